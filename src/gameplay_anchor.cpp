@@ -1,0 +1,1 @@
+// Keeps the gameplay library non-empty while its folders fill up.

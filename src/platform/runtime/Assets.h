@@ -1,0 +1,24 @@
+#pragma once
+// Where the game's content lives: assets/ beside the sources, or $BRISKTIDE_ASSETS.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bt::Assets {
+
+[[nodiscard]] const std::filesystem::path& Root();
+void SetRoot(std::filesystem::path root);
+
+// A content name (scene, animator, sound, data asset) is letters, digits, '_', '-', '.' and ' '
+// only: nothing a console or data file says may step outside the assets folder.
+[[nodiscard]] bool IsSafeName(std::string_view name);
+
+// assets/<folder>/<name><extension>, or nullopt for an unsafe name.
+[[nodiscard]] std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name,
+                                                          std::string_view extension);
+
+[[nodiscard]] bool ReadText(const std::filesystem::path& path, std::string& out);
+
+}  // namespace bt::Assets

@@ -1,0 +1,15 @@
+#pragma once
+// Scene loading for gameplay: loads run at the end of the frame that asks for them.
+
+#include <string>
+#include <string_view>
+
+namespace bt::SceneManager {
+
+void LoadScene(std::string_view name);
+void LoadSceneAdditive(std::string_view name);
+void UnloadScene(std::string_view name);
+[[nodiscard]] std::string ActiveSceneName();
+[[nodiscard]] bool IsLoaded(std::string_view name);
+
+}  // namespace bt::SceneManager

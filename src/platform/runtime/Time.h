@@ -1,0 +1,38 @@
+#pragma once
+// The clocks of the frame. Read through Time:: from gameplay; the World owns the values.
+
+#include <cstdint>
+
+namespace bt {
+
+struct TimeState {
+    float deltaTime = 0;               // scaled; the fixed step inside FixedUpdate
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    float maximumDeltaTime = 1.0f / 3;  // caps the fixed steps one frame may run
+    double time = 0;                    // game time since start (scaled)
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    double timeSinceLevelLoad = 0;
+    double realtimeSinceStartup = 0;
+    std::int64_t frameCount = 0;
+    std::int64_t fixedStepCount = 0;
+    bool inFixedStep = false;
+};
+
+namespace Time {
+[[nodiscard]] float deltaTime();
+[[nodiscard]] float unscaledDeltaTime();
+[[nodiscard]] float fixedDeltaTime();
+void SetFixedDeltaTime(float seconds);
+[[nodiscard]] float timeScale();
+void SetTimeScale(float scale);
+[[nodiscard]] float time();
+[[nodiscard]] float unscaledTime();
+[[nodiscard]] float timeSinceLevelLoad();
+[[nodiscard]] float realtimeSinceStartup();
+[[nodiscard]] int frameCount();
+}  // namespace Time
+
+}  // namespace bt

@@ -1,0 +1,818 @@
+#include "platform/runtime/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/runtime/SceneLoader.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/services/Log.h"
+#include "platform/store/PrefsStore.h"
+
+namespace bt {
+namespace {
+World* gCurrent = nullptr;
+// Frame times are floats: a deadline this close counts as reached, so 5 x 0.01 s meets 0.05 s.
+constexpr double kTimeEpsilon = 1e-5;
+}
+
+World::World() {
+    if (!gCurrent) gCurrent = this;
+}
+
+World::~World() {
+    // Tear down without lifecycle calls: nothing may run after the world is gone.
+    for (auto& slot : routines_) {
+        if (slot.handle) slot.handle.destroy();
+    }
+    routines_.clear();
+    objects_.clear();
+    // Services go last, newest first: components may still have talked to them above.
+    while (!services_.empty()) services_.pop_back();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+World& World::Current() {
+    assert(gCurrent && "no current world");
+    return *gCurrent;
+}
+
+World* World::TryCurrent() noexcept { return gCurrent; }
+void World::MakeCurrent() noexcept { gCurrent = this; }
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void World::Step(float unscaledDt) {
+    MakeCurrent();
+    sceneLoadedThisFrame_ = false;
+
+    // Clocks
+    time_.unscaledDeltaTime = unscaledDt;
+    time_.deltaTime = unscaledDt * time_.timeScale;
+    time_.unscaledTime += unscaledDt;
+    time_.realtimeSinceStartup += unscaledDt;
+    time_.time += time_.deltaTime;
+    time_.timeSinceLevelLoad += time_.deltaTime;
+    ++time_.frameCount;
+
+    // Input and other per-frame platform state
+    for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i].hook();
+
+    // Fixed steps: FixedUpdate, the physics step and its events, routines waiting for a step
+    RunPendingStarts();
+    RunFixedSteps();
+
+    // Update
+    RunPendingStarts();
+    RunPhase(kHookUpdate, &Component::Update);
+
+    // Routines waiting for a frame, for time or for a condition; then timed calls
+    ResumeRoutines(WaitKind::NextFrame);
+    RunTimedCalls();
+
+    // Late update, then routines waiting for the end of the frame
+    RunPhase(kHookLateUpdate, &Component::LateUpdate);
+    ResumeRoutines(WaitKind::EndOfFrame);
+
+    // Destroys and scene loads asked for during the frame
+    FlushDestroys();
+    FlushSceneLoads();
+    for (size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i].hook();
+
+    // The store: the frame's writes are committed together, paced
+    if (store_) {
+        if (sceneLoadedThisFrame_) store_->RequestCommit();
+        store_->EndFrame(unscaledDt);
+    }
+}
+
+void World::RunFixedSteps() {
+    if (time_.fixedDeltaTime <= 0) return;
+    // Time beyond the cap is dropped, not owed: a slow frame slows the game rather than spiral.
+    fixedAccumulator_ += std::min(time_.deltaTime, time_.maximumDeltaTime);
+    while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        ++time_.fixedStepCount;
+        time_.inFixedStep = true;
+        float frameDelta = time_.deltaTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        RunPhase(kHookFixedUpdate, &Component::FixedUpdate);
+        for (size_t i = 0; i < fixedStepHooks_.size(); ++i) fixedStepHooks_[i].hook();
+        ResumeRoutines(WaitKind::FixedStep);
+        time_.deltaTime = frameDelta;
+        time_.inFixedStep = false;
+    }
+}
+
+bool World::Ticks(const Component& c) const noexcept {
+    return c.enabled_ && c.started_ && !c.destroyQueued_ && c.owner_->activeInHierarchy_;
+}
+
+void World::RunPhase(std::uint32_t hook, void (Component::*method)()) {
+    std::vector<Ticked>& list = hook == kHookUpdate        ? updateList_
+                                : hook == kHookFixedUpdate ? fixedList_
+                                                           : lateList_;
+    // Components added during the phase wait for the next one; dead entries are dropped.
+    size_t count = list.size();
+    bool anyDead = false;
+    for (size_t i = 0; i < count; ++i) {
+        Ticked entry = list[i];
+        if (entry.life.expired()) {
+            anyDead = true;
+            continue;
+        }
+        if (Ticks(*entry.component)) (entry.component->*method)();
+    }
+    if (anyDead) {
+        std::erase_if(list, [](const Ticked& t) { return t.life.expired(); });
+    }
+}
+
+void World::RunPendingStarts() {
+    if (startList_.empty()) return;
+    std::vector<Ticked> pending;
+    pending.swap(startList_);
+    for (auto& entry : pending) {
+        if (entry.life.expired()) continue;
+        Component& c = *entry.component;
+        if (c.started_) continue;
+        if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyQueued_) {
+            c.started_ = true;
+            c.startQueued_ = false;
+            c.Start();
+        } else {
+            startList_.push_back(entry);  // starts once it is enabled and active
+        }
+    }
+}
+
+int World::AddFrameStartHook(Hook hook) {
+    frameStartHooks_.push_back({nextHookId_, std::move(hook)});
+    return nextHookId_++;
+}
+int World::AddFixedStepHook(Hook hook) {
+    fixedStepHooks_.push_back({nextHookId_, std::move(hook)});
+    return nextHookId_++;
+}
+int World::AddFrameEndHook(Hook hook) {
+    frameEndHooks_.push_back({nextHookId_, std::move(hook)});
+    return nextHookId_++;
+}
+void World::RemoveHook(int id) {
+    for (auto* list : {&frameStartHooks_, &fixedStepHooks_, &frameEndHooks_}) {
+        std::erase_if(*list, [id](const HookEntry& e) { return e.id == id; });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timed calls
+
+void World::AddTimedCall(Component& owner, std::string_view method, double delay, double repeat) {
+    timedCalls_.push_back({Ref<Component>(&owner), std::string(method), time_.time + std::max(0.0, delay),
+                           repeat, nextCallOrder_++});
+}
+
+void World::CancelTimedCalls(const Component& owner, std::optional<std::string_view> method) {
+    for (auto& call : timedCalls_) {
+        if (call.owner.Get() == &owner && (!method || call.method == *method)) call.cancelled = true;
+    }
+}
+
+bool World::HasTimedCall(const Component& owner, std::optional<std::string_view> method) const {
+    return std::any_of(timedCalls_.begin(), timedCalls_.end(), [&](const TimedCall& call) {
+        return !call.cancelled && call.owner.Get() == &owner && (!method || call.method == *method);
+    });
+}
+
+void World::RunTimedCalls() {
+    // Due calls run in the order they fell due; calls added meanwhile wait for the next frame.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < timedCalls_.size(); ++i) {
+        const TimedCall& call = timedCalls_[i];
+        if (!call.cancelled && call.owner && call.due <= time_.time + kTimeEpsilon) due.push_back(i);
+    }
+    std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+        if (timedCalls_[a].due != timedCalls_[b].due) return timedCalls_[a].due < timedCalls_[b].due;
+        return timedCalls_[a].order < timedCalls_[b].order;
+    });
+    std::vector<std::pair<Ref<Component>, std::string>> toRun;
+    for (size_t i : due) {
+        TimedCall& call = timedCalls_[i];
+        toRun.emplace_back(call.owner, call.method);
+        if (call.repeat > 0) call.due += call.repeat;
+        else call.cancelled = true;
+    }
+    std::erase_if(timedCalls_, [](const TimedCall& c) { return c.cancelled || !c.owner; });
+    for (auto& [owner, method] : toRun) {
+        Component* c = owner.Get();
+        if (!c || c->destroyQueued_) continue;
+        std::string error;
+        if (!InvokeMethod(*c, method, Value{}, &error)) Log::Error("Invoke: " + error);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    failed = true;
+    Log::Error("a routine stopped on an exception");
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+    World* world = World::TryCurrent();
+    if (!world) {
+        child.destroy();
+        return false;
+    }
+    return world->StartChildRoutine(parent, child);
+}
+
+namespace {
+WaitAwaiter MakeWait(WaitKind kind) {
+    WaitAwaiter a;
+    a.state.kind = kind;
+    if (World* w = World::TryCurrent()) {
+        a.state.mark = kind == WaitKind::FixedStep ? w->time().fixedStepCount : w->time().frameCount;
+    }
+    return a;
+}
+}  // namespace
+
+WaitAwaiter NextFrame() { return MakeWait(WaitKind::NextFrame); }
+WaitAwaiter NextFixedStep() { return MakeWait(WaitKind::FixedStep); }
+WaitAwaiter EndOfFrame() { return MakeWait(WaitKind::EndOfFrame); }
+
+WaitAwaiter WaitSeconds(float seconds) {
+    WaitAwaiter a = MakeWait(WaitKind::GameTime);
+    if (World* w = World::TryCurrent()) a.state.until = w->time().time + seconds;
+    return a;
+}
+
+WaitAwaiter WaitRealSeconds(float seconds) {
+    WaitAwaiter a = MakeWait(WaitKind::RealTime);
+    if (World* w = World::TryCurrent()) a.state.until = w->time().realtimeSinceStartup + seconds;
+    return a;
+}
+
+WaitAwaiter WaitUntil(std::function<bool()> condition) {
+    WaitAwaiter a = MakeWait(WaitKind::Until);
+    a.state.condition = std::move(condition);
+    return a;
+}
+
+RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (!owner.owner_->activeInHierarchy_ || owner.destroyQueued_) {
+        // A routine cannot start on an inactive object.
+        Log::Warning("routine not started: '" + owner.owner_->name + "' is inactive");
+        h.destroy();
+        return {};
+    }
+    std::uint64_t id = nextRoutineId_++;
+    h.promise().id = id;
+    routines_.push_back({id, h, Ref<Component>(&owner)});
+    ResumeSlot(routines_.size() - 1);
+    return RoutineHandle{id};
+}
+
+bool World::StartChildRoutine(Routine::Handle parent, Routine::Handle child) {
+    auto it = std::find_if(routines_.begin(), routines_.end(),
+                           [&](const RoutineSlot& s) { return s.handle == parent; });
+    if (it == routines_.end()) {
+        child.destroy();
+        return false;
+    }
+    std::uint64_t id = nextRoutineId_++;
+    child.promise().id = id;
+    Ref<Component> owner = it->owner;
+    std::uint64_t parentId = it->id;
+    routines_.push_back({id, child, owner, parentId});
+    ResumeSlot(routines_.size() - 1);
+    // Finished at once: the parent goes straight on.
+    auto childIt = std::find_if(routines_.begin(), routines_.end(),
+                                [&](const RoutineSlot& s) { return s.id == id; });
+    if (childIt == routines_.end()) return false;
+    parent.promise().wait = WaitState{};
+    parent.promise().wait.kind = WaitKind::Child;
+    parent.promise().wait.child = id;
+    return true;
+}
+
+void World::ResumeSlot(size_t index) {
+    RoutineSlot& slot = routines_[index];
+    Routine::Handle h = slot.handle;
+    std::uint64_t id = slot.id;
+    h.promise().wait = WaitState{};
+    slot.running = true;
+    h.resume();
+    // The vector may have grown while it ran: find the slot again.
+    auto it = std::find_if(routines_.begin(), routines_.end(),
+                           [&](const RoutineSlot& s) { return s.id == id; });
+    if (it == routines_.end()) return;
+    it->running = false;
+    if (h.done() || it->stopped) FinishRoutine(static_cast<size_t>(it - routines_.begin()));
+}
+
+void World::FinishRoutine(size_t index) {
+    RoutineSlot slot = routines_[index];
+    routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (slot.handle) slot.handle.destroy();
+    // Its children die with it.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].parent == slot.id) {
+            if (routines_[i].running) routines_[i].stopped = true;
+            else {
+                FinishRoutine(i);
+                i = static_cast<size_t>(-1);
+            }
+        }
+    }
+}
+
+void World::ResumeRoutines(WaitKind phase) {
+    // Routines started during this pass wait for the next one.
+    std::vector<std::uint64_t> ids;
+    ids.reserve(routines_.size());
+    for (const auto& s : routines_) ids.push_back(s.id);
+    for (std::uint64_t id : ids) {
+        auto it = std::find_if(routines_.begin(), routines_.end(),
+                               [&](const RoutineSlot& s) { return s.id == id; });
+        if (it == routines_.end()) continue;
+        size_t index = static_cast<size_t>(it - routines_.begin());
+        if (it->stopped || !it->owner) {
+            if (!it->running) FinishRoutine(index);
+            continue;
+        }
+        const WaitState& w = it->handle.promise().wait;
+        bool ready = false;
+        switch (phase) {
+            case WaitKind::FixedStep:
+                ready = w.kind == WaitKind::FixedStep && time_.fixedStepCount > w.mark;
+                break;
+            case WaitKind::EndOfFrame: ready = w.kind == WaitKind::EndOfFrame; break;
+            default:
+                switch (w.kind) {
+                    case WaitKind::NextFrame: ready = time_.frameCount > w.mark; break;
+                    case WaitKind::GameTime: ready = time_.time + kTimeEpsilon >= w.until; break;
+                    case WaitKind::RealTime: ready = time_.realtimeSinceStartup + kTimeEpsilon >= w.until; break;
+                    case WaitKind::Until:
+                        ready = time_.frameCount > w.mark && w.condition && w.condition();
+                        break;
+                    case WaitKind::Child: {
+                        std::uint64_t child = w.child;
+                        ready = std::none_of(routines_.begin(), routines_.end(),
+                                             [&](const RoutineSlot& s) { return s.id == child; });
+                        break;
+                    }
+                    default: break;
+                }
+        }
+        if (!ready) continue;
+        // The condition may have stopped or started routines: look the slot up again.
+        it = std::find_if(routines_.begin(), routines_.end(),
+                          [&](const RoutineSlot& s) { return s.id == id; });
+        if (it == routines_.end() || it->stopped) continue;
+        ResumeSlot(static_cast<size_t>(it - routines_.begin()));
+    }
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].id != handle.id) continue;
+        if (routines_[i].running) routines_[i].stopped = true;
+        else FinishRoutine(i);
+        return;
+    }
+}
+
+void World::StopRoutines(const Component& owner) {
+    for (size_t i = 0; i < routines_.size();) {
+        RoutineSlot& s = routines_[i];
+        if (s.owner.Get() == &owner || !s.owner) {
+            if (s.running) {
+                s.stopped = true;
+                ++i;
+            } else {
+                FinishRoutine(i);
+                i = 0;  // children may have gone too
+            }
+        } else {
+            ++i;
+        }
+    }
+}
+
+int World::RoutineCount() const noexcept { return static_cast<int>(routines_.size()); }
+
+// ---------------------------------------------------------------------------------------------
+// Objects and their lifecycle
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    objects_.push_back(std::move(object));
+    raw->adopted_ = true;
+    if (parent) {
+        raw->sceneId_ = parent->gameObject().sceneId_;
+        raw->transform_.SetParent(parent, false);
+    } else {
+        raw->sceneId_ = scenes_.empty() ? 0 : scenes_.front().id;
+    }
+    raw->RefreshActiveInHierarchy();
+    return raw;
+}
+
+void World::OnComponentAdded(Component& c) {
+    GameObject& o = *c.owner_;
+    if (!o.adopted_) return;
+    if (o.activeInHierarchy_) {
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            std::uint32_t mask = c.hookMask_;
+            Ticked t{&c, c.Life()};
+            if (mask & kHookUpdate) updateList_.push_back(t);
+            if (mask & kHookFixedUpdate) fixedList_.push_back(t);
+            if (mask & kHookLateUpdate) lateList_.push_back(t);
+            if (mask & kHookApplication) appList_.push_back(t);
+            c.Awake();
+        }
+        if (c.enabled_ && !c.destroyQueued_ && o.activeInHierarchy_) {
+            c.OnEnable();
+            if (!c.started_ && !c.startQueued_) {
+                c.startQueued_ = true;
+                startList_.push_back({&c, c.Life()});
+            }
+        }
+    }
+}
+
+void World::AwakeAndEnable(GameObject& object) {
+    // Components may add components: index, not iterators.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!object.activeInHierarchy_) return;
+        if (c.destroyQueued_) continue;
+        OnComponentAdded(c);
+    }
+}
+
+void World::OnObjectActivated(GameObject& object) {
+    // Parent first, then children in order.
+    AwakeAndEnable(object);
+    auto children = object.transform_.children();
+    for (Transform* child : children) {
+        GameObject& co = child->gameObject();
+        if (co.activeSelf_ && !co.activeInHierarchy_ && !co.isTemplate_) {
+            co.activeInHierarchy_ = object.activeInHierarchy_;
+            if (co.activeInHierarchy_) OnObjectActivated(co);
+        }
+    }
+}
+
+void World::OnObjectDeactivated(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.awoken_ && c.enabled_ && !c.destroyQueued_) c.OnDisable();
+        StopRoutines(c);
+    }
+    auto children = object.transform_.children();
+    for (Transform* child : children) {
+        GameObject& co = child->gameObject();
+        if (co.activeInHierarchy_) {
+            co.activeInHierarchy_ = false;
+            OnObjectDeactivated(co);
+        }
+    }
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+    if (!c.owner_->adopted_ || !c.owner_->activeInHierarchy_ || !c.awoken_) return;
+    if (c.enabled_) {
+        c.OnEnable();
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startList_.push_back({&c, c.Life()});
+        }
+    } else {
+        c.OnDisable();
+    }
+}
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+    if (!object || object->destroyQueued_) return;
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({Ref<GameObject>(object), time_.time + delaySeconds});
+        return;
+    }
+    object->destroyQueued_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyQueued_) return;
+    component->destroyQueued_ = true;
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    // Only a root survives loads; a child goes with its root, as the editor does it.
+    Transform& root = object->transform_.root();
+    std::vector<GameObject*> stack{&root.gameObject()};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->sceneId_ = -1;
+        for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+    }
+}
+
+void World::FlushDestroys() {
+    for (auto& d : delayedDestroys_) {
+        if (d.object && d.due <= time_.time + kTimeEpsilon) Destroy(d.object.Get());
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object || d.object->destroyQueued_; });
+
+    // Destroying may queue more destroys (OnDestroy handlers): loop until quiet.
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            GameObject& o = *c->owner_;
+            if (c->awoken_) {
+                if (c->enabled_ && o.activeInHierarchy_) c->OnDisable();
+                c->OnDestroy();
+            }
+            StopRoutines(*c);
+            CancelTimedCalls(*c, std::nullopt);
+            auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                                   [c](const auto& p) { return p.get() == c; });
+            if (it != o.components_.end()) o.components_.erase(it);
+        }
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& ref : objects) {
+            if (GameObject* o = ref.Get()) DestroyNow(*o);
+        }
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    // Children first go out of play with their parent: disable top-down, destroy bottom-up.
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        auto& children = o->transform_.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    for (GameObject* o : subtree) {
+        o->destroyQueued_ = true;
+        for (auto& c : o->components_) {
+            if (c->awoken_ && c->enabled_ && o->activeInHierarchy_ && !c->destroyQueued_) c->OnDisable();
+        }
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_) {
+            if (c->awoken_) c->OnDestroy();
+            c->destroyQueued_ = true;
+            StopRoutines(*c);
+            CancelTimedCalls(*c, std::nullopt);
+        }
+    }
+    object.transform_.DetachFromParent();
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* o = *it;
+        o->transform_.children_.clear();
+        o->transform_.parent_ = nullptr;
+        auto pos = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+        if (pos != objects_.end()) objects_.erase(pos);  // the object and its components die here
+    }
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects_) {
+        if (o->activeInHierarchy_ && !o->destroyQueued_ && o->name == name) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (const auto& o : objects_) {
+        if (o->transform_.parent() || o->destroyQueued_ || o->name != head) continue;
+        if (slash == std::string_view::npos) return o.get();
+        if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+std::vector<Component*> World::ComponentsOfType(std::string_view typeName) const {
+    std::vector<Component*> out;
+    const TypeInfo* wanted = TypeRegistry::Find(typeName);
+    if (!wanted) return out;
+    for (const auto& o : objects_) {
+        if (o->destroyQueued_ || o->IsInTemplate()) continue;
+        for (const auto& c : o->components_) {
+            if (!c->destroyQueued_ && c->type_ == wanted) out.push_back(c.get());
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies of templates
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    std::vector<std::unique_ptr<GameObject>> copies;
+    std::string error;
+    GameObject* root = SceneLoader::CloneHierarchy(*this, original, copies, error);
+    if (!root) {
+        Log::Error("Instantiate '" + original.name + "': " + error);
+        return nullptr;
+    }
+    // With a parent the copy keeps its local placement; without one, the original's world one.
+    if (parent) {
+        root->transform_.SetParent(parent, false);
+    } else {
+        root->transform_.localPosition = original.transform_.position();
+        root->transform_.localRotation = original.transform_.rotation();
+    }
+    int sceneId = parent ? parent->gameObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
+    Adopt(std::move(copies), sceneId);
+    return root;
+}
+
+GameObject* World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
+    GameObject* copy = Instantiate(original, parent);
+    if (copy) {
+        copy->transform_.SetPosition(position);
+        copy->transform_.SetRotation(rotation);
+    }
+    return copy;
+}
+
+void World::Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId) {
+    std::vector<GameObject*> adopted;
+    for (auto& o : fresh) {
+        o->sceneId_ = sceneId;
+        o->adopted_ = true;
+        adopted.push_back(o.get());
+        objects_.push_back(std::move(o));
+    }
+    for (GameObject* o : adopted) o->activeInHierarchy_ = o->activeSelf_ && !o->isTemplate_ && o->ParentActive();
+    // Every new object is awoken and enabled before any of them starts.
+    for (GameObject* o : adopted) {
+        if (o->IsAlive() && o->activeInHierarchy_ && !o->destroyQueued_) AwakeAndEnable(*o);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+int World::NewSceneId(const std::string& name) {
+    int id = nextSceneId_++;
+    scenes_.push_back({id, name});
+    return id;
+}
+
+std::string World::activeSceneName() const { return scenes_.empty() ? std::string() : scenes_.front().name; }
+
+bool World::IsSceneLoaded(std::string_view name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+}
+
+void World::LoadScene(std::string name, bool additive) {
+    pendingLoads_.push_back({std::move(name), additive, false});
+}
+
+void World::UnloadScene(std::string_view name) {
+    pendingLoads_.push_back({std::string(name), true, true});
+}
+
+int World::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+    sceneListeners_.emplace_back(nextHookId_, std::move(listener));
+    return nextHookId_++;
+}
+
+bool World::LoadSceneNow(const std::string& name, bool additive) {
+    std::string text;
+    std::string error;
+    if (!SceneLoader::ReadSceneFile(name, text, error)) {
+        lastSceneError_ = error;
+        Log::Error(error);
+        return false;
+    }
+    return LoadSceneFromJson(name, text, additive);
+}
+
+bool World::LoadSceneFromJson(const std::string& name, std::string_view json, bool additive) {
+    MakeCurrent();
+    std::vector<std::unique_ptr<GameObject>> fresh;
+    std::string error;
+    if (!SceneLoader::Build(*this, name, json, fresh, error)) {
+        // The old scene stays: a broken file must not leave the player in an empty world.
+        lastSceneError_ = error;
+        Log::Error(error);
+        return false;
+    }
+    if (!additive) {
+        // Every object that does not survive loads goes, with its timed calls and routines.
+        for (const auto& o : objects_) {
+            if (o->sceneId_ != -1 && !o->transform_.parent()) Destroy(o.get());
+        }
+        FlushDestroys();
+        std::erase_if(scenes_, [](const SceneInfo&) { return true; });
+        time_.timeSinceLevelLoad = 0;
+    }
+    int id = NewSceneId(name);
+    Adopt(std::move(fresh), id);
+    sceneLoadedThisFrame_ = true;
+    lastSceneError_.clear();
+    Log::Info("scene loaded: " + name);
+    auto listeners = sceneListeners_;
+    for (auto& [lid, fn] : listeners) fn(name);
+    return true;
+}
+
+void World::FlushSceneLoads() {
+    while (!pendingLoads_.empty()) {
+        auto loads = std::move(pendingLoads_);
+        pendingLoads_.clear();
+        for (auto& load : loads) {
+            if (load.unload) {
+                auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                                       [&](const SceneInfo& s) { return s.name == load.name; });
+                if (it == scenes_.end()) continue;
+                int id = it->id;
+                for (const auto& o : objects_) {
+                    if (o->sceneId_ == id && !o->transform_.parent()) Destroy(o.get());
+                }
+                FlushDestroys();
+                scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.id == id; }));
+                continue;
+            }
+            LoadSceneNow(load.name, load.additive);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Application events
+
+void World::SendApplicationEvent(const std::function<void(Component&)>& send) {
+    auto list = appList_;
+    for (auto& entry : list) {
+        if (entry.life.expired()) continue;
+        Component& c = *entry.component;
+        if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyQueued_) send(c);
+    }
+    std::erase_if(appList_, [](const Ticked& t) { return t.life.expired(); });
+}
+
+void World::ApplicationPause(bool paused) {
+    MakeCurrent();
+    SendApplicationEvent([paused](Component& c) { c.OnApplicationPause(paused); });
+    if (store_ && paused) store_->RequestCommit();
+}
+
+void World::ApplicationFocus(bool focused) {
+    MakeCurrent();
+    SendApplicationEvent([focused](Component& c) { c.OnApplicationFocus(focused); });
+    if (store_ && !focused) store_->RequestCommit();
+}
+
+void World::ApplicationQuit() {
+    MakeCurrent();
+    SendApplicationEvent([](Component& c) { c.OnApplicationQuit(); });
+    if (store_) {
+        store_->CommitNow();
+        store_->Flush();
+    }
+}
+
+}  // namespace bt

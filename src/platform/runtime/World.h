@@ -1,0 +1,252 @@
+#pragma once
+// The world: every live object, the clocks, the scheduler of timed calls and routines, scene
+// loading, and the frame itself. One world is current at a time; gameplay reaches it through
+// the static facades (Time, PlayerPrefs, SceneManager) and through its components.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Routine.h"
+#include "platform/runtime/Time.h"
+
+namespace bt {
+
+class PrefsStore;
+
+struct SceneInfo {
+    int id = 0;
+    std::string name;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    [[nodiscard]] static World& Current();
+    [[nodiscard]] static World* TryCurrent() noexcept;
+    void MakeCurrent() noexcept;
+
+    // --- the frame: input hooks, fixed steps, update, routines, timed calls, late update,
+    //     end of frame, destroys, scene loads, store commit
+    void Step(float unscaledDt);
+    [[nodiscard]] TimeState& time() noexcept { return time_; }
+    [[nodiscard]] const TimeState& time() const noexcept { return time_; }
+
+    // --- hooks for platform layers (input before the frame, physics after each FixedUpdate)
+    using Hook = std::function<void()>;
+    int AddFrameStartHook(Hook hook);
+    int AddFixedStepHook(Hook hook);   // runs the physics step and delivers its events
+    int AddFrameEndHook(Hook hook);    // after destroys and scene loads, before the store commit
+    void RemoveHook(int id);
+
+    // --- per-world services of the platform layers (physics world, input state, tweens, ...):
+    //     made on first use with `T(World&)`, destroyed after every object
+    template <class T>
+    T& Service();
+    template <class T>
+    [[nodiscard]] T* FindService() const;
+
+    // --- the store the frame commits
+    void SetStore(PrefsStore* store) noexcept { store_ = store; }
+    [[nodiscard]] PrefsStore* store() const noexcept { return store_; }
+
+    // --- objects
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    void Destroy(GameObject* object, float delaySeconds = 0);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const noexcept {
+        return objects_;
+    }
+    [[nodiscard]] GameObject* Find(std::string_view name) const;  // active objects only
+    [[nodiscard]] GameObject* FindByPath(std::string_view path) const;  // "Root/Child", any state
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    [[nodiscard]] std::vector<Component*> ComponentsOfType(std::string_view typeName) const;
+
+    // --- scenes (files under assets/scenes; a load runs at the end of the frame)
+    void LoadScene(std::string name, bool additive = false);
+    bool LoadSceneNow(const std::string& name, bool additive = false);
+    bool LoadSceneFromJson(const std::string& name, std::string_view json, bool additive = false);
+    void UnloadScene(std::string_view name);  // at the end of the frame
+    [[nodiscard]] const std::vector<SceneInfo>& scenes() const noexcept { return scenes_; }
+    [[nodiscard]] std::string activeSceneName() const;
+    [[nodiscard]] bool IsSceneLoaded(std::string_view name) const;
+    [[nodiscard]] bool HasPendingSceneLoad() const noexcept { return !pendingLoads_.empty(); }
+    [[nodiscard]] const std::string& lastSceneError() const noexcept { return lastSceneError_; }
+    int AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+
+    // --- application events, sent to every component that listens
+    void ApplicationPause(bool paused);
+    void ApplicationFocus(bool focused);
+    void ApplicationQuit();
+
+    // --- scheduler (Component forwards here)
+    void AddTimedCall(Component& owner, std::string_view method, double delay, double repeat);
+    void CancelTimedCalls(const Component& owner, std::optional<std::string_view> method);
+    [[nodiscard]] bool HasTimedCall(const Component& owner,
+                                    std::optional<std::string_view> method) const;
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(const Component& owner);
+    // Used by awaiting a child routine: starts it under the parent's owner.
+    bool StartChildRoutine(Routine::Handle parent, Routine::Handle child);
+    [[nodiscard]] int RoutineCount() const noexcept;
+
+    // --- lifecycle (GameObject and Component forward here)
+    void OnObjectActivated(GameObject& object);
+    void OnObjectDeactivated(GameObject& object);
+    void OnComponentAdded(Component& component);
+    void OnComponentEnabledChanged(Component& component);
+
+private:
+    friend class SceneLoader;
+    struct Phase;
+    struct TimedCall;
+    struct RoutineSlot;
+
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void RunPhase(std::uint32_t hook, void (Component::*method)());
+    void RunTimedCalls();
+    void ResumeRoutines(WaitKind kind);
+    void ResumeSlot(size_t index);
+    void FinishRoutine(size_t index);
+    void FlushDestroys();
+    void FlushSceneLoads();
+    void DestroyNow(GameObject& object);
+    void Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId);
+    void AwakeAndEnable(GameObject& object);
+    void SendApplicationEvent(const std::function<void(Component&)>& send);
+    [[nodiscard]] bool Ticks(const Component& c) const noexcept;
+    int NewSceneId(const std::string& name);
+
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    TimeState time_;
+    double fixedAccumulator_ = 0;
+    PrefsStore* store_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<SceneInfo> scenes_;
+    int nextSceneId_ = 1;
+
+    struct HookEntry {
+        int id;
+        Hook hook;
+    };
+    std::vector<HookEntry> frameStartHooks_, fixedStepHooks_, frameEndHooks_;
+    int nextHookId_ = 1;
+
+    struct Ticked {
+        Component* component;
+        WeakLife life;
+    };
+    std::vector<Ticked> updateList_, fixedList_, lateList_, appList_, startList_;
+
+    struct TimedCall {
+        Ref<Component> owner;
+        std::string method;
+        double due;
+        double repeat;  // 0: once
+        std::uint64_t order;
+        bool cancelled = false;
+    };
+    std::vector<TimedCall> timedCalls_;
+    std::uint64_t nextCallOrder_ = 1;
+
+    struct RoutineSlot {
+        std::uint64_t id;
+        Routine::Handle handle;
+        Ref<Component> owner;
+        std::uint64_t parent = 0;
+        bool stopped = false;
+        bool running = false;
+    };
+    std::vector<RoutineSlot> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+
+    struct PendingLoad {
+        std::string name;
+        bool additive;
+        bool unload;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+    bool sceneLoadedThisFrame_ = false;
+    std::string lastSceneError_;
+    std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneListeners_;
+};
+
+template <class T>
+T& World::Service() {
+    if (T* found = FindService<T>()) return *found;
+    auto made = std::make_shared<T>(*this);
+    T* raw = made.get();
+    services_.emplace_back(typeid(T), std::move(made));
+    return *raw;
+}
+
+template <class T>
+T* World::FindService() const {
+    for (const auto& [type, ptr] : services_) {
+        if (type == typeid(T)) return static_cast<T*>(ptr.get());
+    }
+    return nullptr;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (const auto& o : objects_) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (o->destroyQueued_ || o->IsInTemplate()) continue;
+        if (T* c = o->GetComponent<T>()) {
+            if (includeInactive || c->enabled()) return c;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (o->destroyQueued_ || o->IsInTemplate()) continue;
+        for (T* c : o->GetComponents<T>()) {
+            if (includeInactive || c->enabled()) out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// --- free functions in the spirit of the editor's API
+inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr) {
+    return World::Current().Instantiate(original, parent);
+}
+inline void Destroy(GameObject* object, float delay = 0) { World::Current().Destroy(object, delay); }
+inline void Destroy(Component* component) { World::Current().Destroy(component); }
+inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+
+}  // namespace bt

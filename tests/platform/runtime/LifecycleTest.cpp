@@ -1,0 +1,145 @@
+// The order of lifecycle calls, recorded by components that log every hook they receive.
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/World.h"
+
+namespace bt {
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+class Recorder : public Component {
+public:
+    std::string label;
+    void Record(const char* hook) { gCalls->push_back(label + "." + hook); }
+    void Awake() override { Record("Awake"); }
+    void OnEnable() override { Record("OnEnable"); }
+    void Start() override { Record("Start"); }
+    void FixedUpdate() override { Record("FixedUpdate"); }
+    void Update() override { Record("Update"); }
+    void LateUpdate() override { Record("LateUpdate"); }
+    void OnDisable() override { Record("OnDisable"); }
+    void OnDestroy() override { Record("OnDestroy"); }
+    void Ping() { Record("Ping"); }
+};
+
+[[maybe_unused]] const bool kRegistered = Reflect<Recorder>("Recorder")
+                                              .Field("label", &Recorder::label)
+                                              .Method("Ping", &Recorder::Ping)
+                                              .Register();
+
+class Idle : public Component {};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gCalls = &calls; }
+    void TearDown() override { gCalls = nullptr; }
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+    std::vector<std::string> calls;
+    World world;
+};
+
+constexpr const char* kTwoObjects = R"({"objects": [
+  {"id": 1, "name": "A", "components": [{"type": "Recorder", "fields": {"label": "a"}}]},
+  {"id": 2, "name": "B", "parent": 1, "components": [{"type": "Recorder", "fields": {"label": "b"}}]}
+]})";
+
+TEST_F(LifecycleTest, SceneLoadAwakensEveryObjectBeforeAnyStarts) {
+    ASSERT_TRUE(world.LoadSceneFromJson("Test", kTwoObjects));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    world.time().fixedDeltaTime = 0.02f;
+    world.Step(0.02f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                                "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenLast) {
+    ASSERT_TRUE(world.LoadSceneFromJson("Test", kTwoObjects));
+    world.Step(0.01f);
+    GameObject* a = world.FindByPath("A");
+    Ref<GameObject> ref(a);
+    Ref<GameObject> child(world.FindByPath("A/B"));
+    Take();
+    world.Destroy(a);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    world.Step(0.01f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(child);
+    auto got = Take();
+    std::vector<std::string> tail(got.end() - 4, got.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "b.OnDestroy", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsAwakeOnlyWhenActivated) {
+    GameObject* o = world.CreateObject("Later");
+    o->SetActive(false);
+    auto* r = o->AddComponent<Recorder>();
+    r->label = "r";
+    world.Step(0.01f);
+    EXPECT_TRUE(Take().empty());
+    o->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    r->SetEnabled(false);
+    world.Step(0.01f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnDisable"})) << "a disabled component never starts";
+    r->SetEnabled(true);
+    world.Step(0.01f);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, OnlyOverriddenHooksAreTicked) {
+    EXPECT_EQ(HookMaskOf<Idle>(), 0u);
+    EXPECT_EQ(HookMaskOf<Recorder>(), kHookUpdate | kHookFixedUpdate | kHookLateUpdate);
+}
+
+TEST_F(LifecycleTest, TimedCallsByNameRunInGameTimeAndDieWithTheirObject) {
+    GameObject* o = world.CreateObject("Timer");
+    auto* r = o->AddComponent<Recorder>();
+    r->label = "t";
+    r->Invoke("Ping", 0.05f);
+    for (int i = 0; i < 4; ++i) world.Step(0.01f);
+    EXPECT_TRUE(r->IsInvoking("Ping"));
+    world.Step(0.01f);
+    EXPECT_FALSE(r->IsInvoking("Ping"));
+    auto pings = std::count(calls.begin(), calls.end(), "t.Ping");
+    EXPECT_EQ(pings, 1);
+
+    world.time().timeScale = 0;
+    r->Invoke("Ping", 0.01f);
+    for (int i = 0; i < 10; ++i) world.Step(0.01f);
+    EXPECT_TRUE(r->IsInvoking("Ping")) << "game time stands still at time scale 0";
+    world.Destroy(o);
+    world.Step(0.01f);
+    world.time().timeScale = 1;
+    world.Step(0.05f);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "t.Ping"), 1);
+}
+
+TEST_F(LifecycleTest, MalformedScenesNameFileObjectAndFieldAndKeepTheOldScene) {
+    ASSERT_TRUE(world.LoadSceneFromJson("Good", kTwoObjects));
+    struct Case {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {"{", "scenes/Bad.json: not valid JSON"},
+        {R"({"objects": [{"id": 1, "name": "X", "components": [{"type": "Nope"}]}]})",
+         "scenes/Bad.json: object 1 'X': unknown component type 'Nope'"},
+        {R"({"objects": [{"id": 7, "name": "Y", "components": [{"type": "Recorder", "fields": {"label": 5}}]}]})",
+         "scenes/Bad.json: object 7 'Y': Recorder.label: expected a text"},
+        {R"({"objects": [{"id": 3, "name": "Z", "parent": 9}]})",
+         "scenes/Bad.json: object 3 'Z': field 'parent': no object with id 9"},
+        {R"({"objects": [{"id": 4, "name": "W", "components": [{"type": "Recorder", "fields": {"nope": 1}}]}]})",
+         "scenes/Bad.json: object 4 'W': Recorder.nope: no such field"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(world.LoadSceneFromJson("Bad", c.json));
+        EXPECT_EQ(world.lastSceneError(), c.message);
+    }
+    EXPECT_EQ(world.activeSceneName(), "Good");
+    EXPECT_NE(world.FindByPath("A/B"), nullptr);
+}
+
+}  // namespace
+}  // namespace bt
