@@ -1,3 +1,3 @@
 #include "app/Host.h"
 
-int main(int argc, char** argv) { return bt::RunHost(argc, argv); }
+int main(int argc, char** argv) { return bt::RunHost(argc, argv, nullptr); }

@@ -676,6 +676,28 @@ GameObject* World::Instantiate(const GameObject& original, Vector3 position, Qua
     return copy;
 }
 
+GameObject* World::AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects, Transform* parent) {
+    if (objects.empty()) return nullptr;
+    GameObject* root = nullptr;
+    for (auto& o : objects) {
+        if (!o->transform_.parent()) {
+            if (!root) root = o.get();
+            if (parent) o->transform_.SetParent(parent, false);
+        }
+    }
+    int sceneId = parent ? parent->gameObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
+    Adopt(std::move(objects), sceneId);
+    return root;
+}
+
+PrefsStore& World::Prefs() {
+    if (!store_) {
+        ownedStore_ = PrefsStore::InMemory();
+        store_ = ownedStore_.get();
+    }
+    return *store_;
+}
+
 void World::Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId) {
     std::vector<GameObject*> adopted;
     for (auto& o : fresh) {

@@ -60,12 +60,17 @@ public:
     // --- the store the frame commits
     void SetStore(PrefsStore* store) noexcept { store_ = store; }
     [[nodiscard]] PrefsStore* store() const noexcept { return store_; }
+    // The store gameplay reads: the one set, else an in-memory one made on first use (tests).
+    [[nodiscard]] PrefsStore& Prefs();
 
     // --- objects
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
     GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
+    // Takes objects built outside the world (a prefab file) into play, under `parent`; returns
+    // the first root.
+    GameObject* AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects, Transform* parent = nullptr);
     void Destroy(GameObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
     void DontDestroyOnLoad(GameObject* object);
@@ -141,6 +146,7 @@ private:
     TimeState time_;
     double fixedAccumulator_ = 0;
     PrefsStore* store_ = nullptr;
+    std::unique_ptr<PrefsStore> ownedStore_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<SceneInfo> scenes_;
     int nextSceneId_ = 1;

@@ -1,0 +1,49 @@
+#include "app/GameSession.h"
+
+#include "platform/services/Application.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Culture.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+
+namespace bt {
+
+GameSession::GameSession(const HostOptions& options) : options_(options) {
+    Application::SetHeadless(options.headless);
+    Culture::SetCurrent(Culture::Resolve(options.culture ? std::optional<std::string_view>(*options.culture)
+                                                         : std::nullopt));
+    if (options.seed) Random::InitState(*options.seed);
+    if (options.clock) {
+        if (auto start = DateTime::FromText(*options.clock)) {
+            Clock::SetFixed(*start);
+        } else {
+            Log::Error("--clock: '" + *options.clock + "' is not a date as \"YYYY-MM-DD HH:MM:SS\"");
+            ok_ = false;
+        }
+    } else if (options.headless) {
+        Clock::SetFixed(Clock::Now());  // headless time moves with the frames only
+    }
+    store_ = PrefsStore::Open(options.saveDir);
+    world_ = std::make_unique<World>();
+    world_->MakeCurrent();
+    world_->SetStore(store_.get());
+}
+
+GameSession::~GameSession() {
+    Quit();
+    world_.reset();  // objects go before the store they may write to
+    store_.reset();
+}
+
+void GameSession::Frame(float dt) {
+    if (Clock::IsFixed()) Clock::Advance(dt);
+    world_->Step(dt);
+}
+
+void GameSession::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    world_->ApplicationQuit();
+}
+
+}  // namespace bt

@@ -1,0 +1,41 @@
+#include "platform/store/PlayerPrefs.h"
+
+#include "platform/runtime/World.h"
+#include "platform/store/PrefsStore.h"
+
+namespace bt::PlayerPrefs {
+namespace {
+PrefsStore& S() {
+    return World::Current().Prefs();
+}
+}  // namespace
+
+int GetInt(std::string_view key, int defaultValue) {
+    return S().GetInt(key, defaultValue);
+}
+float GetFloat(std::string_view key, float defaultValue) {
+    return S().GetFloat(key, defaultValue);
+}
+std::string GetString(std::string_view key, std::string_view defaultValue) {
+    return S().GetString(key, defaultValue);
+}
+bool HasKey(std::string_view key) {
+    return S().HasKey(key);
+}
+void SetInt(std::string_view key, int value) {
+    S().SetInt(key, value);
+}
+void SetFloat(std::string_view key, float value) {
+    S().SetFloat(key, value);
+}
+void SetString(std::string_view key, std::string_view value) {
+    S().SetString(key, value);
+}
+void HoldCommits() {
+    S().HoldCommits();
+}
+void ReleaseCommits() {
+    S().ReleaseCommits();
+}
+
+}  // namespace bt::PlayerPrefs

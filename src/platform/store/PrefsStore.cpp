@@ -1,0 +1,221 @@
+#include "platform/store/PrefsStore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "platform/services/Log.h"
+#include "platform/store/SqliteWriter.h"
+
+namespace bt {
+namespace {
+
+constexpr double kCommitInterval = 1.0;  // unscaled seconds between paced commits
+constexpr double kTimeSlack = 1e-9;      // so that 60 frames of 1/60 s make a second
+
+}  // namespace
+
+// --- lifecycle
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dir) {
+    std::unique_ptr<PrefsStore> store(new PrefsStore());
+    try {
+        store->path_ = dir / "save.db";
+        std::vector<PrefsRow> rows;
+        store->writer_ = std::make_unique<SqliteWriter>(store->path_, rows);
+        store->values_.reserve(rows.size());
+        for (auto& row : rows) {
+            Slot slot{row.type, row.intValue, row.floatValue, std::move(row.text), false};
+            store->values_.insert_or_assign(std::move(row.key), std::move(slot));
+        }
+    } catch (const std::exception& e) {
+        Log::Error("save file " + store->path_.string() + " cannot be opened (" + e.what() +
+                   "); playing from memory");
+        store->writer_.reset();
+        store->values_.clear();
+    }
+    return store;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
+    return std::unique_ptr<PrefsStore>(new PrefsStore());
+}
+
+PrefsStore::~PrefsStore() {
+    Commit();
+    writer_.reset();  // writes what it holds and joins
+}
+
+// --- values
+
+const PrefsStore::Slot* PrefsStore::Find(std::string_view key, Type type) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.type == type ? &it->second : nullptr;
+}
+
+int PrefsStore::GetInt(std::string_view key, int def) const {
+    const Slot* slot = Find(key, Type::Int);
+    return slot != nullptr ? slot->intValue : def;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float def) const {
+    const Slot* slot = Find(key, Type::Float);
+    return slot != nullptr ? slot->floatValue : def;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+    const Slot* slot = Find(key, Type::Text);
+    return slot != nullptr ? slot->text : std::string(def);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+std::optional<PrefsStore::Type> PrefsStore::TypeOf(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second.type;
+}
+
+PrefsStore::Map::value_type& PrefsStore::Place(std::string_view key, Type type, bool& changed) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), Slot{}).first;
+        changed = true;
+    } else {
+        changed = it->second.type != type;
+    }
+    it->second.type = type;
+    return *it;
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) {
+    bool changed = false;
+    auto& entry = Place(key, Type::Int, changed);
+    if (!changed && entry.second.intValue == value) return;
+    entry.second.intValue = value;
+    MarkDirty(entry);
+}
+
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        Log::Warning("store: SetFloat(\"" + std::string(key) + "\") with NaN ignored");
+        return;
+    }
+    bool changed = false;
+    auto& entry = Place(key, Type::Float, changed);
+    if (!changed && std::bit_cast<std::uint32_t>(entry.second.floatValue) ==
+                        std::bit_cast<std::uint32_t>(value)) {
+        return;
+    }
+    entry.second.floatValue = value;
+    MarkDirty(entry);
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    bool changed = false;
+    auto& entry = Place(key, Type::Text, changed);
+    if (!changed && entry.second.text == value) return;
+    entry.second.text.assign(value);
+    MarkDirty(entry);
+}
+
+void PrefsStore::MarkDirty(Map::value_type& entry) {
+    if (entry.second.dirty) return;
+    entry.second.dirty = true;
+    dirty_.push_back(&entry);
+}
+
+void PrefsStore::ForEach(
+    const std::function<void(std::string_view, Type, int, float, std::string_view)>& visit) const {
+    std::vector<const Map::value_type*> sorted;
+    sorted.reserve(values_.size());
+    for (const auto& entry : values_) sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* entry : sorted) {
+        const Slot& s = entry->second;
+        visit(entry->first, s.type, s.type == Type::Int ? s.intValue : 0,
+              s.type == Type::Float ? s.floatValue : 0.0f,
+              s.type == Type::Text ? std::string_view(s.text) : std::string_view());
+    }
+}
+
+// --- commits
+
+void PrefsStore::EndFrame(double unscaledDt) {
+    sinceCommit_ += unscaledDt;
+    if (holds_ > 0) return;
+    if (!requested_ && sinceCommit_ + kTimeSlack < kCommitInterval) return;
+    requested_ = false;
+    // With nothing changed the clock keeps running: the next change commits at its frame's end.
+    Commit();
+}
+
+void PrefsStore::RequestCommit() {
+    requested_ = true;
+}
+
+void PrefsStore::CommitNow() {
+    requested_ = false;
+    Commit();
+}
+
+void PrefsStore::Flush() {
+    if (writer_) writer_->Flush();
+}
+
+void PrefsStore::HoldCommits() {
+    ++holds_;
+}
+
+void PrefsStore::ReleaseCommits() {
+    if (holds_ == 0) {
+        Log::Warning("store: ReleaseCommits without HoldCommits");
+        return;
+    }
+    --holds_;
+}
+
+void PrefsStore::Commit() {
+    if (dirty_.empty()) return;
+    std::vector<PrefsRow> batch;
+    batch.reserve(dirty_.size());
+    for (Map::value_type* entry : dirty_) {
+        Slot& s = entry->second;
+        s.dirty = false;
+        PrefsRow& row = batch.emplace_back();
+        row.key = entry->first;
+        row.type = s.type;
+        row.intValue = s.intValue;
+        row.floatValue = s.floatValue;
+        if (s.type == Type::Text) row.text = s.text;
+    }
+    dirty_.clear();
+    sinceCommit_ = 0.0;
+    ++commits_;
+    rowsCommitted_ += batch.size();
+    if (writer_) writer_->Submit(std::move(batch));
+}
+
+PrefsStore::Figures PrefsStore::GetFigures() const {
+    Figures f;
+    f.commits = commits_;
+    f.rowsCommitted = rowsCommitted_;
+    if (writer_) {
+        SqliteWriter::Figures w = writer_->GetFigures();
+        f.batchesWritten = w.batchesWritten;
+        f.transactions = w.transactions;
+        f.checkpoints = w.checkpoints;
+        f.failedWrites = w.failedWrites;
+        f.syncs = w.syncs;
+        f.bytesWritten = w.bytesWritten;
+        f.failing = w.failing;
+    }
+    return f;
+}
+
+}  // namespace bt

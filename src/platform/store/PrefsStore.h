@@ -1,0 +1,118 @@
+#pragma once
+// The game's saved values: typed key-value pairs kept in memory and saved to DIR/save.db.
+//
+// Reads and writes touch memory only. Changes pile up until a commit, which takes every change
+// at a frame's end and hands them to the writer thread as one transaction, so the file always
+// holds the state at the end of some frame. Commits are paced (a frame's end at least 1 s of
+// unscaled time after the last one), or forced for the end of the current frame (pause, focus
+// loss, scene load) or right now (quit). Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/store/PrefsRow.h"
+
+namespace bt {
+
+class SqliteWriter;
+
+class PrefsStore {
+  public:
+    using Type = PrefsType;  // Int, Float, Text
+
+    // --- lifecycle
+    // Opens (or creates) DIR/save.db, creating DIR if needed. A file that is not this save is
+    // moved to "save.db.damaged-<UTC time>" and the store starts empty; an unusable folder
+    // leaves it playing from memory, retrying at each commit. Logs what happened; never throws.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dir);
+    static std::unique_ptr<PrefsStore> InMemory();  // no file at all
+    ~PrefsStore();  // commits what is pending (held or not) and waits for the writer
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // --- values (memory only, never a system call)
+    // A key stored under another type reads as the default.
+    [[nodiscard]] int GetInt(std::string_view key, int def) const;
+    [[nodiscard]] float GetFloat(std::string_view key, float def) const;
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view def) const;
+    [[nodiscard]] bool HasKey(std::string_view key) const;
+    [[nodiscard]] std::optional<Type> TypeOf(std::string_view key) const;
+    // A write of the same type and value (floats by bits) does nothing; a new type replaces
+    // the old one. A NaN is refused with a warning: the file cannot hold it.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    // Every entry in key order; the unused value arguments are zero or empty.
+    void ForEach(const std::function<void(std::string_view key, Type, int, float,
+                                          std::string_view)>& visit) const;
+
+    // --- commits
+    void EndFrame(double unscaledDt);  // the frame's very last step: commits when one is due
+    void RequestCommit();              // commit at this frame's end (pause, focus, scene load)
+    void CommitNow();                  // hand pending changes to the writer now (quit)
+    void Flush();                      // wait until the writer has tried all it was handed
+    void HoldCommits();                // counted; while held EndFrame commits nothing
+    void ReleaseCommits();             // a commit due while held runs at the next EndFrame
+
+    // --- where
+    // Opened on a folder; stays true while its writes fail (see Figures::failing).
+    [[nodiscard]] bool IsFileBacked() const noexcept { return writer_ != nullptr; }
+    [[nodiscard]] const std::filesystem::path& FilePath() const noexcept { return path_; }
+
+    // --- figures (tests and benchmarks; takes the writer's lock)
+    struct Figures {
+        std::uint64_t commits = 0;         // batches taken at a frame's end (or by CommitNow)
+        std::uint64_t rowsCommitted = 0;   // rows in those batches
+        std::uint64_t batchesWritten = 0;  // batches now in the file
+        std::uint64_t transactions = 0;    // SQLite transactions committed by the writer
+        std::uint64_t checkpoints = 0;
+        std::uint64_t failedWrites = 0;  // writer tries that failed (rows kept, retried)
+        std::uint64_t syncs = 0;         // fsync calls made by SQLite
+        std::uint64_t bytesWritten = 0;  // bytes SQLite wrote to the database and its WAL
+        bool failing = false;            // the last write failed: playing from memory
+    };
+    [[nodiscard]] Figures GetFigures() const;
+    [[nodiscard]] std::size_t PendingCount() const noexcept { return dirty_.size(); }
+
+  private:
+    struct Slot {
+        Type type = Type::Int;
+        std::int32_t intValue = 0;
+        float floatValue = 0.0f;
+        std::string text;
+        bool dirty = false;  // listed in dirty_
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+
+    PrefsStore() = default;
+    [[nodiscard]] const Slot* Find(std::string_view key, Type type) const;
+    // The entry for KEY, made or retyped as TYPE; `changed` when it was either.
+    Map::value_type& Place(std::string_view key, Type type, bool& changed);
+    void MarkDirty(Map::value_type& entry);
+    void Commit();
+
+    Map values_;
+    std::vector<Map::value_type*> dirty_;   // changed since the last commit (nodes are stable)
+    std::unique_ptr<SqliteWriter> writer_;  // null in memory
+    std::filesystem::path path_;
+    double sinceCommit_ = 0.0;  // unscaled seconds since the last commit
+    bool requested_ = false;    // a forced commit waits for the next frame's end
+    int holds_ = 0;
+    std::uint64_t commits_ = 0;
+    std::uint64_t rowsCommitted_ = 0;
+};
+
+}  // namespace bt

@@ -1,0 +1,398 @@
+#include "platform/store/SqliteWriter.h"
+
+#include <ctime>
+#include <limits>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include <sqlite3.h>
+
+#include "platform/services/Log.h"
+
+namespace bt {
+namespace {
+
+constexpr int kBusyTimeoutMs = 200;
+constexpr std::int64_t kCheckpointWalBytes = 1 << 20;  // checkpoint once the WAL passes 1 MiB
+
+const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)";
+const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+bool IsNotThisSave(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
+    return text;
+}
+
+// A prepared statement that finalizes itself.
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_OK;
+    Statement(sqlite3* db, const char* sql) {
+        rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    int Step() { return rc = stmt != nullptr ? sqlite3_step(stmt) : rc; }
+    std::string Text(int col) const {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        return p != nullptr ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt, col)))
+                            : std::string();
+    }
+};
+
+// Reads one stored row into `row`; the reason it does not fit otherwise.
+bool ParseRow(Statement& s, PrefsRow& row, std::string& why) {
+    row.key = s.Text(0);
+    std::string type = s.Text(1);
+    int storage = sqlite3_column_type(s.stmt, 2);
+    if (type == PrefsTypeName(PrefsType::Int)) {
+        sqlite3_int64 v = sqlite3_column_int64(s.stmt, 2);
+        if (storage != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max()) {
+            why = "value is not a 32-bit integer";
+            return false;
+        }
+        row.type = PrefsType::Int;
+        row.intValue = static_cast<std::int32_t>(v);
+        return true;
+    }
+    if (type == PrefsTypeName(PrefsType::Float)) {
+        double v = sqlite3_column_double(s.stmt, 2);
+        bool fits =
+            v >= -std::numeric_limits<float>::max() && v <= std::numeric_limits<float>::max();
+        if ((storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) ||
+            (!fits && v != std::numeric_limits<double>::infinity() &&
+             v != -std::numeric_limits<double>::infinity())) {
+            why = "value is not a 32-bit float";
+            return false;
+        }
+        row.type = PrefsType::Float;
+        row.floatValue = static_cast<float>(v);
+        return true;
+    }
+    if (type == PrefsTypeName(PrefsType::Text)) {
+        if (storage != SQLITE_TEXT) {
+            why = "value is not text";
+            return false;
+        }
+        row.type = PrefsType::Text;
+        row.text = s.Text(2);
+        return true;
+    }
+    why = "unknown type '" + type + "'";
+    return false;
+}
+
+}  // namespace
+
+SqliteWriter::SqliteWriter(std::filesystem::path file, std::vector<PrefsRow>& loaded)
+    : file_(std::move(file)) {
+    std::string error;
+    if (!Connect(&loaded, error)) {
+        Log::Error("save file " + file_.string() + " cannot be used (" + error +
+                   "); playing from memory, retrying at the next commit");
+        failing_ = true;
+    }
+    figures_.connected = db_ != nullptr;
+    figures_.failing = failing_;
+    thread_ = std::thread([this] { Run(); });
+}
+
+SqliteWriter::~SqliteWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (!pending_.empty()) {
+        Log::Error("save file " + file_.string() + ": " + std::to_string(pending_.size()) +
+                   " changed values could not be saved");
+    }
+    Disconnect();
+}
+
+void SqliteWriter::Submit(std::vector<PrefsRow> batch) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(batch));
+        ++submitted_;
+        ++figures_.batchesSubmitted;
+    }
+    wake_.notify_one();
+}
+
+void SqliteWriter::Flush() {
+    std::unique_lock lock(mutex_);
+    tried_.wait(lock, [this] { return triedCount_ == submitted_; });
+}
+
+SqliteWriter::Figures SqliteWriter::GetFigures() const {
+    std::lock_guard lock(mutex_);
+    Figures f = figures_;
+    f.syncs = vfs_.Syncs();
+    f.bytesWritten = vfs_.BytesWritten();
+    return f;
+}
+
+// --- connection
+
+bool SqliteWriter::Connect(std::vector<PrefsRow>* loaded, std::string& error) {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    if (ec) {
+        error = "folder " + file_.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    std::string why;
+    Outcome outcome = TryConnect(loaded, why);
+    if (outcome == Outcome::NotThisSave) {
+        Disconnect();
+        if (!MoveAside(why, error)) return false;
+        if (loaded != nullptr) loaded->clear();
+        outcome = TryConnect(loaded, why);
+    }
+    if (outcome != Outcome::Ok) {
+        Disconnect();
+        error = why;
+        return false;
+    }
+    return true;
+}
+
+SqliteWriter::Outcome SqliteWriter::TryConnect(std::vector<PrefsRow>* loaded, std::string& why) {
+    if (!vfs_.IsRegistered()) {
+        why = "no SQLite file system";
+        return Outcome::Failed;
+    }
+    int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             vfs_.Name());
+    auto fail = [&](int code) {
+        why = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        return IsNotThisSave(code) ? Outcome::NotThisSave : Outcome::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    // Only reads until the file is known to be ours: a foreign file is kept as it was.
+    // The schema must be exactly ours: one table `prefs` with its three columns.
+    bool hasTable = false;
+    {
+        Statement tables(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+        while (tables.Step() == SQLITE_ROW) {
+            std::string name = tables.Text(0);
+            if (name.rfind("sqlite_", 0) == 0) continue;
+            if (name != "prefs") {
+                why = "unexpected table '" + name + "'";
+                return Outcome::NotThisSave;
+            }
+            hasTable = true;
+        }
+        if (tables.rc != SQLITE_DONE) return fail(tables.rc);
+    }
+    if (hasTable) {
+        Statement info(db_, "PRAGMA table_info(prefs)");
+        std::set<std::string> columns;
+        bool keyIsPrimary = false;
+        while (info.Step() == SQLITE_ROW) {
+            std::string name = info.Text(1);
+            columns.insert(name);
+            if (name == "key" && sqlite3_column_int(info.stmt, 5) == 1) keyIsPrimary = true;
+        }
+        if (info.rc != SQLITE_DONE) return fail(info.rc);
+        if (columns != std::set<std::string>{"key", "type", "value"} || !keyIsPrimary) {
+            why = "table prefs does not have the columns key (primary key), type, value";
+            return Outcome::NotThisSave;
+        }
+        Statement check(db_, "PRAGMA quick_check");
+        if (check.Step() != SQLITE_ROW) return fail(check.rc);
+        if (check.Text(0) != "ok") {
+            why = "integrity check: " + check.Text(0);
+            return Outcome::NotThisSave;
+        }
+    }
+    if (hasTable && loaded != nullptr) {
+        Statement rows(db_, "SELECT key, type, value FROM prefs ORDER BY key");
+        while (rows.Step() == SQLITE_ROW) {
+            PrefsRow row;
+            std::string bad;
+            if (ParseRow(rows, row, bad)) {
+                loaded->push_back(std::move(row));
+            } else {
+                Log::Warning("save file " + file_.string() + ": key '" + row.key + "' skipped (" +
+                             bad + ")");
+            }
+        }
+        if (rows.rc != SQLITE_DONE) return fail(rows.rc);
+    }
+    {
+        Statement mode(db_, "PRAGMA journal_mode=WAL");
+        if (mode.Step() != SQLITE_ROW) return fail(mode.rc);
+        if (mode.Text(0) != "wal") {
+            why = "cannot switch to WAL mode";
+            return Outcome::Failed;
+        }
+    }
+    if (!hasTable) {
+        rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
+
+    // Durable commits, and checkpoints only where this thread decides (never on a commit).
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_wal_autocheckpoint(db_, 0);
+    sqlite3_wal_hook(db_, &SqliteWriter::OnWalCommit, this);
+    {
+        Statement page(db_, "PRAGMA page_size");
+        if (page.Step() == SQLITE_ROW) pageSize_ = sqlite3_column_int(page.stmt, 0);
+    }
+    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    return Outcome::Ok;
+}
+
+bool SqliteWriter::MoveAside(const std::string& why, std::string& error) {
+    std::string base = file_.string() + ".damaged-" + UtcStamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = base + "-" + std::to_string(n);
+    std::filesystem::rename(file_, target, ec);
+    if (ec) {
+        error =
+            "it is not a save (" + why + ") and cannot be moved to " + target + ": " + ec.message();
+        return false;
+    }
+    // Its journal files go with it: a stale WAL must never be replayed into the new save.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path side = file_.string() + suffix;
+        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target + suffix, ec);
+    }
+    Log::Error("save file " + file_.string() + " is not a save (" + why + "); moved it to " +
+               target + " and starting on defaults");
+    return true;
+}
+
+void SqliteWriter::Disconnect() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
+    if (db_ != nullptr) sqlite3_close(db_);
+    db_ = nullptr;
+    walPages_ = 0;
+}
+
+// --- writing
+
+void SqliteWriter::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and everything is tried
+        std::vector<std::vector<PrefsRow>> batches;
+        batches.swap(queue_);
+        std::uint64_t upTo = triedCount_ + batches.size();
+        lock.unlock();
+
+        // Later batches win: merging whole frames in order still ends at a frame boundary.
+        for (auto& batch : batches) {
+            for (auto& row : batch) {
+                std::string key = row.key;
+                pending_.insert_or_assign(std::move(key), std::move(row));
+            }
+        }
+        std::string error;
+        bool ok = WritePending(error);
+        if (ok) {
+            pending_.clear();
+            if (failing_) Log::Info("save file " + file_.string() + " is written again");
+            failing_ = false;
+            MaybeCheckpoint();
+        } else if (!failing_) {
+            Log::Error("save file " + file_.string() + " cannot be written (" + error +
+                       "); playing from memory, retrying at the next commit");
+            failing_ = true;
+        }
+
+        lock.lock();
+        triedCount_ = upTo;
+        figures_.connected = db_ != nullptr;
+        figures_.failing = failing_;
+        if (ok) {
+            figures_.batchesWritten = upTo;
+            ++figures_.transactions;
+        } else {
+            ++figures_.failedWrites;
+        }
+        tried_.notify_all();
+    }
+}
+
+bool SqliteWriter::WritePending(std::string& error) {
+    if (db_ == nullptr && !Connect(nullptr, error)) return false;
+    auto failed = [&] {
+        error = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failed();
+    }
+    for (const auto& [key, row] : pending_) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        std::string_view type = PrefsTypeName(row.type);
+        sqlite3_bind_text(upsert_, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+        switch (row.type) {
+            case PrefsType::Int:
+                sqlite3_bind_int(upsert_, 3, row.intValue);
+                break;
+            case PrefsType::Float:
+                sqlite3_bind_double(upsert_, 3, row.floatValue);
+                break;
+            case PrefsType::Text:
+                sqlite3_bind_text(upsert_, 3, row.text.data(), static_cast<int>(row.text.size()),
+                                  SQLITE_STATIC);
+                break;
+        }
+        int rc = sqlite3_step(upsert_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc != SQLITE_DONE) return failed();
+    }
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+    return true;
+}
+
+void SqliteWriter::MaybeCheckpoint() {
+    if (static_cast<std::int64_t>(walPages_) * pageSize_ < kCheckpointWalBytes) return;
+    int logPages = 0;
+    int done = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done);
+    if (rc == SQLITE_OK) {
+        walPages_ = 0;
+        std::lock_guard lock(mutex_);
+        ++figures_.checkpoints;
+    }
+}
+
+int SqliteWriter::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    static_cast<SqliteWriter*>(self)->walPages_ = pages;
+    return SQLITE_OK;
+}
+
+}  // namespace bt

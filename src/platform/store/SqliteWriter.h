@@ -1,0 +1,88 @@
+#pragma once
+// The save file's single connection and the thread that writes to it. The frame hands over
+// whole batches (every change since the last commit, taken at a frame's end); each hand-over
+// is written as one transaction, so the file only ever holds the state at the end of a frame.
+// Batches that find the writer busy are merged and written together, still at a frame's end.
+// A failed write keeps its rows, merges later batches on top and is retried with the next one.
+
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/store/CountingVfs.h"
+#include "platform/store/PrefsRow.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bt {
+
+class SqliteWriter {
+  public:
+    // Opens FILE on the calling thread and reads every valid row into `loaded` (key order).
+    // A file that is not this save is moved aside and a fresh one started; an unusable folder
+    // leaves the writer unconnected, to try again at each batch. Everything is logged here.
+    SqliteWriter(std::filesystem::path file, std::vector<PrefsRow>& loaded);
+    ~SqliteWriter();  // writes what was handed over, joins the thread, closes the file
+    SqliteWriter(const SqliteWriter&) = delete;
+    SqliteWriter& operator=(const SqliteWriter&) = delete;
+
+    // --- frame side
+    void Submit(std::vector<PrefsRow> batch);  // one commit; takes a lock and wakes the thread
+    void Flush();  // waits until every submitted batch has been tried (written or kept)
+
+    // --- figures (any thread)
+    struct Figures {
+        std::uint64_t batchesSubmitted = 0;
+        std::uint64_t batchesWritten = 0;  // batches now in the file
+        std::uint64_t transactions = 0;    // committed transactions (merged batches count once)
+        std::uint64_t checkpoints = 0;
+        std::uint64_t failedWrites = 0;
+        std::uint64_t syncs = 0;         // xSync calls seen by the VFS
+        std::uint64_t bytesWritten = 0;  // bytes the VFS wrote (database and WAL)
+        bool connected = false;
+        bool failing = false;  // the last try failed; rows are kept in memory
+    };
+    [[nodiscard]] Figures GetFigures() const;
+
+  private:
+    enum class Outcome { Ok, NotThisSave, Failed };
+
+    // connection
+    bool Connect(std::vector<PrefsRow>* loaded, std::string& error);
+    Outcome TryConnect(std::vector<PrefsRow>* loaded, std::string& why);
+    bool MoveAside(const std::string& why, std::string& error);
+    void Disconnect();
+    // writing (writer thread)
+    void Run();
+    bool WritePending(std::string& error);
+    void MaybeCheckpoint();
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
+    const std::filesystem::path file_;
+    CountingVfs vfs_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    int pageSize_ = 4096;
+    int walPages_ = 0;                         // pages in the WAL after the last commit
+    std::map<std::string, PrefsRow> pending_;  // writer thread: rows not yet in the file
+    bool failing_ = false;                     // writer thread: an error is logged, not repeated
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;   // the thread waits for batches or the stop
+    std::condition_variable tried_;  // Flush waits for the thread
+    std::vector<std::vector<PrefsRow>> queue_;
+    std::uint64_t submitted_ = 0;
+    std::uint64_t triedCount_ = 0;
+    bool stop_ = false;
+    Figures figures_;  // guarded by mutex_ (syncs/bytes come from the VFS)
+    std::thread thread_;
+};
+
+}  // namespace bt
