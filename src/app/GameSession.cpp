@@ -38,6 +38,7 @@ GameSession::~GameSession() {
 void GameSession::Frame(float dt) {
     if (Clock::IsFixed()) Clock::Advance(dt);
     world_->Step(dt);
+    if (afterFrame_) afterFrame_(dt);
 }
 
 void GameSession::Quit() {

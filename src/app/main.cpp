@@ -1,3 +1,13 @@
 #include "app/Host.h"
 
-int main(int argc, char** argv) { return bt::RunHost(argc, argv, nullptr); }
+#if BRISKTIDE_WINDOWED_HOST
+#include "app/WindowedHost.h"
+#endif
+
+int main(int argc, char** argv) {
+#if BRISKTIDE_WINDOWED_HOST
+    return bt::RunHost(argc, argv, bt::RunWindowed);
+#else
+    return bt::RunHost(argc, argv, nullptr);
+#endif
+}

@@ -231,7 +231,7 @@ GameObject* SceneLoader::CloneHierarchy(World& world, const GameObject& original
     };
     for (auto& copy : copies) {
         for (const auto& c : copy->components()) {
-            for (const FieldInfo& f : c->Type()->fields) f.remap(*c, remap);
+            c->Type()->ForEachField([&](const FieldInfo& f) { f.remap(*c, remap); });
         }
     }
     GameObject* root = copies.front().get();

@@ -22,9 +22,13 @@ Registry& TheRegistry() {
 const TypeInfo* FindTypeInfo(std::type_index type) noexcept { return TypeRegistry::Find(type); }
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
-    // Later entries win, so a type can shadow a field it inherited.
     for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
         if (it->name == n) return &*it;
+    }
+    for (const auto& base : bases) {
+        if (const TypeInfo* b = TypeRegistry::Find(base)) {
+            if (const FieldInfo* f = b->FindField(n)) return f;
+        }
     }
     return nullptr;
 }
@@ -33,7 +37,19 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     for (auto it = methods.rbegin(); it != methods.rend(); ++it) {
         if (it->name == n) return &*it;
     }
+    for (const auto& base : bases) {
+        if (const TypeInfo* b = TypeRegistry::Find(base)) {
+            if (const MethodInfo* m = b->FindMethod(n)) return m;
+        }
+    }
     return nullptr;
+}
+
+void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
+    for (const auto& f : fields) visit(f);
+    for (const auto& base : bases) {
+        if (const TypeInfo* b = TypeRegistry::Find(base)) b->ForEachField(visit);
+    }
 }
 
 void TypeRegistry::Add(TypeInfo info) {

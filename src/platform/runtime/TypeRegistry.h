@@ -48,11 +48,14 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;  // null if not copyable
-    std::vector<FieldInfo> fields;
+    std::vector<FieldInfo> fields;    // its own; see ForEachField for inherited ones too
     std::vector<MethodInfo> methods;
+    std::vector<std::type_index> bases;  // registered base types, looked up when asked
 
+    // Own entries first, then the bases' (a type may shadow what it inherits).
     [[nodiscard]] const FieldInfo* FindField(std::string_view n) const;
     [[nodiscard]] const MethodInfo* FindMethod(std::string_view n) const;
+    void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
 };
 
 class TypeRegistry {
@@ -152,14 +155,12 @@ public:
         }
     }
 
-    // Inherit the fields and methods of a registered base type.
+    // Inherit the fields and methods of a base type registered anywhere (resolved at lookup,
+    // so the order in which files register does not matter).
     template <class B>
     Reflect& Base() {
         static_assert(std::is_base_of_v<B, T>);
-        if (const TypeInfo* base = TypeRegistry::Find(typeid(B))) {
-            info_.fields.insert(info_.fields.end(), base->fields.begin(), base->fields.end());
-            info_.methods.insert(info_.methods.end(), base->methods.begin(), base->methods.end());
-        }
+        info_.bases.emplace_back(typeid(B));
         return *this;
     }
 

@@ -56,7 +56,7 @@ void World::Step(float unscaledDt) {
     ++time_.frameCount;
 
     // Input and other per-frame platform state
-    for (size_t i = 0; i < frameStartHooks_.size(); ++i) frameStartHooks_[i].hook();
+    RunHooks(frameStartHooks_);
 
     // Fixed steps: FixedUpdate, the physics step and its events, routines waiting for a step
     RunPendingStarts();
@@ -77,7 +77,7 @@ void World::Step(float unscaledDt) {
     // Destroys and scene loads asked for during the frame
     FlushDestroys();
     FlushSceneLoads();
-    for (size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i].hook();
+    RunHooks(frameEndHooks_);
 
     // The store: the frame's writes are committed together, paced
     if (store_) {
@@ -98,7 +98,7 @@ void World::RunFixedSteps() {
         float frameDelta = time_.deltaTime;
         time_.deltaTime = time_.fixedDeltaTime;
         RunPhase(kHookFixedUpdate, &Component::FixedUpdate);
-        for (size_t i = 0; i < fixedStepHooks_.size(); ++i) fixedStepHooks_[i].hook();
+        RunHooks(fixedStepHooks_);
         ResumeRoutines(WaitKind::FixedStep);
         time_.deltaTime = frameDelta;
         time_.inFixedStep = false;
@@ -147,21 +147,30 @@ void World::RunPendingStarts() {
     }
 }
 
+void World::RunHooks(const HookList& list) {
+    // Hooks added meanwhile run from the next frame on.
+    size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        std::shared_ptr<HookEntry> entry = list[i];
+        entry->hook();
+    }
+}
+
 int World::AddFrameStartHook(Hook hook) {
-    frameStartHooks_.push_back({nextHookId_, std::move(hook)});
+    frameStartHooks_.push_back(std::make_shared<HookEntry>(HookEntry{nextHookId_, std::move(hook)}));
     return nextHookId_++;
 }
 int World::AddFixedStepHook(Hook hook) {
-    fixedStepHooks_.push_back({nextHookId_, std::move(hook)});
+    fixedStepHooks_.push_back(std::make_shared<HookEntry>(HookEntry{nextHookId_, std::move(hook)}));
     return nextHookId_++;
 }
 int World::AddFrameEndHook(Hook hook) {
-    frameEndHooks_.push_back({nextHookId_, std::move(hook)});
+    frameEndHooks_.push_back(std::make_shared<HookEntry>(HookEntry{nextHookId_, std::move(hook)}));
     return nextHookId_++;
 }
 void World::RemoveHook(int id) {
     for (auto* list : {&frameStartHooks_, &fixedStepHooks_, &frameEndHooks_}) {
-        std::erase_if(*list, [id](const HookEntry& e) { return e.id == id; });
+        std::erase_if(*list, [id](const std::shared_ptr<HookEntry>& e) { return e->id == id; });
     }
 }
 

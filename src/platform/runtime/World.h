@@ -155,7 +155,11 @@ private:
         int id;
         Hook hook;
     };
-    std::vector<HookEntry> frameStartHooks_, fixedStepHooks_, frameEndHooks_;
+    // Shared, so a hook that adds a hook (a service made on first use) cannot pull the running
+    // one out from under itself when the list grows.
+    using HookList = std::vector<std::shared_ptr<HookEntry>>;
+    HookList frameStartHooks_, fixedStepHooks_, frameEndHooks_;
+    static void RunHooks(const HookList& list);
     int nextHookId_ = 1;
 
     struct Ticked {

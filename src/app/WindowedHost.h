@@ -1,0 +1,14 @@
+#pragma once
+// The game in a window: SDL2 and OpenGL, real input, sound, paced frames. `--screenshot FILE`
+// runs the starting scene for a number of frames (BRISKTIDE_SCREENSHOT_FRAMES, default 30),
+// writes a 540 x 960 PNG and exits; the console command `screenshot FILE` writes one mid-script.
+// With `--script FILE` the script's lines run first (each frame drawn), then the window stays
+// open for play; `app quit` in the script ends the run instead.
+
+#include "app/HostOptions.h"
+
+namespace bt {
+
+int RunWindowed(const HostOptions& options);
+
+}  // namespace bt

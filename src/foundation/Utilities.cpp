@@ -1,0 +1,87 @@
+#include "foundation/Utilities.h"
+
+#include <cmath>
+
+#include "platform/services/Log.h"
+#include "platform/services/NumberFormat.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace bt {
+namespace {
+
+struct Magnitude {
+    double threshold;
+    const char* suffix;
+};
+constexpr Magnitude kMagnitudes[] = {{1e18, " AB"}, {1e15, " AA"}, {1e12, " T"},
+                                     {1e9, " B"},   {1e6, " M"},   {1e3, " K"}};
+
+std::optional<double> ReadMoney(std::string_view text) {
+    if (text.empty()) return 0.0;
+    return NumberFormat::ParseMoneyText(text);
+}
+
+}  // namespace
+
+void Utilities::SetDouble(std::string_view key, double value) {
+    PlayerPrefs::SetString(key, DoubleToString(value));
+}
+
+double Utilities::GetDouble(std::string_view key, double defaultValue) {
+    if (!PlayerPrefs::HasKey(key)) return defaultValue;
+    std::string text = PlayerPrefs::GetString(key, "");
+    auto value = ReadMoney(text);
+    if (!value) {
+        // A damaged entry: keep playing on the default; the text stays until the next write.
+        Log::Error("save: \"" + std::string(key) + "\" holds \"" + text + "\", which is no amount; using " +
+                   NumberFormat::FormatRoundTrip(defaultValue));
+        return defaultValue;
+    }
+    return *value;
+}
+
+std::string Utilities::DoubleToString(double target) { return NumberFormat::FormatRoundTrip(target); }
+
+double Utilities::StringToDouble(std::string_view target) {
+    auto value = ReadMoney(target);
+    if (!value) {
+        Log::Error("\"" + std::string(target) + "\" is no amount; reading it as 0");
+        return 0;
+    }
+    return *value;
+}
+
+std::string Utilities::CashFormatter(double score, bool isItDollar, std::string_view formate) {
+    std::string text;
+    const Magnitude* row = nullptr;
+    for (const auto& m : kMagnitudes) {
+        if (score >= m.threshold) {
+            row = &m;
+            break;
+        }
+    }
+    if (row) {
+        double q = score / row->threshold;
+        bool exact = std::fmod(score, row->threshold) == 0;
+        text = (exact ? NumberFormat::FormatGeneral(q) : NumberFormat::Format(q, formate)) + row->suffix;
+    } else {
+        text = NumberFormat::FormatFixed(score, 0);
+    }
+    return isItDollar ? "$" + text : text;
+}
+
+double Utilities::Lerp(double a, double b, double t) {
+    if (t <= 0) t = 0;
+    else if (t > 1) t = 1;
+    double result = (b - a) * t + a;
+    if (std::isnan(result)) {
+        Log::Info(NumberFormat::FormatRoundTrip(a));
+        Log::Info(NumberFormat::FormatRoundTrip(b));
+        Log::Info(NumberFormat::FormatRoundTrip(b - a));
+        Log::Info("valueToReturn");
+        // The editor would pause here; a player's game goes on.
+    }
+    return result;
+}
+
+}  // namespace bt

@@ -1,0 +1,79 @@
+#pragma once
+// The character's loadout: per category the level of the fitted part, shown on the character
+// with a pop-in and a particle burst, each slot's tier coloured and labelled. An equal level
+// raises the slot by one; any other level replaces the fitted part, which flies back to the
+// board. The fitted levels also set the level of bought parts and start the fight tutorial.
+
+#include <string>
+#include <vector>
+
+#include "merge/ItemCategory.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+
+namespace bt {
+
+class CharacterControllerGrid;
+class ParticleSystem;
+class Text;
+
+class IdleCarConfigureController : public Component {
+public:
+    // --- editor
+    std::string playerType = "Player";  // prefix of the three keys
+    std::vector<Ref<GameObject>> allCaps;  // display object per level, index = level
+    Ref<ParticleSystem> capUpdateParticles;
+    Ref<GameObject> initialCap;  // shown until the first cap is fitted
+    std::vector<Ref<GameObject>> allDumbBells;
+    Ref<ParticleSystem> dumbBell1UpdateParticles;
+    Ref<ParticleSystem> dumbBell2UpdateParticles;
+    std::vector<Ref<GameObject>> allTreadMills;
+    Ref<ParticleSystem> treadMillUpdateParticles;
+    Ref<GameObject> carDriver;   // the figure once a cap or a treadmill is fitted
+    Ref<GameObject> pushDriver;  // the figure before that
+    Ref<Text> bodyText, bodyTierText;
+    Ref<Text> wheelText, wheelTierText;
+    Ref<Text> engineText, engineTierText;
+    Color levelZeroColor{0.6f, 0.6f, 0.6f, 1};
+    Color levelMidColor{1, 1, 1, 1};
+    Color levelMaxColor{1, 0.8f, 0.1f, 1};
+    std::string prefixForTier = "TIER";
+
+    // --- runtime
+    Ref<CharacterControllerGrid> bodyPartToAdd;  // the part being fitted
+
+    // --- persisted: playerType + key, -1 for an empty slot
+    static constexpr const char* kCapPartToIndexKey = "CapPartToIndex";
+    static constexpr const char* kDumbBellsPartToIndexKey = "DumbBellsPartToIndex";
+    static constexpr const char* kTreadMillsPartToIndexKey = "TreadMillsPartToIndex";
+    static constexpr int kEmptySlot = -1;
+    [[nodiscard]] int CapPartToIndex() const;
+    void SetCapPartToIndex(int value);
+    [[nodiscard]] int DumbBellsPartToIndex() const;
+    void SetDumbBellsPartToIndex(int value);
+    [[nodiscard]] int TreadMillsPartToIndex() const;
+    void SetTreadMillsPartToIndex(int value);
+    [[nodiscard]] int FittedLevel(types category) const;  // -1 for another value
+
+    // --- fitting
+    void UpdateCarParts(CharacterControllerGrid* bodyPart);
+    void UpdateCarParts();
+    int UpdateCarPart(const std::vector<Ref<GameObject>>& partsListToUse, int currentBodyPart,
+                      ParticleSystem* particleSystemToPlay);
+
+    // --- display
+    void ShowInitialCarParts();
+    void ShowInitialCarPart(const std::vector<Ref<GameObject>>& partsListToUse, int currentBodyPart);
+    void UpdateUI();
+    [[nodiscard]] Color FilterColor(int currentBodyRef, const std::vector<Ref<GameObject>>& partsToCheck) const;
+    [[nodiscard]] std::string FilterTier(int currentBodyRef, const std::vector<Ref<GameObject>>& partsToCheck) const;
+    static void DoScaleUpAnimation(GameObject* partToUse);
+
+    // --- lifecycle
+    void OnEnable() override;
+
+private:
+    [[nodiscard]] std::string Key(const char* name) const { return playerType + name; }
+};
+
+}  // namespace bt

@@ -1,0 +1,39 @@
+#pragma once
+// The nitro button of the race interface: shows the charges, is enabled only when a nitro can
+// start (no nitro running, and a charge or a rewarded video), shows the video marker when only
+// a video can pay, and runs the gauge while a nitro is asked for.
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+#include "platform/runtime/Routine.h"
+
+namespace bt {
+
+class BoostSystem;
+class Button;
+class Image;
+class Text;
+
+class NitroUIButton : public Component {
+public:
+    // --- editor fields
+    Ref<GameObject> adImage;
+    Ref<Text> availableNitro;
+    Ref<BoostSystem> boostSystem;  // unset: the player's car's, once it exists
+    Ref<GameObject> BGImage;
+    Ref<Image> fillImage;
+    Ref<Button> myButton;
+    float nitroTimer = 3;     // seconds: the gauge's whole time
+    float initialTimer = 0.5f;  // seconds of filling
+
+    void OnClickApplyNos();
+    Routine startNitroProgress();
+
+    void Update() override;
+
+private:
+    BoostSystem* Boost();
+    void Grant();
+};
+
+}  // namespace bt

@@ -1,0 +1,203 @@
+#include "merge/CharacterControllerGrid.h"
+
+#include "economy/BuyManager.h"
+#include "loadout/IdleCarConfigureComunicator.h"
+#include "loadout/IdleCarConfigureController.h"
+#include "merge/BoardServices.h"
+#include "merge/DustBin.h"
+#include "merge/GridController.h"
+#include "merge/GridPointData.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Random.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/tween/Tweens.h"
+
+namespace bt {
+namespace {
+constexpr float kSlowHomingMinSeconds = 0.3f;
+constexpr float kSlowHomingMaxSeconds = 0.5f;
+
+// What selling puts back into the spawn bag: 1 for a level-0 part, 2 × level otherwise.
+int BagReturn(int level) { return level == 0 ? 1 : 2 * level; }
+}  // namespace
+
+CharacterControllerGrid::CharacterControllerGrid(const CharacterControllerGrid& other)
+    : Component(other),
+      myType(other.myType),
+      characterLevelNumber(other.characterLevelNumber),
+      nextUpgrade(other.nextUpgrade),
+      _mDefaultPosition(other._mDefaultPosition),
+      rayCastLayer(other.rayCastLayer) {}
+
+bool CharacterControllerGrid::IsSameItem(const CharacterControllerGrid& a, const CharacterControllerGrid& b) {
+    return a.characterLevelNumber == b.characterLevelNumber && a.myType == b.myType;
+}
+
+bool CharacterControllerGrid::CanMerge(const CharacterControllerGrid& held, const CharacterControllerGrid& lying) {
+    return IsSameItem(held, lying) && held.characterLevelNumber <= HighestMergeableLevel(held.myType);
+}
+
+GameObject* CharacterControllerGrid::NextLevelTemplate() const {
+    const NextReferenceScriptable* next = nextUpgrade.Get();
+    return next ? next->nextUpgrade.Get() : nullptr;
+}
+
+// --- drag
+
+void CharacterControllerGrid::SetInitialPosition(GridPointData* gridPointData) {
+    lastGridPoint = gridPointData;
+    isSelected = true;
+    HoldCommits();
+    DOKill(transform());  // a part still flying in is taken from the air
+    StopAllRoutines();
+    StartRoutine(StartMoving());
+}
+
+void CharacterControllerGrid::SetPosition(Vector3 newPosition) { transform().SetPosition(newPosition); }
+
+Routine CharacterControllerGrid::StartMoving() {
+    for (;;) {
+        HoverStep();
+        co_await NextFixedStep();
+    }
+}
+
+void CharacterControllerGrid::HoverStep() {
+    GridController* board = GridController::Instance.Get();
+    tempGridPoint = board ? board->OnCharacterIsMoving(rayCastLayer) : nullptr;
+}
+
+void CharacterControllerGrid::ResetPosition(bool showedSlowlyTransition) {
+    if (GridPointData* home = lastGridPoint.Get()) {
+        _mDefaultPosition = home->RestPosition();
+        home->characterPlacedHere = this;
+        home->isFoodInHand = false;
+        home->SetIsOccupied(true);
+        if (isSelected) {
+            if (showedSlowlyTransition) {
+                DOMove(transform(), _mDefaultPosition, Random::Range(kSlowHomingMinSeconds, kSlowHomingMaxSeconds));
+            } else {
+                SetPosition(_mDefaultPosition);
+            }
+        }
+    }
+    isSelected = false;
+    StopAllRoutines();
+}
+
+void CharacterControllerGrid::OnRelease() {
+    if (!isSelected || releasing_) return;
+    releasing_ = true;
+    GridController* board = GridController::Instance.Get();
+    if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(false);
+    if (board) board->OnCharacterIsMoved();
+
+    GridPointData* target = tempGridPoint.Get();
+    IdleCarConfigureController* loadout =
+        dynamic_cast<IdleCarConfigureComunicator*>(target) ? target->GetComponent<IdleCarConfigureController>() : nullptr;
+    if (dynamic_cast<DustBin*>(target)) {
+        if (BuyManager* shop = BuyManager::Instance.Get()) shop->AddCashBack();
+        if (board && !BoardServices::IsRaceTutorialReadyToShow()) {
+            int back = BagReturn(characterLevelNumber);
+            switch (myType) {
+                case types::TREDMILL: board->SetEnginePartsForRace(board->EnginePartsForRace() + back); break;
+                case types::DUMBBELL: board->SetWheelPartsForRace(board->WheelPartsForRace() + back); break;
+                case types::CAP: board->SetFramePartsForRace(board->FramePartsForRace() + back); break;
+            }
+        }
+        isSelected = false;
+        world().Destroy(&gameObject());
+    } else if (loadout) {
+        loadout->UpdateCarParts(this);
+        isSelected = false;
+        world().Destroy(&gameObject());
+    } else {
+        // A drop zone without a loadout on its object is no target: the part goes home.
+        if (target && !dynamic_cast<IdleCarConfigureComunicator*>(target)) lastGridPoint = target;
+        GridPointData* home = lastGridPoint.Get();
+        bool resolved = home && (home->CheckForMerge(this) || home->CheckForSwap(this));
+        if (!resolved) ResetPosition(false);
+        isSelected = false;  // a merge consumed the part
+    }
+    if (board) {
+        board->currentSelectedCharacter = nullptr;
+        board->currentSelectedGridPointData = nullptr;
+    }
+    StopAllRoutines();
+    releasing_ = false;
+    ReleaseCommits();
+}
+
+// --- the store's commits while in the hand
+
+void CharacterControllerGrid::HoldCommits() {
+    if (holdsCommits_) return;
+    holdsCommits_ = true;
+    PlayerPrefs::HoldCommits();
+}
+
+void CharacterControllerGrid::ReleaseCommits() {
+    if (!holdsCommits_) return;
+    holdsCommits_ = false;
+    PlayerPrefs::ReleaseCommits();
+}
+
+// --- lifecycle
+
+void CharacterControllerGrid::OnEnable() {
+    Ref<CharacterControllerGrid> self(this);
+    interShowingSubscription_ = BoardServices::SubscribeInterShowing([self] {
+        if (CharacterControllerGrid* part = self.Get()) part->OnRelease();
+    });
+}
+
+void CharacterControllerGrid::OnDisable() {
+    BoardServices::UnsubscribeInterShowing(interShowingSubscription_);
+    interShowingSubscription_ = 0;
+}
+
+void CharacterControllerGrid::Update() {
+    if (!BoardServices::IsInterShowing() && Input::GetMouseButtonUp(0)) OnRelease();
+}
+
+void CharacterControllerGrid::OnDestroy() {
+    // Taken away while held (a scene change): the store gets the part back in its home cell.
+    if (isSelected && !releasing_) {
+        if (GridPointData* home = lastGridPoint.Get()) {
+            home->characterPlacedHere = this;
+            home->SetIsOccupied(true);
+        }
+        isSelected = false;
+    }
+    ReleaseCommits();
+}
+
+void CharacterControllerGrid::OnApplicationPause(bool paused) {
+    if (paused) OnRelease();
+}
+
+void CharacterControllerGrid::OnApplicationFocus(bool focused) {
+    if (!focused) OnRelease();
+}
+
+void CharacterControllerGrid::OnApplicationQuit() { OnRelease(); }
+
+namespace {
+[[maybe_unused]] const bool kNextRegistered =
+    Reflect<NextReferenceScriptable>("NextReferenceScriptable").Field("nextUpgrade", &NextReferenceScriptable::nextUpgrade).Register();
+[[maybe_unused]] const bool kRegistered = Reflect<CharacterControllerGrid>("CharacterControllerGrid")
+                                              .Field("myType", &CharacterControllerGrid::myType)
+                                              .Field("characterLevelNumber", &CharacterControllerGrid::characterLevelNumber)
+                                              .Field("nextUpgrade", &CharacterControllerGrid::nextUpgrade)
+                                              .Field("_mDefaultPosition", &CharacterControllerGrid::_mDefaultPosition)
+                                              .Field("isSelected", &CharacterControllerGrid::isSelected)
+                                              .Field("rayCastLayer", &CharacterControllerGrid::rayCastLayer)
+                                              .Field("lastGridPoint", &CharacterControllerGrid::lastGridPoint)
+                                              .Field("tempGridPoint", &CharacterControllerGrid::tempGridPoint)
+                                              .Method("OnRelease", &CharacterControllerGrid::OnRelease)
+                                              .Register();
+}  // namespace
+
+}  // namespace bt

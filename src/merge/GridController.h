@@ -1,0 +1,118 @@
+#pragma once
+// The merge board as a whole: numbers the cells by row and column, keeps the part templates of
+// every category and level, creates parts in cells, draws the category of bought parts from a
+// persisted bag, holds the unlock queue, moves the held part with the pointer and evaluates the
+// drop target during a drag. The tutorial's hint arrows ask it for possible merges and fits.
+
+#include <vector>
+
+#include "merge/ItemCategory.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+
+namespace bt {
+
+class Camera;
+class CharacterControllerGrid;
+class GridPointData;
+class IdleCarConfigureController;
+
+// One row of the board: the placements of its cells in column order (editor), and the cells
+// themselves, rebuilt when the board is created.
+struct Row {
+    using IsReflected = void;
+    std::vector<Ref<GameObject>> rowRef;
+    std::vector<Ref<GridPointData>> gridPointData;
+    template <class V>
+    static void Reflect(V& v) {
+        v("rowRef", &Row::rowRef);
+        v("gridPointData", &Row::gridPointData);
+    }
+};
+
+class GridController : public Component {
+public:
+    static inline Ref<GridController> Instance;  // the live board
+
+    // --- editor
+    Ref<Camera> mainCamera;         // none: the main camera
+    Ref<GameObject> spawnPointPart;  // where bought parts appear before they fly to their cell
+    int rayCastLayer = 0;           // the drag surface the held part follows
+    float yOffset = 0.25f;          // rest height of a part above its cell
+    std::vector<Row> grid;
+    std::vector<Ref<GridPointData>> allGrindPointUnlockingQueue;
+    std::vector<Ref<GameObject>> allDumbBells;   // templates, index = level
+    std::vector<Ref<GameObject>> allTreadMills;
+    std::vector<Ref<GameObject>> allCaps;
+
+    // --- runtime selection
+    Ref<CharacterControllerGrid> currentSelectedCharacter;    // the held part
+    Ref<GridPointData> currentSelectedGridPointData;          // the cell it came from
+
+    // --- persisted
+    static constexpr const char* kCurrentGrindPointUnlockingQueueIndexKey = "CurrentGrindPointUnlockingQueueIndex";
+    static constexpr int kCurrentGrindPointUnlockingQueueIndexDefault = 0;
+    static constexpr const char* kPartsToSpawnIndexKey = "PartsToSpawnIndex";
+    static constexpr int kPartsToSpawnIndexDefault = 0;
+    static constexpr const char* kFramePartsForRaceKey = "FramePartsForRace";
+    static constexpr int kFramePartsForRaceDefault = 4;  // caps in a fresh bag
+    static constexpr const char* kEnginePartsForRaceKey = "EnginePartsForRace";
+    static constexpr int kEnginePartsForRaceDefault = 3;  // treadmills
+    static constexpr const char* kWheelPartsForRaceKey = "WheelPartsForRace";
+    static constexpr int kWheelPartsForRaceDefault = 2;  // dumbbells
+    [[nodiscard]] int CurrentGrindPointUnlockingQueueIndex() const;
+    void SetCurrentGrindPointUnlockingQueueIndex(int value);
+    [[nodiscard]] int PartsToSpawnIndex() const;
+    void SetPartsToSpawnIndex(int value);
+    [[nodiscard]] int FramePartsForRace() const;
+    void SetFramePartsForRace(int value);
+    [[nodiscard]] int EnginePartsForRace() const;
+    void SetEnginePartsForRace(int value);
+    [[nodiscard]] int WheelPartsForRace() const;
+    void SetWheelPartsForRace(int value);
+    // The queue cell at the stored index, clamped to the queue; none for an empty queue.
+    [[nodiscard]] GridPointData* CurrentUnlockingGridPointData() const;
+
+    // --- spawning
+    [[nodiscard]] bool CanSpawnObject() const;
+    bool SpawnRandomParts();
+    void SpawnPartToReturn(GridPointData* gridPointData, types type, int levelNumber, GameObject* spawnPoint,
+                           float transitionTime);
+    bool SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index);
+    void SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index, GridPointData* gridPointData,
+                     GameObject* spawnPoint, float transitionTime);
+    [[nodiscard]] GridPointData* GetAvailableIndex() const;
+    void SpawnCap();
+    void SpawnDumbBell();
+    void SpawnTreadMill();
+    void SpawnBodyFrames(GridPointData* spawnAtThisPoint);
+    void SpawnTyres(GridPointData* spawnAtThisPoint);
+    void SpawnEngines(GridPointData* spawnAtThisPoint);
+
+    // --- drag
+    [[nodiscard]] GridPointData* OnCharacterIsMoving(int rayCastLayerToUse);
+    void OnCharacterIsMoved();
+    void SetSelectedCharacter(CharacterControllerGrid* character);
+    void SetSelectedGridPoint(GridPointData* gridPoint);
+
+    // --- tutorial hints
+    bool IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1Grid) const;
+    bool IsPlacingPossible(GridPointData*& p0Grid, const IdleCarConfigureController* idleCarConfigureController) const;
+
+    // --- cells in row-major order
+    [[nodiscard]] std::vector<GridPointData*> AllCells() const;
+    [[nodiscard]] GridPointData* CellAt(int row, int column) const;
+    [[nodiscard]] Camera* RayCamera() const;
+
+    // --- lifecycle
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void BindPartToCell(CharacterControllerGrid* part, GridPointData* cell);
+    GridPointData* PlaceCopy(GameObject& original, GridPointData* cell, Vector3 position, Quaternion rotation,
+                             float transitionTime);
+};
+
+}  // namespace bt

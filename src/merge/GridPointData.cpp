@@ -1,0 +1,390 @@
+#include "merge/GridPointData.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "economy/BuyManager.h"
+#include "foundation/CashManager.h"
+#include "foundation/Utilities.h"
+#include "loadout/IdleCarConfigureController.h"
+#include "merge/BoardServices.h"
+#include "merge/CharacterControllerGrid.h"
+#include "merge/GridController.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/World.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
+#include "platform/visual/JiggleBone.h"
+#include "platform/visual/MeshRenderer.h"
+
+namespace bt {
+namespace {
+
+constexpr float kRestoreSeconds = 0.1f;
+constexpr float kMergeRiseSeconds = 0.2f;
+constexpr float kMergeSpinSeconds = 0.07f;  // per half turn
+constexpr float kMergeGrowSeconds = 0.3f;
+constexpr float kMergeGrowScale = 1.2f;
+constexpr float kMergedSettleSeconds = 0.3f;
+constexpr float kMergedStartScale = 0.5f;
+constexpr int kMergeTutorialStep = 6;
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
+}
+void SetShown(const Ref<Text>& label, bool shown) {
+    if (Text* t = label.Get(); t && t->gameObject().activeSelf() != shown) t->gameObject().SetActive(shown);
+}
+void SetCaption(const Ref<Text>& label, const std::string& text) {
+    if (Text* t = label.Get()) t->SetText(text);
+}
+double CurrentCash() {
+    CashManager* cash = CashManager::Instance.Get();
+    return cash ? cash->CurrentCash() : 0.0;
+}
+float YOffset() {
+    GridController* board = GridController::Instance.Get();
+    return board ? board->yOffset : 0.0f;
+}
+
+}  // namespace
+
+// --- persisted
+
+std::string GridPointData::CellKey(const char* prefix) const {
+    return std::string(prefix) + std::to_string(rowIndex) + "," + std::to_string(columnIndex);
+}
+
+bool GridPointData::isOccupied() const { return PlayerPrefs::GetInt(CellKey(kIsOccupiedKey), kIsOccupiedDefault) == 1; }
+
+void GridPointData::SetIsOccupied(bool value) {
+    PlayerPrefs::SetInt(CellKey(kIsOccupiedKey), value ? 1 : 0);
+    if (!value) return;
+    if (CharacterControllerGrid* part = characterPlacedHere.Get()) {
+        PlayerPrefs::SetInt(CellKey(kTypeKey), static_cast<int>(part->myType));
+        PlayerPrefs::SetInt(CellKey(kLevelNumberKey), part->characterLevelNumber);
+    }
+}
+
+bool GridPointData::IsLockedInternal() const {
+    return PlayerPrefs::GetInt(CellKey(kIsLockedInternalKey), kIsLockedInternalDefault) == 1;
+}
+
+void GridPointData::SetIsLockedInternal(bool value) { PlayerPrefs::SetInt(CellKey(kIsLockedInternalKey), value ? 1 : 0); }
+
+types GridPointData::StoredType() const {
+    return static_cast<types>(PlayerPrefs::GetInt(CellKey(kTypeKey), kTypeDefault));
+}
+
+int GridPointData::StoredLevel() const { return PlayerPrefs::GetInt(CellKey(kLevelNumberKey), kLevelNumberDefault); }
+
+// --- lifecycle
+
+void GridPointData::Start() {
+    if (!isLocked) SetIsLockedInternal(false);
+    if (isOccupied()) {
+        if (GridController* board = GridController::Instance.Get()) {
+            board->SpawnPartToReturn(this, StoredType(), StoredLevel(), &gameObject(), kRestoreSeconds);
+        }
+    }
+}
+
+void GridPointData::OnEnable() {
+    Ref<GridPointData> self(this);
+    interShowingSubscription_ = BoardServices::SubscribeInterShowing([self] {
+        if (GridPointData* cell = self.Get()) cell->characterPlacedHereForTutorial = cell->characterPlacedHere;
+    });
+}
+
+void GridPointData::OnDisable() {
+    BoardServices::UnsubscribeInterShowing(interShowingSubscription_);
+    interShowingSubscription_ = 0;
+}
+
+void GridPointData::Update() {
+    if (BoardServices::IsInterShowing()) return;
+    if (Input::GetMouseButtonDown(0)) {
+        characterPlacedHereForTutorial = characterPlacedHere;
+        Camera* camera = mainCamera ? mainCamera.Get() : Camera::main();
+        RaycastHit hit;
+        if (camera &&
+            Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, Physics::kInfinity, rayCastLayer) &&
+            hit.gameObject() == &gameObject()) {
+            PressStep();
+        }
+    }
+    if (Input::GetMouseButtonUp(0)) characterPlacedHereForTutorial = characterPlacedHere;
+    RefreshUnlockDisplay();
+}
+
+void GridPointData::PressStep() {
+    GridController* board = GridController::Instance.Get();
+    if (IsLockedInternal()) {
+        if (auto* shake = GetComponent<TweenAnimation>()) shake->Restart();
+    }
+    if (BoardServices::TutorialStep() < unLockAfterTutorialIndex) return;
+    if (board && board->CurrentUnlockingGridPointData() == this && IsLockedInternal()) {
+        if (price <= CurrentCash()) {
+            // A price of 0 or less is free: never pays the player for unlocking.
+            if (CashManager* cash = CashManager::Instance.Get(); cash && price > 0) cash->RemoveCash(price);
+            Unlock(board->CurrentGrindPointUnlockingQueueIndex());
+        } else if (BoardServices::IsRewardedAdAvailable()) {
+            Ref<GridPointData> self(this);
+            BoardServices::ShowRewardedAd([self](bool rewarded) {
+                GridPointData* cell = self.Get();
+                GridController* b = GridController::Instance.Get();
+                if (!rewarded || !cell || !b) return;
+                cell->Unlock(b->CurrentGrindPointUnlockingQueueIndex());
+            });
+        }
+    }
+    if (!board) return;
+    if (isOccupied()) {
+        if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(true);
+        if (CharacterControllerGrid* part = characterPlacedHere.Get()) {
+            if (auto* jiggle = part->GetComponent<JiggleBone>()) jiggle->StartJiggle();
+            board->currentSelectedCharacter = part;
+            board->currentSelectedGridPointData = this;
+            part->SetInitialPosition(this);
+        }
+        return;
+    }
+    board->currentSelectedCharacter = nullptr;
+    board->currentSelectedGridPointData = nullptr;
+}
+
+// The reported position is the queue's before the increment.
+void GridPointData::Unlock(int reportedQueueIndex) {
+    BoardServices::ReportUnlockingMergeBlock(reportedQueueIndex);
+    SetIsLockedInternal(false);
+    if (GridController* board = GridController::Instance.Get()) {
+        board->SetCurrentGrindPointUnlockingQueueIndex(board->CurrentGrindPointUnlockingQueueIndex() + 1);
+    }
+}
+
+void GridPointData::RefreshUnlockDisplay() {
+    GridController* board = GridController::Instance.Get();
+    GridPointData* current = board ? board->CurrentUnlockingGridPointData() : nullptr;
+    bool next = current == this || current == nullptr;
+    if (!IsLockedInternal()) {
+        SetShown(lockedImage, false);
+        SetShown(lockedNoCashNoAd, false);
+        SetShown(unLockImageWithAd, false);
+        SetShown(unLockImageWithCash, false);
+        return;
+    }
+    if (!next) {
+        SetShown(lockedImage, true);
+        SetShown(lockedNoCashNoAd, false);
+        SetShown(unLockImageWithAd, false);
+        SetShown(unLockImageWithCash, false);
+        return;
+    }
+    bool affordable = price <= CurrentCash();
+    bool advert = BoardServices::IsRewardedAdAvailable();
+    SetShown(lockedImage, false);
+    SetShown(lockedNoCashNoAd, !affordable && !advert);
+    SetShown(unLockImageWithAd, !affordable && advert);
+    SetShown(unLockImageWithCash, affordable);
+    SetShown(unLockImageWithAdImage, advert);
+    if (price <= 0) {
+        SetShown(freeImage, true);
+        SetShown(priceText, false);
+        return;
+    }
+    SetShown(freeImage, false);
+    SetShown(priceText, true);
+    std::string caption = Utilities::CashFormatter(price, true, "F2");
+    SetCaption(priceText, caption);
+    SetCaption(priceTextWithAd, caption);
+    SetCaption(lockedNoCashNoAdText, caption);
+}
+
+// --- board operations
+
+void GridPointData::SetIndex(int i, int j) {
+    rowIndex = i;
+    columnIndex = j;
+}
+
+void GridPointData::SetToGrey() {
+    if (MeshRenderer* mesh = myMesh.Get()) mesh->material = greyMaterial;
+}
+
+Vector3 GridPointData::RestPosition() const {
+    return transform().position() + transform().up() * YOffset();
+}
+
+bool GridPointData::TryToPlaceHere(CharacterControllerGrid* characterController) {
+    bool own = characterController && characterPlacedHere.Get() == characterController;
+    if (own) isFoodInHand = true;
+    return !isOccupied() || own;
+}
+
+void GridPointData::SetForAvailable(CharacterControllerGrid* characterControllerGrid) {
+    SetToGrey();
+    possilbleMerge = false;
+    if (TryToPlaceHere(characterControllerGrid)) {
+        SetIsOccupied(false);
+        characterPlacedHere = nullptr;
+    }
+}
+
+GridPointData* GridPointData::SetForWillBePlacedHere(CharacterControllerGrid* characterControllerGrid) {
+    if (BoardServices::TutorialStep() < unLockAfterTutorialIndex) return nullptr;
+    bool occupied = isOccupied();
+    CharacterControllerGrid* lying = characterPlacedHere.Get();
+    // An occupied cell whose part is mid-merge takes no drop: the new part is on its way.
+    if (occupied && !lying) return nullptr;
+    MeshRenderer* mesh = myMesh.Get();
+    if (occupied && characterControllerGrid && CharacterControllerGrid::CanMerge(*characterControllerGrid, *lying) &&
+        lying->NextLevelTemplate()) {
+        if (mesh) mesh->material = greenMaterial;
+        possilbleMerge = true;
+        possibleSwap = false;
+        return this;
+    }
+    if (IsLockedInternal()) {
+        if (mesh) mesh->material = redMaterial;
+        possilbleMerge = false;
+        possibleSwap = false;
+        return nullptr;
+    }
+    if (mesh) mesh->material = greenMaterial;
+    possilbleMerge = false;
+    possibleSwap = occupied;
+    return this;
+}
+
+bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGrid) {
+    if (!possilbleMerge) return false;
+    CharacterControllerGrid* a = characterControllerGrid;
+    CharacterControllerGrid* b = characterPlacedHere.Get();
+    GameObject* next = b ? b->NextLevelTemplate() : nullptr;
+    if (!a || !b || a == b || !next) return false;
+
+    BoardServices::CompleteTutorialStep(kMergeTutorialStep);
+    SetIsOccupied(false);
+    possilbleMerge = false;
+    const types mergedType = b->myType;
+    const int mergedLevel = b->characterLevelNumber;
+    const int nextLevel = next->GetComponent<CharacterControllerGrid>()
+                              ? next->GetComponent<CharacterControllerGrid>()->characterLevelNumber
+                              : mergedLevel + 1;
+
+    // The save holds the merged part from the drop on, even if the game stops mid-animation.
+    SetIsOccupied(true);
+    PlayerPrefs::SetInt(CellKey(kLevelNumberKey), nextLevel);
+
+    GameObject& objectA = a->gameObject();
+    GameObject& objectB = b->gameObject();
+    for (GameObject* o : {&objectA, &objectB}) {
+        if (auto* jiggle = o->GetComponent<JiggleBone>()) world().Destroy(jiggle);
+        if (auto* part = o->GetComponent<CharacterControllerGrid>()) world().Destroy(part);
+    }
+
+    const Vector3 peak = transform().position() + transform().up() * (2 * YOffset());
+    Tween spinA, spinB;
+    for (GameObject* o : {&objectA, &objectB}) {
+        DOMove(o->transform(), peak, kMergeRiseSeconds);
+        Tween spin = DORotate(o->transform(), Vector3(0, 180, 0), kMergeSpinSeconds, RotateMode::LocalAxisAdd)
+                         .SetLoops(-1, LoopType::Incremental);
+        (o == &objectA ? spinA : spinB) = spin;
+    }
+    DOScale(objectA.transform(), kMergeGrowScale, kMergeGrowSeconds);
+    Ref<GridPointData> self(this);
+    Ref<GameObject> refA(&objectA), refB(&objectB), refNext(next);
+    DOScale(objectB.transform(), kMergeGrowScale, kMergeGrowSeconds).OnComplete([=]() mutable {
+        spinA.Kill();
+        spinB.Kill();
+        World& w = World::Current();
+        if (GameObject* o = refA.Get()) w.Destroy(o);
+        if (GameObject* o = refB.Get()) w.Destroy(o);
+        GridPointData* cell = self.Get();
+        GameObject* original = refNext.Get();
+        if (!cell || !original) return;
+        GameObject* merged = w.Instantiate(*original, peak, original->transform().rotation());
+        auto* part = merged->GetComponent<CharacterControllerGrid>();
+        cell->characterPlacedHere = part;
+        if (part) {
+            part->lastGridPoint = cell;
+            part->tempGridPoint = cell;
+        }
+        merged->transform().localScale = Vector3(kMergedStartScale);
+        DOMove(merged->transform(), cell->RestPosition(), kMergedSettleSeconds).SetEase(Ease::OutBack);
+        Ref<GameObject> grown(merged);
+        DOScale(merged->transform(), original->transform().localScale, kMergedSettleSeconds)
+            .SetEase(Ease::OutBack)
+            .OnComplete([grown] {
+                if (GameObject* o = grown.Get()) {
+                    if (auto* jiggle = o->GetComponent<JiggleBone>()) jiggle->StartJiggle();
+                }
+            });
+    });
+
+    BoardServices::ReportUnlockingNewPart(mergedLevel, mergedType);
+    return true;
+}
+
+bool GridPointData::CheckForSwap(CharacterControllerGrid* characterControllerGrid) {
+    if (!possibleSwap) return false;
+    GridController* board = GridController::Instance.Get();
+    GridPointData* origin = board ? board->currentSelectedGridPointData.Get() : nullptr;
+    CharacterControllerGrid* lying = characterPlacedHere.Get();
+    if (!origin || !lying || !characterControllerGrid || lying == characterControllerGrid) return false;
+    lying->lastGridPoint = origin;
+    characterControllerGrid->lastGridPoint = this;
+    origin->characterPlacedHere = lying;
+    characterPlacedHere = characterControllerGrid;
+    lying->isSelected = true;
+    characterControllerGrid->isSelected = true;
+    lying->ResetPosition(true);
+    characterControllerGrid->ResetPosition(true);
+    return true;
+}
+
+// --- hint queries: a held part still counts at the cell it came from
+
+CharacterControllerGrid* GridPointData::EffectivePart() const {
+    return isOccupied() ? characterPlacedHere.Get() : characterPlacedHereForTutorial.Get();
+}
+
+bool GridPointData::CheckForPossibleMerge(const GridPointData* gridPointData) const {
+    if (!gridPointData) return false;
+    if (isOccupied() && gridPointData->isOccupied()) {
+        const CharacterControllerGrid* a = characterPlacedHere.Get();
+        const CharacterControllerGrid* b = gridPointData->characterPlacedHere.Get();
+        return a && b && CharacterControllerGrid::IsSameItem(*a, *b);
+    }
+    const CharacterControllerGrid* a = characterPlacedHereForTutorial.Get();
+    const CharacterControllerGrid* b = gridPointData->characterPlacedHereForTutorial.Get();
+    return a && b && CharacterControllerGrid::IsSameItem(*a, *b);
+}
+
+bool GridPointData::CheckForPlacingPossible(const IdleCarConfigureController* idleCarConfigureController) const {
+    const CharacterControllerGrid* part = EffectivePart();
+    if (!part) return false;
+    int fitted = idleCarConfigureController ? idleCarConfigureController->FittedLevel(part->myType) : -1;
+    return part->characterLevelNumber >= fitted;
+}
+
+int GridPointData::GetValue() const {
+    const CharacterControllerGrid* part = EffectivePart();
+    return part ? part->characterLevelNumber : INT_MIN;
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = [] {
+    Reflect<GridPointData> r("GridPointData");
+    ReflectCellFields(r);
+    return r.Register();
+}();
+}  // namespace
+
+}  // namespace bt

@@ -1,0 +1,144 @@
+#pragma once
+// One cell of the merge board. It holds at most one part, remembers across launches whether it
+// is locked and which part lies in it (the store is the truth; `characterPlacedHere` is the live
+// object that goes with it), offers itself for unlocking when it is next in the board's queue,
+// starts a drag when its part is pressed, colours itself while a held part hovers over it, and
+// carries out a merge or a swap when the part is dropped on it.
+//
+// The bin and the character's drop zone are cells too; they replace the first-frame and
+// per-frame steps with nothing and use only the fields and the tutorial gate.
+
+#include <string>
+
+#include "merge/ItemCategory.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+#include "platform/camera/Camera.h"
+#include "platform/ui/Text.h"
+#include "platform/visual/Material.h"
+#include "platform/visual/MeshRenderer.h"
+
+namespace bt {
+
+class CharacterControllerGrid;
+class IdleCarConfigureController;
+
+class GridPointData : public Component {
+public:
+    // --- editor: press ray and hover look
+    Ref<Camera> mainCamera;       // none: the main camera
+    int rayCastLayer = 0;         // layers the press ray can hit
+    Ref<MeshRenderer> myMesh;     // the cell surface
+    Material greyMaterial;        // neutral
+    Material redMaterial;         // hover over a locked cell
+    Material greenMaterial;       // hover where a drop is accepted
+
+    // --- editor: lock and unlock offer
+    bool isLocked = false;  // false: unlocked from the start
+    double price = 0;       // unlock price; 0 or less is free
+    Ref<GameObject> lockedImage;
+    Ref<GameObject> lockedNoCashNoAd;
+    Ref<Text> lockedNoCashNoAdText;
+    Ref<GameObject> unLockImageWithCash;
+    Ref<GameObject> unLockImageWithAd;
+    Ref<GameObject> unLockImageWithAdImage;
+    Ref<Text> priceText;
+    Ref<Text> priceTextWithAd;
+    Ref<GameObject> freeImage;
+
+    // --- address (written by the board when it is created) and editor extras
+    int rowIndex = 0;
+    int columnIndex = 0;
+    Ref<GameObject> gridPointGraphics;  // the cell's visual object; no step reads it
+    int unLockAfterTutorialIndex = 0;   // tutorial step from which the cell reacts at all
+    int blockIndex = 0;                 // no step reads it
+
+    // --- runtime
+    bool isFoodInHand = false;  // the part that lay here is the one being held
+    Ref<CharacterControllerGrid> characterPlacedHere;
+    Ref<CharacterControllerGrid> characterPlacedHereForTutorial;  // copy at last press/release
+    bool possilbleMerge = false;  // the last hover found that a drop here merges
+    bool possibleSwap = false;    // the last hover found that a drop here swaps
+
+    // --- persisted: "isOccupied{row},{column}" (writing true also writes the part's record)
+    static constexpr const char* kIsOccupiedKey = "isOccupied";
+    static constexpr int kIsOccupiedDefault = 0;
+    static constexpr const char* kTypeKey = "type";
+    static constexpr int kTypeDefault = 0;
+    static constexpr const char* kLevelNumberKey = "levelNumber";
+    static constexpr int kLevelNumberDefault = 0;
+    static constexpr const char* kIsLockedInternalKey = "isLockedInternal";
+    static constexpr int kIsLockedInternalDefault = 1;  // a cell never written is locked
+    [[nodiscard]] bool isOccupied() const;
+    void SetIsOccupied(bool value);  // set characterPlacedHere first
+    [[nodiscard]] bool IsLockedInternal() const;
+    void SetIsLockedInternal(bool value);
+    [[nodiscard]] std::string CellKey(const char* prefix) const;  // "prefix{row},{column}"
+    [[nodiscard]] types StoredType() const;
+    [[nodiscard]] int StoredLevel() const;
+
+    // --- board operations
+    void SetIndex(int i, int j);
+    void SetToGrey();
+    void SetForAvailable(CharacterControllerGrid* characterControllerGrid);
+    [[nodiscard]] GridPointData* SetForWillBePlacedHere(CharacterControllerGrid* characterControllerGrid);
+    bool TryToPlaceHere(CharacterControllerGrid* characterController);
+    bool CheckForMerge(CharacterControllerGrid* characterControllerGrid);
+    bool CheckForSwap(CharacterControllerGrid* characterControllerGrid);
+    [[nodiscard]] bool CheckForPossibleMerge(const GridPointData* gridPointData) const;
+    [[nodiscard]] bool CheckForPlacingPossible(const IdleCarConfigureController* idleCarConfigureController) const;
+    [[nodiscard]] int GetValue() const;
+    [[nodiscard]] Vector3 RestPosition() const;  // position + up × the board's yOffset
+
+    // --- lifecycle (the bin and the drop zone replace these with nothing)
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void PressStep();
+    void Unlock(int reportedQueueIndex);
+    void RefreshUnlockDisplay();
+    [[nodiscard]] CharacterControllerGrid* EffectivePart() const;
+
+    int interShowingSubscription_ = 0;
+};
+
+// Registers the fields every cell shares; the bin and the drop zone call it on their own Reflect.
+template <class R>
+R& ReflectCellFields(R& r) {
+    return r.Field("mainCamera", &GridPointData::mainCamera)
+        .Field("rayCastLayer", &GridPointData::rayCastLayer)
+        .Field("myMesh", &GridPointData::myMesh)
+        .Field("greyMaterial", &GridPointData::greyMaterial)
+        .Field("redMaterial", &GridPointData::redMaterial)
+        .Field("greenMaterial", &GridPointData::greenMaterial)
+        .Field("isLocked", &GridPointData::isLocked)
+        .Field("price", &GridPointData::price)
+        .Field("lockedImage", &GridPointData::lockedImage)
+        .Field("lockedNoCashNoAd", &GridPointData::lockedNoCashNoAd)
+        .Field("lockedNoCashNoAdText", &GridPointData::lockedNoCashNoAdText)
+        .Field("unLockImageWithCash", &GridPointData::unLockImageWithCash)
+        .Field("unLockImageWithAd", &GridPointData::unLockImageWithAd)
+        .Field("unLockImageWithAdImage", &GridPointData::unLockImageWithAdImage)
+        .Field("priceText", &GridPointData::priceText)
+        .Field("priceTextWithAd", &GridPointData::priceTextWithAd)
+        .Field("freeImage", &GridPointData::freeImage)
+        .Field("rowIndex", &GridPointData::rowIndex)
+        .Field("columnIndex", &GridPointData::columnIndex)
+        .Field("gridPointGraphics", &GridPointData::gridPointGraphics)
+        .Field("unLockAfterTutorialIndex", &GridPointData::unLockAfterTutorialIndex)
+        .Field("blockIndex", &GridPointData::blockIndex)
+        .Field("isFoodInHand", &GridPointData::isFoodInHand)
+        .Field("characterPlacedHere", &GridPointData::characterPlacedHere)
+        .Field("characterPlacedHereForTutorial", &GridPointData::characterPlacedHereForTutorial)
+        .Field("possilbleMerge", &GridPointData::possilbleMerge)
+        .Field("possibleSwap", &GridPointData::possibleSwap)
+        .Property("isOccupied", &GridPointData::isOccupied, &GridPointData::SetIsOccupied)
+        .Property("IsLockedInternal", &GridPointData::IsLockedInternal, &GridPointData::SetIsLockedInternal)
+        .Method("SetToGrey", &GridPointData::SetToGrey)
+        .Method("GetValue", &GridPointData::GetValue);
+}
+
+}  // namespace bt

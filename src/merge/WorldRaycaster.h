@@ -1,0 +1,15 @@
+#pragma once
+// A UI ray tester whose canvas is tried in the order set here rather than the canvas's own.
+
+#include "platform/ui/GraphicRaycaster.h"
+
+namespace bt {
+
+class WorldRaycaster : public GraphicRaycaster {
+public:
+    int sortOrder = 0;
+
+    [[nodiscard]] int sortOrderPriority() const override { return sortOrder; }
+};
+
+}  // namespace bt

@@ -1,0 +1,152 @@
+#include "platform/analytics/AnalyticsClient.h"
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/runtime/World.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Log.h"
+
+namespace bt {
+
+namespace {
+
+struct Config {
+    std::optional<std::filesystem::path> folder;
+    DependencyStatus status = DependencyStatus::Available;
+};
+Config& Cfg() {
+    static Config config;
+    return config;
+}
+
+constexpr const char* kFileName = "analytics.jsonl";
+
+}  // namespace
+
+std::string_view DependencyStatusName(DependencyStatus status) noexcept {
+    switch (status) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "";
+}
+
+AnalyticsClient::AnalyticsClient(World& world) : world_(world) {
+    world_.AddFrameStartHook([this] { FrameStart(); });
+}
+
+AnalyticsClient& AnalyticsClient::Get() { return World::Current().Service<AnalyticsClient>(); }
+
+void AnalyticsClient::SetStateFolder(const std::filesystem::path& folder) { Cfg().folder = folder; }
+void AnalyticsClient::ClearStateFolder() { Cfg().folder.reset(); }
+void AnalyticsClient::SetDependencyStatus(DependencyStatus status) { Cfg().status = status; }
+
+std::optional<std::filesystem::path> AnalyticsClient::LogFile() {
+    if (!Cfg().folder) return std::nullopt;
+    return *Cfg().folder / kFileName;
+}
+
+std::filesystem::path AnalyticsClient::DefaultStateFolder() {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg && *xdg == '/') return std::filesystem::path(xdg) / "brisktide";
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = home && *home ? home : ".";
+    return base / ".local" / "state" / "brisktide";
+}
+
+void AnalyticsClient::FrameStart() { calls_.RunDue(world_.time().realtimeSinceStartup); }
+
+void AnalyticsClient::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone) {
+    DependencyStatus status = Cfg().status;
+    calls_.Post(world_.time().realtimeSinceStartup, [onDone = std::move(onDone), status] {
+        if (onDone) onDone(status);
+    });
+}
+
+void AnalyticsClient::SetAnalyticsCollectionEnabled(bool enabled) {
+    collectionEnabled_ = enabled;
+    Append({"", "collection", enabled ? "enabled" : "disabled", {}});
+}
+
+void AnalyticsClient::SetUserProperty(const std::string& name, const std::string& value) {
+    Append({"", "user_property", name, {{"value", value}}});
+}
+
+void AnalyticsClient::SetSessionTimeoutDuration(double seconds) {
+    nlohmann::json n = seconds;
+    Append({"", "session_timeout", "session_timeout", {{"seconds", n.dump()}}});
+}
+
+void AnalyticsClient::LogEvent(const std::string& name, const Parameters& parameters) {
+    if (!collectionEnabled_) return;  // a switched-off client sends nothing
+    Append({"", "event", name, parameters});
+}
+
+void AnalyticsClient::Append(Record record) {
+    record.time = Clock::Now().ToIsoString();
+    auto file = LogFile();
+    if (file) {
+        nlohmann::json line;
+        line["time"] = record.time;
+        line["kind"] = record.kind;
+        line["name"] = record.name;
+        line["parameters"] = nlohmann::json::object();
+        for (const auto& [k, v] : record.parameters) line["parameters"][k] = v;
+        std::error_code ec;
+        std::filesystem::create_directories(file->parent_path(), ec);
+        std::ofstream out(*file, std::ios::app | std::ios::binary);
+        if (out) {
+            out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        }
+        if (!out && !writeFailed_) {
+            writeFailed_ = true;  // said once; the records stay in memory
+            Log::Warning("analytics: cannot append to " + file->string());
+        }
+    }
+    records_.push_back(std::move(record));
+}
+
+std::vector<std::string> AnalyticsClient::LastEventNames(size_t count) const {
+    std::deque<std::string> names;
+    auto keep = [&](std::string name) {
+        names.push_back(std::move(name));
+        if (names.size() > count) names.pop_front();
+    };
+    auto file = LogFile();
+    std::ifstream in;
+    if (file) in.open(*file, std::ios::binary);
+    if (in) {
+        std::string text;
+        int lineNo = 0;
+        while (std::getline(in, text)) {
+            ++lineNo;
+            if (text.empty()) continue;
+            auto j = nlohmann::json::parse(text, nullptr, false);
+            if (j.is_discarded() || !j.is_object() || !j.contains("kind") || !j.contains("name") ||
+                !j["name"].is_string()) {
+                Log::Warning("analytics: " + file->string() + " line " + std::to_string(lineNo) +
+                             " is not a record; skipped");
+                continue;
+            }
+            if (j["kind"] == "event") keep(j["name"].get<std::string>());
+        }
+    } else {
+        for (const auto& r : records_) {
+            if (r.kind == "event") keep(r.name);
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+}  // namespace bt

@@ -1,0 +1,291 @@
+#include "platform/animation/AnimatorController.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/runtime/Assets.h"
+
+namespace bt {
+namespace {
+
+using Json = nlohmann::json;
+
+std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
+    return cache;
+}
+
+// Reading with a path of where we are, for the error message.
+struct Reader {
+    std::string& error;
+    bool Fail(const std::string& where, const std::string& what) {
+        if (error.empty()) error = where + ": " + what;
+        return false;
+    }
+    bool Number(const Json& j, const char* key, float& out, const std::string& where) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_number()) return Fail(where, std::string(key) + " must be a number");
+        out = j[key].get<float>();
+        return true;
+    }
+    bool Flag(const Json& j, const char* key, bool& out, const std::string& where) {
+        if (!j.contains(key)) return true;
+        if (!j[key].is_boolean()) return Fail(where, std::string(key) + " must be true or false");
+        out = j[key].get<bool>();
+        return true;
+    }
+    bool Text(const Json& j, const char* key, std::string& out, const std::string& where,
+              bool required) {
+        if (!j.contains(key)) return required ? Fail(where, std::string(key) + " is missing") : true;
+        if (!j[key].is_string()) return Fail(where, std::string(key) + " must be a text");
+        out = j[key].get<std::string>();
+        return true;
+    }
+    bool List(const Json& j, const char* key, const std::string& where) {
+        if (!j.contains(key)) return true;
+        return j[key].is_array() ? true : Fail(where, std::string(key) + " must be a list");
+    }
+};
+
+bool ParseType(const std::string& s, AnimatorParameterType& out) {
+    if (s == "float") out = AnimatorParameterType::Float;
+    else if (s == "int") out = AnimatorParameterType::Int;
+    else if (s == "bool") out = AnimatorParameterType::Bool;
+    else if (s == "trigger") out = AnimatorParameterType::Trigger;
+    else return false;
+    return true;
+}
+
+bool ParseMode(const std::string& s, ConditionMode& out) {
+    static const std::pair<const char*, ConditionMode> kModes[] = {
+        {"If", ConditionMode::If},         {"IfNot", ConditionMode::IfNot},
+        {"Greater", ConditionMode::Greater}, {"Less", ConditionMode::Less},
+        {"Equals", ConditionMode::Equals}, {"NotEqual", ConditionMode::NotEqual}};
+    for (const auto& [name, mode] : kModes) {
+        if (s == name) return out = mode, true;
+    }
+    return false;
+}
+
+bool ParseArgument(const Json& j, Value& out) {
+    if (j.is_null()) out = std::monostate{};
+    else if (j.is_boolean()) out = j.get<bool>();
+    else if (j.is_number_integer()) out = j.get<int>();
+    else if (j.is_number()) out = j.get<float>();
+    else if (j.is_string()) out = j.get<std::string>();
+    else return false;
+    return true;
+}
+
+bool ParseState(Reader& r, const Json& js, const std::string& where, AnimatorStateDef& s) {
+    if (!js.is_object()) return r.Fail(where, "a state must be an object");
+    if (!r.Text(js, "name", s.name, where, true)) return false;
+    std::string at = where + " '" + s.name + "'";
+    s.nameHash = StringToHash(s.name);
+    if (!r.Number(js, "speed", s.speed, at)) return false;
+    if (js.contains("clip")) {
+        const Json& jc = js["clip"];
+        if (!jc.is_object()) return r.Fail(at, "clip must be an object");
+        if (!r.Number(jc, "length", s.clip.length, at + " clip")) return false;
+        if (!(s.clip.length > 0)) return r.Fail(at + " clip", "length must be above 0");
+        if (!r.Flag(jc, "loop", s.clip.loop, at + " clip")) return false;
+        if (!r.List(jc, "events", at + " clip")) return false;
+        if (jc.contains("events")) {
+            for (size_t i = 0; i < jc["events"].size(); ++i) {
+                const Json& je = jc["events"][i];
+                std::string ew = at + " events[" + std::to_string(i) + "]";
+                if (!je.is_object()) return r.Fail(ew, "an event must be an object");
+                AnimationEventDef e;
+                if (!r.Number(je, "time", e.time, ew)) return false;
+                if (!r.Text(je, "function", e.function, ew, true)) return false;
+                if (e.time < 0 || e.time > s.clip.length)
+                    return r.Fail(ew, "time lies outside the clip's length");
+                if (je.contains("argument") && !ParseArgument(je["argument"], e.argument))
+                    return r.Fail(ew, "argument must be a number, a bool or a text");
+                s.clip.events.push_back(std::move(e));
+            }
+            std::stable_sort(s.clip.events.begin(), s.clip.events.end(),
+                             [](const auto& a, const auto& b) { return a.time < b.time; });
+        }
+    }
+    if (!r.List(js, "behaviours", at)) return false;
+    if (js.contains("behaviours")) {
+        for (size_t i = 0; i < js["behaviours"].size(); ++i) {
+            const Json& jb = js["behaviours"][i];
+            std::string bw = at + " behaviours[" + std::to_string(i) + "]";
+            BehaviourDef b;
+            if (jb.is_string()) {
+                b.type = jb.get<std::string>();
+            } else if (jb.is_object()) {
+                if (!r.Text(jb, "type", b.type, bw, true)) return false;
+                if (jb.contains("fields")) b.fields = jb["fields"];
+            } else {
+                return r.Fail(bw, "a behaviour is a type name or {type, fields}");
+            }
+            std::string why;  // try it now, so a bad entry is found at load
+            if (!BehaviourRegistry::Make(b.type, b.fields, why)) return r.Fail(bw, why);
+            s.behaviours.push_back(std::move(b));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text,
+                                                                    std::string_view source,
+                                                                    std::string& error) {
+    error.clear();
+    std::string file(source);
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        error = file + ": not valid JSON";
+        return nullptr;
+    }
+    if (!root.is_object()) {
+        error = file + ": expected an object";
+        return nullptr;
+    }
+    auto c = std::make_shared<AnimatorController>();
+    Reader r{error};
+    auto fail = [&] {
+        error = file + ": " + error;
+        return nullptr;
+    };
+    for (const char* key : {"parameters", "states", "transitions"}) {
+        if (!r.List(root, key, "file")) return fail();
+    }
+
+    if (root.contains("parameters")) {
+        for (size_t i = 0; i < root["parameters"].size(); ++i) {
+            const Json& jp = root["parameters"][i];
+            std::string where = "parameters[" + std::to_string(i) + "]";
+            if (!jp.is_object()) return r.Fail(where, "a parameter must be an object"), fail();
+            AnimatorParameter p;
+            std::string type = "float";
+            if (!r.Text(jp, "name", p.name, where, true) || !r.Text(jp, "type", type, where, false))
+                return fail();
+            if (!ParseType(type, p.type))
+                return r.Fail(where, "unknown type '" + type + "' (float, int, bool, trigger)"), fail();
+            if (jp.contains("default")) {
+                const Json& d = jp["default"];
+                if (d.is_boolean()) p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
+                else if (d.is_number()) p.defaultValue = d.get<float>();
+                else return r.Fail(where, "default must be a number or a bool"), fail();
+            }
+            p.id = StringToHash(p.name);
+            if (c->FindParameter(p.id) >= 0)
+                return r.Fail(where, "parameter '" + p.name + "' is listed twice"), fail();
+            c->parameters.push_back(std::move(p));
+        }
+    }
+
+    if (!root.contains("states") || root["states"].empty()) {
+        error = file + ": states: at least one state is needed";
+        return nullptr;
+    }
+    for (size_t i = 0; i < root["states"].size(); ++i) {
+        AnimatorStateDef s;
+        if (!ParseState(r, root["states"][i], "states[" + std::to_string(i) + "]", s)) return fail();
+        if (c->FindState(s.name) >= 0)
+            return r.Fail("states[" + std::to_string(i) + "]", "state '" + s.name + "' is listed twice"), fail();
+        c->states.push_back(std::move(s));
+    }
+
+    std::string defaultState;
+    if (!r.Text(root, "defaultState", defaultState, "file", false)) return fail();
+    if (!defaultState.empty()) {
+        c->defaultState = c->FindState(defaultState);
+        if (c->defaultState < 0)
+            return r.Fail("defaultState", "no state named '" + defaultState + "'"), fail();
+    }
+
+    if (root.contains("transitions")) {
+        for (size_t i = 0; i < root["transitions"].size(); ++i) {
+            const Json& jt = root["transitions"][i];
+            std::string where = "transitions[" + std::to_string(i) + "]";
+            if (!jt.is_object()) return r.Fail(where, "a transition must be an object"), fail();
+            AnimatorTransitionDef t;
+            std::string from, to;
+            if (!r.Text(jt, "from", from, where, true) || !r.Text(jt, "to", to, where, true))
+                return fail();
+            t.from = from == "Any" ? -1 : c->FindState(from);
+            if (from != "Any" && t.from < 0)
+                return r.Fail(where, "no state named '" + from + "'"), fail();
+            t.to = c->FindState(to);
+            if (t.to < 0) return r.Fail(where, "no state named '" + to + "'"), fail();
+            if (!r.Flag(jt, "hasExitTime", t.hasExitTime, where) ||
+                !r.Number(jt, "exitTime", t.exitTime, where) ||
+                !r.Number(jt, "duration", t.duration, where) ||
+                !r.Flag(jt, "canTransitionToSelf", t.canTransitionToSelf, where) ||
+                !r.List(jt, "conditions", where))
+                return fail();
+            if (jt.contains("conditions")) {
+                for (size_t k = 0; k < jt["conditions"].size(); ++k) {
+                    const Json& jc = jt["conditions"][k];
+                    std::string cw = where + " conditions[" + std::to_string(k) + "]";
+                    if (!jc.is_object()) return r.Fail(cw, "a condition must be an object"), fail();
+                    std::string parameter, mode = "If";
+                    AnimatorConditionDef cd;
+                    if (!r.Text(jc, "parameter", parameter, cw, true) ||
+                        !r.Text(jc, "mode", mode, cw, false) ||
+                        !r.Number(jc, "threshold", cd.threshold, cw))
+                        return fail();
+                    cd.parameter = c->FindParameter(StringToHash(parameter));
+                    if (cd.parameter < 0)
+                        return r.Fail(cw, "no parameter named '" + parameter + "'"), fail();
+                    if (!ParseMode(mode, cd.mode))
+                        return r.Fail(cw, "unknown mode '" + mode + "'"), fail();
+                    t.conditions.push_back(cd);
+                }
+            }
+            c->transitions.push_back(std::move(t));
+        }
+    }
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view name,
+                                                                   std::string* error) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::string why;
+    auto path = Assets::PathOf("animators", name, ".json");
+    std::string text;
+    std::shared_ptr<const AnimatorController> made;
+    if (!path) {
+        why = "animator name '" + std::string(name) + "' is not a safe asset name";
+    } else if (!Assets::ReadText(*path, text)) {
+        why = "animators/" + std::string(name) + ".json: cannot be read";
+    } else if (auto parsed = Parse(text, "animators/" + std::string(name) + ".json", why)) {
+        auto named = std::const_pointer_cast<AnimatorController>(parsed);
+        named->name = std::string(name);
+        made = named;
+        cache.emplace(std::string(name), made);
+    }
+    if (error) *error = why;
+    return made;
+}
+
+void AnimatorController::Provide(std::string name, std::shared_ptr<const AnimatorController> c) {
+    Cache()[std::move(name)] = std::move(c);
+}
+
+void AnimatorController::ClearCache() { Cache().clear(); }
+
+int AnimatorController::FindState(std::string_view stateName) const {
+    for (size_t i = 0; i < states.size(); ++i) {
+        if (states[i].name == stateName) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int AnimatorController::FindParameter(int id) const {
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i].id == id) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace bt

@@ -1,0 +1,56 @@
+#include "platform/racing/GameOptions.h"
+
+#include <algorithm>
+
+#include "platform/racing/Settings.h"
+#include "platform/services/Application.h"
+#include "platform/store/PlayerPrefs.h"
+
+namespace bt {
+
+int GameOptions::CameraIndex() { return PlayerPrefs::GetInt(kCameraIndexKey, 0); }
+
+void GameOptions::SetCameraIndex(int index) {
+    PlayerPrefs::SetInt(kCameraIndexKey, index);
+    OnCameraIndexChanged().Invoke(index);
+}
+
+ControlType GameOptions::CurrentControlType() {
+    int v = PlayerPrefs::GetInt(kControlTypeKey, 0);
+    return static_cast<ControlType>(std::clamp(v, 0, 2));  // a damaged value reads as arrows..tilt
+}
+
+void GameOptions::SetControlType(ControlType type) {
+    PlayerPrefs::SetInt(kControlTypeKey, static_cast<int>(type));
+    OnControlTypeChanged().Invoke(type);
+}
+
+ShadowQuality GameOptions::CurrentShadowQuality() {
+    int v = PlayerPrefs::GetInt(kShadowQualityKey, 2);
+    return static_cast<ShadowQuality>(std::clamp(v, 0, 2));
+}
+
+void GameOptions::SetShadowQuality(ShadowQuality quality) {
+    PlayerPrefs::SetInt(kShadowQualityKey, static_cast<int>(quality));
+    ApplyQuality();
+    OnShadowQualityChanged().Invoke(quality);
+}
+
+void GameOptions::ApplyQuality() {
+    Application::SetTargetFrameRate(Settings::Instance().GetGraphicsSettings().TargetFPS());
+}
+
+Signal<int>& GameOptions::OnCameraIndexChanged() {
+    static Signal<int> s;
+    return s;
+}
+Signal<ControlType>& GameOptions::OnControlTypeChanged() {
+    static Signal<ControlType> s;
+    return s;
+}
+Signal<ShadowQuality>& GameOptions::OnShadowQualityChanged() {
+    static Signal<ShadowQuality> s;
+    return s;
+}
+
+}  // namespace bt

@@ -1,0 +1,32 @@
+#pragma once
+// The racing kit's options, kept in the key-value store, each with a change notification:
+// the race camera view ("CameraIndex"), the on-screen control scheme and the shadow quality.
+
+#include "platform/racing/Signal.h"
+
+namespace bt {
+
+enum class ControlType { Arrows = 0, SteerWheel = 1, Accelerometr = 2 };
+enum class ShadowQuality { Off = 0, Low = 1, High = 2 };
+
+class GameOptions {
+public:
+    static constexpr const char* kCameraIndexKey = "CameraIndex";
+    static constexpr const char* kControlTypeKey = "ControlType";
+    static constexpr const char* kShadowQualityKey = "ShadowQuality";
+
+    [[nodiscard]] static int CameraIndex();
+    static void SetCameraIndex(int index);
+    [[nodiscard]] static ControlType CurrentControlType();
+    static void SetControlType(ControlType type);
+    [[nodiscard]] static ShadowQuality CurrentShadowQuality();
+    // Also sets the frame-rate target to the graphics settings' TargetFPS.
+    static void SetShadowQuality(ShadowQuality quality);
+    static void ApplyQuality();
+
+    [[nodiscard]] static Signal<int>& OnCameraIndexChanged();
+    [[nodiscard]] static Signal<ControlType>& OnControlTypeChanged();
+    [[nodiscard]] static Signal<ShadowQuality>& OnShadowQualityChanged();
+};
+
+}  // namespace bt

@@ -1,0 +1,52 @@
+#include "platform/racing/RaceResultsPanel.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "platform/racing/PlayerProfile.h"
+#include "platform/racing/RaceEntity.h"
+#include "platform/racing/RaceHost.h"
+#include "platform/racing/Settings.h"
+#include "platform/racing/Vehicle.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/ui/Text.h"
+
+namespace bt {
+
+[[maybe_unused]] const bool kRaceResultsPanelRegistered =
+    Reflect<RaceResultsPanel>("RaceResultsPanel")
+        .Field("panel", &RaceResultsPanel::panel)
+        .Field("resultsText", &RaceResultsPanel::resultsText)
+        .Field("moneyText", &RaceResultsPanel::moneyText)
+        .Property("Shown", &RaceResultsPanel::Shown)
+        .Register();
+
+void RaceResultsPanel::Start() {
+    if (panel) panel->SetActive(false);
+}
+
+void RaceResultsPanel::Update() {
+    if (shown_) return;
+    RaceHost* host = RaceHost::Current();
+    BaseRaceEntity* rules = host ? host->RaceRules() : nullptr;
+    if (!rules || !rules->IsEnded()) return;
+    shown_ = true;
+    const auto& bots = Settings::Instance().GetGameSettings().BotNames;
+    std::string lines;
+    int prize = 0;
+    for (const RaceResult& r : rules->Results()) {
+        std::string name = r.isPlayer ? PlayerProfile::NickName()
+                           : bots.empty() ? fmt::format("Bot {}", r.gridIndex + 1)
+                                          : bots[static_cast<size_t>(r.gridIndex) % bots.size()];
+        int centis = static_cast<int>(std::lround(r.time * 100));
+        lines += fmt::format("{}. {}  {:02}:{:02}.{:02}{}{}\n", r.position, name, centis / 6000,
+                             (centis / 100) % 60, centis % 100, r.forced ? "  (DNF)" : "",
+                             rules->IsDrift() ? fmt::format("  {} pts", r.score) : "");
+        if (r.isPlayer) prize = r.prize;
+    }
+    if (resultsText) resultsText->SetText(lines);
+    if (moneyText) moneyText->SetText(fmt::format("+{}  ({})", prize, PlayerProfile::Money()));
+    if (panel) panel->SetActive(true);
+}
+
+}  // namespace bt

@@ -1,0 +1,28 @@
+#pragma once
+// The results at the end of a race: shows its panel and lists every car's place, name, time
+// and prize once the host reports the end.
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+
+namespace bt {
+
+class Text;
+
+class RaceResultsPanel : public Component {
+public:
+    // --- editor fields
+    Ref<GameObject> panel;    // hidden until the end
+    Ref<Text> resultsText;    // one line per car
+    Ref<Text> moneyText;      // the player's prize and balance
+
+    [[nodiscard]] bool Shown() const noexcept { return shown_; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    bool shown_ = false;
+};
+
+}  // namespace bt

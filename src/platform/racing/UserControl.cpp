@@ -1,0 +1,62 @@
+#include "platform/racing/UserControl.h"
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+#include "platform/racing/OnScreenControl.h"
+#include "platform/racing/Vehicle.h"
+#include "platform/racing/WorldLoading.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/TypeRegistry.h"
+
+namespace bt {
+
+[[maybe_unused]] const bool kUserControlRegistered = Reflect<UserControl>("UserControl").Register();
+
+namespace {
+bool& AutopilotFlag() {
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+bool UserControl::Autopilot() { return AutopilotFlag(); }
+void UserControl::SetAutopilot(bool on) { AutopilotFlag() = on; }
+
+float UserControl::ReadHorizontal() {
+    float h = Input::GetAxis("Horizontal");
+    if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) h -= 1;
+    if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) h += 1;
+    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isActiveAndEnabled()) h += c->horizontal;
+    return std::clamp(h, -1.0f, 1.0f);
+}
+
+float UserControl::ReadVertical() {
+    float v = Input::GetAxis("Vertical");
+    if (Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W) || Input::GetJoystickButton(0)) v += 1;
+    if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S) || Input::GetJoystickButton(1)) v -= 1;
+    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isActiveAndEnabled()) v += c->vertical;
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
+bool UserControl::ReadHandBrake() {
+    OnScreenControl* c = OnScreenControl::Current();
+    return Input::GetKey(KeyCode::Space) || Input::GetJoystickButton(3) ||
+           (c && c->isActiveAndEnabled() && c->handBrake);
+}
+
+void UserControl::Start() {
+    if (auto regime = WorldLoading::RegimeSettingsInForce()) autopilot_.Configure(regime->GetAiConfig());
+}
+
+void UserControl::FixedUpdate() {
+    Vehicle* car = GetComponent<Vehicle>();
+    if (!car) return;
+    if (Autopilot()) {
+        autopilot_.Drive(*car, Time::fixedDeltaTime());
+        return;
+    }
+    car->SetInput(ReadHorizontal(), ReadVertical(), ReadHandBrake());
+}
+
+}  // namespace bt

@@ -1,0 +1,29 @@
+#pragma once
+// The player's input on a car: arrow keys or WASD, the first game controller's buttons and the
+// on-screen control of the chosen scheme. With the autopilot on (the console's `race autopilot`)
+// the kit's AI drives instead, so a script can run a whole race.
+
+#include "platform/racing/AiDriver.h"
+#include "platform/runtime/Component.h"
+
+namespace bt {
+
+class UserControl : public Component {
+public:
+    // --- autopilot, for every player's car of the process
+    [[nodiscard]] static bool Autopilot();
+    static void SetAutopilot(bool on);
+
+    // --- what the player asks for this frame
+    [[nodiscard]] static float ReadHorizontal();
+    [[nodiscard]] static float ReadVertical();
+    [[nodiscard]] static bool ReadHandBrake();
+
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    AiDriver autopilot_;
+};
+
+}  // namespace bt

@@ -1,0 +1,48 @@
+#pragma once
+// A closed route through waypoints, in order: the positioning route that progress is measured
+// along and the AI drivers follow. Distances run from the first waypoint (the start line) and
+// wrap at the route's length. Between waypoints the route is straight.
+
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+#include "platform/runtime/Ref.h"
+
+namespace bt {
+
+struct RoutePoint {
+    Vector3 position{0, 0, 0};
+    Vector3 direction{0, 0, 1};  // normalised, along the route
+};
+
+class WaypointCircuit : public Component {
+public:
+    // --- editor fields
+    std::vector<Ref<GameObject>> waypoints;  // empty: the children, in order
+    float smoothRadius = 4;                  // metres over which directions are blended
+
+    // --- the route positions and AI drivers use in the running race (null when none)
+    [[nodiscard]] static WaypointCircuit* Positioning();
+    static void SetPositioning(WaypointCircuit* route);
+
+    // --- route
+    void Rebuild();  // takes the waypoints' current positions
+    [[nodiscard]] float Length();
+    [[nodiscard]] int PointCount();
+    [[nodiscard]] RoutePoint GetRoutePoint(float distance);
+    [[nodiscard]] Vector3 GetRoutePosition(float distance);
+    // The route distance (0..length) closest to a point, on the flat ground plane.
+    [[nodiscard]] float GetClosestDistance(Vector3 point);
+    [[nodiscard]] static float Wrap(float distance, float length);
+
+    void Awake() override;
+
+private:
+    void EnsureBuilt();
+    std::vector<Vector3> points_;
+    std::vector<float> distances_;  // cumulative, distances_[i] at points_[i]; back() = length
+    bool built_ = false;
+};
+
+}  // namespace bt

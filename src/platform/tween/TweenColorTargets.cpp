@@ -1,0 +1,32 @@
+#include "platform/tween/TweenColorTargets.h"
+
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/runtime/GameObject.h"
+
+namespace bt {
+namespace {
+std::unordered_map<std::type_index, ColorAccess>& Table() {
+    static std::unordered_map<std::type_index, ColorAccess> table;
+    return table;
+}
+}  // namespace
+
+void TweenColorTargets::Add(std::type_index type, ColorAccess access) {
+    Table()[type] = std::move(access);
+}
+
+Component* TweenColorTargets::Find(const GameObject& object, const ColorAccess** access) {
+    for (const auto& c : object.components()) {
+        if (c->IsDestroyQueued()) continue;
+        auto it = Table().find(typeid(*c));
+        if (it != Table().end()) {
+            if (access) *access = &it->second;
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace bt

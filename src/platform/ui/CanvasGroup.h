@@ -1,0 +1,23 @@
+#pragma once
+// Settings shared by a widget and everything under it: a fade, and switches for the pointer.
+
+#include "platform/runtime/Component.h"
+
+namespace bt {
+
+class GameObject;
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;             // multiplies the drawn opacity of the subtree
+    bool interactable = true;    // false: buttons, toggles, sliders and fields below ignore input
+    bool blocksRaycasts = true;  // false: the pointer passes through the subtree
+    bool ignoreParentGroups = false;  // groups above this one no longer apply
+
+    // The combined effect of the enabled groups on `object` and its parents.
+    [[nodiscard]] static float AlphaOf(const GameObject& object);
+    [[nodiscard]] static bool InteractableAt(const GameObject& object);
+    [[nodiscard]] static bool BlocksRaycastsAt(const GameObject& object);
+};
+
+}  // namespace bt

@@ -1,0 +1,63 @@
+#pragma once
+// A one-line text entry. A click (or ActivateInputField) gives it the focus; while focused it
+// takes the frame's typed text: characters are appended up to characterLimit, backspace
+// removes the last character, Return ends the edit. Losing the focus ends the edit too.
+// onValueChanged and onEndEdit bindings receive the text when dynamic.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ClickBinding.h"
+#include "platform/ui/ListenerList.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace bt {
+
+class InputField : public Selectable, public IPointerClickHandler {
+public:
+    std::string text;
+    int characterLimit = 0;  // in characters; 0: no limit
+    bool readOnly = false;
+    Ref<Text> textComponent;    // shows `text`
+    Ref<Graphic> placeholder;   // shown exactly while `text` is empty
+    std::vector<ClickBinding> onValueChanged;
+    std::vector<ClickBinding> onEndEdit;
+
+    // --- text
+    void SetText(std::string value);  // cut to the limit; notifies on a change
+    void SetTextWithoutNotify(std::string value);
+    int AddValueChangedListener(std::function<void(const std::string&)> l) {
+        return valueListeners_.AddListener(std::move(l));
+    }
+    int AddEndEditListener(std::function<void(const std::string&)> l) {
+        return endEditListeners_.AddListener(std::move(l));
+    }
+
+    // --- focus
+    void ActivateInputField();
+    void DeactivateInputField();  // ends the edit when focused
+    [[nodiscard]] bool isFocused() const noexcept { return focused_; }
+
+    // Typed text of one frame ('\b' backspace, '\n' or '\r' ends the edit); the EventSystem
+    // hands it to the focused field.
+    void TakeTyped(const std::string& typed);
+
+    void Start() override { ShowText(); }
+    void LateUpdate() override { ShowText(); }
+    void OnDisable() override { DeactivateInputField(); }
+    void OnPointerClick(const PointerEventData& data) override;
+    void OnDeselect() override { DeactivateInputField(); }
+
+private:
+    void ShowText();
+    [[nodiscard]] std::string Limited(std::string value) const;
+    void Notify();
+    ListenerList<const std::string&> valueListeners_;
+    ListenerList<const std::string&> endEditListeners_;
+    bool focused_ = false;
+};
+
+}  // namespace bt

@@ -1,0 +1,43 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/runtime/World.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+
+namespace bt {
+
+bool Selectable::IsInteractable() const {
+    return interactable && isActiveAndEnabled() && CanvasGroup::InteractableAt(gameObject());
+}
+
+bool Selectable::IsPressed() const {
+    const auto* events = world().FindService<EventSystem>();
+    return events && events->PressedObject() == &gameObject() && IsInteractable();
+}
+
+bool Selectable::IsSelected() const {
+    const auto* events = world().FindService<EventSystem>();
+    return events && events->CurrentSelected() == &gameObject();
+}
+
+void Selectable::Select() { world().Service<EventSystem>().SetSelected(&gameObject()); }
+
+Graphic* Selectable::TargetGraphic() const {
+    if (Graphic* g = targetGraphic.Get()) return g;
+    return GetComponent<Graphic>();
+}
+
+Color Selectable::CurrentTint() const {
+    Color c = colors.normalColor;
+    if (!IsInteractable()) c = colors.disabledColor;
+    else if (IsPressed()) c = colors.pressedColor;
+    else if (IsSelected()) c = colors.selectedColor;
+    return {c.r * colors.colorMultiplier, c.g * colors.colorMultiplier,
+            c.b * colors.colorMultiplier, c.a * colors.colorMultiplier};
+}
+
+namespace {
+Reflect<Selectable> reflectSelectable("Selectable");
+[[maybe_unused]] const bool kRegistered = Selectable::AddFields(reflectSelectable).Register();
+}  // namespace
+}  // namespace bt

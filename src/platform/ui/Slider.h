@@ -1,0 +1,48 @@
+#pragma once
+// A bar with a value between minValue and maxValue (health bars, settings). SetValue clamps
+// and notifies; the fill and handle rectangles follow the value every frame, so a value
+// written straight into the field shows too. Dragging on it sets the value from the pointer.
+
+#include <functional>
+#include <vector>
+
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/ClickBinding.h"
+#include "platform/ui/ListenerList.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/Selectable.h"
+
+namespace bt {
+
+class Slider : public Selectable, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    enum Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    float value = 0;
+    int direction = Direction::LeftToRight;
+    Ref<GameObject> fillRect;    // stretched from the start to the value
+    Ref<GameObject> handleRect;  // placed at the value
+    std::vector<ClickBinding> onValueChanged;
+
+    void SetValue(float v);  // clamped (and rounded with wholeNumbers); notifies on a change
+    void SetValueWithoutNotify(float v);
+    [[nodiscard]] float normalizedValue() const;  // 0..1 along the bar
+    int AddListener(std::function<void(float)> listener) { return listeners_.AddListener(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.RemoveAllListeners(); }
+
+    void Update() override;      // follows the pointer while dragged
+    void LateUpdate() override;  // lays out fill and handle
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override { dragging_ = false; }
+
+private:
+    [[nodiscard]] float Clamped(float v) const;
+    void SetFromPointer(Vector2 screen);
+    ListenerList<float> listeners_;
+    bool dragging_ = false;
+};
+
+}  // namespace bt

@@ -1,0 +1,35 @@
+#pragma once
+// An on/off switch. A click flips it when interactable; a change of state calls the
+// onValueChanged bindings (a dynamic binding receives the new state) and the listeners.
+
+#include <functional>
+#include <vector>
+
+#include "platform/ui/ClickBinding.h"
+#include "platform/ui/ListenerList.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/Selectable.h"
+
+namespace bt {
+
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    bool isOn = true;
+    Ref<Graphic> graphic;  // the check mark, shown exactly while on
+    std::vector<ClickBinding> onValueChanged;
+
+    void SetIsOn(bool value);  // notifies when the state changes
+    void SetIsOnWithoutNotify(bool value);
+    int AddListener(std::function<void(bool)> listener) { return listeners_.AddListener(std::move(listener)); }
+    void RemoveAllListeners() { listeners_.RemoveAllListeners(); }
+
+    void Start() override { ShowState(); }
+    void OnPointerClick(const PointerEventData& data) override;
+    void OnSubmit() override;
+
+private:
+    void ShowState();
+    ListenerList<bool> listeners_;
+};
+
+}  // namespace bt

@@ -1,0 +1,66 @@
+#pragma once
+// A particle emitter as plain state. While playing it emits `emissionRate` particles per second
+// of game time (a pair of constants is drawn afresh every frame); the window draws from the
+// rate and the count. Like the editor's emitters, one that plays on awake starts each time its
+// object becomes active, and deactivating it stops and clears it.
+
+#include <cstdint>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+#include "platform/services/RandomSource.h"
+#include "platform/visual/MinMaxCurve.h"
+
+namespace bt {
+
+class ParticleSystem : public Component {
+  public:
+    // --- editor settings
+    MinMaxCurve emissionRate{10.0f};  // particles per second
+    bool playOnAwake = true;
+    bool loop = true;
+    float duration = 5;       // seconds of one cycle; a non-looping system stops after it
+    float startLifetime = 5;  // seconds a particle lives (for drawing)
+    float startSpeed = 5;
+    float startSize = 1;
+    Color startColor;
+    int maxParticles = 1000;
+
+    // --- playback
+    void Play();  // from the start of a cycle, unless already playing
+    void Stop();  // stops emitting; what was emitted stays until Clear
+    void Pause();
+    void Clear();          // forgets what was emitted
+    void Emit(int count);  // a burst, playing or not
+    [[nodiscard]] bool isPlaying() const noexcept { return playing_ && !paused_; }
+    [[nodiscard]] bool isPaused() const noexcept { return paused_; }
+    [[nodiscard]] bool isStopped() const noexcept { return !playing_ && !paused_; }
+    [[nodiscard]] float time() const noexcept { return time_; }  // into the current cycle
+
+    // --- emission
+    void SetEmissionRate(float constant) { emissionRate = MinMaxCurve(constant); }
+    void SetEmissionRate(float min, float max) { emissionRate = MinMaxCurve(min, max); }
+    [[nodiscard]] float lastEmissionRate() const noexcept {
+        return lastRate_;
+    }  // last frame's draw
+    [[nodiscard]] std::int64_t emittedCount() const noexcept { return emitted_; }  // since Clear
+    [[nodiscard]] int particleCount() const noexcept;  // emitted, capped at maxParticles
+
+    // --- lifecycle
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+  private:
+    bool playing_ = false;
+    bool paused_ = false;
+    float time_ = 0;
+    double pending_ = 0;  // fraction of a particle owed by past frames
+    std::int64_t emitted_ = 0;
+    float lastRate_ = 0;
+    // Per-frame draws of a two-constant rate use their own stream, so an emitter in the scene
+    // never shifts the game's seeded random sequence.
+    RandomSource random_{0x5eed};
+};
+
+}  // namespace bt

@@ -1,0 +1,253 @@
+#include "racekit/GameController.h"
+
+#include <cmath>
+
+#include "foundation/ArrayExtensions.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/racing/AiControl.h"
+#include "platform/racing/LoadingScreen.h"
+#include "platform/racing/PositioningCar.h"
+#include "platform/racing/Settings.h"
+#include "platform/racing/UserControl.h"
+#include "platform/racing/Vehicle.h"
+#include "platform/racing/WorldLoading.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "racekit/PositioningSystem.h"
+
+namespace bt {
+
+[[maybe_unused]] const bool kGameControllerRegistered =
+    Reflect<GameController>("GameController")
+        .Field("CountdownObject", &GameController::CountdownObject)
+        .Field("CountdownTime", &GameController::CountdownTime)
+        .Field("DellayCountdownShowHide", &GameController::DellayCountdownShowHide)
+        .Field("CarPositions", &GameController::CarPositions)
+        .Field("m_PositioningSystem", &GameController::m_PositioningSystem)
+        .Field("RegimeForDebug", &GameController::RegimeForDebug)
+        .Property("RaceIsStarted", [](const GameController& c) { return c.m_RaceIsStarted; })
+        .Property("RaceIsEnded", [](const GameController& c) { return c.m_GameIsEnded; })
+        .Property("CarCount", [](const GameController& c) { return static_cast<int>(c.m_AllCars.size()); })
+        .Method("CustomAwake", &GameController::CustomAwake)
+        .Method("InitRaceEntity", &GameController::InitRaceEntity)
+        .Register();
+
+GameController::GameController(const GameController& other)
+    : RaceHost(other),
+      CountdownObject(other.CountdownObject),
+      CountdownTime(other.CountdownTime),
+      DellayCountdownShowHide(other.DellayCountdownShowHide),
+      CarPositions(other.CarPositions),
+      m_PositioningSystem(other.m_PositioningSystem),
+      RegimeForDebug(other.RegimeForDebug) {}
+
+// --- static queries ------------------------------------------------------------------------
+
+Vehicle* GameController::PlayerCar() {
+    GameController* c = Instance.Get();
+    return c ? c->m_PlayerCar.Get() : nullptr;
+}
+
+std::vector<Ref<Vehicle>>& GameController::AllCars() {
+    static std::vector<Ref<Vehicle>> none;
+    GameController* c = Instance.Get();
+    return c ? c->m_AllCars : none;
+}
+
+bool GameController::RaceIsStarted() { return Instance && Instance->m_RaceIsStarted; }
+bool GameController::RaceIsEnded() { return Instance && Instance->m_GameIsEnded; }
+bool GameController::InGameScene() { return static_cast<bool>(Instance); }
+bool GameController::InPause() { return std::abs(Time::timeScale()) < 1e-5f; }
+
+std::vector<Vehicle*> GameController::RaceCars() const {
+    std::vector<Vehicle*> out;
+    for (const auto& c : m_AllCars) out.push_back(c.Get());
+    return out;
+}
+
+int GameController::RaceLapsCount() const { return PositioningSystem::LapsCount(); }
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void GameController::Start() {
+    CustomAwake();
+    StartRoutine([](Ref<GameController> self) -> Routine {
+        co_await NextFrame();
+        if (self && self->m_PositioningSystem) self->m_PositioningSystem->CustomStart();
+    }(Ref<GameController>(this)));
+}
+
+Vehicle* GameController::SpawnCar(const std::string& templateName) {
+    for (const auto& o : world().objects()) {
+        if (o->isTemplate() && o->name == templateName && !o->IsDestroyQueued()) {
+            GameObject* copy = world().Instantiate(*o);
+            copy->SetActive(true);
+            if (Vehicle* v = copy->GetComponent<Vehicle>()) return v;
+            Log::Error("car template '" + templateName + "' has no Vehicle");
+            world().Destroy(copy);
+            return nullptr;
+        }
+    }
+    Log::Error("no car template named '" + templateName + "' in the loaded scenes");
+    return nullptr;
+}
+
+void GameController::CustomAwake() {
+    bool withParams = WorldLoading::HasLoadingParams();
+    // 1. Debug regime: the scene was opened directly.
+    if (!withParams) {
+        auto regime = Settings::Instance().GetGameSettings().FindRegime(RegimeForDebug);
+        WorldLoading::SetDebugRegime(regime);
+        if (regime && !regime->RegimeSceneName().empty() &&
+            !world().IsSceneLoaded(regime->RegimeSceneName())) {
+            LoadingScreen::LoadSceneAdditive(regime->RegimeSceneName());
+        } else if (!regime) {
+            Log::Error("[Debug Scene] no regime named '" + RegimeForDebug + "'");
+        }
+    }
+
+    // 2. Registry and countdown.
+    Instance.Reset(this);
+    RaceHost::Register(this);
+    OnEndGameAction.Add([self = Ref<GameController>(this)] {
+        if (self) self->m_GameIsEnded = true;
+    });
+    StartRoutine(StartCountdown());
+
+    // 3. The cars already in the scene.
+    m_AllCars.clear();
+    m_PlayerCar.Reset();
+    for (Vehicle* car : world().FindObjectsOfType<Vehicle>(true)) {
+        if (car->GetComponent<UserControl>()) {
+            if (!m_PlayerCar) m_PlayerCar.Reset(car);
+            else Log::Error("more than one car carries a player-input component (UserControl)");
+        }
+        m_AllCars.emplace_back(car);
+        car->gameObject().SetActive(true);
+    }
+
+    // 4. Hide the grid markers; 5. no car listens yet.
+    for (auto& p : CarPositions) {
+        if (p) p->SetActive(false);
+    }
+    for (auto& car : m_AllCars) {
+        if (!car) continue;
+        for (AudioListener* l : car->gameObject().GetComponents<AudioListener>()) world().Destroy(l);
+    }
+
+    if (withParams) {
+        // 6.1 The scene's placeholder cars go.
+        for (auto& car : m_AllCars) {
+            if (car) world().Destroy(&car->gameObject());
+        }
+        m_AllCars.clear();
+        m_PlayerCar.Reset();
+
+        // 6.2 The player's car.
+        if (auto preset = WorldLoading::PlayerCar()) {
+            if (Vehicle* car = SpawnCar(preset->CarTemplate)) {
+                if (!car->GetComponent<UserControl>()) car->gameObject().AddComponent<UserControl>();
+                if (AiControl* ai = car->GetComponent<AiControl>()) world().Destroy(ai);
+                car->carName = preset->CarName;
+                car->SetColor(WorldLoading::SelectedColor());
+                m_AllCars.emplace_back(car);
+                m_PlayerCar.Reset(car);
+            }
+        }
+
+        // 6.3 The AI cars, each of a random preset of the regime.
+        for (int i = 0; i < WorldLoading::AIsCount(); ++i) {
+            auto available = WorldLoading::AvailableCars();
+            auto preset = ArrayExtensions::RandomChoice(available);
+            if (!preset) continue;
+            Vehicle* car = SpawnCar(preset->CarTemplate);
+            if (!car) continue;
+            if (!car->GetComponent<AiControl>()) car->gameObject().AddComponent<AiControl>();
+            if (UserControl* input = car->GetComponent<UserControl>()) world().Destroy(input);
+            car->carName = preset->CarName;
+            car->SetColor(preset->GetRandomColor());
+            m_AllCars.emplace_back(car);
+        }
+
+        // 6.4 Shuffle: the player's grid slot is random.
+        int count = static_cast<int>(m_AllCars.size());
+        for (int i = 0; i < count; ++i) {
+            int j = Random::Range(0, count);
+            std::swap(m_AllCars[static_cast<size_t>(i)], m_AllCars[static_cast<size_t>(j)]);
+        }
+
+        // 6.5 Only the player's car listens.
+        if (m_PlayerCar) m_PlayerCar->gameObject().AddComponent<AudioListener>();
+
+        // 6.6 / 6.7 The grid.
+        if (CarPositions.size() < m_AllCars.size()) {
+            Log::Error("CarPositions less loaded cars count: CarPositions: " +
+                       std::to_string(CarPositions.size()) +
+                       ", Loaded cars: " + std::to_string(m_AllCars.size()));
+            return;
+        }
+        for (size_t i = 0; i < m_AllCars.size(); ++i) {
+            Vehicle* car = m_AllCars[i].Get();
+            GameObject* place = CarPositions[i].Get();
+            if (!car || !place) continue;
+            car->transform().SetPosition(place->transform().position());
+            car->transform().SetRotation(place->transform().rotation());
+        }
+    } else {
+        // 7. Debug mode: the first car drives for the player when nobody does.
+        if (!m_PlayerCar && !m_AllCars.empty() && m_AllCars.front()) {
+            Vehicle* first = m_AllCars.front().Get();
+            UserControl* input = first->gameObject().AddComponent<UserControl>();
+            if (first->GetComponent<AiControl>()) input->SetEnabled(false);
+            m_PlayerCar.Reset(first);
+        }
+        if (m_PlayerCar) m_PlayerCar->gameObject().AddComponent<AudioListener>();
+        else Log::Error("[Debug Scene] PlayerCar not found ");
+    }
+
+    // Every car measures its progress.
+    for (auto& car : m_AllCars) {
+        if (car && !car->GetComponent<PositioningCar>()) car->gameObject().AddComponent<PositioningCar>();
+    }
+    InitRaceEntity();
+}
+
+void GameController::InitRaceEntity() {
+    auto regime = WorldLoading::RegimeSettingsInForce();
+    if (regime && regime->IsDrift()) {
+        RaceEntity = std::make_shared<DriftRaceEntity>(
+            *this, std::static_pointer_cast<const DriftRegimeSettings>(regime));
+    } else {
+        RaceEntity = std::make_shared<bt::RaceEntity>(*this);
+    }
+}
+
+Routine GameController::StartCountdown() {
+    Ref<GameController> self(this);
+    co_await WaitUntil([] { return LoadingScreen::IsLoaded(); });
+    if (!self) co_return;
+    if (self->CountdownObject) {
+        GameObject* copy = self->world().Instantiate(*self->CountdownObject);
+        copy->SetActive(true);
+        self->countdown_.Reset(copy);
+    }
+    co_await WaitSeconds(self->CountdownTime);
+    if (!self) co_return;
+    self->OnStartRaceAction.Invoke();
+    self->m_RaceIsStarted = true;
+    co_await WaitSeconds(self->DellayCountdownShowHide);
+    if (self && self->countdown_) self->countdown_->SetActive(false);
+}
+
+void GameController::Update() {
+    if (RaceEntity && Instance.Get() == this) RaceEntity->Update(Time::deltaTime());
+}
+
+void GameController::FixedUpdate() {
+    if (!FixedUpdateAction.empty()) FixedUpdateAction.Invoke();
+}
+
+}  // namespace bt

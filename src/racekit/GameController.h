@@ -1,0 +1,85 @@
+#pragma once
+// The race scene's controller: collects or spawns the cars (the player's chosen car and AI cars
+// drawn from the regime), shuffles them onto the start grid, builds the race rules and runs the
+// start countdown. For the rest of the race it is the scene's registry of cars and of the race's
+// start and end, and the racing kit's host.
+//
+// Start-up (scene wiring): Start runs CustomAwake, then, one frame later when every component of
+// the scene has had its first frame, starts the ranking (PositioningSystem::CustomStart).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/racing/RaceEntity.h"
+#include "platform/racing/RaceHost.h"
+#include "platform/racing/Signal.h"
+#include "platform/runtime/Ref.h"
+
+namespace bt {
+
+class PositioningSystem;
+class RegimeSettings;
+class Vehicle;
+
+class GameController : public RaceHost {
+public:
+    GameController() = default;
+    GameController(const GameController& other);
+
+    // --- editor fields
+    Ref<GameObject> CountdownObject;           // template of the countdown display
+    float CountdownTime = 3;                   // seconds from showing it to the start
+    float DellayCountdownShowHide = 1;         // seconds it stays after the start
+    std::vector<Ref<GameObject>> CarPositions; // the start grid
+    Ref<PositioningSystem> m_PositioningSystem;
+    std::string RegimeForDebug;                // regime name used without loading parameters
+
+    // --- the running race
+    static inline Ref<GameController> Instance;
+    static inline std::shared_ptr<BaseRaceEntity> RaceEntity;
+    bool m_GameIsEnded = false;
+    bool m_RaceIsStarted = false;
+    Signal<> RatingOfPlayersChanged;
+    Signal<> OnEndGameAction;
+    Signal<> OnStartRaceAction;
+    Signal<> FixedUpdateAction;
+    std::vector<Ref<Vehicle>> m_AllCars;
+    Ref<Vehicle> m_PlayerCar;
+
+    // --- static queries
+    [[nodiscard]] static Vehicle* PlayerCar();  // null when no live controller
+    [[nodiscard]] static std::vector<Ref<Vehicle>>& AllCars();
+    [[nodiscard]] static bool RaceIsStarted();
+    [[nodiscard]] static bool RaceIsEnded();
+    [[nodiscard]] static bool InGameScene();
+    [[nodiscard]] static bool InPause();
+
+    // --- set-up
+    [[nodiscard]] PositioningSystem* GetPositioningSystem() const { return m_PositioningSystem.Get(); }
+    void CustomAwake();
+    void InitRaceEntity();
+    Routine StartCountdown();
+    [[nodiscard]] Ref<GameObject> CountdownCopy() const { return countdown_; }
+
+    // --- RaceHost
+    [[nodiscard]] std::vector<Vehicle*> RaceCars() const override;
+    [[nodiscard]] Vehicle* RacePlayerCar() const override { return m_PlayerCar.Get(); }
+    [[nodiscard]] bool IsRaceStarted() const override { return m_RaceIsStarted; }
+    [[nodiscard]] bool IsRaceEnded() const override { return m_GameIsEnded; }
+    [[nodiscard]] int RaceLapsCount() const override;
+    [[nodiscard]] BaseRaceEntity* RaceRules() const override { return RaceEntity.get(); }
+    void RaiseEndGame() override { OnEndGameAction.Invoke(); }
+    void RaiseRatingOfPlayersChanged() override { RatingOfPlayersChanged.Invoke(); }
+
+    // --- lifecycle
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName);
+    Ref<GameObject> countdown_;
+};
+
+}  // namespace bt

@@ -1,0 +1,173 @@
+// The console's `race` commands: the race state, the autopilot, a quick race, and waiting for
+// the end with the results.
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+#include "match/BoostSystem.h"
+#include "platform/console/ConsoleRegistry.h"
+#include "platform/racing/LoadingScreen.h"
+#include "platform/racing/PlayerProfile.h"
+#include "platform/racing/PositioningCar.h"
+#include "platform/racing/Settings.h"
+#include "platform/racing/UserControl.h"
+#include "platform/racing/Vehicle.h"
+#include "platform/racing/WorldLoading.h"
+#include "platform/services/InvariantText.h"
+#include "racekit/GameController.h"
+#include "racekit/PositioningSystem.h"
+
+namespace bt {
+
+namespace {
+
+const char* Bool(bool b) { return b ? "true" : "false"; }
+
+bool ParseCount(const std::string& word, int& out) {
+    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc{} && p == word.data() + word.size() && out >= 0;
+}
+
+void PrintState(ConsoleContext& ctx) {
+    ctx.Print(std::string("started ") + Bool(GameController::RaceIsStarted()));
+    ctx.Print(std::string("ended ") + Bool(GameController::RaceIsEnded()));
+    if (!GameController::InGameScene()) return;
+    int laps = PositioningSystem::LapsCount();
+    Vehicle* player = GameController::PlayerCar();
+    const auto& cars = GameController::AllCars();
+    for (size_t i = 0; i < cars.size(); ++i) {
+        Vehicle* car = cars[i].Get();
+        if (!car) continue;
+        PositioningCar* tracker = car->GetComponent<PositioningCar>();
+        int position = PositioningSystem::GetCarPos(car);
+        ctx.Print(fmt::format("car {} {} position {} laps {}/{} finished {}", i + 1,
+                              car == player ? "player" : "ai", position < 0 ? 0 : position + 1,
+                              tracker ? tracker->LapsDone(laps) : 0, laps,
+                              Bool(tracker && tracker->IsFinished())));
+    }
+    if (!player) {
+        ctx.Print("player none");
+        return;
+    }
+    BoostSystem* boost = player->GetComponent<BoostSystem>();
+    ctx.Print(fmt::format("player speed {} gear {} nitro {}", std::lround(player->SpeedInHour()),
+                          player->CurrentGear(), boost ? boost->availableNitro : 0));
+}
+
+int& SetupCounter() {
+    static int n = 0;
+    return n;
+}
+
+bool Quick(ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
+    int aiCount = 3;
+    if (args.size() > 2) {
+        error = "usage: race quick [AI_COUNT]";
+        return false;
+    }
+    if (args.size() == 2 && !ParseCount(args[1], aiCount)) {
+        error = "race quick wants a whole number of AI cars, not '" + args[1] + "'";
+        return false;
+    }
+    GameSettings& game = Settings::Instance().GetGameSettings();
+    if (game.Tracks.empty()) {
+        error = "race quick: the racing settings have no track";
+        return false;
+    }
+    const TrackPreset& track = game.Tracks.front();
+    auto regime = game.FindRegime(track.RegimeName);
+    auto cars = regime ? regime->AvailableCars() : std::vector<std::shared_ptr<const CarPreset>>{};
+    if (cars.empty()) {
+        error = "race quick: the regime '" + track.RegimeName + "' has no car";
+        return false;
+    }
+    auto car = cars.front();
+    WorldLoading::SetLoadingParams(car, car->ColorAt(PlayerProfile::GetCarColorIndex(car->CarName)),
+                                   track, regime, aiCount);
+    LoadingScreen::LoadTrack(track.SceneName, regime->RegimeSceneName());
+    GameController* before = GameController::Instance.Get();
+    for (int i = 0; i < 600; ++i) {
+        ctx.RunFrames(1);
+        GameController* now = GameController::Instance.Get();
+        if (LoadingScreen::IsLoaded() && now && now != before && now->IsStarted()) {
+            ++SetupCounter();
+            return true;
+        }
+        if (before && !GameController::Instance) before = nullptr;  // the old race is gone
+    }
+    error = "race quick: the race scene did not come up within 600 frames";
+    return false;
+}
+
+bool WaitEnd(ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
+    double limit = 120;
+    if (args.size() == 2) {
+        auto s = InvariantText::ParseDouble(args[1]);
+        if (!s || *s <= 0) {
+            error = "race wait-end wants a number of seconds, not '" + args[1] + "'";
+            return false;
+        }
+        limit = *s;
+    }
+    if (!GameController::InGameScene()) {
+        error = "race wait-end: no race is loaded";
+        return false;
+    }
+    int frames = static_cast<int>(std::ceil(limit / std::max(1e-4f, ctx.FrameTime())));
+    for (int i = 0; i < frames; ++i) {
+        if (GameController::RaceIsEnded()) return true;
+        ctx.RunFrames(1);
+    }
+    if (GameController::RaceIsEnded()) return true;
+    error = fmt::format("race wait-end: the race did not end within {} s", InvariantText::Double(limit));
+    return false;
+}
+
+void PrintResults(ConsoleContext& ctx) {
+    BaseRaceEntity* rules = GameController::RaceEntity.get();
+    if (!rules || !rules->IsEnded()) {
+        ctx.Print("results none");
+        return;
+    }
+    for (const RaceResult& r : rules->Results()) {
+        ctx.Print(fmt::format("result {} car {} {} forced {} prize {}", r.position, r.gridIndex + 1,
+                              r.isPlayer ? "player" : "ai", Bool(r.forced), r.prize));
+    }
+}
+
+[[maybe_unused]] const bool kRaceCommandRegistered = ConsoleRegistry::AddCommand(
+    "race", "race | race autopilot on|off | race quick [AI_COUNT] | race wait-end [SECONDS] | race results",
+    [](ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
+        if (args.empty()) {
+            PrintState(ctx);
+            return true;
+        }
+        const std::string& verb = args[0];
+        if (verb == "autopilot") {
+            if (args.size() != 2 || (args[1] != "on" && args[1] != "off")) {
+                error = "usage: race autopilot on|off";
+                return false;
+            }
+            UserControl::SetAutopilot(args[1] == "on");
+            return true;
+        }
+        if (verb == "quick") return Quick(ctx, args, error);
+        if (verb == "wait-end") {
+            if (args.size() > 2) {
+                error = "usage: race wait-end [SECONDS]";
+                return false;
+            }
+            return WaitEnd(ctx, args, error);
+        }
+        if (verb == "results") {
+            PrintResults(ctx);
+            return true;
+        }
+        error = "race: unknown subcommand '" + verb + "' (race, race autopilot on|off, race quick [AI_COUNT], race wait-end [SECONDS], race results)";
+        return false;
+    });
+
+}  // namespace
+
+}  // namespace bt

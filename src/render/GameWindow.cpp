@@ -1,0 +1,119 @@
+#include "render/GameWindow.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bt {
+
+namespace {
+constexpr float kLogicalWidth = 1080, kLogicalHeight = 1920;
+}
+
+GameWindow::~GameWindow() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GameWindow::Open(const WindowSettings& settings, bool hidden, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video device: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (hidden) flags |= SDL_WINDOW_HIDDEN;
+    int x = settings.x.value_or(SDL_WINDOWPOS_CENTERED);
+    int y = settings.y.value_or(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow("Brisktide", x, y, settings.width, settings.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 180, 320);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed; the driver gives " + std::to_string(epoxy_gl_version());
+        return false;
+    }
+    // Adaptive vsync first, then plain; without either the host paces the frames itself.
+    vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    if (settings.fullscreen && !hidden) ToggleFullscreen();
+    return true;
+}
+
+Vector2 GameWindow::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Rect GameWindow::Letterbox(float width, float height) {
+    float scale = std::min(width / kLogicalWidth, height / kLogicalHeight);
+    float w = std::max(1.0f, std::floor(kLogicalWidth * scale + 0.5f));
+    float h = std::max(1.0f, std::floor(kLogicalHeight * scale + 0.5f));
+    return {std::floor((width - w) / 2), std::floor((height - h) / 2), w, h};
+}
+
+Rect GameWindow::Viewport() const {
+    Vector2 size = DrawableSize();
+    return Letterbox(size.x, size.y);
+}
+
+std::optional<Vector2> GameWindow::ToLogical(float windowX, float windowY, bool clamp) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Vector2 drawable = DrawableSize();
+    if (ww <= 0 || wh <= 0) return std::nullopt;
+    float px = windowX * drawable.x / static_cast<float>(ww);
+    float py = (static_cast<float>(wh) - windowY) * drawable.y / static_cast<float>(wh);
+    Rect view = Viewport();
+    Vector2 logical{(px - view.x) / view.width * kLogicalWidth, (py - view.y) / view.height * kLogicalHeight};
+    bool inside = logical.x >= 0 && logical.y >= 0 && logical.x <= kLogicalWidth && logical.y <= kLogicalHeight;
+    if (!inside && !clamp) return std::nullopt;
+    logical.x = std::clamp(logical.x, 0.0f, kLogicalWidth);
+    logical.y = std::clamp(logical.y, 0.0f, kLogicalHeight);
+    return logical;
+}
+
+void GameWindow::StoreGeometry(WindowSettings& settings) const {
+    settings.fullscreen = fullscreen_;
+    if (fullscreen_) return;  // keep the windowed size for the next start
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+    settings.width = w;
+    settings.height = h;
+    settings.x = x;
+    settings.y = y;
+}
+
+void GameWindow::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+int GameWindow::RefreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
+}
+
+void GameWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace bt

@@ -1,0 +1,63 @@
+#pragma once
+// The primitive shapes of the scene model ("Cube", "Sphere", "Cylinder", "Capsule", "Plane",
+// "Quad") and the character's body figure ("Body"), each one vertex array on the GPU, sized as
+// the editor's primitives are. Every mesh shares one vertex layout and one per-instance layout,
+// so any run of renderers with the same mesh is one instanced draw.
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/Math.h"
+
+namespace bt {
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+    Vector3 shapeDelta;  // towards blend shape 0, scaled by the instance's shape factor
+};
+
+// One drawn copy of a mesh.
+struct MeshInstance {
+    glm::mat4 model{1};
+    Vector4 color{1, 1, 1, 1};
+    Vector4 uvOffsetScale{0, 0, 1, 1};  // texture offset (xy) and scale (zw)
+    Vector4 emission{0, 0, 0, 0};       // rgb; w: 1 when lighting is skipped (flat colour)
+    float shapeFactor = 0;              // 0..1 of blend shape 0
+};
+
+class PrimitiveMeshes {
+public:
+    PrimitiveMeshes();
+    ~PrimitiveMeshes();
+    PrimitiveMeshes(const PrimitiveMeshes&) = delete;
+    PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
+
+    // Draws count instances of a mesh (unknown names draw the cube).
+    void Draw(std::string_view mesh, const MeshInstance* instances, int count);
+    [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
+    void ResetCounters() noexcept { drawCalls_ = 0; }
+
+    // CPU-side geometry, for tests of the shapes.
+    [[nodiscard]] static std::vector<MeshVertex> BuildVertices(std::string_view mesh,
+                                                               std::vector<unsigned>& indices);
+
+private:
+    struct Gpu {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    Gpu& Get(std::string_view mesh);
+
+    std::unordered_map<std::string, Gpu> meshes_;
+    GLuint instanceBuffer_ = 0;
+    GLsizeiptr instanceCapacity_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace bt

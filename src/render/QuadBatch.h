@@ -1,0 +1,54 @@
+#pragma once
+// Textured, tinted triangles gathered on the CPU and drawn in as few calls as the textures
+// allow: the interface, line renderers, particles and labels in the scene all go through one.
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/runtime/Math.h"
+#include "render/GlProgram.h"
+
+namespace bt {
+
+struct BatchVertex {
+    Vector3 position;
+    Vector2 uv;
+    Vector4 color;
+};
+
+class QuadBatch {
+public:
+    QuadBatch();
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    // Starts a run under a view-projection; `white` is the texture of untextured quads.
+    void Begin(const glm::mat4& viewProjection, GLuint white);
+    // Corners counter-clockwise from the lower left; uv likewise.
+    void Quad(const Vector3 corners[4], GLuint texture, Vector4 color, Vector4 uvRect = {0, 0, 1, 1});
+    void Rect(const bt::Rect& rect, GLuint texture, Vector4 color, Vector4 uvRect = {0, 0, 1, 1},
+              float z = 0);
+    void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, GLuint texture);
+    void Flush();  // draws what is gathered
+    void End() { Flush(); }
+
+    [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
+    void ResetCounters() noexcept { drawCalls_ = 0; }
+    [[nodiscard]] GLuint white() const noexcept { return white_; }
+
+private:
+    void Use(GLuint texture);
+
+    GlProgram program_;
+    GLuint vao_ = 0, vbo_ = 0;
+    GLsizeiptr capacity_ = 0;
+    std::vector<BatchVertex> vertices_;
+    GLuint texture_ = 0;
+    GLuint white_ = 0;
+    glm::mat4 viewProjection_{1};
+    int drawCalls_ = 0;
+};
+
+}  // namespace bt

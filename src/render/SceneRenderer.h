@@ -1,0 +1,57 @@
+#pragma once
+// Draws what the cameras of a world see: mesh and skinned renderers (instanced by mesh and
+// texture), line renderers and particles, then the world-space canvases. Cameras draw by
+// depth; the first clears to its background colour.
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Math.h"
+#include "render/PrimitiveMeshes.h"
+#include "render/GlProgram.h"
+
+namespace bt {
+
+class World;
+class Camera;
+class QuadBatch;
+class TextureCache;
+class UiRenderer;
+
+class SceneRenderer {
+public:
+    SceneRenderer(QuadBatch& batch, TextureCache& textures, UiRenderer& ui);
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    [[nodiscard]] bool ok() const noexcept { return ok_; }
+    // Draws into the bound framebuffer's current viewport; false when no camera drew.
+    bool Draw(World& world);
+    [[nodiscard]] int drawCalls() const noexcept { return meshes_.drawCalls(); }
+    void ResetCounters() noexcept { meshes_.ResetCounters(); }
+
+    static constexpr Color kNoCameraColor{0.08f, 0.09f, 0.12f, 1};
+
+private:
+    struct Item {
+        std::string mesh;
+        GLuint texture;
+        MeshInstance instance;
+        float distance;  // from the camera, for the see-through ones
+    };
+    void Gather(World& world);
+    void DrawCamera(World& world, Camera& camera);
+    void DrawItems(std::vector<Item*>& items, bool sortByMesh);
+    void DrawLinesAndParticles(World& world, const glm::mat4& viewProjection, Vector3 eye);
+
+    QuadBatch& batch_;
+    TextureCache& textures_;
+    UiRenderer& ui_;
+    PrimitiveMeshes meshes_;
+    GlProgram program_;
+    std::vector<Item> items_;
+    std::vector<MeshInstance> run_;
+    bool ok_ = false;
+};
+
+}  // namespace bt

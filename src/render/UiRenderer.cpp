@@ -1,0 +1,239 @@
+#include "render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "render/QuadBatch.h"
+#include "render/TextureCache.h"
+
+namespace bt {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Vector4 V4(const Color& c, float alpha = 1) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A leading <color=#RRGGBB[AA]> or <color=name> tints the whole label.
+bool LeadingColor(const std::string& text, Color& out) {
+    if (text.rfind("<color=", 0) != 0) return false;
+    size_t close = text.find('>');
+    if (close == std::string::npos) return false;
+    std::string value = text.substr(7, close - 7);
+    if (!value.empty() && value.front() == '"') value = value.substr(1, value.size() - 2);
+    if (!value.empty() && value[0] == '#' && (value.size() == 7 || value.size() == 9)) {
+        auto hex = [&](size_t i) { return std::stoi(value.substr(i, 2), nullptr, 16) / 255.0f; };
+        out = {hex(1), hex(3), hex(5), value.size() == 9 ? hex(7) : 1.0f};
+        return true;
+    }
+    static const std::pair<const char*, Color> kNames[] = {
+        {"red", {1, 0, 0, 1}}, {"green", {0, 0.5f, 0, 1}}, {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}}, {"blue", {0, 0, 1, 1}},
+        {"orange", {1, 0.65f, 0, 1}}, {"lime", {0, 1, 0, 1}}};
+    for (const auto& [name, colour] : kNames) {
+        if (value == name) {
+            out = colour;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(QuadBatch& batch, TextureCache& textures, TextCache& text)
+    : batch_(batch), textures_(textures), text_(text) {}
+
+glm::mat4 UiRenderer::ScreenProjection() {
+    return glm::ortho(0.0f, RectLayout::kScreen.width, 0.0f, RectLayout::kScreen.height, -1.0f, 1.0f);
+}
+
+void UiRenderer::BeginFrame(World& world) {
+    tints_.clear();
+    drawnText_.clear();
+    clock_ = world.time().realtimeSinceStartup;
+    for (Selectable* s : world.FindObjectsOfType<Selectable>(true)) {
+        if (s->transition != Selectable::Transition::ColorTint) continue;
+        if (Graphic* g = s->TargetGraphic()) tints_[g] = s->CurrentTint();
+    }
+}
+
+Color UiRenderer::TintOf(const Graphic& graphic) const {
+    auto found = tints_.find(&graphic);
+    return found == tints_.end() ? Color{1, 1, 1, 1} : found->second;
+}
+
+void UiRenderer::FillRect(const Rect& rect, Color color) { batch_.Rect(rect, batch_.white(), V4(color)); }
+
+void UiRenderer::FillDisc(Vector2 centre, float radius, Color color) {
+    batch_.Rect({centre.x - radius, centre.y - radius, radius * 2, radius * 2}, textures_.disc(),
+                V4(color));
+}
+
+Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontSize, int alignment,
+                           Color color, float pixelsPerUnit, bool wrap) {
+    Color lead;
+    if (LeadingColor(raw, lead)) color = Color{lead.r, lead.g, lead.b, lead.a * color.a};
+    bool bold = raw.find("<b>") != std::string::npos;
+    std::string text = TextCache::StripMarkup(raw);
+    int horizontal = alignment % 3, vertical = alignment / 3;
+    auto align = horizontal == 0 ? TextCache::Align::Left
+                 : horizontal == 1 ? TextCache::Align::Center
+                                   : TextCache::Align::Right;
+    float scale = std::max(pixelsPerUnit, 0.05f);
+    int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(area.width * scale)) : 0;
+    const TextCache::Label* label = text_.Get(text, pixelSize, wrapWidth, align, bold);
+    if (!label) return {area.x, area.y, 0, 0};
+    float w = label->width / scale, h = label->height / scale;
+    float x = horizontal == 0 ? area.x : horizontal == 1 ? area.x + (area.width - w) / 2 : area.x + area.width - w;
+    float y = vertical == 0 ? area.y + area.height - h : vertical == 1 ? area.y + (area.height - h) / 2 : area.y;
+    // Snap to whole framebuffer pixels so glyphs stay crisp.
+    x = std::round(x * scale) / scale;
+    y = std::round(y * scale) / scale;
+    Rect drawn{x, y, w, h};
+    // The texture's first row is the top of the text.
+    batch_.Rect(drawn, label->texture, V4(color), {0, 1, 1, 0});
+    return drawn;
+}
+
+void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
+    GLuint texture = textures_.Sprite(image.sprite);
+    Vector4 c = V4(color);
+    if (image.type != Image::Type::Filled) {
+        batch_.Rect(r, texture, c);
+        return;
+    }
+    float fill = image.ShownFill();
+    if (fill <= 0) return;
+    switch (image.fillMethod) {
+        case Image::FillMethod::Horizontal: {
+            float w = r.width * fill;
+            bool fromRight = image.fillOrigin == 1;
+            Rect part{fromRight ? r.x + r.width - w : r.x, r.y, w, r.height};
+            batch_.Rect(part, texture, c, fromRight ? Vector4{1 - fill, 0, 1, 1} : Vector4{0, 0, fill, 1});
+            return;
+        }
+        case Image::FillMethod::Vertical: {
+            float h = r.height * fill;
+            bool fromTop = image.fillOrigin == 1;
+            Rect part{r.x, fromTop ? r.y + r.height - h : r.y, r.width, h};
+            batch_.Rect(part, texture, c, fromTop ? Vector4{0, 1 - fill, 1, 1} : Vector4{0, 0, 1, fill});
+            return;
+        }
+        default:
+            break;
+    }
+    if (fill >= 1) {
+        batch_.Rect(r, texture, c);
+        return;
+    }
+    // Radial: a fan about the centre, from the origin edge (bottom, right, top, left).
+    Vector2 centre = r.Center();
+    float hw = r.width / 2, hh = r.height / 2;
+    static constexpr float kStart[4] = {-kPi / 2, 0, kPi / 2, kPi};
+    float start = kStart[std::clamp(image.fillOrigin, 0, 3)];
+    float sweep = fill * 2 * kPi * (image.fillClockwise ? -1.0f : 1.0f);
+    auto edgePoint = [&](float angle) {
+        Vector2 d{std::cos(angle), std::sin(angle)};
+        float t = std::min(std::abs(d.x) > 1e-5f ? hw / std::abs(d.x) : 1e9f,
+                           std::abs(d.y) > 1e-5f ? hh / std::abs(d.y) : 1e9f);
+        return centre + d * t;
+    };
+    auto vertex = [&](Vector2 p) {
+        return BatchVertex{{p.x, p.y, 0}, {(p.x - r.x) / r.width, (p.y - r.y) / r.height}, c};
+    };
+    int steps = std::max(4, static_cast<int>(48 * fill));
+    Vector2 previous = edgePoint(start);
+    for (int i = 1; i <= steps; ++i) {
+        Vector2 next = edgePoint(start + sweep * static_cast<float>(i) / steps);
+        batch_.Triangle(vertex(centre), vertex(previous), vertex(next), texture);
+        previous = next;
+    }
+}
+
+void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& frame, float alpha,
+                          float pixelsPerUnit) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    }
+    if (alpha > 0.002f) {
+        Rect rect = frame.Mapped();
+        for (const auto& component : object.components()) {
+            auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (!graphic || !graphic->enabled()) continue;
+            Color color = Multiply(graphic->color, TintOf(*graphic));
+            color.a *= alpha;
+            if (color.a <= 0.002f) continue;
+            if (auto* image = dynamic_cast<const Image*>(graphic)) {
+                DrawImage(*image, rect, color);
+            } else if (auto* label = dynamic_cast<const Text*>(graphic)) {
+                float size = static_cast<float>(label->fontSize) * frame.scale.y;
+                drawnText_[label] = DrawLabel(label->text, rect, size, label->alignment, color,
+                                              pixelsPerUnit);
+            }
+        }
+        if (auto* field = object.GetComponent<InputField>(); field && field->isFocused()) {
+            // A blinking caret after the shown text.
+            if (std::fmod(clock_, 1.0) < 0.6) {
+                Text* shown = field->textComponent.Get();
+                auto found = shown ? drawnText_.find(shown) : drawnText_.end();
+                Rect at = found != drawnText_.end() ? found->second : Rect{rect.x + 8, rect.y + 8, 0, rect.height - 16};
+                float h = std::max(at.height, 24.0f);
+                FillRect({at.x + at.width + 3, at.y + (at.height - h) / 2, 4, h},
+                         shown ? shown->color : Color{0, 0, 0, 1});
+            }
+        }
+    }
+    for (Transform* child : object.transform().children()) {
+        const GameObject& c = child->gameObject();
+        if (!c.activeInHierarchy()) continue;
+        DrawTree(c, RectLayout::ChildFrame(frame, c), alpha, pixelsPerUnit);
+    }
+}
+
+void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
+    BeginFrame(world);
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+        if (canvas->isRootCanvas() && canvas->IsScreenSpace()) roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    batch_.Begin(ScreenProjection(), textures_.white());
+    for (Canvas* canvas : roots) {
+        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1, pixelsPerUnit);
+    }
+    batch_.End();
+}
+
+void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection) {
+    if (tints_.empty()) BeginFrame(world);
+    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+        if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
+        glm::mat4 model = canvas->transform().LocalToWorld();
+        batch_.Begin(viewProjection * model, textures_.white());
+        // Labels in the scene are rasterised at twice their size in canvas units: sharp enough
+        // at the distances the scenes use, and the cache keeps them.
+        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1, 2);
+        batch_.End();
+    }
+}
+
+}  // namespace bt

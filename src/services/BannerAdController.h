@@ -1,0 +1,38 @@
+#pragma once
+// The banner format: one banner view, created once and reloaded; every load shows it.
+
+#include <memory>
+#include <string>
+
+#include "platform/ads/BannerView.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
+
+namespace bt {
+
+class BannerAdController : public Component {
+public:
+    // --- editor
+    Ref<GameObject> toggle;  // optional status toggle: on after a load, off after a failure
+    std::string adUnitId = "ca-app-pub-3940256099942544/6300978111";
+    int bannerPosition = static_cast<int>(AdPosition::Bottom);  // AdPosition
+
+    // --- operations
+    void InitializeBannerAds();  // also the retry timer's target
+    void CreateBannerView();
+    void DestroyAd();
+    void ShowBanner();
+    void HideBanner();
+    [[nodiscard]] bool IsBannerShowing() const noexcept { return isBannerShowing_; }
+
+    // --- state
+    std::shared_ptr<BannerView> _bannerView;
+    bool _isBannerLoaded = false;
+    float _bannerRetryAttempt = 0;  // plus 0.1 per failed load
+
+private:
+    void ListenToAdEvents();
+    bool isBannerShowing_ = false;
+};
+
+}  // namespace bt

@@ -1,0 +1,42 @@
+#include "services/ConcentController.h"
+
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/store/PlayerPrefs.h"
+#include "services/ImplementPrivacySettings.h"
+
+namespace bt {
+
+bool ConcentController::ConsentFormShown() { return PlayerPrefs::GetInt("ConsentFormShown", 0) == 1; }
+void ConcentController::SetConsentFormShown(bool shown) {
+    PlayerPrefs::SetInt("ConsentFormShown", shown ? 1 : 0);
+}
+
+void ConcentController::Start() {
+    if (consentPanel) consentPanel->SetActive(false);
+    if (!ConsentFormShown()) ShowConcentPanel();
+}
+
+void ConcentController::ShowConcentPanel() {
+    if (consentPanel) consentPanel->SetActive(true);
+}
+
+void ConcentController::OnClickAcceptButton() {
+    SetConsentFormShown(true);
+    if (consentPanel) consentPanel->SetActive(false);
+    if (implementPrivacySettings) implementPrivacySettings->Initialize();
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<ConcentController>("ConcentController")
+        .Field("consentPanel", &ConcentController::consentPanel)
+        .Field("implementPrivacySettings", &ConcentController::implementPrivacySettings)
+        .Property("ConsentFormShown", [](const ConcentController&) {
+            return ConcentController::ConsentFormShown();
+        })
+        .Method("ShowConcentPanel", &ConcentController::ShowConcentPanel)
+        .Method("OnClickAcceptButton", &ConcentController::OnClickAcceptButton)
+        .Register();
+}  // namespace
+
+}  // namespace bt

@@ -1,0 +1,28 @@
+#pragma once
+// The first-run consent panel: shown until accepted once; accepting starts the adverts.
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
+
+namespace bt {
+
+class ImplementPrivacySettings;
+
+class ConcentController : public Component {
+public:
+    // --- editor
+    Ref<GameObject> consentPanel;
+    Ref<ImplementPrivacySettings> implementPrivacySettings;
+
+    // --- persisted: "ConsentFormShown", 1 once accepted
+    [[nodiscard]] static bool ConsentFormShown();
+    static void SetConsentFormShown(bool shown);
+
+    // --- operations
+    void ShowConcentPanel();
+    void OnClickAcceptButton();
+
+    void Start() override;
+};
+
+}  // namespace bt

@@ -1,0 +1,217 @@
+#include "services/FBAnalytics.h"
+
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "services/AdController.h"
+
+namespace bt {
+
+// --- persisted tuning
+
+void FBAnalytics::SetRemoteInterstitialTimer(float seconds) {
+    PlayerPrefs::SetFloat("RemoteInterstitialTimer", seconds);
+}
+float FBAnalytics::TapTapTutorialTimer() { return PlayerPrefs::GetFloat("TapTapTutorialTimer", 1); }
+void FBAnalytics::SetTapTapTutorialTimer(float seconds) {
+    PlayerPrefs::SetFloat("TapTapTutorialTimer", seconds);
+}
+bool FBAnalytics::IsTapTapTutorialOn() { return PlayerPrefs::GetInt("IsTapTapTutorialOn", 0) == 1; }
+void FBAnalytics::SetIsTapTapTutorialOn(bool on) { PlayerPrefs::SetInt("IsTapTapTutorialOn", on ? 1 : 0); }
+bool FBAnalytics::IsIncomeTutorialOn() { return PlayerPrefs::GetInt("IsIncomeTutorialOn", 0) == 1; }
+void FBAnalytics::SetIsIncomeTutorialOn(bool on) { PlayerPrefs::SetInt("IsIncomeTutorialOn", on ? 1 : 0); }
+
+// --- events
+
+void FBAnalytics::SendEvent(const std::string& name) { world().Service<AnalyticsClient>().LogEvent(name); }
+
+void FBAnalytics::OnTutorialStartEvent(const std::string& tutorialName) {
+    std::string name = "TutorialStart_" + tutorialName;
+    Log::Info(name);
+    SendEvent(name);
+}
+
+void FBAnalytics::OnTutorialCompletedEvent(const std::string& tutorialName) {
+    std::string name = "TutorialCompleted_" + tutorialName;
+    Log::Info(name);
+    SendEvent(name);
+}
+
+void FBAnalytics::OnRaceStartEvent(int raceId) {
+    std::string name = "FightStart_" + std::to_string(raceId);
+    SendEvent(name);
+    Log::Info(name);
+}
+
+void FBAnalytics::OnRaceCompletedEvent(int raceId) {
+    std::string name = "FightCompleted_" + std::to_string(raceId);
+    SendEvent(name);
+    Log::Info(name);
+}
+
+void FBAnalytics::OnRaceLostEvent(int raceId) {
+    std::string name = "FightLost_" + std::to_string(raceId);
+    SendEvent(name);
+    Log::Info(name);
+}
+
+void FBAnalytics::OnUnlockingMergeBlock(int blockIndex) {
+    std::string name = "UnlockingMergeBlock_" + std::to_string(blockIndex);
+    SendEvent(name);
+    Log::Info(name);
+}
+
+std::string FBAnalytics::CategoryName(int myType) {
+    switch (myType) {
+        case 0: return "Cap";
+        case 1: return "DumbBell";
+        case 2: return "TreadMill";
+        default: return "";
+    }
+}
+
+void FBAnalytics::OnUnlockingNewPart(int partIndex, int myType) {
+    std::string category = CategoryName(myType);
+    std::string key = "UnlockingNewPart_" + category;
+    if (PlayerPrefs::GetInt(key, -1) >= partIndex) return;
+    std::string name = key + "_" + std::to_string(partIndex);
+    SendEvent(name);
+    Log::Info(name);
+    PlayerPrefs::SetInt(key, partIndex);
+}
+
+// --- launch
+
+void FBAnalytics::Start() {
+    if (!ins) ins = this;
+    world().DontDestroyOnLoad(&gameObject());
+    Ref<FBAnalytics> self(this);
+    try {
+        world().Service<AnalyticsClient>().CheckAndFixDependenciesAsync([self](DependencyStatus status) {
+            if (!self) return;
+            if (status != DependencyStatus::Available) {
+                Log::Error("Could not resolve all Firebase dependencies: " +
+                           std::string(DependencyStatusName(status)));
+                return;
+            }
+            self->SetUpAnalytics();
+            self->SetUpRemoteConfig();
+        });
+    } catch (...) {
+        // A check that cannot even start leaves analytics off for this run.
+    }
+}
+
+void FBAnalytics::SetUpAnalytics() {
+    try {
+        AnalyticsClient& client = world().Service<AnalyticsClient>();
+        client.SetAnalyticsCollectionEnabled(true);
+        client.SetUserProperty(AnalyticsClient::kUserPropertySignUpMethod, kVendorName);
+        client.SetUserProperty(AnalyticsClient::kParameterCampaign, kVendorName);
+        client.SetSessionTimeoutDuration(kSessionTimeoutSeconds);
+        Log::Info("Firebase analytics initialized");
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    }
+}
+
+void FBAnalytics::SetUpRemoteConfig() {
+    std::map<std::string, RemoteConfigClient::DefaultValue> defaults = {
+        {"config_test_string", std::string("default local string")},
+        {"config_test_int", 1LL},
+        {"config_test_float", 1.0},
+        {"config_test_bool", false},
+    };
+    Ref<FBAnalytics> self(this);
+    world().Service<RemoteConfigClient>().SetDefaultsAsync(defaults, [self](RemoteTask) {
+        if (!self) return;
+        Log::Info("RemoteConfig configured and ready!");
+        self->FetchDataAsync();
+    });
+}
+
+void FBAnalytics::FetchDataAsync() {
+    Log::Info("Fetching data...");
+    Ref<FBAnalytics> self(this);
+    world().Service<RemoteConfigClient>().FetchAsync(0, [self](RemoteTask task) {
+        if (self) self->FetchComplete(task);
+    });
+}
+
+void FBAnalytics::FetchComplete(RemoteTask task) {
+    if (!task.isCompleted) {
+        Log::Error("Retrieval hasn't finished.");
+        return;
+    }
+    RemoteConfigClient& client = world().Service<RemoteConfigClient>();
+    if (client.lastFetchStatus() != LastFetchStatus::Success) {
+        Log::Error(fmt::format("{0} was unsuccessful\n{1}: {2}", "FetchComplete", "LastFetchStatus",
+                               LastFetchStatusName(client.lastFetchStatus())));
+        return;
+    }
+    Ref<FBAnalytics> self(this);
+    client.ActivateAsync([self](bool) {
+        if (self) self->ApplyRemoteValues();
+    });
+}
+
+namespace {
+
+// A value that is missing or cannot be read as its type is skipped with an error naming the
+// key and the value; the others still apply.
+std::optional<double> NumberOf(const RemoteConfigClient& client, const std::string& key) {
+    ConfigValue v = client.GetValue(key);
+    std::optional<double> n = v.source == ValueSource::StaticValue ? std::nullopt : v.DoubleValue();
+    if (!n) {
+        Log::Error("remote config: \"" + key + "\" = \"" + v.StringValue() +
+                   "\" is missing or not a number; skipped");
+    }
+    return n;
+}
+
+std::optional<bool> BooleanOf(const RemoteConfigClient& client, const std::string& key) {
+    ConfigValue v = client.GetValue(key);
+    std::optional<bool> b = v.source == ValueSource::StaticValue ? std::nullopt : v.BooleanValue();
+    if (!b) {
+        Log::Error("remote config: \"" + key + "\" = \"" + v.StringValue() +
+                   "\" is missing or not a boolean; skipped");
+    }
+    return b;
+}
+
+}  // namespace
+
+void FBAnalytics::ApplyRemoteValues() {
+    const RemoteConfigClient& client = world().Service<RemoteConfigClient>();
+    if (auto interval = NumberOf(client, "interstitial_interval"))
+        SetRemoteInterstitialTimer(static_cast<float>(*interval));
+    if (auto duration = NumberOf(client, "tap_tap_tut_duration"))
+        SetTapTapTutorialTimer(static_cast<float>(*duration));
+    if (auto tapTap = BooleanOf(client, "is_tap_tap_tut_on")) SetIsTapTapTutorialOn(*tapTap);
+    if (auto income = BooleanOf(client, "is_boost_income_tut_on")) SetIsIncomeTutorialOn(*income);
+    if (AdController* ads = AdController::Instance.Get()) ads->ShowInterstitialAdWithTimer();
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<FBAnalytics>("FBAnalytics")
+        .Property("TapTapTutorialTimer", [](const FBAnalytics&) { return FBAnalytics::TapTapTutorialTimer(); })
+        .Property("IsTapTapTutorialOn", [](const FBAnalytics&) { return FBAnalytics::IsTapTapTutorialOn(); })
+        .Property("IsIncomeTutorialOn", [](const FBAnalytics&) { return FBAnalytics::IsIncomeTutorialOn(); })
+        .Method("OnTutorialStartEvent", &FBAnalytics::OnTutorialStartEvent)
+        .Method("OnTutorialCompletedEvent", &FBAnalytics::OnTutorialCompletedEvent)
+        .Method("OnRaceStartEvent", &FBAnalytics::OnRaceStartEvent)
+        .Method("OnRaceCompletedEvent", &FBAnalytics::OnRaceCompletedEvent)
+        .Method("OnRaceLostEvent", &FBAnalytics::OnRaceLostEvent)
+        .Method("OnUnlockingMergeBlock", &FBAnalytics::OnUnlockingMergeBlock)
+        .Method("FetchDataAsync", &FBAnalytics::FetchDataAsync)
+        .Register();
+}  // namespace
+
+}  // namespace bt

@@ -1,0 +1,52 @@
+#pragma once
+// The game's analytics events under their fixed names, and the four remote tuning values
+// copied into the save. Starts both clients on its first frame; survives scene loads.
+
+#include <string>
+
+#include "platform/remoteconfig/RemoteConfigClient.h"
+#include "platform/runtime/Component.h"
+
+namespace bt {
+
+class FBAnalytics : public Component {
+public:
+    static inline Ref<FBAnalytics> ins;  // set on the first frame unless a live one exists
+
+    static constexpr const char* kVendorName = "Firebase";
+    static constexpr double kSessionTimeoutSeconds = 30 * 60;
+
+    // --- persisted tuning from remote configuration
+    void SetRemoteInterstitialTimer(float seconds);  // "RemoteInterstitialTimer"
+    [[nodiscard]] static float TapTapTutorialTimer();  // "TapTapTutorialTimer", default 1
+    static void SetTapTapTutorialTimer(float seconds);
+    [[nodiscard]] static bool IsTapTapTutorialOn();  // "IsTapTapTutorialOn", 1 = on
+    static void SetIsTapTapTutorialOn(bool on);
+    [[nodiscard]] static bool IsIncomeTutorialOn();  // "IsIncomeTutorialOn", 1 = on
+    static void SetIsIncomeTutorialOn(bool on);
+
+    // --- events
+    void OnTutorialStartEvent(const std::string& tutorialName);
+    void OnTutorialCompletedEvent(const std::string& tutorialName);
+    void OnRaceStartEvent(int raceId);
+    void OnRaceCompletedEvent(int raceId);
+    void OnRaceLostEvent(int raceId);
+    void OnUnlockingMergeBlock(int blockIndex);
+    // Once per new highest level of a category (CAP 0, DUMBBELL 1, TREDMILL 2).
+    void OnUnlockingNewPart(int partIndex, int myType);
+    [[nodiscard]] static std::string CategoryName(int myType);  // "Cap", "DumbBell", "TreadMill"
+
+    // --- remote configuration
+    void FetchDataAsync();
+    void FetchComplete(RemoteTask task);
+
+    void Start() override;
+
+private:
+    void SendEvent(const std::string& name);
+    void SetUpAnalytics();
+    void SetUpRemoteConfig();
+    void ApplyRemoteValues();
+};
+
+}  // namespace bt

@@ -1,0 +1,187 @@
+#include "services/InterstitialAdController.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "match/LoadRaceTrack.h"
+#include "platform/ads/AdsClient.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/services/Log.h"
+#include "platform/services/NumberFormat.h"
+#include "platform/store/PlayerPrefs.h"
+#include "services/WidgetAccess.h"
+
+namespace bt {
+
+float InterstitialAdController::RemoteInterstitialTimer() const {
+    return PlayerPrefs::GetFloat("RemoteInterstitialTimer", -1);
+}
+
+void InterstitialAdController::Start() { IsInterShowing = false; }
+
+void InterstitialAdController::Update() {
+    if (timer) WidgetAccess::SetText(timer, NumberFormat::FormatGeneral(interstitialTimer));
+}
+
+void InterstitialAdController::InitializeInterstitialAds() {
+    interstitialTimer = RemoteInterstitialTimer();
+    UpdateAdStatus(false);
+    LoadInterstitialAd();
+}
+
+void InterstitialAdController::UpdateAdStatus(bool loaded) {
+    isInterstitialLoaded = loaded;
+    WidgetAccess::SetToggle(toggle, loaded);
+}
+
+void InterstitialAdController::LoadInterstitialAd() {
+    if (_interstitialAd) {
+        _interstitialAd->Destroy();
+        _interstitialAd.reset();
+    }
+    Log::Info("Loading the interstitial ad.");
+    Ref<InterstitialAdController> self(this);
+    AdsClient::Get().Load(
+        AdFormat::Interstitial, adUnitId, AdRequest{},
+        [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+            if (!self) return;
+            if (!ad || error) {
+                Log::Error("interstitial ad failed to load an ad with error : " +
+                           (error ? error->GetMessage() : std::string("no advert")));
+                self->UpdateAdStatus(false);
+                self->_interstitialRetryAttempt += 1;
+                try {
+                    self->Invoke("LoadInterstitialAd", std::pow(2.0f, self->_interstitialRetryAttempt));
+                } catch (...) {
+                }
+                return;
+            }
+            self->UpdateAdStatus(true);
+            self->_interstitialRetryAttempt = 0;
+            Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
+            self->RegisterEventHandlers(*ad);
+            self->_interstitialAd = std::move(ad);
+            self->RestartCountdown();
+        });
+}
+
+void InterstitialAdController::RestartCountdown() {
+    if (_adRoutine) StopRoutine(_adRoutine);
+    _adRoutine = {};
+    interstitialTimer = RemoteInterstitialTimer();
+    if (interstitialTimer > 0) _adRoutine = StartRoutine(Countdown());
+}
+
+void InterstitialAdController::ShowInterstitialAdWithTimer() {
+    interstitialTimer = RemoteInterstitialTimer();
+    if (!isInterstitialLoaded) {
+        LoadInterstitialAd();  // the countdown restarts when it loads
+        return;
+    }
+    RestartCountdown();
+}
+
+Routine InterstitialAdController::Countdown() {
+    while (true) {
+        // Below 0 it is due; a loaded race track holds it until the track is gone.
+        if (interstitialTimer >= 0 || LoadRaceTrack::Instance) {
+            interstitialTimer -= Time::deltaTime();
+            co_await NextFrame();
+            continue;
+        }
+        interstitialTimer = 0;
+        ShowInterstitialAd();
+        interstitialTimer = RemoteInterstitialTimer();
+        _adRoutine = {};
+        if (interstitialTimer > 0) _adRoutine = StartRoutine(Countdown());
+        co_return;
+    }
+}
+
+void InterstitialAdController::ShowInterstitialAd() {
+    if (!_interstitialAd || !_interstitialAd->CanShowAd()) {
+        Log::Error("Interstitial ad is not ready yet.");
+        return;
+    }
+    OnInterShowing.Invoke();
+    IsInterShowing = true;
+    Invoke("ShowInterstitialAdWithDelay", 1);
+}
+
+void InterstitialAdController::ShowInterstitialAdWithDelay() {
+    Log::Info("Showing interstitial ad.");
+    if (RemoteInterstitialTimer() < 0 || PlayerPrefs::GetInt("IsRaceTutorialCompleted") != 1) {
+        IsInterShowing = false;
+        return;
+    }
+    // A load started during the second may have dropped the advert: then nothing shows, and
+    // the board must not stay locked.
+    if (!_interstitialAd || !_interstitialAd->CanShowAd()) {
+        IsInterShowing = false;
+        Log::Error("Interstitial ad is not ready yet.");
+        return;
+    }
+    _interstitialAd->Show();
+}
+
+void InterstitialAdController::RegisterEventHandlers(FullScreenAd& ad) {
+    Ref<InterstitialAdController> self(this);
+    IsInterShowing = false;
+    ad.OnAdPaid = [](const AdValue& v) {
+        IsInterShowing = false;
+        Log::Info(fmt::format("Interstitial ad paid {0} {1}.", v.value, v.currencyCode));
+    };
+    ad.OnAdImpressionRecorded = [] {
+        IsInterShowing = false;
+        Log::Info("Interstitial ad recorded an impression.");
+    };
+    ad.OnAdClicked = [] {
+        IsInterShowing = false;
+        Log::Info("Interstitial ad was clicked.");
+    };
+    ad.OnAdFullScreenContentOpened = [] {
+        IsInterShowing = false;
+        Log::Info("Interstitial ad full screen content opened.");
+    };
+    ad.OnAdFullScreenContentClosed = [self] {
+        IsInterShowing = false;
+        if (!self) return;
+        self->UpdateAdStatus(false);
+        Log::Info("Interstitial ad full screen content closed.");
+        self->LoadInterstitialAd();
+    };
+    ad.OnAdFullScreenContentFailed = [self](const AdError& error) {
+        IsInterShowing = false;
+        if (!self) return;
+        self->UpdateAdStatus(false);
+        Log::Error("Interstitial ad failed to open full screen content with error : " +
+                   error.GetMessage());
+        self->LoadInterstitialAd();
+    };
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<InterstitialAdController>("InterstitialAdController")
+        .Field("adUnitId", &InterstitialAdController::adUnitId)
+        .Field("toggle", &InterstitialAdController::toggle)
+        .Field("timer", &InterstitialAdController::timer)
+        .Field("isInterstitialLoaded", &InterstitialAdController::isInterstitialLoaded)
+        .Field("interstitialTimer", &InterstitialAdController::interstitialTimer)
+        .Field("_interstitialRetryAttempt", &InterstitialAdController::_interstitialRetryAttempt)
+        .Property("RemoteInterstitialTimer", &InterstitialAdController::RemoteInterstitialTimer)
+        .Property("IsInterShowing", [](const InterstitialAdController&) {
+            return InterstitialAdController::IsInterShowing;
+        })
+        .Method("InitializeInterstitialAds", &InterstitialAdController::InitializeInterstitialAds)
+        .Method("UpdateAdStatus", &InterstitialAdController::UpdateAdStatus)
+        .Method("LoadInterstitialAd", &InterstitialAdController::LoadInterstitialAd)
+        .Method("ShowInterstitialAdWithTimer", &InterstitialAdController::ShowInterstitialAdWithTimer)
+        .Method("ShowInterstitialAd", &InterstitialAdController::ShowInterstitialAd)
+        .Method("ShowInterstitialAdWithDelay", &InterstitialAdController::ShowInterstitialAdWithDelay)
+        .Register();
+}  // namespace
+
+}  // namespace bt

@@ -1,0 +1,52 @@
+#pragma once
+// The interstitial format: a full-screen advert on a countdown whose length comes from remote
+// configuration. No interstitial shows while a race track is loaded, before the fight tutorial
+// is done, or while the remote interval is below 0.
+
+#include <memory>
+#include <string>
+
+#include "platform/ads/FullScreenAd.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
+#include "services/SimpleEvent.h"
+
+namespace bt {
+
+class InterstitialAdController : public Component {
+public:
+    // --- the board's view: a show is scheduled and the advert has not opened yet
+    static inline SimpleEvent OnInterShowing;  // raised just before a show is scheduled
+    static inline bool IsInterShowing = false;
+
+    // --- editor
+    std::string adUnitId = "ca-app-pub-3940256099942544/1033173712";
+    Ref<GameObject> toggle;  // optional status toggle mirroring isInterstitialLoaded
+    Ref<GameObject> timer;   // optional label showing interstitialTimer
+
+    // --- operations
+    void InitializeInterstitialAds();
+    void UpdateAdStatus(bool loaded);
+    void LoadInterstitialAd();  // also the retry timer's target
+    void ShowInterstitialAdWithTimer();
+    void ShowInterstitialAd();
+    void ShowInterstitialAdWithDelay();
+    [[nodiscard]] float RemoteInterstitialTimer() const;  // "RemoteInterstitialTimer", default -1
+
+    // --- state
+    std::shared_ptr<FullScreenAd> _interstitialAd;
+    float _interstitialRetryAttempt = 0;  // plus 1 per failed load
+    bool isInterstitialLoaded = false;
+    float interstitialTimer = 0;  // below 0: an interstitial is due
+    RoutineHandle _adRoutine;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void RestartCountdown();
+    Routine Countdown();
+    void RegisterEventHandlers(FullScreenAd& ad);
+};
+
+}  // namespace bt

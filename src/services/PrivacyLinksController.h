@@ -1,0 +1,20 @@
+#pragma once
+// Opens the privacy policy and the terms of use in the browser.
+
+#include <string>
+
+#include "platform/runtime/Component.h"
+
+namespace bt {
+
+class PrivacyLinksController : public Component {
+public:
+    // --- editor
+    std::string termsOfUseLink;
+    std::string privacyPolicyLink;
+
+    void OnClickPrivacyPolicyLink();
+    void OnClickTermsOfUseLink();
+};
+
+}  // namespace bt

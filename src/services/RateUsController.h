@@ -1,0 +1,26 @@
+#pragma once
+// The rating prompt of the level-complete screen: shown until the player answers it once.
+
+#include <string>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
+
+namespace bt {
+
+class RateUsController : public Component {
+public:
+    static constexpr const char* kStoreLink = "market://details?id=com.quorvantel.brisktide";
+
+    Ref<GameObject> body;  // editor: the visible prompt
+
+    // --- persisted: "ShowRateUsCheck", 1 (the default) while the prompt may show
+    [[nodiscard]] static bool ShowRateUsCheck();
+    static void SetShowRateUsCheck(bool show);
+
+    void ShowRateUs();
+    void OnClickLaterBtn();
+    void OnClickRateUsBtn();
+};
+
+}  // namespace bt

@@ -1,0 +1,39 @@
+#pragma once
+// The rewarded format: a rewarded video whose outcome goes to the pending request's callback,
+// at most once per request.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ads/FullScreenAd.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
+
+namespace bt {
+
+class RewardedAdController : public Component {
+public:
+    // --- editor
+    std::string adUnitId = "ca-app-pub-3940256099942544/5224354917";
+    Ref<GameObject> toggle;  // optional status toggle mirroring isRewardedLoaded
+
+    // --- operations
+    void InitializeRewardedAds();
+    void UpdateAdStatus(bool loaded);
+    void LoadRewardedAd();  // also the retry timer's target
+    // Answers false at once when nothing can be shown; true once when the reward is earned.
+    void ShowRewardedAd(std::function<void(bool)> onRewarded);
+    void SendRewardStatus(bool rewarded);
+
+    // --- state
+    std::shared_ptr<FullScreenAd> _rewardedAd;
+    float _rewardedRetryAttempt = 0;  // plus 0.1 per failed load
+    bool isRewardedLoaded = false;
+    std::function<void(bool)> _onRewarded;
+
+private:
+    void RegisterEventHandlers(FullScreenAd& ad);
+};
+
+}  // namespace bt

@@ -1,0 +1,148 @@
+#include "tutorial/TutorialManager.h"
+
+#include "economy/ClickPerSecond.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/services/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "services/FBAnalytics.h"
+
+namespace bt {
+
+// --- persisted
+
+int TutorialManager::CurrentStep() { return PlayerPrefs::GetInt("CurrentStep", 0); }
+void TutorialManager::SetCurrentStep(int step) { PlayerPrefs::SetInt("CurrentStep", step); }
+bool TutorialManager::IsTutorialCompleted() { return PlayerPrefs::GetInt("IsTutorialCompleted", 0) == 1; }
+void TutorialManager::SetIsTutorialCompleted(bool v) { PlayerPrefs::SetInt("IsTutorialCompleted", v ? 1 : 0); }
+bool TutorialManager::IsRaceTutorialReadyToShow() {
+    return PlayerPrefs::GetInt("IsRaceTutorialReadyToShow", 0) == 1;
+}
+void TutorialManager::SetIsRaceTutorialReadyToShow(bool v) {
+    PlayerPrefs::SetInt("IsRaceTutorialReadyToShow", v ? 1 : 0);
+}
+bool TutorialManager::IsRaceTutorialCompleted() {
+    return PlayerPrefs::GetInt("IsRaceTutorialCompleted", 0) == 1;
+}
+void TutorialManager::SetIsRaceTutorialCompleted(bool v) {
+    PlayerPrefs::SetInt("IsRaceTutorialCompleted", v ? 1 : 0);
+}
+
+// --- lifecycle
+
+void TutorialManager::Awake() { Instance = this; }
+
+void TutorialManager::Start() {
+    UpdateTutorial();
+    UpdateRaceTutorial();
+}
+
+// --- steps
+
+void TutorialManager::ReportCompleted(int step) {
+    if (step < 0 || step >= static_cast<int>(allTutorialCheckPointsNames.size())) {
+        // The names list must match the checkpoints; a missing name is reported, not read.
+        Log::Error("TutorialManager: no analytics name for step " + std::to_string(step));
+        return;
+    }
+    if (FBAnalytics* analytics = FBAnalytics::ins.Get())
+        analytics->OnTutorialCompletedEvent(allTutorialCheckPointsNames[static_cast<size_t>(step)]);
+}
+
+void TutorialManager::TutorialIsCompleted(int currentStep) {
+    int step = CurrentStep();
+    if (currentStep != step) return;
+    if (currentStep == 1) {
+        if (ClickPerSecond* meter = ClickPerSecond::Instance.Get()) {
+            _initialSpeed = meter->tapsPerSecondRangeChangeSpeed;
+            meter->tapsPerSecondRangeChangeSpeed = kStepOneChangeSpeed;
+        }
+        ClickPerSecond::TapsPerSecondRange = 1;
+        ClickPerSecond::TapsPerSecondRangeForCar = 0.5f;
+        Invoke("EngineTutorialCompleted", 1);
+    }
+    ReportCompleted(step);
+    step += 1;
+    SetCurrentStep(step);
+    Log::Info("Tutorial step " + std::to_string(step));
+    if (!FBAnalytics::IsTapTapTutorialOn() && step == 2) {
+        Log::Info("Skip RemoteTapTapTutorial");
+        step += 1;
+        SetCurrentStep(step);
+    }
+    if (!FBAnalytics::IsIncomeTutorialOn() && step == 3) {
+        step += 1;
+        SetCurrentStep(step);
+    }
+    SetIsTutorialCompleted(step >= static_cast<int>(allTutorialCheckPoints.size()));
+    UpdateTutorial();
+}
+
+void TutorialManager::EngineTutorialCompleted() {
+    // Only a speed saved at step 1 is put back.
+    if (ClickPerSecond* meter = ClickPerSecond::Instance.Get())
+        meter->tapsPerSecondRangeChangeSpeed = _initialSpeed;
+}
+
+void TutorialManager::ShowRaceTutorial() {
+    if (IsRaceTutorialReadyToShow()) return;
+    SetCurrentStep(0);
+    SetIsRaceTutorialReadyToShow(true);
+    if (FBAnalytics* analytics = FBAnalytics::ins.Get()) analytics->OnTutorialStartEvent(raceTutorialPointName);
+    UpdateRaceTutorial();
+}
+
+void TutorialManager::OnRaceTutorialCompleted() {
+    if (IsRaceTutorialCompleted()) return;
+    SetCurrentStep(static_cast<int>(allTutorialCheckPoints.size()));
+    SetIsRaceTutorialCompleted(true);
+    if (FBAnalytics* analytics = FBAnalytics::ins.Get())
+        analytics->OnTutorialCompletedEvent(raceTutorialPointName);
+    UpdateRaceTutorial();
+}
+
+// --- refresh
+
+void TutorialManager::UpdateTutorial() {
+    for (auto& checkpoint : allTutorialCheckPoints) {
+        if (checkpoint) checkpoint->SetActive(false);
+    }
+    if (IsTutorialCompleted()) return;
+    int step = CurrentStep();
+    if (step >= 0 && step < static_cast<int>(allTutorialCheckPoints.size())) {
+        if (auto& checkpoint = allTutorialCheckPoints[static_cast<size_t>(step)]) checkpoint->SetActive(true);
+    }
+}
+
+void TutorialManager::UpdateRaceTutorial() {
+    if (raceTutorial) raceTutorial->SetActive(false);
+    bool ready = IsRaceTutorialReadyToShow();
+    if (raceButton) raceButton->SetActive(ready);
+    if (ready && !IsRaceTutorialCompleted() && raceTutorial) raceTutorial->SetActive(true);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<TutorialManager>("TutorialManager")
+        .Field("raceButton", &TutorialManager::raceButton)
+        .Field("raceTutorial", &TutorialManager::raceTutorial)
+        .Field("allTutorialCheckPoints", &TutorialManager::allTutorialCheckPoints)
+        .Field("allTutorialCheckPointsNames", &TutorialManager::allTutorialCheckPointsNames)
+        .Field("raceTutorialPointName", &TutorialManager::raceTutorialPointName)
+        .Field("_initialSpeed", &TutorialManager::_initialSpeed)
+        .Property("CurrentStep", [](const TutorialManager&) { return TutorialManager::CurrentStep(); })
+        .Property("IsTutorialCompleted",
+                  [](const TutorialManager&) { return TutorialManager::IsTutorialCompleted(); })
+        .Property("IsRaceTutorialReadyToShow",
+                  [](const TutorialManager&) { return TutorialManager::IsRaceTutorialReadyToShow(); })
+        .Property("IsRaceTutorialCompleted",
+                  [](const TutorialManager&) { return TutorialManager::IsRaceTutorialCompleted(); })
+        .Method("TutorialIsCompleted", &TutorialManager::TutorialIsCompleted)
+        .Method("ShowRaceTutorial", &TutorialManager::ShowRaceTutorial)
+        .Method("OnRaceTutorialCompleted", &TutorialManager::OnRaceTutorialCompleted)
+        .Method("EngineTutorialCompleted", &TutorialManager::EngineTutorialCompleted)
+        .Method("UpdateTutorial", &TutorialManager::UpdateTutorial)
+        .Method("UpdateRaceTutorial", &TutorialManager::UpdateRaceTutorial)
+        .Register();
+}  // namespace
+
+}  // namespace bt

@@ -1,0 +1,57 @@
+#pragma once
+// The tutorial's step machine: the persisted step, the checkpoint object of the current step,
+// and the fight tutorial that follows the main sequence. Much of the merge scene reads
+// CurrentStep as its gate.
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
+
+namespace bt {
+
+class TutorialManager : public Component {
+public:
+    static inline Ref<TutorialManager> Instance;  // set when the object is created
+
+    static constexpr float kStepOneChangeSpeed = 0.2f;  // tap meter's speed for a second after step 1
+
+    // --- editor
+    Ref<GameObject> raceButton;    // the fight entry button
+    Ref<GameObject> raceTutorial;  // pointer on the fight button while the fight tutorial waits
+    std::vector<Ref<GameObject>> allTutorialCheckPoints;       // one per step
+    std::vector<std::string> allTutorialCheckPointsNames;      // analytics name per step
+    std::string raceTutorialPointName;
+
+    // --- state
+    float _initialSpeed = 0;  // the tap meter's change speed saved at step 1
+
+    // --- persisted
+    [[nodiscard]] static int CurrentStep();  // "CurrentStep", default 0
+    static void SetCurrentStep(int step);
+    [[nodiscard]] static bool IsTutorialCompleted();  // "IsTutorialCompleted"
+    static void SetIsTutorialCompleted(bool value);
+    [[nodiscard]] static bool IsRaceTutorialReadyToShow();  // "IsRaceTutorialReadyToShow"
+    static void SetIsRaceTutorialReadyToShow(bool value);
+    [[nodiscard]] static bool IsRaceTutorialCompleted();  // "IsRaceTutorialCompleted"
+    static void SetIsRaceTutorialCompleted(bool value);
+
+    // --- reports from other parts
+    void TutorialIsCompleted(int currentStep);  // ignored unless it is the current step
+    void ShowRaceTutorial();
+    void OnRaceTutorialCompleted();
+    void EngineTutorialCompleted();  // 1 s after step 1: the tap meter's speed comes back
+
+    // --- refresh
+    void UpdateTutorial();
+    void UpdateRaceTutorial();
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void ReportCompleted(int step);
+};
+
+}  // namespace bt

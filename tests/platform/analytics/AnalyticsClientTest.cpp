@@ -1,0 +1,82 @@
+// The analytics client's JSON lines in the state folder, and the tail of event names.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Log.h"
+
+namespace bt {
+namespace {
+
+class AnalyticsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / "bt_analytics_test";
+        std::filesystem::remove_all(dir);
+        AnalyticsClient::SetStateFolder(dir / "state");  // made on first write
+    }
+    void TearDown() override {
+        AnalyticsClient::ClearStateFolder();
+        std::filesystem::remove_all(dir);
+    }
+    std::vector<nlohmann::json> Lines() {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(dir / "state" / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+    LogCapture log;
+    std::filesystem::path dir;
+};
+
+TEST_F(AnalyticsFileTest, EveryCallIsOneLineWithTimeKindNameAndParameters) {
+    World world;
+    auto& client = world.Service<AnalyticsClient>();
+    client.SetAnalyticsCollectionEnabled(true);
+    client.SetUserProperty("sign_up_method", "Firebase");
+    client.SetSessionTimeoutDuration(1800);
+    client.LogEvent("TutorialCompleted_Buy");
+    client.LogEvent("Custom", {{"level", "3"}});
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0]["kind"], "collection");
+    EXPECT_EQ(lines[1]["parameters"]["value"], "Firebase");
+    EXPECT_EQ(lines[2]["parameters"]["seconds"], "1800.0");
+    EXPECT_EQ(lines[3]["name"], "TutorialCompleted_Buy");
+    EXPECT_EQ(lines[4]["parameters"]["level"], "3");
+    EXPECT_TRUE(lines[3].contains("time"));
+}
+
+TEST_F(AnalyticsFileTest, TailReadsEarlierRunsAndSkipsDamagedLines) {
+    {
+        World first;
+        first.Service<AnalyticsClient>().LogEvent("A");
+        first.Service<AnalyticsClient>().LogEvent("B");
+    }
+    std::ofstream(dir / "state" / "analytics.jsonl", std::ios::app) << "garbage\n";
+    World second;
+    auto& client = second.Service<AnalyticsClient>();
+    client.SetUserProperty("p", "v");  // not an event
+    client.LogEvent("C");
+    EXPECT_EQ(client.LastEventNames(2), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(client.LastEventNames(10), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(log.Contains("line 3 is not a record"));
+}
+
+TEST(AnalyticsClient, SwitchedOffCollectionSendsNoEvents) {
+    AnalyticsClient::ClearStateFolder();
+    World world;
+    auto& client = world.Service<AnalyticsClient>();
+    client.SetAnalyticsCollectionEnabled(false);
+    client.LogEvent("Dropped");
+    EXPECT_TRUE(client.LastEventNames(5).empty());
+}
+
+}  // namespace
+}  // namespace bt

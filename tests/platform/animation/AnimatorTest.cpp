@@ -1,0 +1,201 @@
+// The animator: parameters, transitions, clip events once per pass, state behaviours.
+
+#include <gtest/gtest.h>
+
+#include "platform/animation/Animator.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Log.h"
+
+namespace bt {
+namespace {
+
+class SlapReceiver : public Component {
+public:
+    int hits = 0;
+    std::string lastClip;
+    void OnSlapHit() { ++hits; }
+    void PlaySound(std::string clip) { lastClip = std::move(clip); }
+};
+[[maybe_unused]] const bool kReceiver = Reflect<SlapReceiver>("SlapReceiver")
+                                            .Method("OnSlapHit", &SlapReceiver::OnSlapHit)
+                                            .Method("PlaySound", &SlapReceiver::PlaySound)
+                                            .Register();
+
+std::vector<std::string> gBehaviourLog;
+class RecordState : public StateMachineBehaviour {
+public:
+    std::string tag = "x";
+    bool resetOnExit = false;
+    void OnStateEnter(Animator&, const AnimatorStateInfo& s) override {
+        gBehaviourLog.push_back("enter " + std::string(s.name) + " " + tag);
+    }
+    void OnStateExit(Animator& a, const AnimatorStateInfo& s) override {
+        gBehaviourLog.push_back("exit " + std::string(s.name) + " " + tag);
+        if (resetOnExit) a.ResetTrigger("Slap");
+    }
+};
+[[maybe_unused]] const bool kBehaviour = RegisterBehaviour<RecordState>("RecordState")
+                                             .Field("tag", &RecordState::tag)
+                                             .Field("resetOnExit", &RecordState::resetOnExit)
+                                             .Register();
+
+constexpr const char* kFighter = R"({
+  "parameters": [{"name": "Slap", "type": "trigger"}, {"name": "MyTurn", "type": "float"},
+                 {"name": "startRunning", "type": "bool"}],
+  "defaultState": "Idle",
+  "states": [
+    {"name": "Idle", "clip": {"length": 1, "loop": true,
+        "events": [{"time": 0.5, "function": "PlaySound", "argument": "breath"}]}},
+    {"name": "Slap", "clip": {"length": 0.8, "events": [{"time": 0.4, "function": "OnSlapHit"}]},
+     "behaviours": [{"type": "RecordState", "fields": {"tag": "slap"}}]},
+    {"name": "Run", "clip": {"length": 0.5, "loop": true,
+        "events": [{"time": 0.1, "function": "OnSlapHit"}]}}
+  ],
+  "transitions": [
+    {"from": "Any", "to": "Slap", "conditions": [{"parameter": "Slap", "mode": "If"}]},
+    {"from": "Slap", "to": "Idle", "hasExitTime": true, "exitTime": 1},
+    {"from": "Idle", "to": "Run", "conditions": [{"parameter": "startRunning", "mode": "If"}]}
+  ]})";
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto c = AnimatorController::Parse(kFighter, "animators/Fighter.json", error);
+        ASSERT_TRUE(c) << error;
+        AnimatorController::Provide("TestFighter", c);
+        GameObject* o = world.CreateObject("Fighter");
+        receiver = o->AddComponent<SlapReceiver>();
+        animator = o->AddComponent<Animator>();
+        animator->controller = "TestFighter";
+        gBehaviourLog.clear();
+    }
+    World world;
+    SlapReceiver* receiver = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTest, TriggerStartsSlapEventFiresOnceThenBackToIdle) {
+    world.Step(0.1f);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    animator->SetTrigger("Slap");
+    world.Step(0.1f);  // transition, then 0.1 s into the slap
+    EXPECT_EQ(animator->GetCurrentStateName(), "Slap");
+    EXPECT_EQ(receiver->hits, 0);
+    for (int i = 0; i < 3; ++i) world.Step(0.1f);
+    EXPECT_EQ(receiver->hits, 1);  // at 0.4 s exactly once
+    for (int i = 0; i < 10; ++i) world.Step(0.1f);
+    EXPECT_EQ(receiver->hits, 1);
+    EXPECT_TRUE(animator->IsInState("Idle"));  // left at its exit time
+    EXPECT_EQ(gBehaviourLog, (std::vector<std::string>{"enter Slap slap", "exit Slap slap"}));
+    EXPECT_FALSE(animator->GetBool("Slap"));  // the trigger was consumed
+}
+
+TEST_F(AnimatorTest, LoopingClipEventFiresOncePerPassEvenInLongFrames) {
+    animator->SetBool("startRunning", true);
+    world.Step(0.0f);  // into Run at time 0
+    EXPECT_TRUE(animator->IsInState("Run"));
+    for (int i = 0; i < 50; ++i) world.Step(0.01f);  // 0.5 s: one pass
+    EXPECT_EQ(receiver->hits, 1);
+    world.Step(1.0f);  // two more passes in one frame
+    EXPECT_EQ(receiver->hits, 3);
+    world.Step(0.05f);  // 1.55 s: no new crossing of 1.6
+    EXPECT_EQ(receiver->hits, 3);
+    world.Step(0.06f);  // passes 1.6
+    EXPECT_EQ(receiver->hits, 4);
+}
+
+TEST_F(AnimatorTest, EventArgumentsReachTheMethod) {
+    world.Step(0.6f);
+    EXPECT_EQ(receiver->lastClip, "breath");
+}
+
+TEST_F(AnimatorTest, SpeedAndTimeScaleScaleTheClip) {
+    animator->speed = 2;
+    world.time().timeScale = 0.5f;
+    animator->SetTrigger("Slap");
+    world.Step(0.1f);  // enters Slap; 0.05 s of game time * 2
+    world.Step(0.35f);  // 0.1 + 0.35 = 0.45 s of clip time
+    EXPECT_EQ(receiver->hits, 1);
+}
+
+TEST_F(AnimatorTest, UnknownParameterWarnsOnceAndMissingReceiverOnce) {
+    LogCapture log;
+    for (int i = 0; i < 5; ++i) animator->SetFloat("NoSuch", 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    animator->SetFloat(Animator::StringToHash("MyTurn"), 1);
+    EXPECT_EQ(animator->GetFloat("MyTurn"), 1);
+    world.Destroy(receiver);
+    world.Step(0.1f);
+    log.Clear();
+    for (int i = 0; i < 5; ++i) world.Step(0.5f);  // Idle's PlaySound several times
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("has no receiver"));
+}
+
+struct BadCase {
+    const char* name;
+    const char* json;
+    const char* fragment;
+};
+
+class AnimatorParseErrorTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(AnimatorParseErrorTest, NamesTheFileAndTheEntry) {
+    std::string error;
+    EXPECT_FALSE(AnimatorController::Parse(GetParam().json, "animators/Bad.json", error));
+    EXPECT_NE(error.find("animators/Bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnimatorParseErrorTest,
+    ::testing::Values(
+        BadCase{"NotJson", "{", "not valid JSON"},
+        BadCase{"NoStates", R"({"states": []})", "at least one state"},
+        BadCase{"BadType", R"({"parameters": [{"name": "a", "type": "vec"}], "states": [{"name": "S"}]})",
+                "parameters[0]"},
+        BadCase{"UnknownTarget", R"({"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "T"}]})",
+                "transitions[0]"},
+        BadCase{"UnknownParameter",
+                R"({"states": [{"name": "S"}], "transitions": [{"from": "Any", "to": "S",
+                    "conditions": [{"parameter": "Nope"}]}]})",
+                "conditions[0]"},
+        BadCase{"EventOutsideClip",
+                R"({"states": [{"name": "S", "clip": {"length": 1, "events": [{"time": 2, "function": "F"}]}}]})",
+                "events[0]"},
+        BadCase{"UnknownBehaviour", R"({"states": [{"name": "S", "behaviours": ["Nope"]}]})",
+                "behaviours[0]"},
+        BadCase{"BadBehaviourField",
+                R"({"states": [{"name": "S", "behaviours": [{"type": "RecordState", "fields": {"tag": 3}}]}]})",
+                "RecordState.tag"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnimatorLoadTest, MissingAssetLogsOnceAndStaysIdle) {
+    World world;
+    LogCapture log;
+    auto* a = world.CreateObject("W")->AddComponent<Animator>();
+    a->controller = "DoesNotExist";
+    a->SetTrigger("Show");
+    for (int i = 0; i < 3; ++i) world.Step(0.1f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("animators/DoesNotExist.json"));
+    EXPECT_FALSE(a->IsLoaded());
+}
+
+TEST(AnimatorLoadTest, WindowControllerLoadsFromAssets) {
+    World world;
+    auto* a = world.CreateObject("Window")->AddComponent<Animator>();
+    a->controller = "Window";
+    ASSERT_TRUE(a->IsLoaded());
+    a->SetTrigger("Show");
+    world.Step(0.1f);
+    EXPECT_TRUE(a->IsInState("Shown"));
+    a->SetTrigger("Hide");
+    world.Step(0.1f);
+    EXPECT_TRUE(a->IsInState("Hidden"));
+}
+
+}  // namespace
+}  // namespace bt

@@ -1,0 +1,118 @@
+// Consent, privacy links and the rating prompt.
+
+#include <gtest/gtest.h>
+
+#include "platform/services/Application.h"
+#include "platform/store/PlayerPrefs.h"
+#include "services/BootRig.h"
+#include "services/ConcentController.h"
+#include "services/ImplementPrivacySettings.h"
+#include "services/PrivacyLinksController.h"
+#include "services/RateUsController.h"
+
+namespace bt::test {
+namespace {
+
+struct ConsentRig : BootRig {
+    GameObject* panel = nullptr;
+    ConcentController* consent = nullptr;
+    ImplementPrivacySettings* privacy = nullptr;
+
+    explicit ConsentRig(bool acceptedBefore) {
+        if (acceptedBefore) PlayerPrefs::SetInt("ConsentFormShown", 1);
+        panel = world.CreateObject("ConsentPanel");
+        GameObject* flow = world.CreateObject("Consent");
+        privacy = flow->AddComponent<ImplementPrivacySettings>();
+        privacy->adsInitializer = initializer;
+        consent = flow->AddComponent<ConcentController>();
+        consent->consentPanel = panel;
+        consent->implementPrivacySettings = privacy;
+        Step();
+    }
+};
+
+TEST(Consent, FreshInstallWaitsOnThePanel) {
+    ConsentRig rig(false);
+    EXPECT_TRUE(rig.panel->activeSelf());
+    rig.Run(10);
+    EXPECT_FALSE(rig.client().IsInitializing());
+    EXPECT_FALSE(rig.ads->isMergeSceneLoaded);
+    EXPECT_TRUE(rig.client().consent().Calls().empty());
+}
+
+TEST(Consent, AcceptRecordsTellsEveryNetworkThenStartsTheClient) {
+    ConsentRig rig(false);
+    rig.consent->OnClickAcceptButton();
+    EXPECT_EQ(PlayerPrefs::GetInt("ConsentFormShown"), 1);
+    EXPECT_FALSE(rig.panel->activeSelf());
+    EXPECT_TRUE(rig.client().IsInitializing());
+    std::vector<std::string> expected = {
+        "network1.dataUseConsent=NonBehavioral",
+        "network2.hasUserConsent=true",
+        "network2.isAgeRestrictedUser=false",
+        "network2.doNotSell=true",
+        "network3.GDPR=required,ebAjqjuoeNfsqlcuPqfsyf",
+        "network3.CCPA=required,ebAjqjuoeNfsqlcuPqfsyf",
+        "network4.gdpr.consent=true",
+        "network4.privacy.consent=true",
+        "network5.consent=true",
+        "network5.do_not_sell=true",
+        "network6.consent={gdpr:1,gdpr_consent_available:true}",
+    };
+    EXPECT_EQ(rig.client().consent().Calls(), expected);
+    double loadAt = rig.RunUntil([&] { return rig.ads->isMergeSceneLoaded; });
+    EXPECT_GT(loadAt, 0);
+}
+
+TEST(Consent, LaterLaunchSkipsThePanelAndStartsOnTheFirstFrame) {
+    ConsentRig rig(true);
+    EXPECT_FALSE(rig.panel->activeSelf());
+    EXPECT_TRUE(rig.client().IsInitializing() || rig.ads->isInitialized);
+    EXPECT_EQ(rig.client().consent().Calls().size(), 11u);
+}
+
+TEST(PrivacyLinks, OpenTheirAddressesAndTheStorePage) {
+    World world;
+    std::vector<std::string> opened;
+    Application::SetOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    GameObject* o = world.CreateObject("Links");
+    auto* links = o->AddComponent<PrivacyLinksController>();
+    links->privacyPolicyLink = "https://example.com/privacy";
+    links->termsOfUseLink = "https://example.com/terms";
+    links->OnClickPrivacyPolicyLink();
+    links->OnClickTermsOfUseLink();
+    auto* rate = world.CreateObject("Rate")->AddComponent<RateUsController>();
+    rate->OnClickRateUsBtn();
+    Application::SetOpener(nullptr);
+    EXPECT_EQ(Application::LastOpenedURL(), "market://details?id=com.quorvantel.brisktide");
+    if (!opened.empty()) {  // headless hosts record without opening
+        EXPECT_EQ(opened.front(), "https://example.com/privacy");
+    }
+}
+
+TEST(RateUs, ShownUntilAnsweredThenNeverAgain) {
+    World world;
+    GameObject* prompt = world.CreateObject("Prompt");
+    GameObject* body = world.CreateObject("Body", &prompt->transform());
+    body->SetActive(false);
+    auto* rate = prompt->AddComponent<RateUsController>();
+    rate->body = body;
+    rate->ShowRateUs();
+    EXPECT_TRUE(body->activeSelf());
+    body->SetActive(false);
+    rate->ShowRateUs();
+    EXPECT_TRUE(body->activeSelf());
+    rate->OnClickLaterBtn();
+    EXPECT_FALSE(prompt->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt("ShowRateUsCheck", 1), 0);
+    prompt->SetActive(true);
+    body->SetActive(false);
+    rate->ShowRateUs();
+    EXPECT_FALSE(body->activeSelf());
+}
+
+}  // namespace
+}  // namespace bt::test

@@ -1,0 +1,197 @@
+// The tutorial's step machine and its companion that switches interface parts.
+
+#include <gtest/gtest.h>
+
+#include "economy/ClickPerSecond.h"
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "services/FBAnalytics.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialOnEnableAndDisable.h"
+
+namespace bt {
+namespace {
+
+class TutorialTest : public ::testing::Test {
+protected:
+    static constexpr int kCheckpoints = 9;
+
+    void SetUp() override {
+        AnalyticsClient::ClearStateFolder();
+        AnalyticsClient::SetDependencyStatus(DependencyStatus::UnavailableOther);  // events only
+        world.CreateObject("Analytics")->AddComponent<FBAnalytics>();
+        meter = world.CreateObject("Meter")->AddComponent<ClickPerSecond>();
+        meter->tapsPerSecondRangeChangeSpeed = 3;
+        GameObject* o = world.CreateObject("Tutorial");
+        raceButton = world.CreateObject("RaceButton");
+        racePointer = world.CreateObject("RacePointer");
+        for (int i = 0; i < kCheckpoints; ++i) {
+            checkpoints.push_back(world.CreateObject("Checkpoint" + std::to_string(i)));
+        }
+        tutorial = o->AddComponent<TutorialManager>();
+        tutorial->raceButton = raceButton;
+        tutorial->raceTutorial = racePointer;
+        for (int i = 0; i < kCheckpoints; ++i) {
+            tutorial->allTutorialCheckPoints.emplace_back(checkpoints[static_cast<size_t>(i)]);
+            tutorial->allTutorialCheckPointsNames.push_back("Step" + std::to_string(i));
+        }
+        tutorial->raceTutorialPointName = "Fight1";
+    }
+    void TearDown() override { AnalyticsClient::SetDependencyStatus(DependencyStatus::Available); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(0.02f);
+    }
+    int Shown() const {
+        int shown = -1, count = 0;
+        for (size_t i = 0; i < checkpoints.size(); ++i) {
+            if (checkpoints[i]->activeSelf()) {
+                shown = static_cast<int>(i);
+                ++count;
+            }
+        }
+        return count > 1 ? -2 : shown;
+    }
+    std::vector<std::string> Events() {
+        std::vector<std::string> out;
+        for (auto& r : world.Service<AnalyticsClient>().Records()) {
+            if (r.kind == "event") out.push_back(r.name);
+        }
+        return out;
+    }
+
+    LogCapture log;
+    World world;
+    TutorialManager* tutorial = nullptr;
+    ClickPerSecond* meter = nullptr;
+    GameObject* raceButton = nullptr;
+    GameObject* racePointer = nullptr;
+    std::vector<GameObject*> checkpoints;
+};
+
+TEST_F(TutorialTest, FreshGameShowsCheckpointZeroOnlyAndNoFightButton) {
+    Step();
+    EXPECT_EQ(Shown(), 0);
+    EXPECT_FALSE(raceButton->activeSelf());
+    EXPECT_FALSE(racePointer->activeSelf());
+}
+
+TEST_F(TutorialTest, StepOneWithBothSwitchesOffJumpsToFour) {
+    Step();
+    tutorial->TutorialIsCompleted(0);
+    tutorial->TutorialIsCompleted(1);
+    EXPECT_EQ(TutorialManager::CurrentStep(), 4);
+    EXPECT_EQ(Shown(), 4);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"TutorialCompleted_Step0", "TutorialCompleted_Step1"}));
+    EXPECT_TRUE(log.Contains("Skip RemoteTapTapTutorial"));
+}
+
+TEST_F(TutorialTest, StepOneBurstsTheIntensitiesAndRestoresTheSpeedASecondLater) {
+    Step();
+    TutorialManager::SetCurrentStep(1);
+    tutorial->TutorialIsCompleted(1);
+    EXPECT_FLOAT_EQ(ClickPerSecond::TapsPerSecondRange, 1);
+    EXPECT_FLOAT_EQ(ClickPerSecond::TapsPerSecondRangeForCar, 0.5f);
+    EXPECT_FLOAT_EQ(meter->tapsPerSecondRangeChangeSpeed, 0.2f);
+    Step(45);
+    EXPECT_FLOAT_EQ(meter->tapsPerSecondRangeChangeSpeed, 0.2f);
+    Step(10);
+    EXPECT_FLOAT_EQ(meter->tapsPerSecondRangeChangeSpeed, 3);
+}
+
+TEST_F(TutorialTest, SwitchesOnPlayTheTapAndIncomeSteps) {
+    FBAnalytics::SetIsTapTapTutorialOn(true);
+    FBAnalytics::SetIsIncomeTutorialOn(true);
+    TutorialManager::SetCurrentStep(1);
+    Step();
+    tutorial->TutorialIsCompleted(1);
+    EXPECT_EQ(Shown(), 2);
+    tutorial->TutorialIsCompleted(2);
+    EXPECT_EQ(Shown(), 3);
+}
+
+TEST_F(TutorialTest, OnlySwitchedOffIncomeSkipsStepThreeWithoutALogLine) {
+    FBAnalytics::SetIsTapTapTutorialOn(true);
+    TutorialManager::SetCurrentStep(2);
+    Step();
+    tutorial->TutorialIsCompleted(2);
+    EXPECT_EQ(TutorialManager::CurrentStep(), 4);
+    EXPECT_FALSE(log.Contains("Skip RemoteTapTapTutorial"));
+    EXPECT_EQ(Events(), std::vector<std::string>{"TutorialCompleted_Step2"});  // no event for 3
+}
+
+TEST_F(TutorialTest, ReportForAnotherStepChangesNothing) {
+    TutorialManager::SetCurrentStep(5);
+    Step();
+    tutorial->TutorialIsCompleted(6);
+    tutorial->TutorialIsCompleted(4);
+    EXPECT_EQ(TutorialManager::CurrentStep(), 5);
+    EXPECT_EQ(Shown(), 5);
+    EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(TutorialTest, LastCheckpointCompletesTheSequence) {
+    TutorialManager::SetCurrentStep(kCheckpoints - 1);
+    Step();
+    tutorial->TutorialIsCompleted(kCheckpoints - 1);
+    EXPECT_TRUE(TutorialManager::IsTutorialCompleted());
+    EXPECT_EQ(Shown(), -1);
+}
+
+TEST_F(TutorialTest, FightTutorialStartsOnceAndCompletesOnce) {
+    TutorialManager::SetCurrentStep(kCheckpoints);
+    TutorialManager::SetIsTutorialCompleted(true);
+    Step();
+    tutorial->ShowRaceTutorial();
+    EXPECT_EQ(TutorialManager::CurrentStep(), 0);
+    EXPECT_TRUE(raceButton->activeSelf());
+    EXPECT_TRUE(racePointer->activeSelf());
+    EXPECT_EQ(Shown(), -1);  // the sequence stays completed
+    TutorialManager::SetCurrentStep(3);
+    tutorial->ShowRaceTutorial();
+    EXPECT_EQ(TutorialManager::CurrentStep(), 3);  // a second call leaves the step alone
+
+    tutorial->OnRaceTutorialCompleted();
+    EXPECT_EQ(TutorialManager::CurrentStep(), kCheckpoints);
+    EXPECT_FALSE(racePointer->activeSelf());
+    EXPECT_TRUE(raceButton->activeSelf());
+    TutorialManager::SetCurrentStep(2);
+    tutorial->OnRaceTutorialCompleted();
+    EXPECT_EQ(TutorialManager::CurrentStep(), 2);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"TutorialStart_Fight1", "TutorialCompleted_Fight1"}));
+}
+
+TEST_F(TutorialTest, MissingNameIsReportedNotRead) {
+    tutorial->allTutorialCheckPointsNames.resize(2);
+    TutorialManager::SetCurrentStep(4);
+    Step();
+    tutorial->TutorialIsCompleted(4);
+    EXPECT_EQ(TutorialManager::CurrentStep(), 5);
+    EXPECT_TRUE(log.Contains("no analytics name for step 4"));
+}
+
+TEST(TutorialOnEnableAndDisable, HidesWhileShownAndRestoresOnlyWhenAsked) {
+    for (bool turnOnAfter : {false, true}) {
+        World world;
+        GameObject* off = world.CreateObject("Off");
+        GameObject* on = world.CreateObject("On");
+        on->SetActive(false);
+        GameObject* checkpoint = world.CreateObject("Checkpoint");
+        checkpoint->SetActive(false);
+        auto* c = checkpoint->AddComponent<TutorialOnEnableAndDisable>();
+        c->objectsToTurnOff.emplace_back(off);
+        c->objectsToTurnOn.emplace_back(on);
+        c->turnOnAfter = turnOnAfter;
+        checkpoint->SetActive(true);
+        EXPECT_FALSE(off->activeSelf());
+        EXPECT_TRUE(on->activeSelf());
+        checkpoint->SetActive(false);
+        EXPECT_FALSE(on->activeSelf());
+        EXPECT_EQ(off->activeSelf(), turnOnAfter);
+    }
+}
+
+}  // namespace
+}  // namespace bt
