@@ -267,6 +267,13 @@ bool Console::Core(const std::vector<std::string>& words, std::string& error, bo
         Culture::SetCurrent(*c);
         return true;
     }
+    if (verb == "scenes") {
+        if (!argCount(0, "scenes")) return false;
+        std::string names;
+        for (const auto& scene : world().scenes()) names += (names.empty() ? "" : " ") + scene.name;
+        Print(names);
+        return true;
+    }
     if (verb == "log") {
         auto lines = std::move(logLines_);
         logLines_.clear();

@@ -1,5 +1,8 @@
 #include "app/GameSession.h"
 
+#include "platform/ads/AdsClient.h"
+#include "platform/analytics/AnalyticsClient.h"
+#include "platform/remoteconfig/RemoteConfigClient.h"
 #include "platform/services/Application.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Culture.h"
@@ -23,6 +26,16 @@ GameSession::GameSession(const HostOptions& options) : options_(options) {
     } else if (options.headless) {
         Clock::SetFixed(Clock::Now());  // headless time moves with the frames only
     }
+    // The outside clients read their settings when the world first asks for them.
+    if (options.ads) {
+        std::filesystem::path ads = *options.ads;
+        AdsClient::Configure(&ads);  // a bad file is logged; the defaults play
+    } else {
+        AdsClient::Configure(nullptr);
+    }
+    RemoteConfigClient::SetServerFile(options.remoteConfig ? std::optional<std::filesystem::path>(*options.remoteConfig)
+                                                           : std::nullopt);
+    AnalyticsClient::SetStateFolder(options.saveDirGiven ? options.saveDir : AnalyticsClient::DefaultStateFolder());
     store_ = PrefsStore::Open(options.saveDir);
     world_ = std::make_unique<World>();
     world_->MakeCurrent();

@@ -39,6 +39,7 @@ constexpr float kLongestFrame = 0.1f;  // a stall (dragging the window) is not g
 struct WindowedRun {
     GameSession* session = nullptr;
     FrameRenderer* renderer = nullptr;
+    HostOverlay* overlay = nullptr;
 };
 WindowedRun* gRun = nullptr;
 
@@ -66,6 +67,22 @@ bool Shoot(const std::string& file, std::string& error) {
         return Shoot(args[0], error);
     });
 
+// Opens or closes the window's sound settings (for screenshots and scripted checks).
+[[maybe_unused]] const bool kSoundSettingsCommand = ConsoleRegistry::AddCommand(
+    "sound-settings", "sound-settings open|close",
+    [](ConsoleContext&, const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1 || (args[0] != "open" && args[0] != "close")) {
+            error = "sound-settings: expected open or close";
+            return false;
+        }
+        if (!gRun || !gRun->overlay) {
+            error = "sound-settings: needs the window";
+            return false;
+        }
+        if (args[0] == "open") gRun->overlay->OpenSettings(); else gRun->overlay->CloseSettings();
+        return true;
+    });
+
 int ShotFrames() {
     if (const char* text = std::getenv("BRISKTIDE_SCREENSHOT_FRAMES"); text && *text) {
         char* end = nullptr;
@@ -84,8 +101,10 @@ std::string StartScene(const HostOptions& options) {
 
 void NoDisplay(const std::string& reason) {
     std::cerr << "brisktide: cannot open the game window: " << reason << "\n"
-              << "  No display? Run the headless console instead: brisktide --headless [--script FILE]\n"
-              << "  or draw without any X server: SDL_VIDEODRIVER=offscreen brisktide --screenshot out.png\n";
+              << "  Without a display, play through the headless console: brisktide --headless "
+                 "[--script FILE]\n"
+              << "  or render without any X server: SDL_VIDEODRIVER=offscreen brisktide --screenshot "
+                 "out.png\n";
 }
 
 }  // namespace
@@ -103,6 +122,12 @@ int RunWindowed(const HostOptions& options) {
         NoDisplay(error);
         return 2;
     }
+    // SDL falls back to drawing offscreen when there is no display; a screenshot does not mind,
+    // but a player would face an invisible game.
+    if (!shooting && GameWindow::FellBackToOffscreen()) {
+        NoDisplay("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+        return 2;
+    }
 
     GameSession session(options);
     if (!session.ok()) return 2;
@@ -113,11 +138,6 @@ int RunWindowed(const HostOptions& options) {
         NoDisplay("the shaders did not build on this OpenGL driver");
         return 2;
     }
-    WindowedRun run{&session, &renderer};
-    gRun = &run;
-    struct ClearRun {
-        ~ClearRun() { gRun = nullptr; }
-    } clearRun;
 
     // --- sound: the mixer if a device opens, else the world's silent device stays
     MixerAudioDevice* mixer = nullptr;
@@ -132,6 +152,11 @@ int RunWindowed(const HostOptions& options) {
 
     // --- the host's overlay and the pointer
     HostOverlay overlay;
+    WindowedRun run{&session, &renderer, &overlay};
+    gRun = &run;
+    struct ClearRun {
+        ~ClearRun() { gRun = nullptr; }
+    } clearRun;
     overlay.musicVolume = settings.musicVolume;
     overlay.effectsVolume = settings.effectsVolume;
     overlay.onVolumesChanged = [&] {
@@ -184,7 +209,12 @@ int RunWindowed(const HostOptions& options) {
 
     // --- the loop
     const int shotFrames = ShotFrames();
+    const bool showFps = std::getenv("BRISKTIDE_SHOW_FPS") != nullptr;
+    int fpsFrames = 0;
+    double fpsBusy = 0;
+    auto fpsSince = std::chrono::steady_clock::now();
     auto last = std::chrono::steady_clock::now();
+    auto nextFrame = last;
     bool focused = true, minimized = false;
     while (!session.HasQuit() && !Application::QuitRequested()) {
         SDL_Event event;
@@ -254,9 +284,27 @@ int RunWindowed(const HostOptions& options) {
         int target = Application::TargetFrameRate();
         int rate = target > 0 ? std::min(target, refresh) : refresh;
         if (minimized) rate = std::min(rate, 10);  // nothing to show: do not spin
-        auto budget = std::chrono::duration<double>(1.0 / std::max(rate, 1));
+        auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / std::max(rate, 1)));
         auto spent = std::chrono::steady_clock::now() - now;
-        if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        // Deadlines, not sleeps of the remainder: oversleeping one frame shortens the next.
+        nextFrame = std::max(nextFrame + budget, std::chrono::steady_clock::now() - budget);
+        std::this_thread::sleep_until(nextFrame);
+
+        if (showFps) {
+            // BRISKTIDE_SHOW_FPS: frames per second and the time a frame takes before pacing.
+            ++fpsFrames;
+            fpsBusy += std::chrono::duration<double>(spent).count();
+            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - fpsSince).count();
+            if (elapsed >= 2) {
+                Log::Info("fps " + std::to_string(static_cast<int>(fpsFrames / elapsed + 0.5)) + ", frame " +
+                          std::to_string(fpsBusy / fpsFrames * 1000).substr(0, 5) + " ms, draw calls " +
+                          std::to_string(renderer.lastDrawCalls()));
+                fpsFrames = 0;
+                fpsBusy = 0;
+                fpsSince = std::chrono::steady_clock::now();
+            }
+        }
     }
 
     SDL_StopTextInput();

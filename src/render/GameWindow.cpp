@@ -4,12 +4,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace bt {
 
 namespace {
+
 constexpr float kLogicalWidth = 1080, kLogicalHeight = 1920;
+
+// A remembered position is used only while its title bar is still on a connected display.
+bool OnSomeDisplay(int x, int y) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && x >= bounds.x && y >= bounds.y &&
+            x < bounds.x + bounds.w && y < bounds.y + bounds.h) {
+            return true;
+        }
+    }
+    return false;
 }
+
+}  // namespace
 
 GameWindow::~GameWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -30,8 +46,11 @@ bool GameWindow::Open(const WindowSettings& settings, bool hidden, std::string& 
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (hidden) flags |= SDL_WINDOW_HIDDEN;
-    int x = settings.x.value_or(SDL_WINDOWPOS_CENTERED);
-    int y = settings.y.value_or(SDL_WINDOWPOS_CENTERED);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (settings.x && settings.y && OnSomeDisplay(*settings.x + settings.width / 2, *settings.y + 16)) {
+        x = *settings.x;
+        y = *settings.y;
+    }
     window_ = SDL_CreateWindow("Brisktide", x, y, settings.width, settings.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -52,6 +71,16 @@ bool GameWindow::Open(const WindowSettings& settings, bool hidden, std::string& 
     vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     if (settings.fullscreen && !hidden) ToggleFullscreen();
     return true;
+}
+
+std::string GameWindow::DriverName() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+bool GameWindow::FellBackToOffscreen() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return DriverName() == "offscreen" && !(asked && std::string_view(asked) == "offscreen");
 }
 
 Vector2 GameWindow::DrawableSize() const {
@@ -96,8 +125,10 @@ void GameWindow::StoreGeometry(WindowSettings& settings) const {
     SDL_GetWindowPosition(window_, &x, &y);
     settings.width = w;
     settings.height = h;
-    settings.x = x;
-    settings.y = y;
+    if (DriverName() != "offscreen") {  // an offscreen window has no place on a desktop
+        settings.x = x;
+        settings.y = y;
+    }
 }
 
 void GameWindow::ToggleFullscreen() {

@@ -23,6 +23,10 @@ public:
     // Opens the window; false with the reason in error (no display, no GL 3.3).
     bool Open(const WindowSettings& settings, bool hidden, std::string& error);
     [[nodiscard]] SDL_Window* handle() const noexcept { return window_; }
+    // SDL's video driver in use ("x11", "wayland", "offscreen", ...), and whether it was
+    // chosen only because nothing else worked (no display, no SDL_VIDEODRIVER asked for).
+    [[nodiscard]] static std::string DriverName();
+    [[nodiscard]] static bool FellBackToOffscreen();
 
     // --- geometry
     [[nodiscard]] Vector2 DrawableSize() const;

@@ -31,9 +31,12 @@ void HostOverlay::Draw(World& world, UiRenderer& ui, float ppu) {
     if (AdsClient* ads = ShowingClient(world)) {
         ui.FillRect({0, 0, 1080, 1920}, {0.05f, 0.05f, 0.08f, 0.96f});
         ui.FillRect({90, 760, 900, 520}, {0.16f, 0.45f, 0.85f, 1});
-        std::string format(AdFormatName(ads->ShowingFormat().value_or(AdFormat::Interstitial)));
+        AdFormat format = ads->ShowingFormat().value_or(AdFormat::Interstitial);
+        const char* kind = format == AdFormat::Rewarded ? "Rewarded video"
+                           : format == AdFormat::AppOpen ? "App open advert"
+                                                         : "Interstitial advert";
         ui.DrawLabel("Test Ad", {90, 1080, 900, 160}, 110, kMiddleCenter, kInk, ppu);
-        ui.DrawLabel(format + " advert", {90, 930, 900, 100}, 56, kMiddleCenter, kInk, ppu);
+        ui.DrawLabel(kind, {90, 930, 900, 100}, 56, kMiddleCenter, kInk, ppu);
         int remaining = static_cast<int>(std::ceil(ads->FullScreenRemaining()));
         bool rewarded = ads->ShowingFormat() == AdFormat::Rewarded;
         std::string countdown = (rewarded ? "Reward in " : "Closes in ") + std::to_string(remaining) + " s";

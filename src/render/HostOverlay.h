@@ -33,10 +33,11 @@ public:
 
     [[nodiscard]] bool settingsOpen() const noexcept { return settingsOpen_; }
     void OpenSettings() { settingsOpen_ = true; }
+    void CloseSettings() { settingsOpen_ = false; }
 
     // --- layout, logical pixels (tests and the console's clicks read them)
     static constexpr Rect kAdClose{1080 - 150, 1920 - 150, 110, 110};
-    static constexpr Rect kSettingsButton{24, 1920 - 260, 96, 96};
+    static constexpr Rect kSettingsButton{1080 - 120, 1920 - 120, 96, 96};
     static constexpr Rect kPanel{140, 660, 800, 600};
     static constexpr Rect kMusicSlider{220, 1000, 640, 40};
     static constexpr Rect kEffectsSlider{220, 820, 640, 40};

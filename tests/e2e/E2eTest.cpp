@@ -1,5 +1,5 @@
 // Console scripts under tests/e2e/ run against the real game binary, headless. A script's
-// first line may give extra flags ("#! --culture de-DE"); NAME.expected, when present, holds the
+// first line may give extra flags ("#! --culture de-DE", with $E2E for this folder); NAME.expected, when present, holds the
 // standard output the script must print. Every script must exit 0.
 
 #include <gtest/gtest.h>
@@ -38,6 +38,10 @@ TEST_P(E2eTest, ScriptRunsAndPrintsWhatItShould) {
     std::string text = ReadFile(script);
     std::string flags;
     if (text.rfind("#!", 0) == 0) flags = text.substr(2, text.find('\n') - 2);
+    // "$E2E" in the flags stands for this folder, so data files travel with the scripts.
+    for (size_t at = flags.find("$E2E"); at != std::string::npos; at = flags.find("$E2E")) {
+        flags.replace(at, 4, BRISKTIDE_E2E_DIR);
+    }
     fs::path save = fs::temp_directory_path() / ("brisktide-e2e-" + GetParam() + "-" + std::to_string(::getpid()));
     fs::remove_all(save);
     std::string command = std::string("'") + BRISKTIDE_BINARY + "' --headless --save-dir '" + save.string() +
@@ -52,7 +56,9 @@ TEST_P(E2eTest, ScriptRunsAndPrintsWhatItShould) {
     int status = ::pclose(pipe);
     std::string log = ReadFile(save.string() + ".log");
     EXPECT_EQ(WEXITSTATUS(status), 0) << "standard error:\n" << log;
-    if (fs::exists(expected)) EXPECT_EQ(out, ReadFile(expected)) << "standard error:\n" << log;
+    if (fs::exists(expected)) {
+        EXPECT_EQ(out, ReadFile(expected)) << "standard error:\n" << log;
+    }
     fs::remove_all(save);
     fs::remove(save.string() + ".log");
 }

@@ -1,5 +1,7 @@
 #include "platform/ads/AdsClient.h"
 
+#include "platform/input/InputState.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -39,6 +41,8 @@ std::string Seconds(double s) {
 
 AdsClient::AdsClient(World& world) : world_(world), settings_(Defaults()) {
     world_.AddFrameStartHook([this] { FrameStart(); });
+    // A full-screen advert takes the pointer: the game's widgets and board get no input.
+    world_.Service<InputState>().SetPointerGate([this] { return showing_.has_value(); });
 }
 
 AdsClient& AdsClient::Get() { return World::Current().Service<AdsClient>(); }

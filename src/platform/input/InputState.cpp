@@ -60,6 +60,13 @@ void InputState::BeginFrame() {
     for (auto& [name, b] : buttons_) clearEdges(b);
     text_.clear();
 
+    if (PointerCaptured()) {
+        std::erase_if(queue_, [](const Event& e) {
+            return e.kind == EventKind::PointerDown || e.kind == EventKind::PointerUp ||
+                   e.kind == EventKind::PointerMove || e.kind == EventKind::PointerCancel;
+        });
+        if (pointerHeld_) queue_.insert(queue_.begin(), Event{EventKind::PointerCancel, {0, 0}, 0, false, {}});
+    }
     size_t applied = 0;
     while (applied < queue_.size() && Apply(queue_[applied])) ++applied;
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));

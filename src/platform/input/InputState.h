@@ -11,6 +11,7 @@
 // held, Ended (or Canceled) on its release frame.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ public:
     void SetButton(const std::string& name, bool down);  // virtual button, queued like a key
     void SetAxis(const std::string& name, float value);  // virtual axis, takes effect at once
     [[nodiscard]] bool HasQueuedEvents() const noexcept { return !queue_.empty(); }
+
+    // While the gate says so (a full-screen advert shows), the pointer belongs to something
+    // above the game: its events are dropped and a held pointer ends as cancelled.
+    void SetPointerGate(std::function<bool()> captured) { pointerGate_ = std::move(captured); }
+    [[nodiscard]] bool PointerCaptured() const { return pointerGate_ && pointerGate_(); }
 
     // --- pointer
     [[nodiscard]] bool PointerDown() const noexcept { return pointerDown_; }  // this frame
@@ -94,6 +100,7 @@ private:
     void BuildTouches(Vector2 previous);
 
     std::vector<Event> queue_;
+    std::function<bool()> pointerGate_;
 
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false, pointerCanceled_ = false;
     Vector2 pointerPosition_{0, 0};

@@ -18,7 +18,7 @@ struct PhysicsWorld::ColliderEntry {
     Ref<Collider> collider;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // standalone (static or trigger); null in a body
-    ColliderShape spec;
+    ColliderShape dims;
     int body = 0;  // solid: the body whose shape holds it; trigger: the body it rides on
     int layer = 0;
     bool trigger = false;
@@ -33,7 +33,7 @@ struct PhysicsWorld::BodyEntry {
         int handle;
         Vector3 position;  // relative to the body's frame
         Quaternion rotation;
-        ColliderShape spec;
+        ColliderShape dims;
     };
     Ref<Rigidbody> rigidbody;
     std::unique_ptr<btRigidBody> body;
@@ -59,10 +59,10 @@ constexpr int kTriggerFlags =
     btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
 constexpr float kMinExtent = 1e-3f;  // flat editor boxes still get a ray-testable thickness
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& spec) {
-    switch (spec.kind) {
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& dims) {
+    switch (dims.kind) {
         case ColliderShape::Kind::Box: {
-            btVector3 half = ToBt(glm::max(spec.halfExtents, Vector3(kMinExtent)));
+            btVector3 half = ToBt(glm::max(dims.halfExtents, Vector3(kMinExtent)));
             auto box = std::make_unique<btBoxShape>(half);
             // Bullet keeps the margin inside the box (setMargin keeps the extents): a thin box
             // needs a thin margin.
@@ -71,12 +71,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& spec) {
             return box;
         }
         case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(spec.radius, kMinExtent));
+            return std::make_unique<btSphereShape>(std::max(dims.radius, kMinExtent));
         case ColliderShape::Kind::Capsule: {
-            float r = std::max(spec.radius, kMinExtent);
-            if (spec.axis == 0) return std::make_unique<btCapsuleShapeX>(r, spec.cylinderHeight);
-            if (spec.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, spec.cylinderHeight);
-            return std::make_unique<btCapsuleShape>(r, spec.cylinderHeight);
+            float r = std::max(dims.radius, kMinExtent);
+            if (dims.axis == 0) return std::make_unique<btCapsuleShapeX>(r, dims.cylinderHeight);
+            if (dims.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, dims.cylinderHeight);
+            return std::make_unique<btCapsuleShape>(r, dims.cylinderHeight);
         }
     }
     return std::make_unique<btSphereShape>(0.5f);
@@ -374,14 +374,27 @@ void PhysicsWorld::Refresh() {
 
 void PhysicsWorld::RemoveStandalone(ColliderEntry& entry) {
     if (!entry.object) return;
+    WakeBodiesNear(*entry.object);  // what rested on it must fall
     dynamics_->removeCollisionObject(entry.object.get());
     entry.object.reset();
 }
 
+void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object) {
+    if (!object.getBroadphaseHandle()) return;
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    for (auto& [handle, entry] : bodies_) {
+        if (!entry->inWorld || entry->kinematic || entry->body->isActive()) continue;
+        btVector3 bodyMin, bodyMax;
+        entry->body->getAabb(bodyMin, bodyMax);
+        if (TestAabbAgainstAabb2(min, max, bodyMin, bodyMax)) entry->body->activate(true);
+    }
+}
+
 void PhysicsWorld::PlaceStandalone(int handle, ColliderEntry& entry) {
     Collider& c = *entry.collider;
-    entry.spec = c.Shape(c.transform().lossyScale());
-    entry.shape = MakeShape(entry.spec);
+    entry.dims = c.Shape(c.transform().lossyScale());
+    entry.shape = MakeShape(entry.dims);
     WorldPose(c, entry.position, entry.rotation);
     entry.object = std::make_unique<btCollisionObject>();
     entry.object->setCollisionShape(entry.shape.get());
@@ -414,9 +427,9 @@ void PhysicsWorld::RebuildBody(int handle, BodyEntry& entry) {
         Collider& collider = *c->collider;
         BodyEntry::Child child{h, {}, {}, collider.Shape(collider.transform().lossyScale())};
         PoseInBody(collider, *rb, child.position, child.rotation);
-        if (!c->shape || !(c->spec == child.spec)) {
-            c->spec = child.spec;
-            c->shape = MakeShape(child.spec);
+        if (!c->shape || !(c->dims == child.dims)) {
+            c->dims = child.dims;
+            c->shape = MakeShape(child.dims);
         }
         compound->addChildShape(ToBt(child.position, child.rotation), c->shape.get());
         entry.children.push_back(child);
@@ -540,25 +553,29 @@ void PhysicsWorld::SyncColliderPoses() {
             structureDirty_ = true;  // taken up by the refresh below
             continue;
         }
-        ColliderShape spec = c.Shape(c.transform().lossyScale());
+        ColliderShape dims = c.Shape(c.transform().lossyScale());
         Vector3 p;
         Quaternion q;
         WorldPose(c, p, q);
         bool moved = false;
-        if (!(spec == entry->spec)) {
-            entry->spec = spec;
-            auto shape = MakeShape(spec);
+        if (!(dims == entry->dims)) {
+            entry->dims = dims;
+            auto shape = MakeShape(dims);
             entry->object->setCollisionShape(shape.get());
             entry->shape = std::move(shape);
             moved = true;
         }
         if (p != entry->position || q != entry->rotation) {
+            if (!entry->trigger) WakeBodiesNear(*entry->object);  // at its old place
             entry->position = p;
             entry->rotation = q;
             entry->object->setWorldTransform(ToBt(p, q));
             moved = true;
         }
-        if (moved) dynamics_->updateSingleAabb(entry->object.get());
+        if (moved) {
+            dynamics_->updateSingleAabb(entry->object.get());
+            if (!entry->trigger) WakeBodiesNear(*entry->object);  // and at its new one
+        }
     }
     if (structureDirty_) Refresh();
 }
@@ -582,7 +599,7 @@ void PhysicsWorld::SyncBodies() {
                 Quaternion q;
                 PoseInBody(collider, *rb, p, q);
                 if (p != child.position || q != child.rotation ||
-                    !(collider.Shape(collider.transform().lossyScale()) == child.spec)) {
+                    !(collider.Shape(collider.transform().lossyScale()) == child.dims)) {
                     entry.dirty = true;
                     break;
                 }

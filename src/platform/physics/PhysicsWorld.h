@@ -111,6 +111,7 @@ class PhysicsWorld {
     void RebuildBody(int handle, BodyEntry& entry);
     void PlaceStandalone(int handle, ColliderEntry& entry);
     void RemoveStandalone(ColliderEntry& entry);
+    void WakeBodiesNear(const btCollisionObject& object);
     void WriteBack();
     void GatherTriggerPairs();
     void DeliverTriggerEvents();

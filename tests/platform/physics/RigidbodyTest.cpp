@@ -224,6 +224,16 @@ TEST_F(BodyScene, CopiesOfATemplateGetTheirOwnBodies) {
     EXPECT_LT(copy->transform().position().y, y);
 }
 
+TEST_F(BodyScene, ABodyAsleepOnTheFloorFallsWhenTheFloorGoes) {
+    GameObject* floor = AddFloor();
+    Rigidbody* rb = AddBody({0, 0.5f, 0});
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    floor->GetComponent<BoxCollider>()->SetEnabled(false);
+    Steps(10);
+    EXPECT_LT(rb->transform().position().y, 0.3f);
+}
+
 TEST_F(BodyScene, IgnoredLayersPassThroughEachOther) {
     GameObject* floor = AddFloor();
     floor->layer = 10;

@@ -1,0 +1,104 @@
+#include "match/LimitInAirRotation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/Transform.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "racekit/BodyTilt.h"
+
+namespace bt {
+
+[[maybe_unused]] const bool kLimitInAirRotationRegistered =
+    Reflect<LimitInAirRotation>("LimitInAirRotation")
+        .Field("rb", &LimitInAirRotation::rb)
+        .Field("rangeZ", &LimitInAirRotation::rangeZ)
+        .Field("rangeY", &LimitInAirRotation::rangeY)
+        .Field("rangeX", &LimitInAirRotation::rangeX)
+        .Field("smooth", &LimitInAirRotation::smooth)
+        .Field("smoothVelocity", &LimitInAirRotation::smoothVelocity)
+        .Field("zDamp", &LimitInAirRotation::zDamp)
+        .Field("yDamp", &LimitInAirRotation::yDamp)
+        .Field("xDamp", &LimitInAirRotation::xDamp)
+        .Field("zVelocity", &LimitInAirRotation::zVelocity)
+        .Field("yVelocity", &LimitInAirRotation::yVelocity)
+        .Field("xVelocity", &LimitInAirRotation::xVelocity)
+        .Field("bodyTilt", &LimitInAirRotation::bodyTilt)
+        .Method("CustomFixedUpdate", &LimitInAirRotation::CustomFixedUpdate)
+        .Register();
+
+namespace {
+// Signed difference b - a, wrapped into -180..180.
+float DeltaAngle(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2 / smoothTime;
+    float x = omega * dt;
+    float k = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * k;
+    float result = target + (change + temp) * k;
+    // Never past the target.
+    if ((target - current > 0) == (result > target)) {
+        result = target;
+        velocity = 0;
+    }
+    return result;
+}
+}  // namespace
+
+float LimitInAirRotation::ClampAngle(float angle, float min, float max) {
+    float k = std::floor((angle - ((min + max) * 0.5f - 180)) / 360);
+    return std::clamp(angle, k * 360 + min, k * 360 + max);
+}
+
+float LimitInAirRotation::SmoothDampAngle(float current, float target, float& velocity,
+                                          float smoothTime, float deltaTime) {
+    target = current + DeltaAngle(current, target);
+    return SmoothDamp(current, target, velocity, smoothTime, deltaTime);
+}
+
+void LimitInAirRotation::Start() {
+    rb.Reset(GetComponent<Rigidbody>());
+    bodyTilt.Reset(GetComponent<BodyTilt>());
+}
+
+void LimitInAirRotation::CustomFixedUpdate() {
+    Rigidbody* body = rb.Get();
+    if (!body) return;
+    const float step = Time::fixedDeltaTime();
+    // Spin in degrees per second, so the angle smoothing applies as written.
+    Vector3 w = glm::degrees(body->angularVelocity());
+    if (std::abs(xDamp) >= 0.05f) w.x = SmoothDampAngle(w.x, 0, xVelocity, smoothVelocity, step);
+    if (std::abs(yDamp) >= 0.05f) w.y = SmoothDampAngle(w.y, 0, yVelocity, smoothVelocity, step);
+    if (std::abs(zDamp) >= 0.05f) {
+        if (bodyTilt) bodyTilt->SetEnabled(false);
+        w.z = SmoothDampAngle(w.z, 0, zVelocity, smoothVelocity, step);
+    } else {
+        if (bodyTilt) bodyTilt->SetEnabled(true);
+        body->constraints = 0;
+    }
+    body->SetAngularVelocity(glm::radians(w));
+
+    Vector3 e = transform().eulerAngles();
+    float z = SmoothDampAngle(e.z, ClampAngle(e.z, rangeZ.x, rangeZ.y), zDamp, smooth, step);
+    float y = SmoothDampAngle(e.y, ClampAngle(e.y, rangeY.x, rangeY.y), yDamp, smooth, step);
+    float x = SmoothDampAngle(e.x, ClampAngle(e.x, rangeX.x, rangeX.y), xDamp, smooth, step);
+    Quaternion q = QuaternionFromEuler({x, y, z});
+    // Only touch the pose when the correction moved it, so a car within range is left alone.
+    if (std::abs(DeltaAngle(e.x, x)) > 1e-4f || std::abs(DeltaAngle(e.y, y)) > 1e-4f ||
+        std::abs(DeltaAngle(e.z, z)) > 1e-4f) {
+        body->SetRotation(q);
+    }
+}
+
+}  // namespace bt

@@ -1,0 +1,76 @@
+#include "racekit/CarSoundController.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/racing/Settings.h"
+#include "platform/racing/Vehicle.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "racekit/GameController.h"
+
+namespace bt {
+
+[[maybe_unused]] const bool kCarSoundControllerRegistered =
+    Reflect<CarSoundController>("CarSoundController")
+        .Field("EngineIdleClip", &CarSoundController::EngineIdleClip)
+        .Field("EngineBackFireClip", &CarSoundController::EngineBackFireClip)
+        .Field("PitchOffset", &CarSoundController::PitchOffset)
+        .Field("EngineSource", &CarSoundController::EngineSource)
+        .Field("SlipSource", &CarSoundController::SlipSource)
+        .Field("MinSlipSound", &CarSoundController::MinSlipSound)
+        .Field("MaxSlipForSound", &CarSoundController::MaxSlipForSound)
+        .Method("PlayBackfire", &CarSoundController::PlayBackfire)
+        .Register();
+
+// Runs at the car's first frame, once the race controller has set the scene up (a car spawned
+// by it, or placed in the scene, starts after it).
+void CarSoundController::Start() {
+    if (!GameController::InGameScene()) {
+        if (EngineSource) EngineSource->Stop();
+        if (SlipSource) SlipSource->Stop();
+        SetEnabled(false);
+        return;
+    }
+    car_.Reset(GetComponent<Vehicle>());
+    if (Vehicle* car = car_.Get()) {
+        Ref<CarSoundController> self(this);
+        backfireListener_ = car->OnBackFireAction.Add([self] {
+            if (self) self->PlayBackfire();
+        });
+    }
+}
+
+void CarSoundController::OnDestroy() {
+    if (Vehicle* car = car_.Get()) car->OnBackFireAction.Remove(backfireListener_);
+}
+
+void CarSoundController::PlayBackfire() {
+    if (EngineSource) EngineSource->PlayOneShot(EngineBackFireClip);
+}
+
+float CarSoundController::SlipVolume(float slip) const { return slip / MaxSlipForSound * 0.5f; }
+float CarSoundController::SlipPitch(float slip) const { return std::clamp(slip / MaxSlipForSound, 0.75f, 1.0f); }
+
+void CarSoundController::Update() {
+    Vehicle* car = car_.Get();
+    if (!car) return;
+    if (EngineSource) EngineSource->pitch = car->EngineRPM() / car->GetCarConfig().MaxRPM + PitchOffset;
+    float slip = car->CurrentMaxSlip();
+    AudioSource* source = SlipSource.Get();
+    if (!source) return;
+    if (slip <= MinSlipSound) {
+        source->Stop();
+        return;
+    }
+    int layer = car->WheelGroundLayer(car->CurrentMaxSlipWheelIndex());
+    Settings& settings = Settings::Instance();
+    bool ground = layer >= 0 && (settings.GetLayerSettings().BrakingGroundMask & (1 << layer)) != 0;
+    const std::string& clip = ground ? settings.GetSoundSettings().GroundSlipClip
+                                     : settings.GetSoundSettings().AsphaltSlipClip;
+    if (source->clip != clip) source->SetClip(clip);
+    if (!source->isPlaying()) source->Play();
+    source->volume = SlipVolume(slip);
+    source->pitch = SlipPitch(slip);
+}
+
+}  // namespace bt

@@ -1,0 +1,153 @@
+// Board cells on the real merge scene: the unlock offer and its price, merging, swapping and the
+// locked cell that sends a part home.
+
+#include "merge/MergeSceneFixture.h"
+#include "platform/ui/Text.h"
+#include "services/FBAnalytics.h"
+
+namespace bt::test {
+namespace {
+
+using CellTest = MergeSceneTest;
+
+void Press(World& world, Vector2 at) {
+    InputState& input = world.Service<InputState>();
+    input.QueuePointer(true, at);
+    world.Step(1.0f / 60);
+    input.QueuePointer(false, at);
+    world.Step(1.0f / 60);
+}
+
+GridPointData& QueueCell(GridController& board, size_t i) { return *board.allGrindPointUnlockingQueue[i].Get(); }
+
+TEST_F(CellTest, AFreshBoardOffersOnlyTheFirstQueueCell) {
+    Step(2);
+    GridPointData& first = QueueCell(board(), 0);
+    GridPointData& third = QueueCell(board(), 2);
+    EXPECT_TRUE(first.IsLockedInternal());
+    EXPECT_FALSE(first.lockedImage->activeSelf());
+    EXPECT_TRUE(first.unLockImageWithCash->activeSelf());  // free, so affordable with no cash
+    EXPECT_TRUE(first.freeImage->activeSelf());
+    EXPECT_FALSE(first.priceText->gameObject().activeSelf());
+    EXPECT_TRUE(third.lockedImage->activeSelf());
+    EXPECT_FALSE(third.unLockImageWithCash->activeSelf());
+    EXPECT_FALSE(third.lockedNoCashNoAd->activeSelf());
+    EXPECT_FALSE(cell(0, 0).IsLockedInternal());
+}
+
+TEST_F(CellTest, UnlockingTakesExactlyThePriceAndMovesTheQueueOn) {
+    GridPointData& free0 = QueueCell(board(), 0);
+    GridPointData& free1 = QueueCell(board(), 1);
+    GridPointData& paid = QueueCell(board(), 2);
+    world.CreateObject("Analytics")->AddComponent<FBAnalytics>();
+    Step();
+    SetCash(10);
+    Press(world, ScreenOf(free0.gameObject()));
+    EXPECT_FALSE(free0.IsLockedInternal());
+    EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 10);  // free costs nothing
+    EXPECT_EQ(board().CurrentGrindPointUnlockingQueueIndex(), 1);
+    Press(world, ScreenOf(free1.gameObject()));
+    EXPECT_EQ(board().CurrentGrindPointUnlockingQueueIndex(), 2);
+
+    // Not enough cash and no advert: the offer says so and a press does nothing.
+    ASSERT_GT(paid.price, 10);
+    Step();
+    EXPECT_TRUE(paid.lockedNoCashNoAd->activeSelf());
+    EXPECT_EQ(paid.lockedNoCashNoAdText->text, "$25");
+    Press(world, ScreenOf(paid.gameObject()));
+    EXPECT_TRUE(paid.IsLockedInternal());
+
+    // A locked cell that is not next stays locked, whatever the cash.
+    GridPointData& later = QueueCell(board(), 3);
+    SetCash(1e6);
+    Press(world, ScreenOf(later.gameObject()));
+    EXPECT_TRUE(later.IsLockedInternal());
+
+    SetCash(paid.price);
+    Step();
+    EXPECT_TRUE(paid.unLockImageWithCash->activeSelf());
+    Press(world, ScreenOf(paid.gameObject()));
+    EXPECT_FALSE(paid.IsLockedInternal());
+    EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 0);
+    EXPECT_EQ(board().CurrentGrindPointUnlockingQueueIndex(), 3);
+    // Each unlock reports the queue position before its increment.
+    EXPECT_TRUE(log.Contains("UnlockingMergeBlock_0"));
+    EXPECT_TRUE(log.Contains("UnlockingMergeBlock_2"));
+    EXPECT_FALSE(log.Contains("UnlockingMergeBlock_3"));
+    Step();
+    EXPECT_FALSE(later.lockedImage->activeSelf());  // the next cell now shows its offer
+}
+
+TEST_F(CellTest, TwoLevelThreeDumbbellsMergeIntoOneLevelFourStoredFromTheDrop) {
+    Put(0, 0, types::DUMBBELL, 3);
+    Put(0, 1, types::DUMBBELL, 3);
+    Drag(0, 0, 0, 1);
+    // The store holds the merged part from the drop's frame on.
+    EXPECT_EQ(Stored(0, 1), "DumbBell 4");
+    EXPECT_EQ(Stored(0, 0), "free");
+    Wait(0.8f);
+    EXPECT_EQ(LiveParts(types::DUMBBELL, 3), 0);
+    EXPECT_EQ(LiveParts(types::DUMBBELL, 4), 1);
+    ASSERT_NE(cell(0, 1).characterPlacedHere.Get(), nullptr);
+    EXPECT_EQ(cell(0, 1).characterPlacedHere->characterLevelNumber, 4);
+    EXPECT_EQ(Stored(0, 1), "DumbBell 4");
+}
+
+TEST_F(CellTest, TheHighestMergeableLevelMergesAndTheNextSwaps) {
+    Put(0, 0, types::CAP, 16);
+    Put(0, 1, types::CAP, 16);
+    Drag(0, 0, 0, 1);
+    Wait(0.8f);
+    EXPECT_EQ(Stored(0, 1), "Cap 17");
+    Put(0, 2, types::CAP, 17);
+    Drag(0, 2, 0, 1);
+    Wait(0.6f);
+    EXPECT_EQ(Stored(0, 1), "Cap 17");
+    EXPECT_EQ(Stored(0, 2), "Cap 17");
+    EXPECT_EQ(LiveParts(types::CAP, 17), 2);
+}
+
+TEST_F(CellTest, ANonMergingDropSwapsTheTwoParts) {
+    Put(0, 0, types::CAP, 2);
+    Put(0, 1, types::TREDMILL, 5);
+    CharacterControllerGrid* cap = cell(0, 0).characterPlacedHere.Get();
+    CharacterControllerGrid* treadmill = cell(0, 1).characterPlacedHere.Get();
+    Drag(0, 0, 0, 1);
+    EXPECT_EQ(Stored(0, 0), "TreadMill 5");
+    EXPECT_EQ(Stored(0, 1), "Cap 2");
+    EXPECT_EQ(cell(0, 0).characterPlacedHere.Get(), treadmill);
+    EXPECT_EQ(cell(0, 1).characterPlacedHere.Get(), cap);
+    Wait(0.6f);
+    Vector3 rest = cell(0, 0).RestPosition();
+    EXPECT_NEAR(glm::distance(treadmill->transform().position(), rest), 0, 1e-3);
+}
+
+TEST_F(CellTest, ALockedCellTurnsRedAndSendsThePartHome) {
+    Put(0, 1, types::CAP, 1);
+    GridPointData& locked = cell(1, 1);
+    ASSERT_TRUE(locked.IsLockedInternal());
+    Drag(cell(0, 1).gameObject(), locked.gameObject(), /*release=*/false);
+    EXPECT_EQ(locked.myMesh->material.name, "CellRed");
+    EXPECT_EQ(cell(0, 1).myMesh->material.name, "CellGrey");
+    Release(ScreenOf(locked.gameObject()));
+    EXPECT_EQ(Stored(0, 1), "Cap 1");
+    EXPECT_EQ(Stored(1, 1), "locked");
+    EXPECT_EQ(locked.myMesh->material.name, "CellGrey");
+    EXPECT_NEAR(glm::distance(cell(0, 1).characterPlacedHere->transform().position(), cell(0, 1).RestPosition()), 0,
+                1e-3);
+}
+
+TEST_F(CellTest, AnOpenCellTurnsGreenAndTakesThePart) {
+    Put(0, 0, types::TREDMILL, 0);
+    Drag(cell(0, 0).gameObject(), cell(0, 3).gameObject(), /*release=*/false);
+    EXPECT_EQ(cell(0, 3).myMesh->material.name, "CellGreen");
+    Release(ScreenOf(cell(0, 3).gameObject()));
+    EXPECT_EQ(Stored(0, 3), "TreadMill 0");
+    EXPECT_EQ(Stored(0, 0), "free");
+    // Back onto its own cell: it reads free during the drag, so it simply goes there.
+    Drag(0, 3, 0, 3);
+    EXPECT_EQ(Stored(0, 3), "TreadMill 0");
+}
+
+}  // namespace
+}  // namespace bt::test
