@@ -17,7 +17,7 @@ std::filesystem::path DefaultSaveDir() {
 std::string HostUsage() {
     return "usage: brisktide [--headless [--script FILE] [--dt SECONDS]] [--save-dir DIR] [--seed N]\n"
            "                 [--culture NAME] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--remote-config FILE]\n"
-           "                 [--ads FILE] [--scene NAME] [--screenshot FILE]\n";
+           "                 [--ads FILE] [--scene NAME] [--screenshot FILE [--frames N]]\n";
 }
 
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& error) {
@@ -38,7 +38,7 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
             o.help = true;
         } else if (flag == "--script" || flag == "--save-dir" || flag == "--seed" || flag == "--culture" ||
                    flag == "--clock" || flag == "--remote-config" || flag == "--ads" || flag == "--scene" ||
-                   flag == "--screenshot" || flag == "--dt") {
+                   flag == "--screenshot" || flag == "--dt" || flag == "--frames") {
             auto v = value();
             if (!v) return std::nullopt;
             if (flag == "--script") o.script = *v;
@@ -49,7 +49,15 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
             else if (flag == "--ads") o.ads = *v;
             else if (flag == "--scene") o.scene = *v;
             else if (flag == "--screenshot") o.screenshot = *v;
-            else if (flag == "--seed") {
+            else if (flag == "--frames") {
+                int frames = 0;
+                auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
+                if (ec != std::errc{} || p != v->data() + v->size() || frames < 1) {
+                    error = "--frames wants a whole number above 0, not '" + *v + "'";
+                    return std::nullopt;
+                }
+                o.screenshotFrames = frames;
+            } else if (flag == "--seed") {
                 unsigned seed = 0;
                 auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
                 if (ec != std::errc{} || p != v->data() + v->size()) {

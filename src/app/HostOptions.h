@@ -19,6 +19,7 @@ struct HostOptions {
     std::optional<std::string> ads;               // --ads FILE
     std::optional<std::string> scene;             // --scene NAME
     std::optional<std::string> screenshot;        // --screenshot FILE (windowed)
+    int screenshotFrames = 30;                    // --frames N: frames the scene runs first
     float frameTime = 1.0f / 60;                  // --dt SECONDS (headless)
     bool help = false;
 };

@@ -45,22 +45,18 @@ bool RunAds(ConsoleContext& ctx, const std::vector<std::string>& args, std::stri
     if (sub == "close" && args.size() == 1) {
         auto format = client.ShowingFormat();
         if (!format) {
-            ctx.Print("ads close: nothing showing");
             return true;
         }
         client.CloseFullScreen();
-        ctx.Print("ads close " + std::string(AdFormatName(*format)));
         return true;
     }
     if (sub == "init") {
         if (args.size() == 2 && args[1] == "ok") {
             client.SetInitMode(AdsInitMode::Ok, AdsClient::DefaultSettings().initDelay);
-            ctx.Print("ads init ok");
             return true;
         }
         if (args.size() == 2 && args[1] == "never") {
             client.SetInitMode(AdsInitMode::Never);
-            ctx.Print("ads init never");
             return true;
         }
         if (args.size() == 3 && args[1] == "after") {
@@ -68,7 +64,6 @@ bool RunAds(ConsoleContext& ctx, const std::vector<std::string>& args, std::stri
             if (!seconds || *seconds < 0)
                 return Fail(error, "'" + args[2] + "' is not a number of seconds, 0 or more");
             client.SetInitMode(AdsInitMode::Ok, *seconds);
-            ctx.Print("ads init after " + InvariantText::Double(*seconds));
             return true;
         }
         return Fail(error, "init wants ok, never or after SECONDS");
@@ -76,13 +71,11 @@ bool RunAds(ConsoleContext& ctx, const std::vector<std::string>& args, std::stri
     if (auto format = ParseAdFormat(sub)) {
         if (args.size() == 3 && args[1] == "fill" && (args[2] == "on" || args[2] == "off")) {
             client.settings().SetFill(*format, args[2] == "on");
-            ctx.Print("ads " + std::string(AdFormatName(*format)) + " fill " + args[2]);
             return true;
         }
         if (*format == AdFormat::Rewarded && args.size() == 2) {
             if (auto outcome = ParseRewardedOutcome(args[1])) {
                 client.SetNextRewardedOutcome(*outcome);
-                ctx.Print("ads rewarded next " + args[1]);
                 return true;
             }
         }

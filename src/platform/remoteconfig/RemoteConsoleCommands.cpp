@@ -17,12 +17,10 @@ bool RunRemote(ConsoleContext& ctx, const std::vector<std::string>& args, std::s
         std::string value = args[2];
         for (size_t i = 3; i < args.size(); ++i) value += " " + args[i];
         RemoteConfigClient::SetServerValue(args[1], value);
-        ctx.Print("remote " + args[1] + " = " + value);
         return true;
     }
     if (args.size() == 2 && args[0] == "fail" && (args[1] == "on" || args[1] == "off")) {
         RemoteConfigClient::SetFetchFailure(args[1] == "on");
-        ctx.Print("remote fail " + args[1]);
         return true;
     }
     error = "remote: usage: remote set KEY VALUE | remote fail on|off";
