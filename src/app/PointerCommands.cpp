@@ -186,21 +186,12 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
             error = "usage: tap-free";
             return false;
         }
-        EventSystem& events = console.world().Service<EventSystem>();
-        // Scan from the middle outwards so the tap lands in the play area when it can.
-        for (int ring = 0; ring < 20; ++ring) {
-            for (int step = -ring; step <= ring; ++step) {
-                for (auto [dx, dy] : {std::pair{step, -ring}, std::pair{step, ring}, std::pair{-ring, step}, std::pair{ring, step}}) {
-                    Vector2 p(540.0f + static_cast<float>(dx) * 27.0f, 960.0f + static_cast<float>(dy) * 48.0f);
-                    if (p.x < 0 || p.y < 0 || p.x > 1080 || p.y > 1920) continue;
-                    if (!events.WidgetAt(p)) {
-                        InputState& input = InputOf(console);
-                        input.QueuePointer(true, p);
-                        input.QueuePointer(false, p);
-                        return true;
-                    }
-                }
-            }
+        auto point = console.world().Service<EventSystem>().FindFreePoint();
+        if (point) {
+            InputState& input = InputOf(console);
+            input.QueuePointer(true, *point);
+            input.QueuePointer(false, *point);
+            return true;
         }
         error = "every point of the screen is covered by a widget";
         return false;

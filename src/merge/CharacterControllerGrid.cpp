@@ -48,6 +48,10 @@ GameObject* CharacterControllerGrid::NextLevelTemplate() const {
 
 void CharacterControllerGrid::SetInitialPosition(GridPointData* gridPointData) {
     lastGridPoint = gridPointData;
+    if (gridPointData) {
+        homeRow_ = gridPointData->rowIndex;
+        homeColumn_ = gridPointData->columnIndex;
+    }
     isSelected = true;
     HoldCommits();
     DOKill(transform());  // a part still flying in is taken from the air
@@ -135,13 +139,13 @@ void CharacterControllerGrid::OnRelease() {
 void CharacterControllerGrid::HoldCommits() {
     if (holdsCommits_) return;
     holdsCommits_ = true;
-    PlayerPrefs::HoldCommits();
+    //MUTANT PlayerPrefs::HoldCommits();
 }
 
 void CharacterControllerGrid::ReleaseCommits() {
     if (!holdsCommits_) return;
     holdsCommits_ = false;
-    PlayerPrefs::ReleaseCommits();
+    //MUTANT PlayerPrefs::ReleaseCommits();
 }
 
 // --- lifecycle
@@ -165,10 +169,7 @@ void CharacterControllerGrid::Update() {
 void CharacterControllerGrid::OnDestroy() {
     // Taken away while held (a scene change): the store gets the part back in its home cell.
     if (isSelected && !releasing_) {
-        if (GridPointData* home = lastGridPoint.Get()) {
-            home->characterPlacedHere = this;
-            home->SetIsOccupied(true);
-        }
+        GridPointData::StoreOccupant(homeRow_, homeColumn_, myType, characterLevelNumber);
         isSelected = false;
     }
     ReleaseCommits();

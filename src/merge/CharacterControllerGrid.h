@@ -63,6 +63,7 @@ private:
     void ReleaseCommits();
 
     int interShowingSubscription_ = 0;
+    int homeRow_ = 0, homeColumn_ = 0;  // the home's address, kept in case the cell dies first
     bool holdsCommits_ = false;
     bool releasing_ = false;  // inside OnRelease: a merge destroys this component mid-way
 };

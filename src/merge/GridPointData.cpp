@@ -57,8 +57,16 @@ float YOffset() {
 
 // --- persisted
 
-std::string GridPointData::CellKey(const char* prefix) const {
-    return std::string(prefix) + std::to_string(rowIndex) + "," + std::to_string(columnIndex);
+std::string GridPointData::CellKey(const char* prefix) const { return CellKey(prefix, rowIndex, columnIndex); }
+
+std::string GridPointData::CellKey(const char* prefix, int row, int column) {
+    return std::string(prefix) + std::to_string(row) + "," + std::to_string(column);
+}
+
+void GridPointData::StoreOccupant(int row, int column, types type, int level) {
+    PlayerPrefs::SetInt(CellKey(kIsOccupiedKey, row, column), 1);
+    PlayerPrefs::SetInt(CellKey(kTypeKey, row, column), static_cast<int>(type));
+    PlayerPrefs::SetInt(CellKey(kLevelNumberKey, row, column), level);
 }
 
 bool GridPointData::isOccupied() const { return PlayerPrefs::GetInt(CellKey(kIsOccupiedKey), kIsOccupiedDefault) == 1; }

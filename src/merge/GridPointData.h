@@ -74,6 +74,9 @@ public:
     [[nodiscard]] bool IsLockedInternal() const;
     void SetIsLockedInternal(bool value);
     [[nodiscard]] std::string CellKey(const char* prefix) const;  // "prefix{row},{column}"
+    [[nodiscard]] static std::string CellKey(const char* prefix, int row, int column);
+    // Stores a part as lying in the cell at that address (the cell object may be gone).
+    static void StoreOccupant(int row, int column, types type, int level);
     [[nodiscard]] types StoredType() const;
     [[nodiscard]] int StoredLevel() const;
 

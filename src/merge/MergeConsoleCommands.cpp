@@ -73,7 +73,7 @@ bool Drag(ConsoleContext& ctx, const std::vector<std::string>& args, std::string
     }
     if (!ctx.ResolveTarget(args, index, from, component, error)) return false;
     if (!ctx.ResolveTarget(args, index, to, component, error)) {
-        if (error.empty() || error == "a target is missing") error = usage;
+        error = error.empty() || error == "a target is missing" ? usage : "drag: TO: " + error + "; " + usage;
         return false;
     }
     if (index != args.size()) {

@@ -55,11 +55,6 @@ void PrintState(ConsoleContext& ctx) {
                           player->CurrentGear(), boost ? boost->availableNitro : 0));
 }
 
-int& SetupCounter() {
-    static int n = 0;
-    return n;
-}
-
 bool Quick(ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
     int aiCount = 3;
     if (args.size() > 2) {
@@ -90,8 +85,9 @@ bool Quick(ConsoleContext& ctx, const std::vector<std::string>& args, std::strin
     for (int i = 0; i < 600; ++i) {
         ctx.RunFrames(1);
         GameController* now = GameController::Instance.Get();
-        if (LoadingScreen::IsLoaded() && now && now != before && now->IsStarted()) {
-            ++SetupCounter();
+        PositioningSystem* ranking = PositioningSystem::Instance.Get();
+        if (LoadingScreen::IsLoaded() && now && now != before && now->IsStarted() && ranking &&
+            ranking->isStarted) {
             return true;
         }
         if (before && !GameController::Instance) before = nullptr;  // the old race is gone

@@ -28,6 +28,7 @@ void FrameRenderer::Render(World& world, int width, int height) {
     glEnable(GL_SCISSOR_TEST);  // the clears of the cameras stay inside the letterbox
 
     float pixelsPerUnit = view.height / 1920.0f;
+    ui_.BeginFrame(world);
     scene_.Draw(world);
     ui_.DrawScreenCanvases(world, pixelsPerUnit);
     if (overlay_) {

@@ -62,7 +62,7 @@ void HostOverlay::Draw(World& world, UiRenderer& ui, float ppu) {
         ui.FillRect({r.x, r.y, r.width * value, r.height}, {0.3f, 0.75f, 0.35f, 1});
         ui.FillDisc({r.x + r.width * value, r.y + r.height / 2}, 34, kInk);
         ui.DrawLabel(std::to_string(static_cast<int>(std::lround(value * 100))) + "%",
-                     {r.x, r.y + r.height + 10, r.width, 60}, 40, 5, {0.8f, 0.8f, 0.8f, 1}, ppu);
+                     {r.x, r.y + r.height + 10, r.width, 60}, 40, 5, {0.8f, 0.8f, 0.8f, 1}, ppu);  // right
     };
     slider("Music", kMusicSlider, musicVolume);
     slider("Sound effects", kEffectsSlider, effectsVolume);

@@ -83,7 +83,7 @@ void UiRenderer::FillDisc(Vector2 centre, float radius, Color color) {
 }
 
 Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontSize, int alignment,
-                           Color color, float pixelsPerUnit, bool wrap) {
+                           Color color, float pixelsPerUnit, float scale, bool wrap) {
     Color lead;
     if (LeadingColor(raw, lead)) color = Color{lead.r, lead.g, lead.b, lead.a * color.a};
     bool bold = raw.find("<b>") != std::string::npos;
@@ -92,17 +92,20 @@ Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontS
     auto align = horizontal == 0 ? TextCache::Align::Left
                  : horizontal == 1 ? TextCache::Align::Center
                                    : TextCache::Align::Right;
-    float scale = std::max(pixelsPerUnit, 0.05f);
-    int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
-    int wrapWidth = wrap ? std::max(1, static_cast<int>(area.width * scale)) : 0;
+    float ppu = std::max(pixelsPerUnit, 0.05f);
+    scale = std::max(scale, 0.01f);
+    int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(area.width / scale * ppu)) : 0;
     const TextCache::Label* label = text_.Get(text, pixelSize, wrapWidth, align, bold);
     if (!label) return {area.x, area.y, 0, 0};
-    float w = label->width / scale, h = label->height / scale;
+    float w = label->width / ppu * scale, h = label->height / ppu * scale;
     float x = horizontal == 0 ? area.x : horizontal == 1 ? area.x + (area.width - w) / 2 : area.x + area.width - w;
     float y = vertical == 0 ? area.y + area.height - h : vertical == 1 ? area.y + (area.height - h) / 2 : area.y;
-    // Snap to whole framebuffer pixels so glyphs stay crisp.
-    x = std::round(x * scale) / scale;
-    y = std::round(y * scale) / scale;
+    if (scale == 1) {
+        // Whole framebuffer pixels keep the glyphs crisp.
+        x = std::round(x * ppu) / ppu;
+        y = std::round(y * ppu) / ppu;
+    }
     Rect drawn{x, y, w, h};
     // The texture's first row is the top of the text.
     batch_.Rect(drawn, label->texture, V4(color), {0, 1, 1, 0});
@@ -181,9 +184,8 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& fra
             if (auto* image = dynamic_cast<const Image*>(graphic)) {
                 DrawImage(*image, rect, color);
             } else if (auto* label = dynamic_cast<const Text*>(graphic)) {
-                float size = static_cast<float>(label->fontSize) * frame.scale.y;
-                drawnText_[label] = DrawLabel(label->text, rect, size, label->alignment, color,
-                                              pixelsPerUnit);
+                drawnText_[label] = DrawLabel(label->text, rect, static_cast<float>(label->fontSize),
+                                              label->alignment, color, pixelsPerUnit, frame.scale.y);
             }
         }
         if (auto* field = object.GetComponent<InputField>(); field && field->isFocused()) {
@@ -206,7 +208,6 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& fra
 }
 
 void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
-    BeginFrame(world);
     std::vector<Canvas*> roots;
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
         if (canvas->isRootCanvas() && canvas->IsScreenSpace()) roots.push_back(canvas);
@@ -224,7 +225,6 @@ void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
 }
 
 void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection) {
-    if (tints_.empty()) BeginFrame(world);
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
         if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
         glm::mat4 model = canvas->transform().LocalToWorld();

@@ -25,6 +25,8 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    // Once a frame, before drawing: the pressable widgets' tints.
+    void BeginFrame(World& world);
     // pixelsPerUnit: framebuffer pixels per logical pixel (0.5 at 540 x 960).
     void DrawScreenCanvases(World& world, float pixelsPerUnit);
     void DrawWorldCanvases(World& world, const glm::mat4& viewProjection);
@@ -34,12 +36,12 @@ public:
     [[nodiscard]] static glm::mat4 ScreenProjection();
     void FillRect(const Rect& rect, Color color);
     void FillDisc(Vector2 centre, float radius, Color color);
-    // Returns the drawn extent of the label.
+    // Returns the drawn extent of the label. `scale` (a widget's scale, a pop tween) enlarges
+    // the rasterised label instead of rasterising it anew at every size.
     Rect DrawLabel(const std::string& text, const Rect& area, float fontSize, int alignment,
-                   Color color, float pixelsPerUnit, bool wrap = true);
+                   Color color, float pixelsPerUnit, float scale = 1, bool wrap = true);
 
 private:
-    void BeginFrame(World& world);
     void DrawTree(const GameObject& object, const RectLayout::Frame& frame, float alpha,
                   float pixelsPerUnit);
     void DrawImage(const Image& image, const Rect& rect, Color color);

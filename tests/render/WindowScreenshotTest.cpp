@@ -145,4 +145,19 @@ TEST_F(WindowScreenshotTest, ConsoleCommandWritesAShotMidScript) {
     EXPECT_EQ(p.height, 960);
 }
 
+// With no display and no driver asked for, the window refuses to run invisibly and names the
+// ways to play without one.
+TEST_F(WindowScreenshotTest, WithoutADisplayItSaysWhatToRunInstead) {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+                          "ASAN_OPTIONS=detect_leaks=0 BRISKTIDE_ASSETS='" + dir_.string() +
+                          "' XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' '" + BRISKTIDE_BINARY +
+                          "' --save-dir '" + (dir_ / "save").string() + "' --scene Probe 2>'" +
+                          (dir_ / "log").string() + "'";
+    int status = std::system(command.c_str());
+    std::string log = ReadFile(dir_ / "log");
+    EXPECT_EQ(WEXITSTATUS(status), 2) << log;
+    EXPECT_NE(log.find("--headless"), std::string::npos) << log;
+    EXPECT_NE(log.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/input/KeyCode.h"
+#include "platform/services/TextCase.h"
 
 #include <array>
 #include <cctype>
@@ -19,16 +20,6 @@ constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNam
     "F3",          "F4",         "F5",          "F6",           "F7",        "F8",
     "F9",          "F10",        "F11",         "F12"};
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 struct Alias {
     std::string_view name;
     KeyCode key;
@@ -46,10 +37,10 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
     }
     // "None" and "Count" are not keys anyone presses.
     for (size_t i = 1; i < kNames.size(); ++i) {
-        if (SameIgnoringCase(kNames[i], name)) return static_cast<KeyCode>(i);
+        if (EqualsIgnoreCase(kNames[i], name)) return static_cast<KeyCode>(i);
     }
     for (const Alias& a : kAliases) {
-        if (SameIgnoringCase(a.name, name)) return a.key;
+        if (EqualsIgnoreCase(a.name, name)) return a.key;
     }
     return std::nullopt;
 }

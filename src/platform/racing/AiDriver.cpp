@@ -35,7 +35,15 @@ void AiDriver::Drive(Vehicle& car, float dt) {
 
     // Steering: a point ahead that moves further out with speed.
     float steerAhead = config_.OffsetToSecondTargetPoint + speed * config_.SpeedFactorToSecondTargetPoint;
-    Vector3 target = route->GetRoutePosition(d + std::max(2.0f, steerAhead));
+    if (!laneTaken_) {
+        // Keep to the lane of the grid place, so cars side by side do not meet in the middle.
+        RoutePoint p = route->GetRoutePoint(d);
+        Vector3 right = glm::cross(Vector3(0, 1, 0), p.direction);
+        lane_ = std::clamp(glm::dot(position - p.position, right), -3.0f, 3.0f);
+        laneTaken_ = true;
+    }
+    RoutePoint aim = route->GetRoutePoint(d + std::max(2.0f, steerAhead));
+    Vector3 target = aim.position + glm::cross(Vector3(0, 1, 0), aim.direction) * lane_;
     float angle = SignedAngle(t.forward(), target - position);
     float maxSteer = std::max(1.0f, car.GetCarConfig().MaxSteerAngle);
     float steer = std::clamp(angle / maxSteer * config_.SetSteerAngleSensitivity / 5, -1.0f, 1.0f);

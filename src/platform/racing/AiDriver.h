@@ -21,6 +21,8 @@ private:
     float stuckTime_ = 0;
     float reverseTime_ = 0;
     float sinceReverse_ = 1e9f;
+    float lane_ = 0;        // metres right of the route's centre line, kept from the start
+    bool laneTaken_ = false;
 };
 
 }  // namespace bt

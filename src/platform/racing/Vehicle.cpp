@@ -272,13 +272,17 @@ void Vehicle::Drive(float dt) {
     if (carConfig.AutomaticGearBox) {
         if (vertical < 0 && forwardSpeed < 1) gear_ = -1;
         else if (vertical > 0 && gear_ <= 0 && forwardSpeed > -1) gear_ = 1;
+        // Shift points stay under the cut-off, which a lowered MaxRPM brings down.
+        float cutOffLimit = std::min(carConfig.CutOffRPM, carConfig.MaxRPM * 0.97f);
+        float upAt = std::min(carConfig.RpmToNextGear, cutOffLimit * 0.96f);
+        float downAt = std::min(carConfig.RpmToPrevGear, upAt * 0.7f);
         if (gear_ >= 1 && shiftTimer_ <= 0) {
             float rpmInGear = std::abs(wheelRpm) * GearRatio(gear_) * carConfig.MainRatio;
-            if (rpmInGear > carConfig.RpmToNextGear && gear_ < gearCount &&
+            if (rpmInGear > upAt && gear_ < gearCount &&
                 forwardSlip < carConfig.MaxForwardSlipToBlockChangeGear) {
                 ++gear_;
                 shiftTimer_ = 0.3f;
-            } else if (rpmInGear < carConfig.RpmToPrevGear && gear_ > 1) {
+            } else if (rpmInGear < downAt && gear_ > 1) {
                 --gear_;
                 shiftTimer_ = 0.3f;
             }

@@ -1,4 +1,5 @@
 #include "platform/services/Culture.h"
+#include "platform/services/TextCase.h"
 
 #include <array>
 #include <cctype>
@@ -27,16 +28,6 @@ std::string_view LanguageDefault(std::string_view language) {
     if (language == "de") return "de-DE";
     if (language == "fr") return "fr-FR";
     return {};
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
 }
 
 // "de_DE.UTF-8@euro" -> "de-DE"; trims blanks.

@@ -1,4 +1,5 @@
 #include "platform/tween/Ease.h"
+#include "platform/services/TextCase.h"
 
 #include <array>
 #include <cctype>
@@ -86,16 +87,6 @@ constexpr std::array<std::string_view, 31> kNames = {
     "InOutBounce",
 };
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 float EvaluateEase(Ease ease, float t) noexcept {
@@ -107,7 +98,7 @@ float EvaluateEase(Ease ease, float t) noexcept {
 
 std::optional<Ease> EaseFromName(std::string_view name) noexcept {
     for (size_t i = 0; i < kNames.size(); ++i) {
-        if (SameLetters(kNames[i], name)) return static_cast<Ease>(i);
+        if (EqualsIgnoreCase(kNames[i], name)) return static_cast<Ease>(i);
     }
     return std::nullopt;
 }

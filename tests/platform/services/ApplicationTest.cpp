@@ -86,10 +86,10 @@ TEST(ApplicationHost, PlatformVersionQuitAndFrameRate) {
     EXPECT_TRUE(Application::IsMobilePlatform());
     Application::SetPlatform(AppPlatform::Desktop);
     EXPECT_EQ(Application::Version(), "0.1.0");
-    EXPECT_EQ(Application::TargetFrameRate(), -1);
+    const int before = Application::TargetFrameRate();  // other tests' scenes may have set it
     Application::SetTargetFrameRate(60);
     EXPECT_EQ(Application::TargetFrameRate(), 60);
-    Application::SetTargetFrameRate(-1);
+    Application::SetTargetFrameRate(before);
     EXPECT_FALSE(Application::QuitRequested());
     Application::Quit();
     EXPECT_TRUE(Application::QuitRequested());

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Writes the car race scenes: the regime scene (cars, interface, camera), two tracks and the
+loading scene. The JSON files are the scenes' source of truth; this only saves typing the
+repetitive parts (waypoints, road pieces, grid). Run from the repository root:
+
+    python3 scripts/gen_track.py
+"""
+import json
+import math
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
+
+
+class Scene:
+    def __init__(self):
+        self.objects = []
+        self.next_id = 1
+
+    def add(self, name, parent=None, components=(), **extra):
+        oid = self.next_id
+        self.next_id += 1
+        o = {"id": oid, "name": name}
+        if parent is not None:
+            o["parent"] = parent
+        o.update(extra)
+        o["components"] = list(components)
+        self.objects.append(o)
+        return oid
+
+    def write(self, name):
+        path = os.path.join(OUT, name + ".json")
+        with open(path, "w") as f:
+            json.dump({"objects": self.objects}, f, indent=1)
+            f.write("\n")
+        print("wrote", os.path.normpath(path))
+
+
+def comp(type_, **fields):
+    return {"type": type_, "fields": fields}
+
+
+def box_renderer(color, mesh="Cube"):
+    return comp("MeshRenderer", mesh=mesh, material={"color": color})
+
+
+def r3(v):
+    return [round(x, 4) for x in v]
+
+
+# --- routes ---------------------------------------------------------------------------------
+
+class Route:
+    """A closed centre line made of straights and arcs, sampled by distance."""
+
+    def __init__(self, pieces, start):
+        self.pieces = pieces  # (kind, data): ("line", a, b) or ("arc", centre, radius, a0, a1)
+        self.start = start    # distance of the start line from the first piece's start
+        self.lengths = [self.piece_length(p) for p in pieces]
+        self.length = sum(self.lengths)
+
+    @staticmethod
+    def piece_length(p):
+        if p[0] == "line":
+            return math.dist(p[1], p[2])
+        return abs(p[4] - p[3]) * p[2]
+
+    def point(self, d):
+        d = (d + self.start) % self.length
+        for p, l in zip(self.pieces, self.lengths):
+            if d <= l:
+                t = d / l if l else 0
+                if p[0] == "line":
+                    a, b = p[1], p[2]
+                    return (a[0] + (b[0] - a[0]) * t, 0.0, a[1] + (b[1] - a[1]) * t)
+                c, r, a0, a1 = p[1], p[2], p[3], p[4]
+                ang = a0 + (a1 - a0) * t
+                return (c[0] + r * math.cos(ang), 0.0, c[1] + r * math.sin(ang))
+            d -= l
+        return self.point(0)
+
+    def direction(self, d):
+        a, b = self.point(d - 0.5), self.point(d + 0.5)
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        n = math.hypot(dx, dz) or 1
+        return (dx / n, dz / n)
+
+    def yaw(self, d):
+        dx, dz = self.direction(d)
+        return math.degrees(math.atan2(dx, dz))
+
+    def bezier(self):
+        """Control points of a closed cubic bezier path along the same line, from the start."""
+        pts = []
+        n = max(8, int(self.length / 20))
+        step = self.length / n
+        k = step / 3
+        for i in range(n):
+            p = self.point(i * step)
+            dx, dz = self.direction(i * step)
+            q = self.point((i + 1) * step)
+            qx, qz = self.direction((i + 1) * step)
+            pts.append(r3(p))
+            pts.append(r3((p[0] + dx * k, 0, p[2] + dz * k)))
+            pts.append(r3((q[0] - qx * k, 0, q[2] - qz * k)))
+        return pts
+
+
+def oval(straight, radius):
+    h = straight / 2
+    return Route([
+        ("line", (radius, -h), (radius, h)),
+        ("arc", (0, h), radius, 0.0, math.pi),
+        ("line", (-radius, h), (-radius, -h)),
+        ("arc", (0, -h), radius, math.pi, 2 * math.pi),
+    ], start=h * 0.5)
+
+
+def rounded_rect(width, depth, radius):
+    w, d, r = width / 2, depth / 2, radius
+    return Route([
+        ("line", (w, -d + r), (w, d - r)),
+        ("arc", (w - r, d - r), r, 0.0, math.pi / 2),
+        ("line", (w - r, d), (-w + r, d)),
+        ("arc", (-w + r, d - r), r, math.pi / 2, math.pi),
+        ("line", (-w, d - r), (-w, -d + r)),
+        ("arc", (-w + r, -d + r), r, math.pi, 1.5 * math.pi),
+        ("line", (-w + r, -d), (w - r, -d)),
+        ("arc", (w - r, -d + r), r, 1.5 * math.pi, 2 * math.pi),
+    ], start=(depth - 2 * radius) * 0.25)
+
+
+# --- the track scene ------------------------------------------------------------------------
+
+def track(name, route, ramps, nitros):
+    s = Scene()
+    s.add("Ground", components=[
+        comp("BoxCollider", size=[700, 1, 700]), box_renderer([0.32, 0.52, 0.28, 1])],
+        position=[0, -0.5, 0], scale=[1, 1, 1])
+    road = s.add("Road")
+    seg = 8.0
+    n = int(route.length / seg)
+    for i in range(n):
+        d = (i + 0.5) * route.length / n
+        p = route.point(d)
+        s.add(f"RoadPiece{i:03}", road, [box_renderer([0.22, 0.22, 0.24, 1])],
+              position=r3((p[0], 0.01, p[2])), rotation=[0, round(route.yaw(d), 3), 0],
+              scale=[12, 0.02, route.length / n + 0.6])
+
+    # Route, markers and the drawn path they were laid out from.
+    route_id = s.add("Route", components=[])
+    waypoints = []
+    spacing = 10.0
+    count = int(route.length / spacing)
+    for i in range(count):
+        d = i * route.length / count
+        waypoints.append(s.add(f"Waypoint{i:03}", route_id, [], position=r3(route.point(d)),
+                               rotation=[0, round(route.yaw(d), 3), 0]))
+    s.objects[route_id - 1]["components"] = [comp("WaypointCircuit", waypoints=waypoints, smoothRadius=4)]
+    markers_id = s.add("RouteMarkers")
+    markers = []
+    for i in range(0, count, 2):
+        d = i * route.length / count
+        markers.append(s.add(f"Marker{i:03}", markers_id, [box_renderer([0.9, 0.9, 0.9, 1])],
+                             position=r3((route.point(d)[0], 0.03, route.point(d)[2])),
+                             rotation=[0, round(route.yaw(d), 3), 0], scale=[0.4, 0.02, 2]))
+    path_id = s.add("RoutePath", components=[comp("BezierPath", controlPoints=route.bezier(), closed=True)])
+    s.add("RouteBuilder", components=[comp("WayPointSetter", allWayPoints=waypoints, allWayPointsVisual=markers,
+                                           pathCreator=path_id, endOfPathInstruction=0,
+                                           offset=route.length / count, startOffset=0, gizmoRadius=1)])
+
+    # Ramps: a gentle wedge and a trigger that reaches up to the chassis.
+    for i, d in enumerate(ramps):
+        p = route.point(d)
+        yaw = route.yaw(d)
+        tilt = 6.0
+        s.add(f"Ramp{i}", components=[comp("BoxCollider", size=[12, 0.4, 10]), box_renderer([0.8, 0.45, 0.1, 1])],
+              position=r3((p[0], 5 * math.tan(math.radians(tilt)) - 0.2, p[2])),
+              rotation=[-tilt, round(yaw, 3), 0])
+        s.add(f"RampTrigger{i}", tag="RampTrigger",
+              components=[comp("BoxCollider", isTrigger=True, size=[12, 4, 6])],
+              position=r3((p[0], 2, p[2])), rotation=[0, round(yaw, 3), 0])
+    for i, d in enumerate(nitros):
+        p = route.point(d)
+        s.add(f"NitroPickup{i}", tag="Nitro",
+              components=[comp("BoxCollider", isTrigger=True, size=[3, 3, 3]),
+                          box_renderer([0.1, 0.6, 1.0, 1], "Sphere")],
+              position=r3((p[0], 1.2, p[2])))
+
+    # Start grid: two columns behind the start line.
+    grid_id = s.add("StartGrid")
+    places = []
+    fx, fz = route.direction(0)
+    rx, rz = fz, -fx
+    for i in range(6):
+        row, col = divmod(i, 2)
+        back = 7 + row * 8
+        side = -2.5 if col == 0 else 2.5
+        p0 = route.point(0)
+        pos = (p0[0] - fx * back + rx * side, 0.05, p0[2] - fz * back + rz * side)
+        places.append(s.add(f"GridPlace{i}", grid_id, [], position=r3(pos),
+                            rotation=[0, round(route.yaw(0), 3), 0]))
+    p0 = route.point(0)
+    s.add("StartLine", components=[box_renderer([1, 1, 1, 1])], position=r3((p0[0], 0.03, p0[2])),
+          rotation=[0, round(route.yaw(0), 3), 0], scale=[12, 0.02, 1])
+
+    # Countdown display (a template the controller copies).
+    cd = s.add("Countdown", template=True, components=[comp("Canvas")],
+               rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})
+    s.add("CountdownText", cd, [comp("Text", text="3 2 1 GO!", fontSize=120, alignment=4)],
+          rect={"anchorMin": [0.5, 0.6], "anchorMax": [0.5, 0.6], "size": [900, 200]})
+
+    ps = s.add("PositioningSystem", components=[comp("PositioningSystem", m_PositioningAndAiPath=route_id,
+                                                     m_PathForVisual=route_id)])
+    s.add("GameController", components=[comp("GameController", CountdownObject=cd, CountdownTime=3,
+                                             DellayCountdownShowHide=1, CarPositions=places,
+                                             m_PositioningSystem=ps, RegimeForDebug="Race")])
+    s.write(name)
+
+
+# --- the regime scene ------------------------------------------------------------------------
+
+def car_template(s, name, color, config, mass, size):
+    w, h, l = size
+    car = s.add(name, template=True, tag="Player", position=[0, 0, 0])
+    body = s.add("Body", car, [box_renderer(color)], position=[0, 0.85, 0], scale=[w, h, l])
+    s.add("Cabin", body, [box_renderer([0.1, 0.1, 0.12, 1])], position=[0, 0.8, -0.1], scale=[0.8, 0.7, 0.45])
+    wheels = []
+    for i, (x, z) in enumerate([(-w / 2, l * 0.32), (w / 2, l * 0.32), (-w / 2, -l * 0.32), (w / 2, -l * 0.32)]):
+        wheels.append(s.add(["WheelFL", "WheelFR", "WheelRL", "WheelRR"][i], car,
+                            [box_renderer([0.05, 0.05, 0.05, 1], "Cylinder")],
+                            position=r3((x, 0.38, z)), rotation=[0, 0, 90], scale=[0.72, 0.14, 0.72]))
+    flame = s.add("NitroFlame", car, [comp("ParticleSystem", emissionRate={"constant": 80}, startColor=[1, 0.5, 0.1, 1]),
+                                      box_renderer([1, 0.55, 0.1, 1], "Capsule")],
+                  active=False, position=[0, 0.6, -l / 2 - 0.5], rotation=[90, 0, 0], scale=[0.35, 0.5, 0.35])
+    engine = s.add("EngineSound", car, [comp("AudioSource", clip="engine_idle", loop=True, playOnAwake=True, volume=0.6)])
+    slip = s.add("SlipSound", car, [comp("AudioSource", clip="slip_asphalt", loop=True, playOnAwake=False)])
+    s.add("Projector", car, [comp("ProjectorStabilizationTransform")], position=[0, 0.05, 0])
+    s.objects[car - 1]["components"] = [
+        comp("Rigidbody", mass=mass, angularDrag=0.3, centerOfMass=[0, 0.45, 0]),
+        comp("BoxCollider", center=[0, 0.85, 0], size=[w, h, l]),
+        comp("Vehicle", carConfig=config, wheels=wheels, bodyRenderers=[body], carName=name),
+        comp("PositioningCar"),
+        comp("BoostSystem", minHeightForInAirForRampBoost=0.6, rampBoost=0.25, rampBoostApplyTime=0.3,
+             rampBoostTimer=0.4, rampBoostHoldTime=0.5, availableNitro=1, nitroBoost=0.2,
+             nitroBoostApplyTime=0.3, nitroBoostTimer=1.2, nitroBoostHoldTime=0.5,
+             nitroBoostRemovalTime=0.5, particleSystemForNitro=flame, pickNitro=True),
+        comp("AdjustCarConfiguration", minSteerAngle=24, maxSteerAngle=34, minRpm=6500, maxMinRpm=7600,
+             minWeight=mass, maxWeight=mass + 300),
+        comp("BodyTilt", Body=body, MaxAngle=6),
+        comp("CustomAirControls", minHeightForInAir=1.5, effectSpeedMovement=6, effectSpeedRotation=60),
+        comp("LimitInAirRotation", rangeZ=[-25, 25], rangeY=[-360, 360], rangeX=[-25, 25]),
+        comp("CarSoundController", EngineIdleClip="engine_idle", EngineBackFireClip="backfire",
+             EngineSource=engine, SlipSource=slip),
+    ]
+    return car
+
+
+def torque_curve():
+    return {"keys": [{"time": 0, "value": 0.7}, {"time": 0.5, "value": 1}, {"time": 1, "value": 0.85}]}
+
+
+def regime():
+    s = Scene()
+    # The loadout the race car reads: the merge scene's list lengths, no display objects.
+    s.add("CarLoadout", components=[comp("IdleCarConfigureController", allCaps=[None] * 10,
+                                         allDumbBells=[None] * 10, allTreadMills=[None] * 10)])
+    coupe = {"MaxSteerAngle": 28, "DriveType": 2, "MaxMotorTorque": 260, "MotorTorqueFromRpmCurve": torque_curve(),
+             "MaxRPM": 7000, "GearsRatio": [3.2, 2.2, 1.6, 1.25, 1.0], "MainRatio": 3.4, "ReversGearRatio": 3.0,
+             "MaxBrakeTorque": 1600}
+    muscle = dict(coupe, MaxMotorTorque=300, GearsRatio=[3.0, 2.0, 1.5, 1.15, 0.95], MaxSteerAngle=26)
+    car_template(s, "Car_Coupe", [0.85, 0.12, 0.1, 1], coupe, 1150, (1.8, 0.6, 4.0))
+    car_template(s, "Car_Muscle", [0.1, 0.3, 0.85, 1], muscle, 1300, (1.9, 0.65, 4.4))
+
+    # Camera rig: three views, each with its own camera and nitro view widening.
+    rig = s.add("CameraRig")
+    views = []
+    for i, (pos, rot, fov) in enumerate([([0, 3.2, -7.5], [12, 0, 0], 60), ([0, 7, -13], [22, 0, 0], 55),
+                                         ([0, 1.3, 0.5], [4, 0, 0], 70)]):
+        holder = s.add(f"View{i}", rig, [], active=(i == 0))
+        cam = s.add(f"Camera{i}", holder, [comp("Camera", fieldOfView=fov, farClipPlane=800)],
+                    tag="MainCamera", position=pos, rotation=rot)
+        s.objects[holder - 1]["components"] = [comp("CameraControllerForNitros", mainCamera=cam, fovRange=[fov, fov + 15])]
+        views.append({"CameraHolder": holder, "SetPositionSpeed": [6, 3, 20][i],
+                      "VelocityMultiplier": [0.15, 0.3, 0.05][i], "EnableRotation": True,
+                      "MinDistanceForRotation": 0.1, "SetRotationSpeed": [4, 2, 10][i]})
+    s.objects[rig - 1]["components"] = [comp("CameraController", CamerasPreset=views)]
+
+    # Race interface.
+    ui = s.add("RaceUI", components=[comp("Canvas")], rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})
+    dash = s.add("Dashboard", ui, [], rect={"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+                                           "size": [420, 420], "position": [-30, 30]})
+    s.add("DialBG", dash, [comp("Image", color=[0, 0, 0, 0.55])],
+          rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})
+    speed = s.add("SpeedText", dash, [comp("Text", text="00", fontSize=110, alignment=4)],
+                  rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [300, 130], "position": [0, 10]})
+    s.add("KmhText", dash, [comp("Text", text="km/h", fontSize=40, alignment=4)],
+          rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [200, 60], "position": [0, -70]})
+    gear = s.add("GearText", dash, [comp("Text", text="1", fontSize=70, alignment=4)],
+                 rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [120, 90], "position": [0, -140]})
+    needle = s.add("Needle", dash, [comp("Image", color=[1, 0.25, 0.1, 1])],
+                   rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0], "size": [10, 180]},
+                   rotation=[0, 0, 0])
+    s.objects[dash - 1]["components"] = [comp("CarStateUI", SpeedText=speed, CurrentGearText=gear, TahometerArrow=needle,
+                                              MinArrowAngle=135, MaxArrowAngle=-135, divideTheSpeedBy=1, maxSpeed=240)]
+    nitro = s.add("NitroButton", ui, [], rect={"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                              "size": [240, 240], "position": [30, 30]})
+    count = s.add("NitroCount", nitro, [comp("Text", text="0", fontSize=64, alignment=4)],
+                  rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [200, 80], "position": [0, -60]})
+    s.add("NitroLabel", nitro, [comp("Text", text="NOS", fontSize=60, alignment=4)],
+          rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [200, 80], "position": [0, 30]})
+    ad = s.add("AdMarker", nitro, [comp("Image", color=[1, 0.85, 0.1, 1])], active=False,
+               rect={"anchorMin": [1, 1], "anchorMax": [1, 1], "size": [60, 60], "position": [-20, -20]})
+    gauge_bg = s.add("NitroGaugeBG", ui, [comp("Image", color=[0, 0, 0, 0.6])], active=False,
+                     rect={"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [240, 30], "position": [30, 290]})
+    fill = s.add("NitroGauge", ui, [comp("Image", color=[0.1, 0.7, 1, 1], type=3, fillMethod=0, fillAmount=0)], active=False,
+                 rect={"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [240, 30], "position": [30, 290]})
+    s.objects[nitro - 1]["components"] = [
+        comp("Image", color=[0.05, 0.35, 0.85, 0.9]),
+        comp("Button", onClick=[{"target": nitro, "component": "NitroUIButton", "method": "OnClickApplyNos"}]),
+        comp("NitroUIButton", adImage=ad, availableNitro=count, BGImage=gauge_bg, fillImage=fill, myButton=nitro,
+             nitroTimer=2.5, initialTimer=0.4)]
+
+    # On-screen controls per scheme (mobile only).
+    arrows = s.add("ArrowsControl", ui, [comp("ControlUI", ShowControlType=0, ShowOnlyOnMobile=True)],
+                   rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 300], "position": [0, 320]})
+    for i, (label, x, method, arg) in enumerate([("<", 120, "SetHorizontal", "-1"), (">", 330, "SetHorizontal", "1")]):
+        b = s.add(f"Arrow{i}", arrows, [], rect={"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "size": [180, 180],
+                                                "position": [x, 0]})
+        s.objects[b - 1]["components"] = [comp("Image", color=[1, 1, 1, 0.35]),
+                                          comp("Button", onClick=[{"target": arrows, "component": "ControlUI",
+                                                                   "method": method, "argument": arg}])]
+    s.add("SteerWheelControl", ui, [comp("ControlUI", ShowControlType=1, ShowOnlyOnMobile=True)],
+          rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "size": [0, 300]})
+
+    # Results.
+    results = s.add("Results", ui, [], active=False, rect={"anchorMin": [0.1, 0.25], "anchorMax": [0.9, 0.75], "size": [0, 0]})
+    s.add("ResultsBG", results, [comp("Image", color=[0, 0, 0, 0.75])], rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})
+    s.add("ResultsTitle", results, [comp("Text", text="RESULTS", fontSize=80, alignment=1)],
+          rect={"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 120], "position": [0, -20]})
+    lines = s.add("ResultsLines", results, [comp("Text", text="", fontSize=48)],
+                  rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [-80, -300], "position": [0, -20]})
+    money = s.add("ResultsMoney", results, [comp("Text", text="", fontSize=56, alignment=7)],
+                  rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 100], "position": [0, 30]})
+    s.add("ResultsPanel", ui, [comp("RaceResultsPanel", panel=results, resultsText=lines, moneyText=money)])
+    s.write("Race_Regime")
+
+
+def loading():
+    s = Scene()
+    s.add("LoadingCamera", components=[comp("Camera", clearColor=[0.05, 0.05, 0.08, 1])])
+    ui = s.add("LoadingUI", components=[comp("Canvas")], rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})
+    s.add("LoadingText", ui, [comp("Text", text="Loading...", fontSize=90, alignment=4)],
+          rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [900, 200]})
+    s.write("RaceLoading")
+
+
+if __name__ == "__main__":
+    # Distances run from the start line along the route.
+    track("Track1", oval(120, 38), ramps=[260], nitros=[50, 240, 300])
+    track("Track2", rounded_rect(200, 110, 30), ramps=[150, 430], nitros=[110, 180, 460])
+    regime()
+    loading()

@@ -1,0 +1,123 @@
+#include "economy/CashRewardController.h"
+
+#include "economy/IdleMoneyGenerator.h"
+#include "foundation/Utilities.h"
+#include "merge/BoardServices.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace bt {
+
+// --- persisted
+
+double CashRewardController::MinimumRevenue() { return Utilities::GetDouble("minimumRevenue", 5); }
+std::string CashRewardController::QuiteTime() { return PlayerPrefs::GetString(kQuiteTimeKey, ""); }
+void CashRewardController::SetQuiteTime(const std::string& value) { PlayerPrefs::SetString(kQuiteTimeKey, value); }
+void CashRewardController::RecordQuiteTime() { SetQuiteTime(Clock::Now().FormatFixedPattern()); }
+
+// --- lifecycle
+
+void CashRewardController::Awake() {
+    if (CashRewardController* first = instance.Get(); first && first != this) {
+        duplicate_ = true;
+        world().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    world().DontDestroyOnLoad(&gameObject());
+}
+
+void CashRewardController::Start() {
+    if (!duplicate_) Offer();
+}
+
+GameObject* CashRewardController::Popup() {
+    auto& children = transform().children();
+    if (children.empty() || !children.front()) return nullptr;
+    return &children.front()->gameObject();
+}
+
+void CashRewardController::Offer() {
+    if (BoardServices::HasTutorial() && !BoardServices::IsTutorialCompleted()) return;
+    GameObject* popup = Popup();
+    std::string stored = QuiteTime();
+    std::optional<DateTime> left = DateTime::ParseFixedPattern(stored);
+    if (!left) {
+        // A lost or damaged time cannot be measured against: no offer.
+        if (PlayerPrefs::HasKey(kQuiteTimeKey))
+            Log::Warning("CashRewardController: \"QuiteTime\" '" + stored + "' is not a readable time; no offline reward");
+        else
+            Log::Warning("CashRewardController: no \"QuiteTime\" stored; no offline reward");
+        if (popup) popup->SetActive(false);
+        return;
+    }
+    double away = Clock::Now() - *left;  // negative when the clock was set back
+    if (!(away > giveAfterMinutes * 60.0)) {
+        if (popup) popup->SetActive(false);
+        return;
+    }
+    if (popup) popup->SetActive(true);
+    rewardCashTextAmount = MinimumRevenue() * away * kRewardPerSecondFactor;
+    if (Text* text = rewardCashText.Get()) text->SetText(Utilities::CashFormatter(rewardCashTextAmount, true, "F2"));
+}
+
+void CashRewardController::Update() {
+    if (Button* button = claim2XButton.Get()) button->SetInteractable(BoardServices::IsRewardedAdAvailable());
+}
+
+void CashRewardController::OnApplicationPause(bool paused) {
+    if (paused) RecordQuiteTime();
+}
+
+void CashRewardController::OnApplicationFocus(bool focused) {
+    if (!focused) RecordQuiteTime();
+}
+
+void CashRewardController::OnApplicationQuit() { RecordQuiteTime(); }
+
+// --- controls
+
+void CashRewardController::OnClickCloseBtn() { GiveReward(); }
+
+void CashRewardController::OnClick2XBtn() {
+    Ref<CashRewardController> self(this);
+    BoardServices::ShowRewardedAd([self](bool rewarded) {
+        if (CashRewardController* c = self.Get()) c->Invoke(rewarded ? "GiveReward2X" : "GiveReward", kClaimDelay);
+    });
+}
+
+void CashRewardController::Pay(double amount) {
+    // Everything under the controller goes; the controller itself stays active so that leaving
+    // the game is still recorded after a claim (a hidden object hears no pause or quit).
+    for (Transform* child : transform().children()) {
+        if (child) child->gameObject().SetActive(false);
+    }
+    if (IdleMoneyGenerator* generator = IdleMoneyGenerator::Instance.Get())
+        generator->ShowDollarGainedFromIdleWait(amount);
+}
+
+void CashRewardController::GiveReward() { Pay(rewardCashTextAmount); }
+void CashRewardController::GiveReward2X() { Pay(rewardCashTextAmount * 2); }
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<CashRewardController>("CashRewardController")
+        .Field("giveAfterMinutes", &CashRewardController::giveAfterMinutes)
+        .Field("rewardCashText", &CashRewardController::rewardCashText)
+        .Field("claim2XButton", &CashRewardController::claim2XButton)
+        .Field("rewardCashTextAmount", &CashRewardController::rewardCashTextAmount)
+        .Property("QuiteTime", [](const CashRewardController&) { return CashRewardController::QuiteTime(); })
+        .Method("OnClickCloseBtn", &CashRewardController::OnClickCloseBtn)
+        .Method("OnClick2XBtn", &CashRewardController::OnClick2XBtn)
+        .Method("GiveReward", &CashRewardController::GiveReward)
+        .Method("GiveReward2X", &CashRewardController::GiveReward2X)
+        .Register();
+}  // namespace
+
+}  // namespace bt

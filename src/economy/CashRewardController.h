@@ -1,0 +1,60 @@
+#pragma once
+// The offline reward: records when the player leaves (pause, focus loss, quit) and, when the
+// game starts again after more than `giveAfterMinutes` away, offers the base income for the
+// time away times 1.5, or twice that after a rewarded advert. One copy per run survives scene
+// loads; a copy a reloaded scene brings along removes itself.
+
+#include <string>
+
+#include "platform/runtime/Component.h"
+
+namespace bt {
+
+class Button;
+class Text;
+
+class CashRewardController : public Component {
+public:
+    static inline Ref<CashRewardController> instance;  // the single surviving copy
+
+    static constexpr const char* kQuiteTimeKey = "QuiteTime";
+    static constexpr double kRewardPerSecondFactor = 1.5;
+    static constexpr float kClaimDelay = 0.4f;  // after the advert closes
+
+    // --- editor
+    float giveAfterMinutes = 5;
+    Ref<Text> rewardCashText;
+    Ref<Button> claim2XButton;
+
+    // --- runtime
+    double rewardCashTextAmount = 0;  // the offered amount (1x), fixed when offered
+
+    // --- persisted
+    [[nodiscard]] static double MinimumRevenue();  // owned by the income generator
+    [[nodiscard]] static std::string QuiteTime();  // "MM/dd/yyyy HH:mm:ss", local time
+    static void SetQuiteTime(const std::string& value);
+    static void RecordQuiteTime();                 // now, in the fixed pattern
+
+    // --- controls
+    void OnClickCloseBtn();
+    void OnClick2XBtn();
+    void GiveReward();
+    void GiveReward2X();
+
+    // --- lifecycle
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+private:
+    [[nodiscard]] GameObject* Popup();
+    void Offer();
+    void Pay(double amount);
+
+    bool duplicate_ = false;  // a later copy, already on its way out
+};
+
+}  // namespace bt

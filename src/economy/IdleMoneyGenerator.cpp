@@ -1,0 +1,135 @@
+#include "economy/IdleMoneyGenerator.h"
+
+#include <algorithm>
+
+#include "economy/ClickPerSecond.h"
+#include "foundation/CashManager.h"
+#include "foundation/Utilities.h"
+#include "merge/BoardServices.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/services/Random.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+
+namespace bt {
+
+// --- persisted
+
+double IdleMoneyGenerator::MinimumRevenue() { return Utilities::GetDouble("minimumRevenue", 5); }
+void IdleMoneyGenerator::SetMinimumRevenue(double value) { Utilities::SetDouble("minimumRevenue", value); }
+float IdleMoneyGenerator::IncomeX2Timer() { return PlayerPrefs::GetFloat("IncomeX2Timer", 0); }
+double IdleMoneyGenerator::DollarGainedFromRace() { return Utilities::GetDouble("DollarGainedFromRace", 0); }
+void IdleMoneyGenerator::SetDollarGainedFromRace(double value) {
+    Utilities::SetDouble("DollarGainedFromRace", value);
+}
+bool IdleMoneyGenerator::IsRaceCompletedForDollarGainedFromRace() {
+    return PlayerPrefs::GetInt("IsRaceCompletedForDollarGainedFromRace", 0) == 1;
+}
+void IdleMoneyGenerator::SetIsRaceCompletedForDollarGainedFromRace(bool value) {
+    PlayerPrefs::SetInt("IsRaceCompletedForDollarGainedFromRace", value ? 1 : 0);
+}
+
+// --- operations
+
+void IdleMoneyGenerator::UpdateRevenueGeneration(bool jump) {
+    if (jump) {
+        SetMinimumRevenue(kFreeUpgradeRevenue);
+        return;
+    }
+    double revenue = MinimumRevenue();
+    double fraction = Random::Range(revenueIncreaseRateMinimum, revenueIncreaseRateMaximum);
+    SetMinimumRevenue(revenue + revenue * fraction);
+}
+
+void IdleMoneyGenerator::ShowGained(double amount) {
+    if (Text* text = dollarGainedFromRaceText.Get()) {
+        text->gameObject().SetActive(true);
+        text->SetText(Utilities::CashFormatter(amount, true, "F2") + "+");
+    }
+}
+
+void IdleMoneyGenerator::ShowDollarGainedFromIdleWait(double cashToGive) {
+    ShowGained(cashToGive);
+    if (CashManager* cash = CashManager::Instance.Get()) cash->AddCashInstant(cashToGive);
+}
+
+void IdleMoneyGenerator::ShowDollarGainedFromRaceText() {
+    if (!IsRaceCompletedForDollarGainedFromRace()) {
+        if (Text* text = dollarGainedFromRaceText.Get()) text->gameObject().SetActive(false);
+        return;
+    }
+    double amount = DollarGainedFromRace();
+    ShowGained(amount);
+    if (CashManager* cash = CashManager::Instance.Get()) cash->AddCashInstant(amount);
+    SetIsRaceCompletedForDollarGainedFromRace(false);
+}
+
+// --- lifecycle
+
+void IdleMoneyGenerator::Awake() { Instance = this; }
+
+void IdleMoneyGenerator::Start() { Invoke("ShowDollarGainedFromRaceText", 1); }
+
+void IdleMoneyGenerator::PlaceRevenueText(float t) {
+    Text* text = currentRevenueText.Get();
+    GameObject* from = currentRevenueTextInit.Get();
+    GameObject* to = currentRevenueTextEnd.Get();
+    if (!text || !from || !to) return;
+    GameObject& label = text->gameObject();
+    // A label on a canvas is laid out by its rectangle, a label in the world by its position.
+    if (label.rectTransform() && from->rectTransform() && to->rectTransform()) {
+        Vector2 a = from->rectTransform()->anchoredPosition, b = to->rectTransform()->anchoredPosition;
+        label.rectTransform()->anchoredPosition = a + (b - a) * t;
+        return;
+    }
+    Vector3 a = from->transform().position(), b = to->transform().position();
+    label.transform().SetPosition(a + (b - a) * t);
+}
+
+void IdleMoneyGenerator::Update() {
+    double base = MinimumRevenue();
+    if (IncomeX2Timer() > 0) base = 2 * base;
+    float t = std::clamp(ClickPerSecond::TapsPerSecondRange, 0.0f, 1.0f);
+    currentRevenue = base + (2 * base - base) * t;
+    if (Text* text = currentRevenueText.Get()) {
+        text->SetText(Utilities::CashFormatter(currentRevenue, true, "F2") + " / s");
+        text->color = LerpColor(minimumRevenueColor, maximumRevenueColor, t);
+    }
+    PlaceRevenueText(std::clamp(ClickPerSecond::TapsPerSecondRangeForEnvironment, 0.0f, 1.0f));
+
+    int step = BoardServices::TutorialStep();
+    if (step == 2 || step >= 8) {
+        if (CashManager* cash = CashManager::Instance.Get()) cash->AddCash(currentRevenue);
+    }
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<IdleMoneyGenerator>("IdleMoneyGenerator")
+        .Field("dollarGainedFromRaceText", &IdleMoneyGenerator::dollarGainedFromRaceText)
+        .Field("revenueIncreaseRateMinimum", &IdleMoneyGenerator::revenueIncreaseRateMinimum)
+        .Field("revenueIncreaseRateMaximum", &IdleMoneyGenerator::revenueIncreaseRateMaximum)
+        .Field("currentRevenue", &IdleMoneyGenerator::currentRevenue)
+        .Field("currentRevenueText", &IdleMoneyGenerator::currentRevenueText)
+        .Field("currentRevenueTextInit", &IdleMoneyGenerator::currentRevenueTextInit)
+        .Field("currentRevenueTextEnd", &IdleMoneyGenerator::currentRevenueTextEnd)
+        .Field("minimumRevenueColor", &IdleMoneyGenerator::minimumRevenueColor)
+        .Field("maximumRevenueColor", &IdleMoneyGenerator::maximumRevenueColor)
+        .Property("MinimumRevenue", [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::MinimumRevenue(); },
+                  [](IdleMoneyGenerator&, double v) { IdleMoneyGenerator::SetMinimumRevenue(v); })
+        .Property("IncomeX2Timer", [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::IncomeX2Timer(); })
+        .Property("DollarGainedFromRace",
+                  [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::DollarGainedFromRace(); },
+                  [](IdleMoneyGenerator&, double v) { IdleMoneyGenerator::SetDollarGainedFromRace(v); })
+        .Property("IsRaceCompletedForDollarGainedFromRace",
+                  [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::IsRaceCompletedForDollarGainedFromRace(); },
+                  [](IdleMoneyGenerator&, bool v) { IdleMoneyGenerator::SetIsRaceCompletedForDollarGainedFromRace(v); })
+        .Method("UpdateRevenueGeneration", &IdleMoneyGenerator::UpdateRevenueGeneration)
+        .Method("ShowDollarGainedFromIdleWait", &IdleMoneyGenerator::ShowDollarGainedFromIdleWait)
+        .Method("ShowDollarGainedFromRaceText", &IdleMoneyGenerator::ShowDollarGainedFromRaceText)
+        .Register();
+}  // namespace
+
+}  // namespace bt

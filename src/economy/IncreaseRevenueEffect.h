@@ -1,0 +1,48 @@
+#pragma once
+// The staged pop of the income step: a "+" and an increment label drop in, a highlight grows
+// and shrinks, the labels fly into the income label, particles burst, the label pops, and only
+// then the income upgrade is bought (2.6 s after the press) and the tutorial step completed
+// (0.4 s later). Runs once, at the tutorial's income step.
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+
+namespace bt {
+
+class Button;
+class Image;
+class ParticleSystem;
+class Text;
+
+class IncreaseRevenueEffect : public Component {
+public:
+    static inline Ref<IncreaseRevenueEffect> Instance;  // set when the object is created
+
+    static constexpr float kDropHeight = 10;  // the labels start this far above their place
+
+    // --- editor
+    Ref<Text> initialText;    // the income label the others fly into
+    Ref<Text> plusText;       // "+"
+    Ref<Text> incrementText;
+    Ref<GameObject> toScaleRect;      // the highlight
+    Ref<GameObject> imageInitialRect;  // its rest rectangle (same parent as the highlight)
+    Ref<GameObject> imageTargetRect;   // its grown rectangle
+    Ref<ParticleSystem> increaseParticles;
+    Ref<Button> increaseRevenueBtn;
+    Ref<Image> handImage;  // the tutorial hand
+    Color handImageColor{1, 1, 1, 0.4f};
+
+    // --- operations
+    void ShowEffect();
+    Routine ScaleTween(Ref<GameObject> start, Ref<GameObject> end, Ref<GameObject> toScale, float time, float delay);
+
+    // --- lifecycle
+    void Awake() override;
+    void Start() override;
+
+private:
+    void StageTwo();
+    void StageThree();
+};
+
+}  // namespace bt

@@ -1,0 +1,48 @@
+#include "foundation/TotalMoney.h"
+
+#include <fmt/format.h>
+
+#include "platform/racing/PlayerProfile.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "ui/WindowsController.h"
+
+namespace bt {
+
+void TotalMoney::SetMoney(int money) {
+    if (Text* label = TotalMoneyText.Get()) label->SetText(fmt::format("${}", money));
+}
+
+void TotalMoney::Awake() {
+    Ref<TotalMoney> self(this);
+    listener_ = PlayerProfile::OnMoneyChanged().Add([self](int money) {
+        if (self) self->SetMoney(money);
+    });
+    SetMoney(PlayerProfile::Money());
+}
+
+void TotalMoney::Update() {
+    Text* label = TotalMoneyText.Get();
+    if (!label) return;
+    WindowsController* windows = WindowsController::Instance();
+    const bool shown = windows && windows->HasWindowsHistory();
+    if (&label->gameObject() == &gameObject()) {
+        label->SetEnabled(shown);
+    } else if (label->gameObject().activeSelf() != shown) {
+        label->gameObject().SetActive(shown);
+    }
+}
+
+void TotalMoney::OnDestroy() {
+    if (listener_) PlayerProfile::OnMoneyChanged().Remove(listener_);
+    listener_ = 0;
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Reflect<TotalMoney>("TotalMoney")
+                                              .Field("TotalMoneyText", &TotalMoney::TotalMoneyText)
+                                              .Method("SetMoney", &TotalMoney::SetMoney)
+                                              .Register();
+}  // namespace
+
+}  // namespace bt

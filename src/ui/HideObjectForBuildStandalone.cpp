@@ -1,0 +1,18 @@
+#include "ui/HideObjectForBuildStandalone.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/services/Application.h"
+
+namespace bt {
+
+void HideObjectForBuildStandalone::Awake() {
+    if (!Application::IsMobilePlatform()) gameObject().SetActive(false);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<HideObjectForBuildStandalone>("HideObjectForBuildStandalone").Register();
+}  // namespace
+
+}  // namespace bt

@@ -1,0 +1,33 @@
+#include "ui/HideObjectIfShadowsEnabled.h"
+
+#include "platform/racing/GameOptions.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeRegistry.h"
+
+namespace bt {
+
+void HideObjectIfShadowsEnabled::OnQualityChanged() {
+    gameObject().SetActive(GameOptions::CurrentShadowQuality() == ShadowQuality::Off);
+}
+
+void HideObjectIfShadowsEnabled::Awake() {
+    Ref<HideObjectIfShadowsEnabled> self(this);
+    listener_ = GameOptions::OnShadowQualityChanged().Add([self](ShadowQuality) {
+        if (self) self->OnQualityChanged();
+    });
+    OnQualityChanged();
+}
+
+void HideObjectIfShadowsEnabled::OnDestroy() {
+    if (listener_) GameOptions::OnShadowQualityChanged().Remove(listener_);
+    listener_ = 0;
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<HideObjectIfShadowsEnabled>("HideObjectIfShadowsEnabled")
+        .Method("OnQualityChanged", &HideObjectIfShadowsEnabled::OnQualityChanged)
+        .Register();
+}  // namespace
+
+}  // namespace bt

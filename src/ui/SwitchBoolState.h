@@ -1,0 +1,22 @@
+#pragma once
+// On an animation state: sets a bool parameter when the state is entered and/or left.
+
+#include <string>
+
+#include "platform/animation/StateMachineBehaviour.h"
+
+namespace bt {
+
+class SwitchBoolState : public StateMachineBehaviour {
+public:
+    // --- from the controller file
+    bool OnEnter = false;  // act when the state is entered
+    bool OnExit = false;   // act when the state is left
+    std::string BoolStateName;
+    bool NewValue = false;
+
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo& state) override;
+    void OnStateExit(Animator& animator, const AnimatorStateInfo& state) override;
+};
+
+}  // namespace bt

@@ -1,0 +1,68 @@
+#include "ui/WindowWithShowHideAnimators.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "ui/SoundControllerInUI.h"
+
+namespace bt {
+
+void WindowWithShowHideAnimators::Open() {
+    gameObject().SetActive(true);
+    StopRunning();
+    if (IsInitialized) {
+        Shown();  // later shows start at once
+        return;
+    }
+    routine_ = StartRoutine(ShowRoutine());
+}
+
+void WindowWithShowHideAnimators::Close() {
+    StopRunning();
+    // An inactive window has nothing to hide (and could not run the routine).
+    if (!gameObject().activeInHierarchy()) return;
+    routine_ = StartRoutine(HideRoutine());
+}
+
+void WindowWithShowHideAnimators::StopRunning() {
+    if (routine_) StopRoutine(routine_);
+    routine_ = {};
+}
+
+Animator* WindowWithShowHideAnimators::StateMachine() {
+    if (!animatorLooked_) {
+        animator_ = GetComponent<Animator>();
+        animatorLooked_ = true;
+    }
+    return animator_.Get();
+}
+
+Routine WindowWithShowHideAnimators::ShowRoutine() {
+    co_await WaitRealSeconds(DellayFirstShow);
+    IsInitialized = true;
+    routine_ = {};
+    Shown();
+}
+
+void WindowWithShowHideAnimators::Shown() {
+    if (Animator* a = StateMachine()) a->SetTrigger("Show");
+    SoundControllerInUI::PlayAudioClip(ShowClip);
+}
+
+Routine WindowWithShowHideAnimators::HideRoutine() {
+    SoundControllerInUI::PlayAudioClip(HideClip);
+    if (Animator* a = StateMachine()) a->SetTrigger("Hide");
+    co_await WaitRealSeconds(DellayToDesableGO);
+    routine_ = {};
+    gameObject().SetActive(false);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = [] {
+    Reflect<WindowWithShowHideAnimators> r("WindowWithShowHideAnimators");
+    WindowWithShowHideAnimators::AddFields(r);
+    return r.Register();
+}();
+}  // namespace
+
+}  // namespace bt

@@ -1,0 +1,196 @@
+// Dragging on the real merge scene: selling, fitting, the tutorial's gates, and a held part that
+// is never lost, whatever ends the drag.
+
+#include <filesystem>
+
+#include "economy/BuyManager.h"
+#include "merge/MergeSceneFixture.h"
+#include "platform/store/PrefsStore.h"
+#include "services/InterstitialAdController.h"
+#include "tutorial/TutorialManager.h"
+
+namespace bt::test {
+namespace {
+
+using DragTest = MergeSceneTest;
+
+TEST_F(DragTest, SellingPaysHalfThePartPriceAndRefillsTheBag) {
+    struct Case {
+        types type;
+        int level;
+        const char* key;
+        int back;
+    };
+    for (Case c : {Case{types::CAP, 3, "FramePartsForRace", 6}, Case{types::DUMBBELL, 0, "WheelPartsForRace", 1},
+                   Case{types::TREDMILL, 5, "EnginePartsForRace", 10}}) {
+        SCOPED_TRACE(c.key);
+        int before = PlayerPrefs::GetInt(c.key, -100);
+        double cash = CashManager::Instance->CurrentCash();
+        Put(0, 2, c.type, c.level);
+        Drag(cell(0, 2).gameObject(), bin());
+        EXPECT_EQ(Stored(0, 2), "free");
+        EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), cash + 25);
+        int defaults = c.type == types::CAP ? 4 : c.type == types::DUMBBELL ? 2 : 3;
+        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -100), (before == -100 ? defaults : before) + c.back);
+        Step();
+        EXPECT_EQ(LiveParts(c.type, c.level), 0);
+    }
+    EXPECT_EQ(BuyManager::Instance->sellCashText->text, "Sell Back $25");
+}
+
+TEST_F(DragTest, WhileTheFightTutorialIsDueSellingPaysButRefillsNothing) {
+    world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    TutorialManager::SetIsRaceTutorialReadyToShow(true);
+    TutorialManager::SetIsTutorialCompleted(true);
+    TutorialManager::SetCurrentStep(20);
+    Step();
+    Put(0, 0, types::CAP, 3);
+    Drag(cell(0, 0).gameObject(), bin());
+    EXPECT_EQ(Stored(0, 0), "free");
+    EXPECT_EQ(board().FramePartsForRace(), 4);
+    EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 25);
+}
+
+TEST_F(DragTest, TheTutorialGatesTheCharacterForCapsButNotForTreadmills) {
+    world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    TutorialManager::SetCurrentStep(1);
+    Step();
+    Put(0, 0, types::CAP, 2);
+    Put(0, 1, types::TREDMILL, 2);
+    Drag(cell(0, 0).gameObject(), character());
+    EXPECT_EQ(Stored(0, 0), "Cap 2");
+    EXPECT_EQ(loadout().CapPartToIndex(), -1);
+    Drag(cell(0, 1).gameObject(), character());
+    EXPECT_EQ(Stored(0, 1), "free");
+    EXPECT_EQ(loadout().TreadMillsPartToIndex(), 2);
+    EXPECT_EQ(TutorialManager::CurrentStep(), 2 + 2);  // step 1 done; the switched-off steps skipped
+    // The bin opens later still.
+    Drag(cell(0, 0).gameObject(), bin());
+    EXPECT_EQ(Stored(0, 0), "Cap 2");
+}
+
+TEST_F(DragTest, FittingReplacesAndSendsTheOldPartToTheDroppedPartsHome) {
+    Put(0, 3, types::TREDMILL, 6);
+    loadout().SetTreadMillsPartToIndex(4);
+    Drag(cell(0, 3).gameObject(), character());
+    EXPECT_EQ(loadout().TreadMillsPartToIndex(), 6);
+    EXPECT_EQ(Stored(0, 3), "TreadMill 4");  // the old treadmill flies back into that cell
+    Wait(0.7f);
+    EXPECT_EQ(LiveParts(types::TREDMILL, 4), 1);
+    EXPECT_EQ(LiveParts(types::TREDMILL, 6), 0);
+}
+
+// The fault mended: a save taken while a part is in the hand must still hold the part.
+TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("brisktide-drag-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    {
+        LogCapture log;
+        auto store = PrefsStore::Open(dir);
+        World world;
+        world.SetStore(store.get());
+        ASSERT_TRUE(world.LoadSceneNow("Merge"));
+        for (int i = 0; i < 3; ++i) world.Step(1.0f / 60);
+        GridController& board = *GridController::Instance.Get();
+        GridPointData& home = *board.CellAt(0, 0);
+        board.SpawnPartToReturn(&home, types::DUMBBELL, 5, &home.gameObject(), 0.1f);
+        for (int i = 0; i < 90; ++i) world.Step(1.0f / 60);  // paced commits have saved it
+        store->Flush();
+
+        InputState& input = world.Service<InputState>();
+        Camera* camera = Camera::main();
+        Vector3 a = camera->WorldToScreenPoint(home.transform().position());
+        Vector3 b = camera->WorldToScreenPoint(board.CellAt(0, 2)->transform().position());
+        input.QueuePointer(true, {a.x, a.y});
+        world.Step(1.0f / 60);
+        input.QueuePointerMove({b.x, b.y});
+        for (int i = 0; i < 150; ++i) world.Step(1.0f / 60);  // 2.5 s held: no commit reaches the file
+        EXPECT_EQ(PlayerPrefs::GetInt("isOccupied0,0", 0), 0);  // free in memory while held
+        store->Flush();
+
+        // What a launch after a kill right now would read.
+        auto relaunch = PrefsStore::Open(dir);
+        EXPECT_EQ(relaunch->GetInt("isOccupied0,0", 0), 1);
+        EXPECT_EQ(relaunch->GetInt("levelNumber0,0", 0), 5);
+        relaunch.reset();
+
+        input.QueuePointer(false, {b.x, b.y});
+        world.Step(1.0f / 60);
+        for (int i = 0; i < 90; ++i) world.Step(1.0f / 60);
+        store->Flush();
+        auto after = PrefsStore::Open(dir);
+        EXPECT_EQ(after->GetInt("isOccupied0,0", 0), 0);
+        EXPECT_EQ(after->GetInt("isOccupied0,2", 0), 1);
+        EXPECT_EQ(after->GetInt("levelNumber0,2", 0), 5);
+    }
+    {
+        // A real restart: a new world on the saved file shows the part in its new cell.
+        LogCapture log;
+        auto store = PrefsStore::Open(dir);
+        World world;
+        world.SetStore(store.get());
+        ASSERT_TRUE(world.LoadSceneNow("Merge"));
+        for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
+        GridPointData& moved = *GridController::Instance->CellAt(0, 2);
+        ASSERT_NE(moved.characterPlacedHere.Get(), nullptr);
+        EXPECT_EQ(moved.characterPlacedHere->myType, types::DUMBBELL);
+        EXPECT_EQ(moved.characterPlacedHere->characterLevelNumber, 5);
+        EXPECT_EQ(GridController::Instance->CellAt(0, 0)->characterPlacedHere.Get(), nullptr);
+    }
+    fs::remove_all(dir);
+}
+
+enum class Interruption { Pause, FocusLoss, Quit, Interstitial };
+
+class DragInterruptedTest : public MergeSceneTest, public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(DragInterruptedTest, ReleasesThePartAtItsLastTargetFirst) {
+    Put(0, 0, types::CAP, 4);
+    Put(0, 1, types::CAP, 4);
+    Drag(cell(0, 0).gameObject(), cell(0, 1).gameObject(), /*release=*/false);
+    CharacterControllerGrid* held = board().currentSelectedCharacter.Get();
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->holdsCommits());
+    switch (GetParam()) {
+        case Interruption::Pause: world.ApplicationPause(true); break;
+        case Interruption::FocusLoss: world.ApplicationFocus(false); break;
+        case Interruption::Quit: world.ApplicationQuit(); break;
+        case Interruption::Interstitial: InterstitialAdController::OnInterShowing.Invoke(); break;
+    }
+    // Merged at the last hover target, stored before the store's forced commit.
+    EXPECT_EQ(Stored(0, 1), "Cap 5");
+    EXPECT_EQ(Stored(0, 0), "free");
+    EXPECT_EQ(board().currentSelectedCharacter.Get(), nullptr);
+    Release(ScreenOf(cell(0, 1).gameObject()));  // the late release changes nothing
+    Wait(0.8f);
+    EXPECT_EQ(LiveParts(types::CAP, 5), 1);
+    EXPECT_EQ(LiveParts(types::CAP, 4), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, DragInterruptedTest,
+                         ::testing::Values(Interruption::Pause, Interruption::FocusLoss, Interruption::Quit,
+                                           Interruption::Interstitial),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Interruption::Pause: return std::string("Pause");
+                                 case Interruption::FocusLoss: return std::string("FocusLoss");
+                                 case Interruption::Quit: return std::string("Quit");
+                                 case Interruption::Interstitial: return std::string("Interstitial");
+                             }
+                             return std::string("Unknown");
+                         });
+
+TEST_F(DragTest, APartTakenAwayWithItsSceneIsStoredBackHome) {
+    Put(0, 2, types::TREDMILL, 7);
+    Drag(cell(0, 2).gameObject(), cell(0, 3).gameObject(), /*release=*/false);
+    EXPECT_EQ(Stored(0, 2), "free");
+    world.LoadScene("Merge");
+    Step(3);
+    EXPECT_EQ(Stored(0, 2), "TreadMill 7");
+    EXPECT_EQ(Stored(0, 3), "free");
+    EXPECT_EQ(LiveParts(types::TREDMILL, 7), 1);
+}
+
+}  // namespace
+}  // namespace bt::test
