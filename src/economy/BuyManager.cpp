@@ -12,11 +12,14 @@ double BuyManager::InitialPriceBuyPart() const {
     return Utilities::GetDouble(kInitialPriceBuyPartKey, kInitialPriceBuyPartDefault);
 }
 
-void BuyManager::SetInitialPriceBuyPart(double price) { Utilities::SetDouble(kInitialPriceBuyPartKey, price); }
+void BuyManager::SetInitialPriceBuyPart(double price) {
+    Utilities::SetDouble(kInitialPriceBuyPartKey, price);
+}
 
 void BuyManager::AddCashBack() {
     // The shop writes the balance directly: read, add, write back.
-    if (CashManager* cash = CashManager::Instance.Get()) cash->SetCurrentCash(cash->CurrentCash() + SellBackAmount());
+    if (CashManager* cash = CashManager::Instance.Get())
+        cash->SetCurrentCash(cash->CurrentCash() + SellBackAmount());
 }
 
 void BuyManager::SetSellNowState(bool show) {
@@ -25,11 +28,14 @@ void BuyManager::SetSellNowState(bool show) {
     if (GameObject* idle = sellCashDefault.Get()) idle->SetActive(completed && !show);
 }
 
-void BuyManager::Awake() { Instance = this; }
+void BuyManager::Awake() {
+    Instance = this;
+}
 
 void BuyManager::Update() {
     if (!BoardServices::IsTutorialCompleted()) SetSellNowState(false);
-    if (Text* caption = sellCashText.Get()) caption->SetText("Sell Back " + Utilities::CashFormatter(SellBackAmount(), true, "F2"));
+    if (Text* caption = sellCashText.Get())
+        caption->SetText("Sell Back " + Utilities::CashFormatter(SellBackAmount(), true, "F2"));
 }
 
 namespace {
@@ -50,7 +56,8 @@ namespace {
         .Field("sellCashText", &BuyManager::sellCashText)
         .Field("sellCashReady", &BuyManager::sellCashReady)
         .Field("sellCashDefault", &BuyManager::sellCashDefault)
-        .Property("InitialPriceBuyPart", &BuyManager::InitialPriceBuyPart, &BuyManager::SetInitialPriceBuyPart)
+        .Property("InitialPriceBuyPart", &BuyManager::InitialPriceBuyPart,
+                  &BuyManager::SetInitialPriceBuyPart)
         .Method("AddCashBack", &BuyManager::AddCashBack)
         .Method("SetSellNowState", &BuyManager::SetSellNowState)
         .Register();

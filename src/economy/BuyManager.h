@@ -3,14 +3,13 @@
 // caption, and paying the sell-back amount. Buying parts and income upgrades join it here.
 
 #include "platform/runtime/Component.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace bt {
 
-class Button;
-class Text;
-
 class BuyManager : public Component {
-public:
+  public:
     static inline Ref<BuyManager> Instance;  // set when created, never cleared
 
     // --- editor
@@ -20,10 +19,10 @@ public:
     float partsIncreaseRateMaximum = 0.2f;
     Ref<GameObject> freePartsImage;
     Ref<GameObject> freeRevenueBoostImage;
-    Ref<GameObject> buyPartButton;  // the control's object; the shop's issue wires the Button
+    Ref<Button> buyPartButton;
     Ref<Text> buyPartButtonText;
     Ref<GameObject> buyPartButtonAdImage;
-    Ref<GameObject> incomeButton;
+    Ref<Button> incomeButton;
     Ref<Text> incomeText;
     Ref<GameObject> incomeButtonAdImage;
     Ref<Text> sellCashText;
@@ -38,8 +37,8 @@ public:
 
     // --- sell-back
     [[nodiscard]] double SellBackAmount() const { return InitialPriceBuyPart() * 0.5; }
-    void AddCashBack();                // pays half the current part price
-    void SetSellNowState(bool show);   // both looks hidden while the tutorial runs
+    void AddCashBack();               // pays half the current part price
+    void SetSellNowState(bool show);  // both looks hidden while the tutorial runs
 
     // --- lifecycle
     void Awake() override;

@@ -20,11 +20,11 @@ void BoyAnimationController::Update() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<BoyAnimationController>("BoyAnimationController")
-                                              .Field("myAnimator", &BoyAnimationController::myAnimator)
-                                              .Field("idleCarConfigureController",
-                                                     &BoyAnimationController::idleCarConfigureController)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<BoyAnimationController>("BoyAnimationController")
+        .Field("myAnimator", &BoyAnimationController::myAnimator)
+        .Field("idleCarConfigureController", &BoyAnimationController::idleCarConfigureController)
+        .Register();
 }  // namespace
 
 }  // namespace bt

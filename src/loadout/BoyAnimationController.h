@@ -10,7 +10,7 @@ class Animator;
 class IdleCarConfigureController;
 
 class BoyAnimationController : public Component {
-public:
+  public:
     Ref<Animator> myAnimator;
     Ref<IdleCarConfigureController> idleCarConfigureController;
 

@@ -6,7 +6,8 @@
 
 namespace bt {
 
-GridPointData* IdleCarConfigureComunicator::AddThisBodyPart(CharacterControllerGrid* currentSelectedCharacter) {
+GridPointData* IdleCarConfigureComunicator::AddThisBodyPart(
+    CharacterControllerGrid* currentSelectedCharacter) {
     if (!currentSelectedCharacter) return nullptr;
     if (currentSelectedCharacter->myType == types::TREDMILL) return this;
     return BoardServices::TutorialStep() >= unLockAfterTutorialIndex ? this : nullptr;

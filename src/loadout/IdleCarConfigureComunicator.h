@@ -7,7 +7,7 @@
 namespace bt {
 
 class IdleCarConfigureComunicator : public GridPointData {
-public:
+  public:
     [[nodiscard]] GridPointData* AddThisBodyPart(CharacterControllerGrid* currentSelectedCharacter);
 
     void Start() override {}

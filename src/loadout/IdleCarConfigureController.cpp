@@ -34,8 +34,12 @@ void Tint(const Ref<Text>& label, Color color) {
 
 // --- persisted
 
-int IdleCarConfigureController::CapPartToIndex() const { return PlayerPrefs::GetInt(Key(kCapPartToIndexKey), kEmptySlot); }
-void IdleCarConfigureController::SetCapPartToIndex(int value) { PlayerPrefs::SetInt(Key(kCapPartToIndexKey), value); }
+int IdleCarConfigureController::CapPartToIndex() const {
+    return PlayerPrefs::GetInt(Key(kCapPartToIndexKey), kEmptySlot);
+}
+void IdleCarConfigureController::SetCapPartToIndex(int value) {
+    PlayerPrefs::SetInt(Key(kCapPartToIndexKey), value);
+}
 int IdleCarConfigureController::DumbBellsPartToIndex() const {
     return PlayerPrefs::GetInt(Key(kDumbBellsPartToIndexKey), kEmptySlot);
 }
@@ -51,9 +55,12 @@ void IdleCarConfigureController::SetTreadMillsPartToIndex(int value) {
 
 int IdleCarConfigureController::FittedLevel(types category) const {
     switch (category) {
-        case types::CAP: return CapPartToIndex();
-        case types::DUMBBELL: return DumbBellsPartToIndex();
-        case types::TREDMILL: return TreadMillsPartToIndex();
+        case types::CAP:
+            return CapPartToIndex();
+        case types::DUMBBELL:
+            return DumbBellsPartToIndex();
+        case types::TREDMILL:
+            return TreadMillsPartToIndex();
     }
     return kEmptySlot;
 }
@@ -73,11 +80,13 @@ void IdleCarConfigureController::UpdateCarParts() {
             BoardServices::CompleteTutorialStep(kTreadMillTutorialStep);
             SetShown(pushDriver, false);
             SetShown(carDriver, true);
-            SetTreadMillsPartToIndex(UpdateCarPart(allTreadMills, TreadMillsPartToIndex(), treadMillUpdateParticles.Get()));
+            SetTreadMillsPartToIndex(UpdateCarPart(allTreadMills, TreadMillsPartToIndex(),
+                                                   treadMillUpdateParticles.Get()));
             break;
         case types::DUMBBELL:
             BoardServices::CompleteTutorialStep(kDumbBellTutorialStep);
-            SetDumbBellsPartToIndex(UpdateCarPart(allDumbBells, DumbBellsPartToIndex(), dumbBell1UpdateParticles.Get()));
+            SetDumbBellsPartToIndex(UpdateCarPart(allDumbBells, DumbBellsPartToIndex(),
+                                                  dumbBell1UpdateParticles.Get()));
             Play(dumbBell2UpdateParticles.Get());
             break;
         case types::CAP:
@@ -90,7 +99,8 @@ void IdleCarConfigureController::UpdateCarParts() {
     UpdateUI();
 }
 
-int IdleCarConfigureController::UpdateCarPart(const std::vector<Ref<GameObject>>& partsListToUse, int currentBodyPart,
+int IdleCarConfigureController::UpdateCarPart(const std::vector<Ref<GameObject>>& partsListToUse,
+                                              int currentBodyPart,
                                               ParticleSystem* particleSystemToPlay) {
     CharacterControllerGrid* part = bodyPartToAdd.Get();
     if (!part || partsListToUse.empty()) return currentBodyPart;
@@ -106,8 +116,8 @@ int IdleCarConfigureController::UpdateCarPart(const std::vector<Ref<GameObject>>
             return raised;
         }
         if (GridController* board = GridController::Instance.Get()) {
-            board->SpawnPartToReturn(part->lastGridPoint.Get(), part->myType, currentBodyPart, &part->gameObject(),
-                                     kReturnFlightSeconds);
+            board->SpawnPartToReturn(part->lastGridPoint.Get(), part->myType, currentBodyPart,
+                                     &part->gameObject(), kReturnFlightSeconds);
         }
     }
     int shown = std::clamp(level, 0, last);
@@ -131,7 +141,8 @@ void IdleCarConfigureController::ShowInitialCarParts() {
         SetShown(carDriver, true);
         ShowInitialCarPart(allCaps, CapPartToIndex());
     }
-    if (DumbBellsPartToIndex() != kEmptySlot) ShowInitialCarPart(allDumbBells, DumbBellsPartToIndex());
+    if (DumbBellsPartToIndex() != kEmptySlot)
+        ShowInitialCarPart(allDumbBells, DumbBellsPartToIndex());
     if (TreadMillsPartToIndex() != kEmptySlot) {
         SetShown(pushDriver, false);
         SetShown(carDriver, true);
@@ -140,8 +151,8 @@ void IdleCarConfigureController::ShowInitialCarParts() {
     UpdateUI();
 }
 
-void IdleCarConfigureController::ShowInitialCarPart(const std::vector<Ref<GameObject>>& partsListToUse,
-                                                    int currentBodyPart) {
+void IdleCarConfigureController::ShowInitialCarPart(
+    const std::vector<Ref<GameObject>>& partsListToUse, int currentBodyPart) {
     for (const auto& display : partsListToUse) SetShown(display, false);
     if (currentBodyPart == kEmptySlot || partsListToUse.empty()) return;
     int level = std::clamp(currentBodyPart, 0, static_cast<int>(partsListToUse.size()) - 1);
@@ -158,7 +169,8 @@ void IdleCarConfigureController::UpdateUI() {
         int level;
         const std::vector<Ref<GameObject>>& list;
     };
-    for (const Slot& s : {Slot{bodyText, bodyTierText, cap, allCaps}, Slot{wheelText, wheelTierText, dumbBell, allDumbBells},
+    for (const Slot& s : {Slot{bodyText, bodyTierText, cap, allCaps},
+                          Slot{wheelText, wheelTierText, dumbBell, allDumbBells},
                           Slot{engineText, engineTierText, treadMill, allTreadMills}}) {
         Color c = FilterColor(s.level, s.list);
         Tint(s.name, c);
@@ -179,14 +191,15 @@ void IdleCarConfigureController::UpdateUI() {
     if (spawnLevel >= 0) PlayerPrefs::SetInt(GridController::kPartsToSpawnIndexKey, spawnLevel);
 }
 
-Color IdleCarConfigureController::FilterColor(int currentBodyRef, const std::vector<Ref<GameObject>>& partsToCheck) const {
+Color IdleCarConfigureController::FilterColor(
+    int currentBodyRef, const std::vector<Ref<GameObject>>& partsToCheck) const {
     if (currentBodyRef == kEmptySlot) return levelZeroColor;
     if (currentBodyRef + 1 == static_cast<int>(partsToCheck.size())) return levelMaxColor;
     return levelMidColor;
 }
 
-std::string IdleCarConfigureController::FilterTier(int currentBodyRef,
-                                                   const std::vector<Ref<GameObject>>& partsToCheck) const {
+std::string IdleCarConfigureController::FilterTier(
+    int currentBodyRef, const std::vector<Ref<GameObject>>& partsToCheck) const {
     if (static_cast<int>(partsToCheck.size()) == currentBodyRef + 1) return "MAX";
     return prefixForTier + std::to_string(currentBodyRef + 1);
 }
@@ -226,12 +239,14 @@ namespace {
         .Field("levelMaxColor", &IdleCarConfigureController::levelMaxColor)
         .Field("prefixForTier", &IdleCarConfigureController::prefixForTier)
         .Field("bodyPartToAdd", &IdleCarConfigureController::bodyPartToAdd)
-        .Property("CapPartToIndex", &IdleCarConfigureController::CapPartToIndex, &IdleCarConfigureController::SetCapPartToIndex)
+        .Property("CapPartToIndex", &IdleCarConfigureController::CapPartToIndex,
+                  &IdleCarConfigureController::SetCapPartToIndex)
         .Property("DumbBellsPartToIndex", &IdleCarConfigureController::DumbBellsPartToIndex,
                   &IdleCarConfigureController::SetDumbBellsPartToIndex)
         .Property("TreadMillsPartToIndex", &IdleCarConfigureController::TreadMillsPartToIndex,
                   &IdleCarConfigureController::SetTreadMillsPartToIndex)
-        .Method("UpdateCarParts", static_cast<void (IdleCarConfigureController::*)()>(&IdleCarConfigureController::UpdateCarParts))
+        .Method("UpdateCarParts", static_cast<void (IdleCarConfigureController::*)()>(
+                                      &IdleCarConfigureController::UpdateCarParts))
         .Method("ShowInitialCarParts", &IdleCarConfigureController::ShowInitialCarParts)
         .Method("UpdateUI", &IdleCarConfigureController::UpdateUI)
         .Register();

@@ -18,9 +18,9 @@ class ParticleSystem;
 class Text;
 
 class IdleCarConfigureController : public Component {
-public:
+  public:
     // --- editor
-    std::string playerType = "Player";  // prefix of the three keys
+    std::string playerType = "Player";     // prefix of the three keys
     std::vector<Ref<GameObject>> allCaps;  // display object per level, index = level
     Ref<ParticleSystem> capUpdateParticles;
     Ref<GameObject> initialCap;  // shown until the first cap is fitted
@@ -63,16 +63,19 @@ public:
 
     // --- display
     void ShowInitialCarParts();
-    void ShowInitialCarPart(const std::vector<Ref<GameObject>>& partsListToUse, int currentBodyPart);
+    void ShowInitialCarPart(const std::vector<Ref<GameObject>>& partsListToUse,
+                            int currentBodyPart);
     void UpdateUI();
-    [[nodiscard]] Color FilterColor(int currentBodyRef, const std::vector<Ref<GameObject>>& partsToCheck) const;
-    [[nodiscard]] std::string FilterTier(int currentBodyRef, const std::vector<Ref<GameObject>>& partsToCheck) const;
+    [[nodiscard]] Color FilterColor(int currentBodyRef,
+                                    const std::vector<Ref<GameObject>>& partsToCheck) const;
+    [[nodiscard]] std::string FilterTier(int currentBodyRef,
+                                         const std::vector<Ref<GameObject>>& partsToCheck) const;
     static void DoScaleUpAnimation(GameObject* partToUse);
 
     // --- lifecycle
     void OnEnable() override;
 
-private:
+  private:
     [[nodiscard]] std::string Key(const char* name) const { return playerType + name; }
 };
 

@@ -50,7 +50,8 @@ void SetPlayerBodyBlendShapesBasedOnUpgrade::Update() {
         if (!m) continue;
         float current = m->GetBlendShapeWeight(kBodyShape);
         float delta = target - current;
-        m->SetBlendShapeWeight(kBodyShape, std::fabs(delta) <= step ? target : current + std::copysign(step, delta));
+        m->SetBlendShapeWeight(
+            kBodyShape, std::fabs(delta) <= step ? target : current + std::copysign(step, delta));
     }
 }
 
@@ -58,7 +59,8 @@ namespace {
 [[maybe_unused]] const bool kRegistered =
     Reflect<SetPlayerBodyBlendShapesBasedOnUpgrade>("SetPlayerBodyBlendShapesBasedOnUpgrade")
         .Field("allBody", &SetPlayerBodyBlendShapesBasedOnUpgrade::allBody)
-        .Field("idleCarConfigureController", &SetPlayerBodyBlendShapesBasedOnUpgrade::idleCarConfigureController)
+        .Field("idleCarConfigureController",
+               &SetPlayerBodyBlendShapesBasedOnUpgrade::idleCarConfigureController)
         .Field("speed", &SetPlayerBodyBlendShapesBasedOnUpgrade::speed)
         .Field("currentProgress", &SetPlayerBodyBlendShapesBasedOnUpgrade::currentProgress)
         .Field("setDummy", &SetPlayerBodyBlendShapesBasedOnUpgrade::setDummy)

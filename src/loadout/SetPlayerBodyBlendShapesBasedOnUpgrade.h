@@ -13,11 +13,11 @@ class IdleCarConfigureController;
 class SkinnedMeshRenderer;
 
 class SetPlayerBodyBlendShapesBasedOnUpgrade : public Component {
-public:
+  public:
     // --- editor
     std::vector<Ref<SkinnedMeshRenderer>> allBody;  // meshes whose shape 0 is driven
     Ref<IdleCarConfigureController> idleCarConfigureController;
-    float speed = 50;    // weight units per second
+    float speed = 50;       // weight units per second
     bool setDummy = false;  // preview: on the first frame overwrite the saved levels with `dummy`
     int dummy = 0;
 

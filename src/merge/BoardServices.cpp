@@ -25,8 +25,10 @@ namespace {
 // The singletons are weak handles; a raw pointer works the same.
 template <class P>
 auto* Live(const P& p) {
-    if constexpr (std::is_pointer_v<P>) return p;
-    else return p.Get();
+    if constexpr (std::is_pointer_v<P>)
+        return p;
+    else
+        return p.Get();
 }
 
 }  // namespace
@@ -95,7 +97,9 @@ void BoardServices::ShowBanner() {
 #endif
 }
 
-bool BoardServices::IsInterShowing() { return InterstitialAdController::IsInterShowing; }
+bool BoardServices::IsInterShowing() {
+    return InterstitialAdController::IsInterShowing;
+}
 
 int BoardServices::SubscribeInterShowing(std::function<void()> handler) {
     return InterstitialAdController::OnInterShowing.Subscribe(std::move(handler));

@@ -11,12 +11,12 @@
 namespace bt {
 
 class BoardServices {
-public:
+  public:
     // --- tutorial
     [[nodiscard]] static bool HasTutorial();
-    [[nodiscard]] static int TutorialStep();              // a very large step without a tutorial
+    [[nodiscard]] static int TutorialStep();  // a very large step without a tutorial
     static void CompleteTutorialStep(int step);
-    [[nodiscard]] static bool IsTutorialCompleted();      // true without a tutorial
+    [[nodiscard]] static bool IsTutorialCompleted();        // true without a tutorial
     [[nodiscard]] static bool IsRaceTutorialReadyToShow();  // false without a tutorial
     static void ShowRaceTutorial();
 

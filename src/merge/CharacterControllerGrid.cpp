@@ -20,7 +20,9 @@ constexpr float kSlowHomingMinSeconds = 0.3f;
 constexpr float kSlowHomingMaxSeconds = 0.5f;
 
 // What selling puts back into the spawn bag: 1 for a level-0 part, 2 × level otherwise.
-int BagReturn(int level) { return level == 0 ? 1 : 2 * level; }
+int BagReturn(int level) {
+    return level == 0 ? 1 : 2 * level;
+}
 }  // namespace
 
 CharacterControllerGrid::CharacterControllerGrid(const CharacterControllerGrid& other)
@@ -31,12 +33,15 @@ CharacterControllerGrid::CharacterControllerGrid(const CharacterControllerGrid& 
       _mDefaultPosition(other._mDefaultPosition),
       rayCastLayer(other.rayCastLayer) {}
 
-bool CharacterControllerGrid::IsSameItem(const CharacterControllerGrid& a, const CharacterControllerGrid& b) {
+bool CharacterControllerGrid::IsSameItem(const CharacterControllerGrid& a,
+                                         const CharacterControllerGrid& b) {
     return a.characterLevelNumber == b.characterLevelNumber && a.myType == b.myType;
 }
 
-bool CharacterControllerGrid::CanMerge(const CharacterControllerGrid& held, const CharacterControllerGrid& lying) {
-    return IsSameItem(held, lying) && held.characterLevelNumber <= HighestMergeableLevel(held.myType);
+bool CharacterControllerGrid::CanMerge(const CharacterControllerGrid& held,
+                                       const CharacterControllerGrid& lying) {
+    return IsSameItem(held, lying) &&
+           held.characterLevelNumber <= HighestMergeableLevel(held.myType);
 }
 
 GameObject* CharacterControllerGrid::NextLevelTemplate() const {
@@ -59,7 +64,9 @@ void CharacterControllerGrid::SetInitialPosition(GridPointData* gridPointData) {
     StartRoutine(StartMoving());
 }
 
-void CharacterControllerGrid::SetPosition(Vector3 newPosition) { transform().SetPosition(newPosition); }
+void CharacterControllerGrid::SetPosition(Vector3 newPosition) {
+    transform().SetPosition(newPosition);
+}
 
 Routine CharacterControllerGrid::StartMoving() {
     for (;;) {
@@ -81,7 +88,8 @@ void CharacterControllerGrid::ResetPosition(bool showedSlowlyTransition) {
         home->SetIsOccupied(true);
         if (isSelected) {
             if (showedSlowlyTransition) {
-                DOMove(transform(), _mDefaultPosition, Random::Range(kSlowHomingMinSeconds, kSlowHomingMaxSeconds));
+                DOMove(transform(), _mDefaultPosition,
+                       Random::Range(kSlowHomingMinSeconds, kSlowHomingMaxSeconds));
             } else {
                 SetPosition(_mDefaultPosition);
             }
@@ -99,16 +107,23 @@ void CharacterControllerGrid::OnRelease() {
     if (board) board->OnCharacterIsMoved();
 
     GridPointData* target = tempGridPoint.Get();
-    IdleCarConfigureController* loadout =
-        dynamic_cast<IdleCarConfigureComunicator*>(target) ? target->GetComponent<IdleCarConfigureController>() : nullptr;
+    IdleCarConfigureController* loadout = dynamic_cast<IdleCarConfigureComunicator*>(target)
+                                              ? target->GetComponent<IdleCarConfigureController>()
+                                              : nullptr;
     if (dynamic_cast<DustBin*>(target)) {
         if (BuyManager* shop = BuyManager::Instance.Get()) shop->AddCashBack();
         if (board && !BoardServices::IsRaceTutorialReadyToShow()) {
             int back = BagReturn(characterLevelNumber);
             switch (myType) {
-                case types::TREDMILL: board->SetEnginePartsForRace(board->EnginePartsForRace() + back); break;
-                case types::DUMBBELL: board->SetWheelPartsForRace(board->WheelPartsForRace() + back); break;
-                case types::CAP: board->SetFramePartsForRace(board->FramePartsForRace() + back); break;
+                case types::TREDMILL:
+                    board->SetEnginePartsForRace(board->EnginePartsForRace() + back);
+                    break;
+                case types::DUMBBELL:
+                    board->SetWheelPartsForRace(board->WheelPartsForRace() + back);
+                    break;
+                case types::CAP:
+                    board->SetFramePartsForRace(board->FramePartsForRace() + back);
+                    break;
             }
         }
         isSelected = false;
@@ -139,13 +154,13 @@ void CharacterControllerGrid::OnRelease() {
 void CharacterControllerGrid::HoldCommits() {
     if (holdsCommits_) return;
     holdsCommits_ = true;
-    //MUTANT PlayerPrefs::HoldCommits();
+    PlayerPrefs::HoldCommits();
 }
 
 void CharacterControllerGrid::ReleaseCommits() {
     if (!holdsCommits_) return;
     holdsCommits_ = false;
-    //MUTANT PlayerPrefs::ReleaseCommits();
+    PlayerPrefs::ReleaseCommits();
 }
 
 // --- lifecycle
@@ -183,22 +198,27 @@ void CharacterControllerGrid::OnApplicationFocus(bool focused) {
     if (!focused) OnRelease();
 }
 
-void CharacterControllerGrid::OnApplicationQuit() { OnRelease(); }
+void CharacterControllerGrid::OnApplicationQuit() {
+    OnRelease();
+}
 
 namespace {
 [[maybe_unused]] const bool kNextRegistered =
-    Reflect<NextReferenceScriptable>("NextReferenceScriptable").Field("nextUpgrade", &NextReferenceScriptable::nextUpgrade).Register();
-[[maybe_unused]] const bool kRegistered = Reflect<CharacterControllerGrid>("CharacterControllerGrid")
-                                              .Field("myType", &CharacterControllerGrid::myType)
-                                              .Field("characterLevelNumber", &CharacterControllerGrid::characterLevelNumber)
-                                              .Field("nextUpgrade", &CharacterControllerGrid::nextUpgrade)
-                                              .Field("_mDefaultPosition", &CharacterControllerGrid::_mDefaultPosition)
-                                              .Field("isSelected", &CharacterControllerGrid::isSelected)
-                                              .Field("rayCastLayer", &CharacterControllerGrid::rayCastLayer)
-                                              .Field("lastGridPoint", &CharacterControllerGrid::lastGridPoint)
-                                              .Field("tempGridPoint", &CharacterControllerGrid::tempGridPoint)
-                                              .Method("OnRelease", &CharacterControllerGrid::OnRelease)
-                                              .Register();
+    Reflect<NextReferenceScriptable>("NextReferenceScriptable")
+        .Field("nextUpgrade", &NextReferenceScriptable::nextUpgrade)
+        .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<CharacterControllerGrid>("CharacterControllerGrid")
+        .Field("myType", &CharacterControllerGrid::myType)
+        .Field("characterLevelNumber", &CharacterControllerGrid::characterLevelNumber)
+        .Field("nextUpgrade", &CharacterControllerGrid::nextUpgrade)
+        .Field("_mDefaultPosition", &CharacterControllerGrid::_mDefaultPosition)
+        .Field("isSelected", &CharacterControllerGrid::isSelected)
+        .Field("rayCastLayer", &CharacterControllerGrid::rayCastLayer)
+        .Field("lastGridPoint", &CharacterControllerGrid::lastGridPoint)
+        .Field("tempGridPoint", &CharacterControllerGrid::tempGridPoint)
+        .Method("OnRelease", &CharacterControllerGrid::OnRelease)
+        .Register();
 }  // namespace
 
 }  // namespace bt

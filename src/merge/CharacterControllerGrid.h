@@ -18,11 +18,11 @@ namespace bt {
 class GridPointData;
 
 class CharacterControllerGrid : public Component {
-public:
+  public:
     // --- catalogue data
     types myType = types::CAP;
-    int characterLevelNumber = 0;               // 0 for the first level
-    Ref<NextReferenceScriptable> nextUpgrade;   // null at the end of the chain
+    int characterLevelNumber = 0;              // 0 for the first level
+    Ref<NextReferenceScriptable> nextUpgrade;  // null at the end of the chain
 
     // --- drag state
     Vector3 _mDefaultPosition{0, 0, 0};  // rest position in the home cell, set at each homing
@@ -33,17 +33,19 @@ public:
 
     // Two parts merge when category and level agree and the level is still mergeable. The
     // result is a copy of the template that `lying`'s nextUpgrade names.
-    [[nodiscard]] static bool CanMerge(const CharacterControllerGrid& held, const CharacterControllerGrid& lying);
+    [[nodiscard]] static bool CanMerge(const CharacterControllerGrid& held,
+                                       const CharacterControllerGrid& lying);
     // The tutorial's hint search asks only for the same category and level.
-    [[nodiscard]] static bool IsSameItem(const CharacterControllerGrid& a, const CharacterControllerGrid& b);
+    [[nodiscard]] static bool IsSameItem(const CharacterControllerGrid& a,
+                                         const CharacterControllerGrid& b);
     [[nodiscard]] GameObject* NextLevelTemplate() const;
 
     // --- drag
     void SetInitialPosition(GridPointData* gridPointData);  // picks the part up from that cell
     void SetPosition(Vector3 newPosition);
-    void ResetPosition(bool showedSlowlyTransition);        // binds to the home cell, ends the drag
+    void ResetPosition(bool showedSlowlyTransition);  // binds to the home cell, ends the drag
     Routine StartMoving();
-    void OnRelease();                                       // resolves the drop
+    void OnRelease();  // resolves the drop
     [[nodiscard]] bool holdsCommits() const noexcept { return holdsCommits_; }
 
     // --- lifecycle
@@ -57,7 +59,7 @@ public:
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     void HoverStep();
     void HoldCommits();
     void ReleaseCommits();

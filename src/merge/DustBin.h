@@ -7,9 +7,10 @@
 namespace bt {
 
 class DustBin : public GridPointData {
-public:
+  public:
     // The bin as drop target once the tutorial has reached its step; none before.
-    [[nodiscard]] GridPointData* ThrowThisToDustbin(CharacterControllerGrid* currentSelectedCharacter);
+    [[nodiscard]] GridPointData* ThrowThisToDustbin(
+        CharacterControllerGrid* currentSelectedCharacter);
 
     void Start() override {}
     void Update() override {}

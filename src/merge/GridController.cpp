@@ -36,7 +36,8 @@ enum class BagKind { Cap = 0, TreadMill = 1, DumbBell = 2 };
 // --- persisted
 
 int GridController::CurrentGrindPointUnlockingQueueIndex() const {
-    return PlayerPrefs::GetInt(kCurrentGrindPointUnlockingQueueIndexKey, kCurrentGrindPointUnlockingQueueIndexDefault);
+    return PlayerPrefs::GetInt(kCurrentGrindPointUnlockingQueueIndexKey,
+                               kCurrentGrindPointUnlockingQueueIndexDefault);
 }
 void GridController::SetCurrentGrindPointUnlockingQueueIndex(int value) {
     PlayerPrefs::SetInt(kCurrentGrindPointUnlockingQueueIndexKey, value);
@@ -44,19 +45,27 @@ void GridController::SetCurrentGrindPointUnlockingQueueIndex(int value) {
 int GridController::PartsToSpawnIndex() const {
     return PlayerPrefs::GetInt(kPartsToSpawnIndexKey, kPartsToSpawnIndexDefault);
 }
-void GridController::SetPartsToSpawnIndex(int value) { PlayerPrefs::SetInt(kPartsToSpawnIndexKey, value); }
+void GridController::SetPartsToSpawnIndex(int value) {
+    PlayerPrefs::SetInt(kPartsToSpawnIndexKey, value);
+}
 int GridController::FramePartsForRace() const {
     return PlayerPrefs::GetInt(kFramePartsForRaceKey, kFramePartsForRaceDefault);
 }
-void GridController::SetFramePartsForRace(int value) { PlayerPrefs::SetInt(kFramePartsForRaceKey, value); }
+void GridController::SetFramePartsForRace(int value) {
+    PlayerPrefs::SetInt(kFramePartsForRaceKey, value);
+}
 int GridController::EnginePartsForRace() const {
     return PlayerPrefs::GetInt(kEnginePartsForRaceKey, kEnginePartsForRaceDefault);
 }
-void GridController::SetEnginePartsForRace(int value) { PlayerPrefs::SetInt(kEnginePartsForRaceKey, value); }
+void GridController::SetEnginePartsForRace(int value) {
+    PlayerPrefs::SetInt(kEnginePartsForRaceKey, value);
+}
 int GridController::WheelPartsForRace() const {
     return PlayerPrefs::GetInt(kWheelPartsForRaceKey, kWheelPartsForRaceDefault);
 }
-void GridController::SetWheelPartsForRace(int value) { PlayerPrefs::SetInt(kWheelPartsForRaceKey, value); }
+void GridController::SetWheelPartsForRace(int value) {
+    PlayerPrefs::SetInt(kWheelPartsForRaceKey, value);
+}
 
 GridPointData* GridController::CurrentUnlockingGridPointData() const {
     if (allGrindPointUnlockingQueue.empty()) return nullptr;
@@ -77,8 +86,8 @@ void GridController::Awake() {
             GameObject* placement = row.rowRef[j].Get();
             GridPointData* cell = placement ? placement->GetComponent<GridPointData>() : nullptr;
             if (!cell) {
-                Log::Error("GridController: grid row " + std::to_string(i) + " column " + std::to_string(j) +
-                           " has no cell");
+                Log::Error("GridController: grid row " + std::to_string(i) + " column " +
+                           std::to_string(j) + " has no cell");
                 continue;
             }
             cell->SetIndex(static_cast<int>(i), static_cast<int>(j));
@@ -87,7 +96,9 @@ void GridController::Awake() {
     }
 }
 
-void GridController::Start() { BoardServices::ShowBanner(); }
+void GridController::Start() {
+    BoardServices::ShowBanner();
+}
 
 void GridController::Update() {
     if (BoardServices::IsInterShowing() || !Input::GetMouseButton(0)) return;
@@ -95,7 +106,8 @@ void GridController::Update() {
     CharacterControllerGrid* held = currentSelectedCharacter.Get();
     if (!camera || !held) return;
     RaycastHit hit;
-    if (Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, Physics::kInfinity, rayCastLayer)) {
+    if (Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, Physics::kInfinity,
+                         rayCastLayer)) {
         held->SetPosition(hit.point);
     }
 }
@@ -127,13 +139,16 @@ GridPointData* GridController::CellAt(int row, int column) const {
 
 // --- spawning
 
-bool GridController::CanSpawnObject() const { return GetAvailableIndex() != nullptr; }
+bool GridController::CanSpawnObject() const {
+    return GetAvailableIndex() != nullptr;
+}
 
 GridPointData* GridController::GetAvailableIndex() const {
     std::vector<GridPointData*> candidates;
     for (GridPointData* cell : AllCells()) {
         // The held part's cell reads free in the store but is not free.
-        if (!cell->isOccupied() && !cell->IsLockedInternal() && !cell->isFoodInHand) candidates.push_back(cell);
+        if (!cell->isOccupied() && !cell->IsLockedInternal() && !cell->isFoodInHand)
+            candidates.push_back(cell);
     }
     if (candidates.empty()) return nullptr;
     return candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
@@ -180,41 +195,48 @@ GameObject* TemplateAt(const std::vector<Ref<GameObject>>& list, int index) {
 }
 }  // namespace
 
-bool GridController::SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index) {
+bool GridController::SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning,
+                                 int index) {
     GridPointData* cell = GetAvailableIndex();
     if (!cell) return false;
     GameObject* original = TemplateAt(listToUseForSpawning, index);
     if (!original) return false;
-    Vector3 from = spawnPointPart ? spawnPointPart->transform().position() : cell->transform().position();
+    Vector3 from =
+        spawnPointPart ? spawnPointPart->transform().position() : cell->transform().position();
     PlaceCopy(*original, cell, from, Quaternion{1, 0, 0, 0}, kBoughtPartFlightSeconds);
     return true;
 }
 
-void GridController::SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index,
-                                 GridPointData* gridPointData, GameObject* spawnPoint, float transitionTime) {
+void GridController::SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning,
+                                 int index, GridPointData* gridPointData, GameObject* spawnPoint,
+                                 float transitionTime) {
     if (!gridPointData) return;
     GameObject* original = TemplateAt(listToUseForSpawning, index);
     if (!original) return;
     GameObject* from = spawnPoint ? spawnPoint : &gridPointData->gameObject();
-    PlaceCopy(*original, gridPointData, from->transform().position(), from->transform().rotation(), transitionTime);
+    PlaceCopy(*original, gridPointData, from->transform().position(), from->transform().rotation(),
+              transitionTime);
 }
 
-GridPointData* GridController::PlaceCopy(GameObject& original, GridPointData* cell, Vector3 position,
-                                         Quaternion rotation, float transitionTime) {
+GridPointData* GridController::PlaceCopy(GameObject& original, GridPointData* cell,
+                                         Vector3 position, Quaternion rotation,
+                                         float transitionTime) {
     GameObject* copy = world().Instantiate(original, position, rotation);
     auto* part = copy->GetComponent<CharacterControllerGrid>();
     if (!part) {
-        Log::Error("GridController: template '" + original.name + "' carries no CharacterControllerGrid");
+        Log::Error("GridController: template '" + original.name +
+                   "' carries no CharacterControllerGrid");
         world().Destroy(copy);
         return nullptr;
     }
     DOMove(copy->transform(), cell->RestPosition(), transitionTime);
     Ref<GameObject> landed(copy);
-    DORotateQuaternion(copy->transform(), original.transform().rotation(), transitionTime).OnComplete([landed] {
-        if (GameObject* o = landed.Get()) {
-            if (auto* jiggle = o->GetComponent<JiggleBone>()) jiggle->SetRestingRotation();
-        }
-    });
+    DORotateQuaternion(copy->transform(), original.transform().rotation(), transitionTime)
+        .OnComplete([landed] {
+            if (GameObject* o = landed.Get()) {
+                if (auto* jiggle = o->GetComponent<JiggleBone>()) jiggle->SetRestingRotation();
+            }
+        });
     BindPartToCell(part, cell);
     BoardServices::ReportUnlockingNewPart(part->characterLevelNumber, part->myType);
     return cell;
@@ -230,15 +252,27 @@ void GridController::BindPartToCell(CharacterControllerGrid* part, GridPointData
 void GridController::SpawnPartToReturn(GridPointData* gridPointData, types type, int levelNumber,
                                        GameObject* spawnPoint, float transitionTime) {
     switch (type) {
-        case types::CAP: SpawnObject(allCaps, levelNumber, gridPointData, spawnPoint, transitionTime); return;
-        case types::DUMBBELL: SpawnObject(allDumbBells, levelNumber, gridPointData, spawnPoint, transitionTime); return;
-        case types::TREDMILL: SpawnObject(allTreadMills, levelNumber, gridPointData, spawnPoint, transitionTime); return;
+        case types::CAP:
+            SpawnObject(allCaps, levelNumber, gridPointData, spawnPoint, transitionTime);
+            return;
+        case types::DUMBBELL:
+            SpawnObject(allDumbBells, levelNumber, gridPointData, spawnPoint, transitionTime);
+            return;
+        case types::TREDMILL:
+            SpawnObject(allTreadMills, levelNumber, gridPointData, spawnPoint, transitionTime);
+            return;
     }
 }
 
-void GridController::SpawnCap() { SpawnObject(allCaps, 0); }
-void GridController::SpawnDumbBell() { SpawnObject(allDumbBells, 0); }
-void GridController::SpawnTreadMill() { SpawnObject(allTreadMills, 0); }
+void GridController::SpawnCap() {
+    SpawnObject(allCaps, 0);
+}
+void GridController::SpawnDumbBell() {
+    SpawnObject(allDumbBells, 0);
+}
+void GridController::SpawnTreadMill() {
+    SpawnObject(allTreadMills, 0);
+}
 void GridController::SpawnBodyFrames(GridPointData* spawnAtThisPoint) {
     SpawnObject(allCaps, 0, spawnAtThisPoint, spawnPointPart.Get(), kBoughtPartFlightSeconds);
 }
@@ -262,7 +296,8 @@ GridPointData* GridController::OnCharacterIsMoving(int rayCastLayerToUse) {
     GameObject* object = hit.gameObject();
     if (!object) return nullptr;
     CharacterControllerGrid* held = currentSelectedCharacter.Get();
-    if (auto* zone = object->GetComponent<IdleCarConfigureComunicator>()) return zone->AddThisBodyPart(held);
+    if (auto* zone = object->GetComponent<IdleCarConfigureComunicator>())
+        return zone->AddThisBodyPart(held);
     if (auto* bin = object->GetComponent<DustBin>()) return bin->ThrowThisToDustbin(held);
     if (auto* cell = object->GetComponent<GridPointData>()) {
         for (GridPointData* c : AllCells()) c->SetForAvailable(held);
@@ -278,8 +313,12 @@ void GridController::OnCharacterIsMoved() {
     }
 }
 
-void GridController::SetSelectedCharacter(CharacterControllerGrid* character) { currentSelectedCharacter = character; }
-void GridController::SetSelectedGridPoint(GridPointData* gridPoint) { currentSelectedGridPointData = gridPoint; }
+void GridController::SetSelectedCharacter(CharacterControllerGrid* character) {
+    currentSelectedCharacter = character;
+}
+void GridController::SetSelectedGridPoint(GridPointData* gridPoint) {
+    currentSelectedGridPointData = gridPoint;
+}
 
 // --- tutorial hints
 
@@ -297,8 +336,8 @@ bool GridController::IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1G
     return false;
 }
 
-bool GridController::IsPlacingPossible(GridPointData*& p0Grid,
-                                       const IdleCarConfigureController* idleCarConfigureController) const {
+bool GridController::IsPlacingPossible(
+    GridPointData*& p0Grid, const IdleCarConfigureController* idleCarConfigureController) const {
     int best = INT_MIN;
     bool found = false;
     for (GridPointData* cell : AllCells()) {
@@ -325,12 +364,17 @@ namespace {
         .Field("allCaps", &GridController::allCaps)
         .Field("currentSelectedCharacter", &GridController::currentSelectedCharacter)
         .Field("currentSelectedGridPointData", &GridController::currentSelectedGridPointData)
-        .Property("CurrentGrindPointUnlockingQueueIndex", &GridController::CurrentGrindPointUnlockingQueueIndex,
+        .Property("CurrentGrindPointUnlockingQueueIndex",
+                  &GridController::CurrentGrindPointUnlockingQueueIndex,
                   &GridController::SetCurrentGrindPointUnlockingQueueIndex)
-        .Property("PartsToSpawnIndex", &GridController::PartsToSpawnIndex, &GridController::SetPartsToSpawnIndex)
-        .Property("FramePartsForRace", &GridController::FramePartsForRace, &GridController::SetFramePartsForRace)
-        .Property("EnginePartsForRace", &GridController::EnginePartsForRace, &GridController::SetEnginePartsForRace)
-        .Property("WheelPartsForRace", &GridController::WheelPartsForRace, &GridController::SetWheelPartsForRace)
+        .Property("PartsToSpawnIndex", &GridController::PartsToSpawnIndex,
+                  &GridController::SetPartsToSpawnIndex)
+        .Property("FramePartsForRace", &GridController::FramePartsForRace,
+                  &GridController::SetFramePartsForRace)
+        .Property("EnginePartsForRace", &GridController::EnginePartsForRace,
+                  &GridController::SetEnginePartsForRace)
+        .Property("WheelPartsForRace", &GridController::WheelPartsForRace,
+                  &GridController::SetWheelPartsForRace)
         .Method("CanSpawnObject", &GridController::CanSpawnObject)
         .Method("SpawnRandomParts", &GridController::SpawnRandomParts)
         .Method("SpawnCap", &GridController::SpawnCap)

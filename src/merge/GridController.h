@@ -31,26 +31,27 @@ struct Row {
 };
 
 class GridController : public Component {
-public:
+  public:
     static inline Ref<GridController> Instance;  // the live board
 
     // --- editor
-    Ref<Camera> mainCamera;         // none: the main camera
+    Ref<Camera> mainCamera;          // none: the main camera
     Ref<GameObject> spawnPointPart;  // where bought parts appear before they fly to their cell
-    int rayCastLayer = 0;           // the drag surface the held part follows
-    float yOffset = 0.25f;          // rest height of a part above its cell
+    int rayCastLayer = 0;            // the drag surface the held part follows
+    float yOffset = 0.25f;           // rest height of a part above its cell
     std::vector<Row> grid;
     std::vector<Ref<GridPointData>> allGrindPointUnlockingQueue;
-    std::vector<Ref<GameObject>> allDumbBells;   // templates, index = level
+    std::vector<Ref<GameObject>> allDumbBells;  // templates, index = level
     std::vector<Ref<GameObject>> allTreadMills;
     std::vector<Ref<GameObject>> allCaps;
 
     // --- runtime selection
-    Ref<CharacterControllerGrid> currentSelectedCharacter;    // the held part
-    Ref<GridPointData> currentSelectedGridPointData;          // the cell it came from
+    Ref<CharacterControllerGrid> currentSelectedCharacter;  // the held part
+    Ref<GridPointData> currentSelectedGridPointData;        // the cell it came from
 
     // --- persisted
-    static constexpr const char* kCurrentGrindPointUnlockingQueueIndexKey = "CurrentGrindPointUnlockingQueueIndex";
+    static constexpr const char* kCurrentGrindPointUnlockingQueueIndexKey =
+        "CurrentGrindPointUnlockingQueueIndex";
     static constexpr int kCurrentGrindPointUnlockingQueueIndexDefault = 0;
     static constexpr const char* kPartsToSpawnIndexKey = "PartsToSpawnIndex";
     static constexpr int kPartsToSpawnIndexDefault = 0;
@@ -76,11 +77,11 @@ public:
     // --- spawning
     [[nodiscard]] bool CanSpawnObject() const;
     bool SpawnRandomParts();
-    void SpawnPartToReturn(GridPointData* gridPointData, types type, int levelNumber, GameObject* spawnPoint,
-                           float transitionTime);
+    void SpawnPartToReturn(GridPointData* gridPointData, types type, int levelNumber,
+                           GameObject* spawnPoint, float transitionTime);
     bool SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index);
-    void SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index, GridPointData* gridPointData,
-                     GameObject* spawnPoint, float transitionTime);
+    void SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index,
+                     GridPointData* gridPointData, GameObject* spawnPoint, float transitionTime);
     [[nodiscard]] GridPointData* GetAvailableIndex() const;
     void SpawnCap();
     void SpawnDumbBell();
@@ -97,7 +98,8 @@ public:
 
     // --- tutorial hints
     bool IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1Grid) const;
-    bool IsPlacingPossible(GridPointData*& p0Grid, const IdleCarConfigureController* idleCarConfigureController) const;
+    bool IsPlacingPossible(GridPointData*& p0Grid,
+                           const IdleCarConfigureController* idleCarConfigureController) const;
 
     // --- cells in row-major order
     [[nodiscard]] std::vector<GridPointData*> AllCells() const;
@@ -109,10 +111,10 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void BindPartToCell(CharacterControllerGrid* part, GridPointData* cell);
-    GridPointData* PlaceCopy(GameObject& original, GridPointData* cell, Vector3 position, Quaternion rotation,
-                             float transitionTime);
+    GridPointData* PlaceCopy(GameObject& original, GridPointData* cell, Vector3 position,
+                             Quaternion rotation, float transitionTime);
 };
 
 }  // namespace bt

@@ -39,7 +39,8 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
 }
 void SetShown(const Ref<Text>& label, bool shown) {
-    if (Text* t = label.Get(); t && t->gameObject().activeSelf() != shown) t->gameObject().SetActive(shown);
+    if (Text* t = label.Get(); t && t->gameObject().activeSelf() != shown)
+        t->gameObject().SetActive(shown);
 }
 void SetCaption(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.Get()) t->SetText(text);
@@ -57,7 +58,9 @@ float YOffset() {
 
 // --- persisted
 
-std::string GridPointData::CellKey(const char* prefix) const { return CellKey(prefix, rowIndex, columnIndex); }
+std::string GridPointData::CellKey(const char* prefix) const {
+    return CellKey(prefix, rowIndex, columnIndex);
+}
 
 std::string GridPointData::CellKey(const char* prefix, int row, int column) {
     return std::string(prefix) + std::to_string(row) + "," + std::to_string(column);
@@ -69,7 +72,9 @@ void GridPointData::StoreOccupant(int row, int column, types type, int level) {
     PlayerPrefs::SetInt(CellKey(kLevelNumberKey, row, column), level);
 }
 
-bool GridPointData::isOccupied() const { return PlayerPrefs::GetInt(CellKey(kIsOccupiedKey), kIsOccupiedDefault) == 1; }
+bool GridPointData::isOccupied() const {
+    return PlayerPrefs::GetInt(CellKey(kIsOccupiedKey), kIsOccupiedDefault) == 1;
+}
 
 void GridPointData::SetIsOccupied(bool value) {
     PlayerPrefs::SetInt(CellKey(kIsOccupiedKey), value ? 1 : 0);
@@ -84,13 +89,17 @@ bool GridPointData::IsLockedInternal() const {
     return PlayerPrefs::GetInt(CellKey(kIsLockedInternalKey), kIsLockedInternalDefault) == 1;
 }
 
-void GridPointData::SetIsLockedInternal(bool value) { PlayerPrefs::SetInt(CellKey(kIsLockedInternalKey), value ? 1 : 0); }
+void GridPointData::SetIsLockedInternal(bool value) {
+    PlayerPrefs::SetInt(CellKey(kIsLockedInternalKey), value ? 1 : 0);
+}
 
 types GridPointData::StoredType() const {
     return static_cast<types>(PlayerPrefs::GetInt(CellKey(kTypeKey), kTypeDefault));
 }
 
-int GridPointData::StoredLevel() const { return PlayerPrefs::GetInt(CellKey(kLevelNumberKey), kLevelNumberDefault); }
+int GridPointData::StoredLevel() const {
+    return PlayerPrefs::GetInt(CellKey(kLevelNumberKey), kLevelNumberDefault);
+}
 
 // --- lifecycle
 
@@ -98,7 +107,8 @@ void GridPointData::Start() {
     if (!isLocked) SetIsLockedInternal(false);
     if (isOccupied()) {
         if (GridController* board = GridController::Instance.Get()) {
-            board->SpawnPartToReturn(this, StoredType(), StoredLevel(), &gameObject(), kRestoreSeconds);
+            board->SpawnPartToReturn(this, StoredType(), StoredLevel(), &gameObject(),
+                                     kRestoreSeconds);
         }
     }
 }
@@ -106,7 +116,8 @@ void GridPointData::Start() {
 void GridPointData::OnEnable() {
     Ref<GridPointData> self(this);
     interShowingSubscription_ = BoardServices::SubscribeInterShowing([self] {
-        if (GridPointData* cell = self.Get()) cell->characterPlacedHereForTutorial = cell->characterPlacedHere;
+        if (GridPointData* cell = self.Get())
+            cell->characterPlacedHereForTutorial = cell->characterPlacedHere;
     });
 }
 
@@ -122,7 +133,8 @@ void GridPointData::Update() {
         Camera* camera = mainCamera ? mainCamera.Get() : Camera::main();
         RaycastHit hit;
         if (camera &&
-            Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, Physics::kInfinity, rayCastLayer) &&
+            Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit,
+                             Physics::kInfinity, rayCastLayer) &&
             hit.gameObject() == &gameObject()) {
             PressStep();
         }
@@ -140,7 +152,8 @@ void GridPointData::PressStep() {
     if (board && board->CurrentUnlockingGridPointData() == this && IsLockedInternal()) {
         if (price <= CurrentCash()) {
             // A price of 0 or less is free: never pays the player for unlocking.
-            if (CashManager* cash = CashManager::Instance.Get(); cash && price > 0) cash->RemoveCash(price);
+            if (CashManager* cash = CashManager::Instance.Get(); cash && price > 0)
+                cash->RemoveCash(price);
             Unlock(board->CurrentGrindPointUnlockingQueueIndex());
         } else if (BoardServices::IsRewardedAdAvailable()) {
             Ref<GridPointData> self(this);
@@ -172,7 +185,8 @@ void GridPointData::Unlock(int reportedQueueIndex) {
     BoardServices::ReportUnlockingMergeBlock(reportedQueueIndex);
     SetIsLockedInternal(false);
     if (GridController* board = GridController::Instance.Get()) {
-        board->SetCurrentGrindPointUnlockingQueueIndex(board->CurrentGrindPointUnlockingQueueIndex() + 1);
+        board->SetCurrentGrindPointUnlockingQueueIndex(
+            board->CurrentGrindPointUnlockingQueueIndex() + 1);
     }
 }
 
@@ -244,14 +258,16 @@ void GridPointData::SetForAvailable(CharacterControllerGrid* characterController
     }
 }
 
-GridPointData* GridPointData::SetForWillBePlacedHere(CharacterControllerGrid* characterControllerGrid) {
+GridPointData* GridPointData::SetForWillBePlacedHere(
+    CharacterControllerGrid* characterControllerGrid) {
     if (BoardServices::TutorialStep() < unLockAfterTutorialIndex) return nullptr;
     bool occupied = isOccupied();
     CharacterControllerGrid* lying = characterPlacedHere.Get();
     // An occupied cell whose part is mid-merge takes no drop: the new part is on its way.
     if (occupied && !lying) return nullptr;
     MeshRenderer* mesh = myMesh.Get();
-    if (occupied && characterControllerGrid && CharacterControllerGrid::CanMerge(*characterControllerGrid, *lying) &&
+    if (occupied && characterControllerGrid &&
+        CharacterControllerGrid::CanMerge(*characterControllerGrid, *lying) &&
         lying->NextLevelTemplate()) {
         if (mesh) mesh->material = greenMaterial;
         possilbleMerge = true;
@@ -301,7 +317,8 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
     Tween spinA, spinB;
     for (GameObject* o : {&objectA, &objectB}) {
         DOMove(o->transform(), peak, kMergeRiseSeconds);
-        Tween spin = DORotate(o->transform(), Vector3(0, 180, 0), kMergeSpinSeconds, RotateMode::LocalAxisAdd)
+        Tween spin = DORotate(o->transform(), Vector3(0, 180, 0), kMergeSpinSeconds,
+                              RotateMode::LocalAxisAdd)
                          .SetLoops(-1, LoopType::Incremental);
         (o == &objectA ? spinA : spinB) = spin;
     }
@@ -325,7 +342,8 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
             part->tempGridPoint = cell;
         }
         merged->transform().localScale = Vector3(kMergedStartScale);
-        DOMove(merged->transform(), cell->RestPosition(), kMergedSettleSeconds).SetEase(Ease::OutBack);
+        DOMove(merged->transform(), cell->RestPosition(), kMergedSettleSeconds)
+            .SetEase(Ease::OutBack);
         Ref<GameObject> grown(merged);
         DOScale(merged->transform(), original->transform().localScale, kMergedSettleSeconds)
             .SetEase(Ease::OutBack)
@@ -345,7 +363,8 @@ bool GridPointData::CheckForSwap(CharacterControllerGrid* characterControllerGri
     GridController* board = GridController::Instance.Get();
     GridPointData* origin = board ? board->currentSelectedGridPointData.Get() : nullptr;
     CharacterControllerGrid* lying = characterPlacedHere.Get();
-    if (!origin || !lying || !characterControllerGrid || lying == characterControllerGrid) return false;
+    if (!origin || !lying || !characterControllerGrid || lying == characterControllerGrid)
+        return false;
     lying->lastGridPoint = origin;
     characterControllerGrid->lastGridPoint = this;
     origin->characterPlacedHere = lying;
@@ -375,10 +394,12 @@ bool GridPointData::CheckForPossibleMerge(const GridPointData* gridPointData) co
     return a && b && CharacterControllerGrid::IsSameItem(*a, *b);
 }
 
-bool GridPointData::CheckForPlacingPossible(const IdleCarConfigureController* idleCarConfigureController) const {
+bool GridPointData::CheckForPlacingPossible(
+    const IdleCarConfigureController* idleCarConfigureController) const {
     const CharacterControllerGrid* part = EffectivePart();
     if (!part) return false;
-    int fitted = idleCarConfigureController ? idleCarConfigureController->FittedLevel(part->myType) : -1;
+    int fitted =
+        idleCarConfigureController ? idleCarConfigureController->FittedLevel(part->myType) : -1;
     return part->characterLevelNumber >= fitted;
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "merge/ItemCategory.h"
+#include "platform/camera/Camera.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
-#include "platform/camera/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/Material.h"
 #include "platform/visual/MeshRenderer.h"
@@ -24,14 +24,14 @@ class CharacterControllerGrid;
 class IdleCarConfigureController;
 
 class GridPointData : public Component {
-public:
+  public:
     // --- editor: press ray and hover look
-    Ref<Camera> mainCamera;       // none: the main camera
-    int rayCastLayer = 0;         // layers the press ray can hit
-    Ref<MeshRenderer> myMesh;     // the cell surface
-    Material greyMaterial;        // neutral
-    Material redMaterial;         // hover over a locked cell
-    Material greenMaterial;       // hover where a drop is accepted
+    Ref<Camera> mainCamera;    // none: the main camera
+    int rayCastLayer = 0;      // layers the press ray can hit
+    Ref<MeshRenderer> myMesh;  // the cell surface
+    Material greyMaterial;     // neutral
+    Material redMaterial;      // hover over a locked cell
+    Material greenMaterial;    // hover where a drop is accepted
 
     // --- editor: lock and unlock offer
     bool isLocked = false;  // false: unlocked from the start
@@ -84,12 +84,14 @@ public:
     void SetIndex(int i, int j);
     void SetToGrey();
     void SetForAvailable(CharacterControllerGrid* characterControllerGrid);
-    [[nodiscard]] GridPointData* SetForWillBePlacedHere(CharacterControllerGrid* characterControllerGrid);
+    [[nodiscard]] GridPointData* SetForWillBePlacedHere(
+        CharacterControllerGrid* characterControllerGrid);
     bool TryToPlaceHere(CharacterControllerGrid* characterController);
     bool CheckForMerge(CharacterControllerGrid* characterControllerGrid);
     bool CheckForSwap(CharacterControllerGrid* characterControllerGrid);
     [[nodiscard]] bool CheckForPossibleMerge(const GridPointData* gridPointData) const;
-    [[nodiscard]] bool CheckForPlacingPossible(const IdleCarConfigureController* idleCarConfigureController) const;
+    [[nodiscard]] bool CheckForPlacingPossible(
+        const IdleCarConfigureController* idleCarConfigureController) const;
     [[nodiscard]] int GetValue() const;
     [[nodiscard]] Vector3 RestPosition() const;  // position + up × the board's yOffset
 
@@ -99,7 +101,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void PressStep();
     void Unlock(int reportedQueueIndex);
     void RefreshUnlockDisplay();
@@ -139,7 +141,8 @@ R& ReflectCellFields(R& r) {
         .Field("possilbleMerge", &GridPointData::possilbleMerge)
         .Field("possibleSwap", &GridPointData::possibleSwap)
         .Property("isOccupied", &GridPointData::isOccupied, &GridPointData::SetIsOccupied)
-        .Property("IsLockedInternal", &GridPointData::IsLockedInternal, &GridPointData::SetIsLockedInternal)
+        .Property("IsLockedInternal", &GridPointData::IsLockedInternal,
+                  &GridPointData::SetIsLockedInternal)
         .Method("SetToGrey", &GridPointData::SetToGrey)
         .Method("GetValue", &GridPointData::GetValue);
 }

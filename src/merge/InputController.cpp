@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input/Input.h"
 #include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Application.h"
@@ -15,11 +15,17 @@ constexpr int kTargetFrameRate = 1000;
 constexpr float kDeadZone = 0.01f;
 constexpr const char* kTapnHold = "TapnHold";
 
-Vector2 MoveToward(Vector2 from, Vector2 to, float factor) { return from + (to - from) * factor; }
-float Factor(float sensitivity) { return std::clamp(Time::deltaTime() * sensitivity, 0.0f, 1.0f); }
+Vector2 MoveToward(Vector2 from, Vector2 to, float factor) {
+    return from + (to - from) * factor;
+}
+float Factor(float sensitivity) {
+    return std::clamp(Time::deltaTime() * sensitivity, 0.0f, 1.0f);
+}
 }  // namespace
 
-void InputController::Awake() { Instance = this; }
+void InputController::Awake() {
+    Instance = this;
+}
 
 void InputController::OnEnable() {
     Application::SetTargetFrameRate(kTargetFrameRate);
@@ -31,18 +37,27 @@ void InputController::OnEnable() {
 void InputController::Update() {
     if (!Enable_Input) return;
     if (E_inputType == InputType::Editor) {
-        if (Input::GetMouseButtonDown(0) && IsInside) PointerDown(Input::mousePosition());
-        else if (!Input::GetMouseButton(0) || !IsInside) PointerUp();
-        else Dragging(Input::mousePosition());
+        if (Input::GetMouseButtonDown(0) && IsInside)
+            PointerDown(Input::mousePosition());
+        else if (!Input::GetMouseButton(0) || !IsInside)
+            PointerUp();
+        else
+            Dragging(Input::mousePosition());
     } else if (Input::touchCount() == 0) {
         PointerUp();
     } else {
         m_Touch = Input::GetTouch(0);
         Vector3 at(m_Touch.position.x, m_Touch.position.y, 0);
         switch (m_Touch.phase) {
-            case TouchPhase::Began: PointerDown(at); break;
-            case TouchPhase::Moved: Dragging(at); break;
-            default: PointerUp(); break;  // a finger held still releases until it moves
+            case TouchPhase::Began:
+                PointerDown(at);
+                break;
+            case TouchPhase::Moved:
+                Dragging(at);
+                break;
+            default:
+                PointerUp();
+                break;  // a finger held still releases until it moves
         }
     }
     for (float* c : {&Dir.x, &Dir.y}) {
@@ -82,26 +97,31 @@ void InputController::PointerUp() {
     Input::SetButton(kTapnHold, false);
 }
 
-void InputController::OnPointerDown(const PointerEventData&) { IsInside = true; }
-void InputController::OnPointerUp(const PointerEventData&) { IsInside = false; }
+void InputController::OnPointerDown(const PointerEventData&) {
+    IsInside = true;
+}
+void InputController::OnPointerUp(const PointerEventData&) {
+    IsInside = false;
+}
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<InputController>("InputController")
-                                              .Field("Enable_Input", &InputController::Enable_Input)
-                                              .Field("E_inputType", &InputController::E_inputType)
-                                              .Field("Min_Input_Treshhold", &InputController::Min_Input_Treshhold)
-                                              .Field("Scenctivity", &InputController::Scenctivity)
-                                              .Field("DeScenctivity", &InputController::DeScenctivity)
-                                              .Field("RatioFactor", &InputController::RatioFactor)
-                                              .Field("Ini_Pos", &InputController::Ini_Pos)
-                                              .Field("Dir", &InputController::Dir)
-                                              .Field("H_Res", &InputController::H_Res)
-                                              .Field("isMouseDown", &InputController::isMouseDown)
-                                              .Field("Delta", &InputController::Delta)
-                                              .Field("IsInside", &InputController::IsInside)
-                                              .Field("DeltaPos", &InputController::DeltaPos)
-                                              .Field("normalizeratio", &InputController::normalizeratio)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<InputController>("InputController")
+        .Field("Enable_Input", &InputController::Enable_Input)
+        .Field("E_inputType", &InputController::E_inputType)
+        .Field("Min_Input_Treshhold", &InputController::Min_Input_Treshhold)
+        .Field("Scenctivity", &InputController::Scenctivity)
+        .Field("DeScenctivity", &InputController::DeScenctivity)
+        .Field("RatioFactor", &InputController::RatioFactor)
+        .Field("Ini_Pos", &InputController::Ini_Pos)
+        .Field("Dir", &InputController::Dir)
+        .Field("H_Res", &InputController::H_Res)
+        .Field("isMouseDown", &InputController::isMouseDown)
+        .Field("Delta", &InputController::Delta)
+        .Field("IsInside", &InputController::IsInside)
+        .Field("DeltaPos", &InputController::DeltaPos)
+        .Field("normalizeratio", &InputController::normalizeratio)
+        .Register();
 }  // namespace
 
 }  // namespace bt

@@ -13,7 +13,7 @@ namespace bt {
 enum class InputType { Editor = 0, Touch = 1 };
 
 class InputController : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     static inline Ref<InputController> Instance;
 
     // --- editor
@@ -27,11 +27,11 @@ public:
     // --- runtime
     Vector3 Ini_Pos{0, 0, 0};  // anchor, screen pixels
     Touch m_Touch;
-    Vector2 Dir{0, 0};         // x steering, y drive
-    float H_Res = 0;           // screen width in pixels
+    Vector2 Dir{0, 0};  // x steering, y drive
+    float H_Res = 0;    // screen width in pixels
     bool isMouseDown = false;
-    float Delta = 0;           // drag length / screen width
-    bool IsInside = false;     // the press began on this element and is not lifted
+    float Delta = 0;        // drag length / screen width
+    bool IsInside = false;  // the press began on this element and is not lifted
     Vector2 DeltaPos{0, 0};
     float normalizeratio = 0;  // kept with the component; no step reads it
 

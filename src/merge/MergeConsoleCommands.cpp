@@ -19,8 +19,8 @@
 namespace bt {
 namespace {
 
-constexpr int kDragMoveFrames = 8;   // frames the pointer takes from FROM to TO
-constexpr int kDragHoldFrames = 4;   // frames held over TO, so a hover step sees it
+constexpr int kDragMoveFrames = 8;  // frames the pointer takes from FROM to TO
+constexpr int kDragHoldFrames = 4;  // frames held over TO, so a hover step sees it
 
 bool ParseInt(const std::string& text, int& out) {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -73,7 +73,9 @@ bool Drag(ConsoleContext& ctx, const std::vector<std::string>& args, std::string
     }
     if (!ctx.ResolveTarget(args, index, from, component, error)) return false;
     if (!ctx.ResolveTarget(args, index, to, component, error)) {
-        error = error.empty() || error == "a target is missing" ? usage : "drag: TO: " + error + "; " + usage;
+        error = error.empty() || error == "a target is missing"
+                    ? usage
+                    : "drag: TO: " + error + "; " + usage;
         return false;
     }
     if (index != args.size()) {
@@ -111,22 +113,28 @@ bool PrintBoard(ConsoleContext& ctx, const std::vector<std::string>& args, std::
     GridController* board = Board(error);
     if (!board) return false;
     for (GridPointData* cell : board->AllCells()) {
-        std::string line = std::to_string(cell->rowIndex) + "," + std::to_string(cell->columnIndex) + " ";
-        if (cell->IsLockedInternal()) line += "locked";
-        else if (!cell->isOccupied()) line += "free";
-        else line += std::string(CategoryName(cell->StoredType())) + " " + std::to_string(cell->StoredLevel());
+        std::string line =
+            std::to_string(cell->rowIndex) + "," + std::to_string(cell->columnIndex) + " ";
+        if (cell->IsLockedInternal())
+            line += "locked";
+        else if (!cell->isOccupied())
+            line += "free";
+        else
+            line += std::string(CategoryName(cell->StoredType())) + " " +
+                    std::to_string(cell->StoredLevel());
         ctx.Print(line);
     }
     auto loadouts = ctx.world().FindObjectsOfType<IdleCarConfigureController>();
     const IdleCarConfigureController* loadout = loadouts.empty() ? nullptr : loadouts.front();
     auto level = [&](types t) { return std::to_string(loadout ? loadout->FittedLevel(t) : -1); };
-    ctx.Print("loadout Cap " + level(types::CAP) + " DumbBell " + level(types::DUMBBELL) + " TreadMill " +
-              level(types::TREDMILL));
+    ctx.Print("loadout Cap " + level(types::CAP) + " DumbBell " + level(types::DUMBBELL) +
+              " TreadMill " + level(types::TREDMILL));
     return true;
 }
 
-[[maybe_unused]] const bool kCell =
-    ConsoleRegistry::AddTarget("cell", 2, [](ConsoleContext&, const std::vector<std::string>& words, std::string& error) -> GameObject* {
+[[maybe_unused]] const bool kCell = ConsoleRegistry::AddTarget(
+    "cell", 2,
+    [](ConsoleContext&, const std::vector<std::string>& words, std::string& error) -> GameObject* {
         int row = 0, column = 0;
         if (!ParseInt(words[0], row) || !ParseInt(words[1], column)) {
             error = "cell wants a row and a column, not '" + words[0] + " " + words[1] + "'";

@@ -4,9 +4,10 @@
 
 namespace bt {
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<WorldRaycaster>("WorldRaycaster")
-                                              .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
-                                              .Field("sortOrder", &WorldRaycaster::sortOrder)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<WorldRaycaster>("WorldRaycaster")
+        .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
+        .Field("sortOrder", &WorldRaycaster::sortOrder)
+        .Register();
 }  // namespace
 }  // namespace bt

@@ -6,7 +6,7 @@
 namespace bt {
 
 class WorldRaycaster : public GraphicRaycaster {
-public:
+  public:
     int sortOrder = 0;
 
     [[nodiscard]] int sortOrderPriority() const override { return sortOrder; }

@@ -12,7 +12,7 @@ namespace bt {
 namespace {
 
 class BuyManagerSellBackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cash = world.CreateObject("Wallet")->AddComponent<CashManager>();
         shop = world.CreateObject("Shop")->AddComponent<BuyManager>();

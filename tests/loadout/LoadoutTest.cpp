@@ -16,10 +16,10 @@ namespace {
 struct FitCase {
     const char* name;
     types type;
-    int fitted;     // -1: empty
+    int fitted;  // -1: empty
     int dropped;
-    int expected;   // the slot afterwards
-    int returned;   // level flying back to the dropped part's cell, -1 for none
+    int expected;  // the slot afterwards
+    int returned;  // level flying back to the dropped part's cell, -1 for none
 };
 
 using LoadoutTest = MergeSceneTest;
@@ -28,14 +28,22 @@ class LoadoutFitTest : public MergeSceneTest, public ::testing::WithParamInterfa
 
 void SetFitted(IdleCarConfigureController& l, types type, int level) {
     switch (type) {
-        case types::CAP: l.SetCapPartToIndex(level); break;
-        case types::DUMBBELL: l.SetDumbBellsPartToIndex(level); break;
-        case types::TREDMILL: l.SetTreadMillsPartToIndex(level); break;
+        case types::CAP:
+            l.SetCapPartToIndex(level);
+            break;
+        case types::DUMBBELL:
+            l.SetDumbBellsPartToIndex(level);
+            break;
+        case types::TREDMILL:
+            l.SetTreadMillsPartToIndex(level);
+            break;
     }
 }
 
 const std::vector<Ref<GameObject>>& Displays(IdleCarConfigureController& l, types type) {
-    return type == types::CAP ? l.allCaps : type == types::DUMBBELL ? l.allDumbBells : l.allTreadMills;
+    return type == types::CAP        ? l.allCaps
+           : type == types::DUMBBELL ? l.allDumbBells
+                                     : l.allTreadMills;
 }
 
 TEST_P(LoadoutFitTest, FollowsTheTable) {
@@ -47,7 +55,8 @@ TEST_P(LoadoutFitTest, FollowsTheTable) {
     if (c.returned < 0) {
         EXPECT_EQ(Stored(0, 1), "free");
     } else {
-        EXPECT_EQ(Stored(0, 1), std::string(CategoryName(c.type)) + " " + std::to_string(c.returned));
+        EXPECT_EQ(Stored(0, 1),
+                  std::string(CategoryName(c.type)) + " " + std::to_string(c.returned));
     }
     Wait(0.7f);
     const auto& displays = Displays(loadout(), c.type);
@@ -95,17 +104,20 @@ TEST_F(LoadoutTest, TheSpawnLevelFollowsTheLoadout) {
     struct Step {
         int cap, dumbBell, treadMill, spawn;
     };
-    for (Step s : {Step{2, 2, 2, 1}, Step{6, 2, 2, 2}, Step{2, 8, 2, 3}, Step{2, 2, 10, 4}, Step{0, 10, 2, 4}}) {
+    for (Step s : {Step{2, 2, 2, 1}, Step{6, 2, 2, 2}, Step{2, 8, 2, 3}, Step{2, 2, 10, 4},
+                   Step{0, 10, 2, 4}}) {
         l.SetCapPartToIndex(s.cap);
         l.SetDumbBellsPartToIndex(s.dumbBell);
         l.SetTreadMillsPartToIndex(s.treadMill);
         l.UpdateUI();
-        EXPECT_EQ(board().PartsToSpawnIndex(), s.spawn) << s.cap << " " << s.dumbBell << " " << s.treadMill;
+        EXPECT_EQ(board().PartsToSpawnIndex(), s.spawn)
+            << s.cap << " " << s.dumbBell << " " << s.treadMill;
     }
     // Bought parts take that level.
     ASSERT_TRUE(board().SpawnRandomParts());
     bool found = false;
-    for (GridPointData* c : board().AllCells()) found = found || (c->isOccupied() && c->StoredLevel() == 4);
+    for (GridPointData* c : board().AllCells())
+        found = found || (c->isOccupied() && c->StoredLevel() == 4);
     EXPECT_TRUE(found);
 }
 

@@ -17,7 +17,8 @@ TEST_F(BoardTest, AFreshBagDealsFourCapsThreeTreadmillsTwoDumbbellsThenAnyKind) 
         if (!board().CanSpawnObject()) {
             GridPointData* next = board().CurrentUnlockingGridPointData();
             next->SetIsLockedInternal(false);
-            board().SetCurrentGrindPointUnlockingQueueIndex(board().CurrentGrindPointUnlockingQueueIndex() + 1);
+            board().SetCurrentGrindPointUnlockingQueueIndex(
+                board().CurrentGrindPointUnlockingQueueIndex() + 1);
         }
         ASSERT_TRUE(board().SpawnRandomParts());
         Wait(0.6f);

@@ -18,7 +18,9 @@ void Press(World& world, Vector2 at) {
     world.Step(1.0f / 60);
 }
 
-GridPointData& QueueCell(GridController& board, size_t i) { return *board.allGrindPointUnlockingQueue[i].Get(); }
+GridPointData& QueueCell(GridController& board, size_t i) {
+    return *board.allGrindPointUnlockingQueue[i].Get();
+}
 
 TEST_F(CellTest, AFreshBoardOffersOnlyTheFirstQueueCell) {
     Step(2);
@@ -133,8 +135,9 @@ TEST_F(CellTest, ALockedCellTurnsRedAndSendsThePartHome) {
     EXPECT_EQ(Stored(0, 1), "Cap 1");
     EXPECT_EQ(Stored(1, 1), "locked");
     EXPECT_EQ(locked.myMesh->material.name, "CellGrey");
-    EXPECT_NEAR(glm::distance(cell(0, 1).characterPlacedHere->transform().position(), cell(0, 1).RestPosition()), 0,
-                1e-3);
+    EXPECT_NEAR(glm::distance(cell(0, 1).characterPlacedHere->transform().position(),
+                              cell(0, 1).RestPosition()),
+                0, 1e-3);
 }
 
 TEST_F(CellTest, AnOpenCellTurnsGreenAndTakesThePart) {

@@ -21,7 +21,8 @@ TEST_F(DragTest, SellingPaysHalfThePartPriceAndRefillsTheBag) {
         const char* key;
         int back;
     };
-    for (Case c : {Case{types::CAP, 3, "FramePartsForRace", 6}, Case{types::DUMBBELL, 0, "WheelPartsForRace", 1},
+    for (Case c : {Case{types::CAP, 3, "FramePartsForRace", 6},
+                   Case{types::DUMBBELL, 0, "WheelPartsForRace", 1},
                    Case{types::TREDMILL, 5, "EnginePartsForRace", 10}}) {
         SCOPED_TRACE(c.key);
         int before = PlayerPrefs::GetInt(c.key, -100);
@@ -63,7 +64,8 @@ TEST_F(DragTest, TheTutorialGatesTheCharacterForCapsButNotForTreadmills) {
     Drag(cell(0, 1).gameObject(), character());
     EXPECT_EQ(Stored(0, 1), "free");
     EXPECT_EQ(loadout().TreadMillsPartToIndex(), 2);
-    EXPECT_EQ(TutorialManager::CurrentStep(), 2 + 2);  // step 1 done; the switched-off steps skipped
+    EXPECT_EQ(TutorialManager::CurrentStep(),
+              2 + 2);  // step 1 done; the switched-off steps skipped
     // The bin opens later still.
     Drag(cell(0, 0).gameObject(), bin());
     EXPECT_EQ(Stored(0, 0), "Cap 2");
@@ -105,7 +107,8 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
         input.QueuePointer(true, {a.x, a.y});
         world.Step(1.0f / 60);
         input.QueuePointerMove({b.x, b.y});
-        for (int i = 0; i < 150; ++i) world.Step(1.0f / 60);  // 2.5 s held: no commit reaches the file
+        for (int i = 0; i < 150; ++i)
+            world.Step(1.0f / 60);  // 2.5 s held: no commit reaches the file
         EXPECT_EQ(PlayerPrefs::GetInt("isOccupied0,0", 0), 0);  // free in memory while held
         store->Flush();
 
@@ -143,7 +146,8 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
 
 enum class Interruption { Pause, FocusLoss, Quit, Interstitial };
 
-class DragInterruptedTest : public MergeSceneTest, public ::testing::WithParamInterface<Interruption> {};
+class DragInterruptedTest : public MergeSceneTest,
+                            public ::testing::WithParamInterface<Interruption> {};
 
 TEST_P(DragInterruptedTest, ReleasesThePartAtItsLastTargetFirst) {
     Put(0, 0, types::CAP, 4);
@@ -153,10 +157,18 @@ TEST_P(DragInterruptedTest, ReleasesThePartAtItsLastTargetFirst) {
     ASSERT_NE(held, nullptr);
     EXPECT_TRUE(held->holdsCommits());
     switch (GetParam()) {
-        case Interruption::Pause: world.ApplicationPause(true); break;
-        case Interruption::FocusLoss: world.ApplicationFocus(false); break;
-        case Interruption::Quit: world.ApplicationQuit(); break;
-        case Interruption::Interstitial: InterstitialAdController::OnInterShowing.Invoke(); break;
+        case Interruption::Pause:
+            world.ApplicationPause(true);
+            break;
+        case Interruption::FocusLoss:
+            world.ApplicationFocus(false);
+            break;
+        case Interruption::Quit:
+            world.ApplicationQuit();
+            break;
+        case Interruption::Interstitial:
+            InterstitialAdController::OnInterShowing.Invoke();
+            break;
     }
     // Merged at the last hover target, stored before the store's forced commit.
     EXPECT_EQ(Stored(0, 1), "Cap 5");
@@ -169,14 +181,18 @@ TEST_P(DragInterruptedTest, ReleasesThePartAtItsLastTargetFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Interruptions, DragInterruptedTest,
-                         ::testing::Values(Interruption::Pause, Interruption::FocusLoss, Interruption::Quit,
-                                           Interruption::Interstitial),
+                         ::testing::Values(Interruption::Pause, Interruption::FocusLoss,
+                                           Interruption::Quit, Interruption::Interstitial),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case Interruption::Pause: return std::string("Pause");
-                                 case Interruption::FocusLoss: return std::string("FocusLoss");
-                                 case Interruption::Quit: return std::string("Quit");
-                                 case Interruption::Interstitial: return std::string("Interstitial");
+                                 case Interruption::Pause:
+                                     return std::string("Pause");
+                                 case Interruption::FocusLoss:
+                                     return std::string("FocusLoss");
+                                 case Interruption::Quit:
+                                     return std::string("Quit");
+                                 case Interruption::Interstitial:
+                                     return std::string("Interstitial");
                              }
                              return std::string("Unknown");
                          });

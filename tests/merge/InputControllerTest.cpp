@@ -12,7 +12,7 @@ namespace bt {
 namespace {
 
 class InputControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         controller = world.CreateObject("Steer")->AddComponent<InputController>();
         controller->E_inputType = InputType::Touch;

@@ -24,7 +24,7 @@
 namespace bt::test {
 
 class MergeSceneTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
@@ -45,8 +45,12 @@ protected:
         EXPECT_NE(found, nullptr) << r << "," << c;
         return *found;
     }
-    IdleCarConfigureController& loadout() { return *world.FindObjectOfType<IdleCarConfigureController>(); }
-    GameObject& character() { return world.FindObjectOfType<IdleCarConfigureComunicator>()->gameObject(); }
+    IdleCarConfigureController& loadout() {
+        return *world.FindObjectOfType<IdleCarConfigureController>();
+    }
+    GameObject& character() {
+        return world.FindObjectOfType<IdleCarConfigureComunicator>()->gameObject();
+    }
     GameObject& bin() { return world.FindObjectOfType<DustBin>()->gameObject(); }
 
     // A part of that category and level in that cell, settled.
@@ -82,7 +86,9 @@ protected:
         world.Service<InputState>().QueuePointer(false, at);
         Step();
     }
-    void Drag(int r0, int c0, int r1, int c1) { Drag(cell(r0, c0).gameObject(), cell(r1, c1).gameObject()); }
+    void Drag(int r0, int c0, int r1, int c1) {
+        Drag(cell(r0, c0).gameObject(), cell(r1, c1).gameObject());
+    }
 
     // "R,C TYPE LEVEL" / "free" / "locked", as the store has it.
     std::string Stored(int r, int c) {
