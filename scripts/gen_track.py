@@ -134,9 +134,8 @@ def rounded_rect(width, depth, radius):
 
 def track(name, route, ramps, nitros):
     s = Scene()
-    s.add("Ground", components=[
-        comp("BoxCollider", size=[700, 1, 700]), box_renderer([0.32, 0.52, 0.28, 1])],
-        position=[0, -0.5, 0], scale=[1, 1, 1])
+    ground = s.add("Ground", components=[comp("BoxCollider", size=[700, 1, 700])], position=[0, -0.5, 0])
+    s.add("GroundVisual", ground, [box_renderer([0.32, 0.52, 0.28, 1])], scale=[700, 1, 700])
     road = s.add("Road")
     seg = 8.0
     n = int(route.length / seg)
@@ -177,9 +176,11 @@ def track(name, route, ramps, nitros):
         s.add(f"Ramp{i}", components=[comp("BoxCollider", size=[12, 0.4, 10]), box_renderer([0.8, 0.45, 0.1, 1])],
               position=r3((p[0], 5 * math.tan(math.radians(tilt)) - 0.2, p[2])),
               rotation=[-tilt, round(yaw, 3), 0])
+        # Over the upper half of the wedge, so the car is off the road when it is touched.
+        dx, dz = route.direction(d)
         s.add(f"RampTrigger{i}", tag="RampTrigger",
-              components=[comp("BoxCollider", isTrigger=True, size=[12, 4, 6])],
-              position=r3((p[0], 2, p[2])), rotation=[0, round(yaw, 3), 0])
+              components=[comp("BoxCollider", isTrigger=True, size=[12, 4, 4])],
+              position=r3((p[0] + dx * 3, 2.2, p[2] + dz * 3)), rotation=[0, round(yaw, 3), 0])
     for i, d in enumerate(nitros):
         p = route.point(d)
         s.add(f"NitroPickup{i}", tag="Nitro",
@@ -210,6 +211,11 @@ def track(name, route, ramps, nitros):
     s.add("CountdownText", cd, [comp("Text", text="3 2 1 GO!", fontSize=120, alignment=4)],
           rect={"anchorMin": [0.5, 0.6], "anchorMax": [0.5, 0.6], "size": [900, 200]})
 
+    # The car a directly opened track (debug mode) is driven in; the menus' cars replace it.
+    p0 = route.point(0)
+    car_template(s, "SceneCar", [0.85, 0.12, 0.1, 1], coupe_config(), 1150, (1.8, 0.6, 4.0), template=False,
+                 position=(p0[0] - fx * 7 - rx * 2.5, 0.05, p0[2] - fz * 7 - rz * 2.5), yaw=route.yaw(0))
+
     ps = s.add("PositioningSystem", components=[comp("PositioningSystem", m_PositioningAndAiPath=route_id,
                                                      m_PathForVisual=route_id)])
     s.add("GameController", components=[comp("GameController", CountdownObject=cd, CountdownTime=3,
@@ -220,9 +226,9 @@ def track(name, route, ramps, nitros):
 
 # --- the regime scene ------------------------------------------------------------------------
 
-def car_template(s, name, color, config, mass, size):
+def car_template(s, name, color, config, mass, size, template=True, position=(0, 0, 0), yaw=0.0):
     w, h, l = size
-    car = s.add(name, template=True, tag="Player", position=[0, 0, 0])
+    car = s.add(name, template=template, tag="Player", position=r3(position), rotation=[0, round(yaw, 3), 0])
     body = s.add("Body", car, [box_renderer(color)], position=[0, 0.85, 0], scale=[w, h, l])
     s.add("Cabin", body, [box_renderer([0.1, 0.1, 0.12, 1])], position=[0, 0.8, -0.1], scale=[0.8, 0.7, 0.45])
     wheels = []
@@ -234,25 +240,27 @@ def car_template(s, name, color, config, mass, size):
                                       box_renderer([1, 0.55, 0.1, 1], "Capsule")],
                   active=False, position=[0, 0.6, -l / 2 - 0.5], rotation=[90, 0, 0], scale=[0.35, 0.5, 0.35])
     engine = s.add("EngineSound", car, [comp("AudioSource", clip="engine_idle", loop=True, playOnAwake=True, volume=0.6)])
-    slip = s.add("SlipSound", car, [comp("AudioSource", clip="slip_asphalt", loop=True, playOnAwake=False)])
+    slip = s.add("SlipSound", car, [comp("AudioSource", clip="", loop=True, playOnAwake=False)])
     s.add("Projector", car, [comp("ProjectorStabilizationTransform")], position=[0, 0.05, 0])
     s.objects[car - 1]["components"] = [
         comp("Rigidbody", mass=mass, angularDrag=0.3, centerOfMass=[0, 0.45, 0]),
         comp("BoxCollider", center=[0, 0.85, 0], size=[w, h, l]),
         comp("Vehicle", carConfig=config, wheels=wheels, bodyRenderers=[body], carName=name),
         comp("PositioningCar"),
-        comp("BoostSystem", minHeightForInAirForRampBoost=0.6, rampBoost=0.25, rampBoostApplyTime=0.3,
+        comp("BoostSystem", minHeightForInAirForRampBoost=0.3, rampBoost=0.25, rampBoostApplyTime=0.3,
              rampBoostTimer=0.4, rampBoostHoldTime=0.5, availableNitro=1, nitroBoost=0.2,
              nitroBoostApplyTime=0.3, nitroBoostTimer=1.2, nitroBoostHoldTime=0.5,
              nitroBoostRemovalTime=0.5, particleSystemForNitro=flame, pickNitro=True),
         comp("AdjustCarConfiguration", minSteerAngle=24, maxSteerAngle=34, minRpm=6500, maxMinRpm=7600,
              minWeight=mass, maxWeight=mass + 300),
         comp("BodyTilt", Body=body, MaxAngle=6),
-        comp("CustomAirControls", minHeightForInAir=1.5, effectSpeedMovement=6, effectSpeedRotation=60),
+        comp("CustomAirControls", minHeightForInAir=1.2, effectSpeedMovement=6, effectSpeedRotation=60),
         comp("LimitInAirRotation", rangeZ=[-25, 25], rangeY=[-360, 360], rangeX=[-25, 25]),
-        comp("CarSoundController", EngineIdleClip="engine_idle", EngineBackFireClip="backfire",
+        comp("CarSoundController", EngineIdleClip="engine_idle", EngineBackFireClip="engine_backfire",
              EngineSource=engine, SlipSource=slip),
     ]
+    if not template:
+        s.objects[car - 1]["components"].append(comp("UserControl"))
     return car
 
 
@@ -260,14 +268,18 @@ def torque_curve():
     return {"keys": [{"time": 0, "value": 0.7}, {"time": 0.5, "value": 1}, {"time": 1, "value": 0.85}]}
 
 
+def coupe_config():
+    return {"MaxSteerAngle": 28, "DriveType": 2, "MaxMotorTorque": 260, "MotorTorqueFromRpmCurve": torque_curve(),
+            "MaxRPM": 7000, "GearsRatio": [3.2, 2.2, 1.6, 1.25, 1.0], "MainRatio": 3.4, "ReversGearRatio": 3.0,
+            "MaxBrakeTorque": 1600}
+
+
 def regime():
     s = Scene()
     # The loadout the race car reads: the merge scene's list lengths, no display objects.
     s.add("CarLoadout", components=[comp("IdleCarConfigureController", allCaps=[None] * 10,
                                          allDumbBells=[None] * 10, allTreadMills=[None] * 10)])
-    coupe = {"MaxSteerAngle": 28, "DriveType": 2, "MaxMotorTorque": 260, "MotorTorqueFromRpmCurve": torque_curve(),
-             "MaxRPM": 7000, "GearsRatio": [3.2, 2.2, 1.6, 1.25, 1.0], "MainRatio": 3.4, "ReversGearRatio": 3.0,
-             "MaxBrakeTorque": 1600}
+    coupe = coupe_config()
     muscle = dict(coupe, MaxMotorTorque=300, GearsRatio=[3.0, 2.0, 1.5, 1.15, 0.95], MaxSteerAngle=26)
     car_template(s, "Car_Coupe", [0.85, 0.12, 0.1, 1], coupe, 1150, (1.8, 0.6, 4.0))
     car_template(s, "Car_Muscle", [0.1, 0.3, 0.85, 1], muscle, 1300, (1.9, 0.65, 4.4))
@@ -302,7 +314,8 @@ def regime():
                    rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0], "size": [10, 180]},
                    rotation=[0, 0, 0])
     s.objects[dash - 1]["components"] = [comp("CarStateUI", SpeedText=speed, CurrentGearText=gear, TahometerArrow=needle,
-                                              MinArrowAngle=135, MaxArrowAngle=-135, divideTheSpeedBy=1, maxSpeed=240)]
+                                              MinArrowAngle=135, MaxArrowAngle=-135, divideTheSpeedBy=1, maxSpeed=240,
+                                              carToCheck=-1)]
     nitro = s.add("NitroButton", ui, [], rect={"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
                                               "size": [240, 240], "position": [30, 30]})
     count = s.add("NitroCount", nitro, [comp("Text", text="0", fontSize=64, alignment=4)],

@@ -32,7 +32,6 @@ namespace bt {
 namespace {
 
 constexpr int kShotWidth = 540, kShotHeight = 960;
-constexpr int kDefaultShotFrames = 30;
 constexpr float kLongestFrame = 0.1f;  // a stall (dragging the window) is not game time
 
 // The window of the running game, for the console's `screenshot` command.
@@ -82,16 +81,6 @@ bool Shoot(const std::string& file, std::string& error) {
         if (args[0] == "open") gRun->overlay->OpenSettings(); else gRun->overlay->CloseSettings();
         return true;
     });
-
-int ShotFrames() {
-    if (const char* text = std::getenv("BRISKTIDE_SCREENSHOT_FRAMES"); text && *text) {
-        char* end = nullptr;
-        long n = std::strtol(text, &end, 10);
-        if (end && *end == '\0' && n >= 0 && n <= 100000) return static_cast<int>(n);
-        Log::Warning(std::string("BRISKTIDE_SCREENSHOT_FRAMES: '") + text + "' is not a frame count; using 30");
-    }
-    return kDefaultShotFrames;
-}
 
 std::string StartScene(const HostOptions& options) {
     if (options.scene) return *options.scene;
@@ -208,7 +197,7 @@ int RunWindowed(const HostOptions& options) {
     }
 
     // --- the loop
-    const int shotFrames = ShotFrames();
+    const int shotFrames = options.screenshotFrames;
     const bool showFps = std::getenv("BRISKTIDE_SHOW_FPS") != nullptr;
     int fpsFrames = 0;
     double fpsBusy = 0;

@@ -1,12 +1,47 @@
 #include "economy/BuyManager.h"
 
+#include "economy/IdleMoneyGenerator.h"
+#include "economy/IncreaseRevenueEffect.h"
 #include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
 #include "merge/BoardServices.h"
+#include "merge/GridController.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
+namespace {
+
+double Cash() {
+    CashManager* cash = CashManager::Instance.Get();
+    return cash ? cash->CurrentCash() : 0;
+}
+
+// The shop writes the balance directly: read, change, write back.
+void ChangeCash(double delta) {
+    if (CashManager* cash = CashManager::Instance.Get()) cash->SetCurrentCash(cash->CurrentCash() + delta);
+}
+
+double Grown(double price, float minimum, float maximum) {
+    double fraction = Random::Range(minimum, maximum);
+    return price + price * fraction;
+}
+
+bool CanSpawn() {
+    GridController* board = GridController::Instance.Get();
+    return board && board->CanSpawnObject();
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+// --- persisted
 
 double BuyManager::InitialPriceBuyPart() const {
     return Utilities::GetDouble(kInitialPriceBuyPartKey, kInitialPriceBuyPartDefault);
@@ -16,11 +51,83 @@ void BuyManager::SetInitialPriceBuyPart(double price) {
     Utilities::SetDouble(kInitialPriceBuyPartKey, price);
 }
 
-void BuyManager::AddCashBack() {
-    // The shop writes the balance directly: read, add, write back.
-    if (CashManager* cash = CashManager::Instance.Get())
-        cash->SetCurrentCash(cash->CurrentCash() + SellBackAmount());
+double BuyManager::InitialPriceIncome() { return Utilities::GetDouble("initialPriceIncome", 140); }
+void BuyManager::SetInitialPriceIncome(double price) { Utilities::SetDouble("initialPriceIncome", price); }
+int BuyManager::FreePartsAllowed() { return PlayerPrefs::GetInt("FreePartsAllowed", 0); }
+void BuyManager::SetFreePartsAllowed(int value) { PlayerPrefs::SetInt("FreePartsAllowed", value); }
+int BuyManager::FreeRevenueBoostAllowed() { return PlayerPrefs::GetInt("FreeRevenueBoostAllowed", 1); }
+void BuyManager::SetFreeRevenueBoostAllowed(int value) { PlayerPrefs::SetInt("FreeRevenueBoostAllowed", value); }
+float BuyManager::BuyIndex() { return PlayerPrefs::GetFloat("buyIndex", 1); }
+void BuyManager::SetBuyIndex(float value) { PlayerPrefs::SetFloat("buyIndex", value); }
+
+// --- buying
+
+void BuyManager::BuyPart() {
+    int freeParts = FreePartsAllowed();
+    GridController* board = GridController::Instance.Get();
+    bool placed = board && board->SpawnRandomParts();
+    if (freeParts > 0) {
+        // A free part is used up whether or not the board had room.
+        SetFreePartsAllowed(freeParts - 1);
+        return;
+    }
+    if (!placed) return;
+    SetBuyIndex(BuyIndex() + 1);
+    ChangeCash(-InitialPriceBuyPart());
+    if (BuyIndex() == 2) SetInitialPriceBuyPart(kSecondPartPrice);
+    else SetInitialPriceBuyPart(Grown(InitialPriceBuyPart(), partsIncreaseRateMinimum, partsIncreaseRateMaximum));
 }
+
+void BuyManager::BuyPartWithAd() {
+    Ref<BuyManager> self(this);
+    BoardServices::ShowRewardedAd([self](bool rewarded) {
+        if (BuyManager* shop = self.Get(); shop && rewarded) shop->Invoke("SpawnPartFromAd", kAdSpawnDelay);
+    });
+}
+
+void BuyManager::SpawnPartFromAd() {
+    // A board filled up meanwhile loses the advert part.
+    if (CanSpawn()) GridController::Instance->SpawnRandomParts();
+}
+
+void BuyManager::IncomeMultiplier() {
+    if (BoardServices::HasTutorial() && BoardServices::TutorialStep() == kIncomeStep) {
+        if (IncreaseRevenueEffect* effect = IncreaseRevenueEffect::Instance.Get()) {
+            effect->ShowEffect();
+            return;
+        }
+        // No effect in the scene: buy at once and still finish the step, or it would never end.
+        IncomeMultiplierInternalLogic();
+        BoardServices::CompleteTutorialStep(kIncomeStep);
+        return;
+    }
+    IncomeMultiplierInternalLogic();
+}
+
+void BuyManager::IncomeMultiplierWithAd() {
+    BoardServices::ShowRewardedAd([](bool rewarded) {
+        if (!rewarded) return;
+        if (IdleMoneyGenerator* income = IdleMoneyGenerator::Instance.Get()) income->UpdateRevenueGeneration(false);
+    });
+}
+
+void BuyManager::IncomeMultiplierInternalLogic() {
+    Log::Info("IncomeMultiplierInternalLogic");
+    IdleMoneyGenerator* income = IdleMoneyGenerator::Instance.Get();
+    int free = FreeRevenueBoostAllowed();
+    if (free > 0) {
+        SetFreeRevenueBoostAllowed(free - 1);
+        if (income) income->UpdateRevenueGeneration(true);
+        return;
+    }
+    ChangeCash(-InitialPriceIncome());
+    SetInitialPriceIncome(Grown(InitialPriceIncome(), revenueIncreaseRateMinimum, revenueIncreaseRateMaximum));
+    if (income) income->UpdateRevenueGeneration(false);
+}
+
+// --- sell-back
+
+void BuyManager::AddCashBack() { ChangeCash(SellBackAmount()); }
 
 void BuyManager::SetSellNowState(bool show) {
     bool completed = BoardServices::IsTutorialCompleted();
@@ -28,11 +135,60 @@ void BuyManager::SetSellNowState(bool show) {
     if (GameObject* idle = sellCashDefault.Get()) idle->SetActive(completed && !show);
 }
 
+// --- lifecycle
+
 void BuyManager::Awake() {
     Instance = this;
 }
 
+void BuyManager::RefreshBuyButton() {
+    Button* button = buyPartButton.Get();
+    Text* caption = buyPartButtonText.Get();
+    if (FreePartsAllowed() > 0) {
+        if (button) button->SetInteractable(true);
+        if (caption) caption->SetText("BUY PARTS");
+        SetShown(freePartsImage, true);
+        return;
+    }
+    double price = InitialPriceBuyPart();
+    double cash = Cash();
+    bool room = CanSpawn();
+    if (caption) caption->SetText("BUY PARTS " + Utilities::CashFormatter(price, true, "F2"));
+    SetShown(freePartsImage, false);
+    if (button) button->SetInteractable(price <= cash && room);
+    if (GameObject* marker = buyPartButtonAdImage.Get()) {
+        if (price <= cash || !room) marker->SetActive(false);
+        else if (BoardServices::IsRewardedAdAvailable() && BoardServices::IsTutorialCompleted()) marker->SetActive(true);
+        // The buy button stays unpressable while its advert marker shows.
+        if (marker->activeSelf() && button) button->SetInteractable(false);
+    }
+}
+
+void BuyManager::RefreshIncomeButton() {
+    Button* button = incomeButton.Get();
+    Text* caption = incomeText.Get();
+    if (FreeRevenueBoostAllowed() > 0) {
+        if (button) button->SetInteractable(true);
+        if (caption) caption->SetText("");
+        SetShown(freeRevenueBoostImage, true);
+        return;
+    }
+    double price = InitialPriceIncome();
+    double cash = Cash();
+    if (caption) caption->SetText(Utilities::CashFormatter(price, true, "F2"));
+    SetShown(freeRevenueBoostImage, false);
+    bool affordable = price <= cash;
+    if (button) button->SetInteractable(affordable);
+    if (affordable) SetShown(incomeButtonAdImage, false);
+    if (BoardServices::IsRewardedAdAvailable() && price > cash && BoardServices::IsTutorialCompleted()) {
+        if (button) button->SetInteractable(true);
+        SetShown(incomeButtonAdImage, true);
+    }
+}
+
 void BuyManager::Update() {
+    RefreshBuyButton();
+    RefreshIncomeButton();
     if (!BoardServices::IsTutorialCompleted()) SetSellNowState(false);
     if (Text* caption = sellCashText.Get())
         caption->SetText("Sell Back " + Utilities::CashFormatter(SellBackAmount(), true, "F2"));
@@ -58,6 +214,20 @@ namespace {
         .Field("sellCashDefault", &BuyManager::sellCashDefault)
         .Property("InitialPriceBuyPart", &BuyManager::InitialPriceBuyPart,
                   &BuyManager::SetInitialPriceBuyPart)
+        .Property("InitialPriceIncome", [](const BuyManager&) { return BuyManager::InitialPriceIncome(); },
+                  [](BuyManager&, double v) { BuyManager::SetInitialPriceIncome(v); })
+        .Property("FreePartsAllowed", [](const BuyManager&) { return BuyManager::FreePartsAllowed(); },
+                  [](BuyManager&, int v) { BuyManager::SetFreePartsAllowed(v); })
+        .Property("FreeRevenueBoostAllowed", [](const BuyManager&) { return BuyManager::FreeRevenueBoostAllowed(); },
+                  [](BuyManager&, int v) { BuyManager::SetFreeRevenueBoostAllowed(v); })
+        .Property("BuyIndex", [](const BuyManager&) { return BuyManager::BuyIndex(); },
+                  [](BuyManager&, float v) { BuyManager::SetBuyIndex(v); })
+        .Method("BuyPart", &BuyManager::BuyPart)
+        .Method("BuyPartWithAd", &BuyManager::BuyPartWithAd)
+        .Method("SpawnPartFromAd", &BuyManager::SpawnPartFromAd)
+        .Method("IncomeMultiplier", &BuyManager::IncomeMultiplier)
+        .Method("IncomeMultiplierWithAd", &BuyManager::IncomeMultiplierWithAd)
+        .Method("IncomeMultiplierInternalLogic", &BuyManager::IncomeMultiplierInternalLogic)
         .Method("AddCashBack", &BuyManager::AddCashBack)
         .Method("SetSellNowState", &BuyManager::SetSellNowState)
         .Register();

@@ -1,6 +1,8 @@
 #pragma once
-// The shop under the merge board. For now the part the board calls: the sell-back area and its
-// caption, and paying the sell-back amount. Buying parts and income upgrades join it here.
+// The shop under the merge board: buys random parts and income upgrades with cash or a
+// rewarded advert, grows both persisted prices after every paid purchase, and shows what an
+// item dropped on the bin pays back. The first income upgrade is free; during the tutorial's
+// income step the upgrade runs through the revenue pop effect.
 
 #include "platform/runtime/Component.h"
 #include "platform/ui/Button.h"
@@ -11,6 +13,10 @@ namespace bt {
 class BuyManager : public Component {
   public:
     static inline Ref<BuyManager> Instance;  // set when created, never cleared
+
+    static constexpr int kIncomeStep = 3;            // the tutorial step of the pop effect
+    static constexpr double kSecondPartPrice = 100;  // the first paid part sets this price
+    static constexpr float kAdSpawnDelay = 0.2f;     // after an advert reward
 
     // --- editor
     float revenueIncreaseRateMinimum = 0.1f;
@@ -34,6 +40,22 @@ class BuyManager : public Component {
     static constexpr double kInitialPriceBuyPartDefault = 50;
     [[nodiscard]] double InitialPriceBuyPart() const;
     void SetInitialPriceBuyPart(double price);
+    [[nodiscard]] static double InitialPriceIncome();  // "initialPriceIncome", default 140
+    static void SetInitialPriceIncome(double price);
+    [[nodiscard]] static int FreePartsAllowed();  // "FreePartsAllowed", default 0
+    static void SetFreePartsAllowed(int value);
+    [[nodiscard]] static int FreeRevenueBoostAllowed();  // "FreeRevenueBoostAllowed", default 1
+    static void SetFreeRevenueBoostAllowed(int value);
+    [[nodiscard]] static float BuyIndex();  // "buyIndex", default 1: 1 + paid parts
+    static void SetBuyIndex(float value);
+
+    // --- buying (bound to the shop's controls by the scene)
+    void BuyPart();
+    void BuyPartWithAd();
+    void SpawnPartFromAd();  // by name, after an advert reward
+    void IncomeMultiplier();
+    void IncomeMultiplierWithAd();
+    void IncomeMultiplierInternalLogic();  // the income purchase itself
 
     // --- sell-back
     [[nodiscard]] double SellBackAmount() const { return InitialPriceBuyPart() * 0.5; }
@@ -43,6 +65,10 @@ class BuyManager : public Component {
     // --- lifecycle
     void Awake() override;
     void Update() override;
+
+  private:
+    void RefreshBuyButton();
+    void RefreshIncomeButton();
 };
 
 }  // namespace bt

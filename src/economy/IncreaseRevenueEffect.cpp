@@ -112,8 +112,7 @@ void IncreaseRevenueEffect::StageThree() {
         DOScale(label->transform(), 0.24f, 0.2f).SetLoops(2, LoopType::Yoyo).OnComplete(complete);
     else
         DelayedCall(*this, 0.4f, complete);
-    // The actual purchase; the shop may be wired in another file, so it is called by name.
-    if (BuyManager* shop = BuyManager::Instance.Get()) InvokeMethod(*shop, "IncomeMultiplierInternalLogic", Value{});
+    if (BuyManager* shop = BuyManager::Instance.Get()) shop->IncomeMultiplierInternalLogic();  // the purchase
 }
 
 Routine IncreaseRevenueEffect::ScaleTween(Ref<GameObject> start, Ref<GameObject> end, Ref<GameObject> toScale,

@@ -38,8 +38,12 @@ float CarStateUI::NeedleAngle(float speedMs) const {
 void CarStateUI::Update() {
     if (GameController::RaceIsEnded()) gameObject().SetActive(false);
     auto& cars = GameController::AllCars();
-    if (carToCheck < 0 || carToCheck >= static_cast<int>(cars.size())) return;
-    Vehicle* car = cars[static_cast<size_t>(carToCheck)].Get();
+    Vehicle* car = nullptr;
+    if (carToCheck < 0) {
+        car = GameController::PlayerCar();  // the race interface shows the player's car
+    } else if (carToCheck < static_cast<int>(cars.size())) {
+        car = cars[static_cast<size_t>(carToCheck)].Get();
+    }
     if (!car) return;
     float speed = car->CurrentSpeed();
     if (CurrentFrame < UpdateFrameCount) {

@@ -18,7 +18,7 @@ public:
     float MinArrowAngle = 0;
     float MaxArrowAngle = -315;
     int CurrentFrame = 0;
-    int carToCheck = 0;
+    int carToCheck = 0;  // index into GameController::AllCars; negative: the player's car
     float divideTheSpeedBy = 1;
     float maxSpeed = 240;
 

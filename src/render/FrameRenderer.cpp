@@ -14,6 +14,7 @@ FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::Render(World& world, int width, int height) {
     batch_.ResetCounters();
+    batch_.NewFrame();
     scene_.ResetCounters();
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
@@ -29,7 +30,7 @@ void FrameRenderer::Render(World& world, int width, int height) {
 
     float pixelsPerUnit = view.height / 1920.0f;
     ui_.BeginFrame(world);
-    scene_.Draw(world);
+    scene_.Draw(world, view.height);
     ui_.DrawScreenCanvases(world, pixelsPerUnit);
     if (overlay_) {
         batch_.Begin(UiRenderer::ScreenProjection(), textures_.white());

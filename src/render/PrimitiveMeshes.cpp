@@ -140,7 +140,7 @@ std::vector<MeshVertex> PrimitiveMeshes::BuildVertices(std::string_view mesh,
     return std::move(b.vertices);
 }
 
-PrimitiveMeshes::PrimitiveMeshes() { glGenBuffers(1, &instanceBuffer_); }
+PrimitiveMeshes::PrimitiveMeshes() = default;
 
 PrimitiveMeshes::~PrimitiveMeshes() {
     for (auto& [name, gpu] : meshes_) {
@@ -148,7 +148,9 @@ PrimitiveMeshes::~PrimitiveMeshes() {
         glDeleteBuffers(1, &gpu.vbo);
         glDeleteBuffers(1, &gpu.ibo);
     }
-    glDeleteBuffers(1, &instanceBuffer_);
+    if (!instanceBuffers_.empty()) {
+        glDeleteBuffers(static_cast<GLsizei>(instanceBuffers_.size()), instanceBuffers_.data());
+    }
 }
 
 PrimitiveMeshes::Gpu& PrimitiveMeshes::Get(std::string_view mesh) {
@@ -184,17 +186,10 @@ PrimitiveMeshes::Gpu& PrimitiveMeshes::Get(std::string_view mesh) {
     attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
     attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, shapeDelta));
 
-    // Per-instance: the model matrix in four columns, colour, uv transform, emission, shape.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint column = 0; column < 4; ++column) {
-        attribute(4 + column, 4, sizeof(MeshInstance), offsetof(MeshInstance, model) + column * sizeof(Vector4));
-        glVertexAttribDivisor(4 + column, 1);
+    for (GLuint i = 4; i <= 11; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
     }
-    attribute(8, 4, sizeof(MeshInstance), offsetof(MeshInstance, color));
-    attribute(9, 4, sizeof(MeshInstance), offsetof(MeshInstance, uvOffsetScale));
-    attribute(10, 4, sizeof(MeshInstance), offsetof(MeshInstance, emission));
-    attribute(11, 1, sizeof(MeshInstance), offsetof(MeshInstance, shapeFactor));
-    for (GLuint i = 8; i <= 11; ++i) glVertexAttribDivisor(i, 1);
     glBindVertexArray(0);
     return meshes_.emplace(key, gpu).first->second;
 }
@@ -202,14 +197,27 @@ PrimitiveMeshes::Gpu& PrimitiveMeshes::Get(std::string_view mesh) {
 void PrimitiveMeshes::Draw(std::string_view mesh, const MeshInstance* instances, int count) {
     if (count <= 0) return;
     Gpu& gpu = Get(mesh);
-    auto bytes = static_cast<GLsizeiptr>(count * sizeof(MeshInstance));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+    if (nextBuffer_ == instanceBuffers_.size()) {
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        instanceBuffers_.push_back(buffer);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances);
     glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[nextBuffer_++]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), instances,
+                 GL_STREAM_DRAW);
+    // Per instance: the model matrix in four columns, colour, uv transform, emission, shape.
+    auto attribute = [](GLuint index, GLint size, size_t offset) {
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<const void*>(offset));
+    };
+    for (GLuint column = 0; column < 4; ++column) {
+        attribute(4 + column, 4, offsetof(MeshInstance, model) + column * sizeof(Vector4));
+    }
+    attribute(8, 4, offsetof(MeshInstance, color));
+    attribute(9, 4, offsetof(MeshInstance, uvOffsetScale));
+    attribute(10, 4, offsetof(MeshInstance, emission));
+    attribute(11, 1, offsetof(MeshInstance, shapeFactor));
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
     glBindVertexArray(0);
     ++drawCalls_;

@@ -40,6 +40,7 @@ public:
 
     // Draws count instances of a mesh (unknown names draw the cube).
     void Draw(std::string_view mesh, const MeshInstance* instances, int count);
+    void NewFrame() noexcept { nextBuffer_ = 0; }  // last frame's instance buffers may be reused
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
     void ResetCounters() noexcept { drawCalls_ = 0; }
 
@@ -55,8 +56,8 @@ private:
     Gpu& Get(std::string_view mesh);
 
     std::unordered_map<std::string, Gpu> meshes_;
-    GLuint instanceBuffer_ = 0;
-    GLsizeiptr instanceCapacity_ = 0;
+    std::vector<GLuint> instanceBuffers_;  // one per draw within a frame (see QuadBatch)
+    size_t nextBuffer_ = 0;
     int drawCalls_ = 0;
 };
 

@@ -39,24 +39,14 @@ QuadBatch::QuadBatch() {
     std::string error;
     if (!program_.Build(kVertex, kFragment, error)) Log::Error("interface shader: " + error);
     glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
+    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glBindVertexArray(0);
     vertices_.reserve(4096);
 }
 
 QuadBatch::~QuadBatch() {
-    glDeleteBuffers(1, &vbo_);
+    if (!buffers_.empty()) glDeleteBuffers(static_cast<GLsizei>(buffers_.size()), buffers_.data());
     glDeleteVertexArrays(1, &vao_);
 }
 
@@ -76,7 +66,8 @@ void QuadBatch::Use(GLuint texture) {
 void QuadBatch::Quad(const Vector3 corners[4], GLuint texture, Vector4 color, Vector4 uvRect) {
     Use(texture);
     Vector2 uv[4] = {{uvRect.x, uvRect.y}, {uvRect.z, uvRect.y}, {uvRect.z, uvRect.w}, {uvRect.x, uvRect.w}};
-    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({corners[i], uv[i], color});
+    Vector3 placed[4] = {Place(corners[0]), Place(corners[1]), Place(corners[2]), Place(corners[3])};
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({placed[i], uv[i], color});
 }
 
 void QuadBatch::Rect(const bt::Rect& rect, GLuint texture, Vector4 color, Vector4 uvRect, float z) {
@@ -90,9 +81,7 @@ void QuadBatch::Rect(const bt::Rect& rect, GLuint texture, Vector4 color, Vector
 void QuadBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
                          GLuint texture) {
     Use(texture);
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
+    for (const BatchVertex* v : {&a, &b, &c}) vertices_.push_back({Place(v->position), v->uv, v->color});
 }
 
 void QuadBatch::Flush() {
@@ -102,14 +91,21 @@ void QuadBatch::Flush() {
     program_.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex));
-    if (bytes > capacity_) {
-        capacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
+    if (nextBuffer_ == buffers_.size()) {
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        buffers_.push_back(buffer);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[nextBuffer_++]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, uv)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<const void*>(offsetof(BatchVertex, color)));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     vertices_.clear();

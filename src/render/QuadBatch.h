@@ -31,8 +31,16 @@ public:
     void Rect(const bt::Rect& rect, GLuint texture, Vector4 color, Vector4 uvRect = {0, 0, 1, 1},
               float z = 0);
     void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, GLuint texture);
+    // Places the following vertices through a model matrix on the CPU (so differently placed
+    // quads still share one draw).
+    void SetTransform(const glm::mat4& model) {
+        model_ = model;
+        transformed_ = true;
+    }
+    void ClearTransform() { transformed_ = false; }
     void Flush();  // draws what is gathered
     void End() { Flush(); }
+    void NewFrame() noexcept { nextBuffer_ = 0; }  // buffers of the last frame may be reused
 
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
     void ResetCounters() noexcept { drawCalls_ = 0; }
@@ -40,14 +48,22 @@ public:
 
 private:
     void Use(GLuint texture);
+    [[nodiscard]] Vector3 Place(Vector3 p) const {
+        return transformed_ ? Vector3(model_ * glm::vec4(p, 1)) : p;
+    }
 
     GlProgram program_;
-    GLuint vao_ = 0, vbo_ = 0;
-    GLsizeiptr capacity_ = 0;
+    GLuint vao_ = 0;
+    // One buffer per flush within a frame: rewriting a buffer that queued draws still read
+    // makes a software rasteriser finish everything queued first.
+    std::vector<GLuint> buffers_;
+    size_t nextBuffer_ = 0;
     std::vector<BatchVertex> vertices_;
     GLuint texture_ = 0;
     GLuint white_ = 0;
     glm::mat4 viewProjection_{1};
+    glm::mat4 model_{1};
+    bool transformed_ = false;
     int drawCalls_ = 0;
 };
 

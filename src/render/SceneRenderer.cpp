@@ -36,7 +36,9 @@ out vec4 vColor;
 out vec4 vEmission;
 void main() {
     vec3 local = aPosition + aShapeDelta * aShape;
-    vNormal = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    // The model matrix itself turns the normals: exact for uniform scale, and close enough
+    // for the stretched boxes of programmer art, without a matrix inverse per vertex.
+    vNormal = mat3(aModel) * aNormal;
     vUv = aUv * aUvOffsetScale.zw + aUvOffsetScale.xy;
     vColor = aColor;
     vEmission = aEmission;
@@ -100,7 +102,7 @@ void SceneRenderer::Gather(World& world) {
     }
 }
 
-bool SceneRenderer::Draw(World& world) {
+bool SceneRenderer::Draw(World& world, float viewportHeight) {
     std::vector<Camera*> cameras = Camera::allCameras();
     if (cameras.empty() || !ok_) {
         glClearColor(kNoCameraColor.r, kNoCameraColor.g, kNoCameraColor.b, 1);
@@ -118,7 +120,7 @@ bool SceneRenderer::Draw(World& world) {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        DrawCamera(world, *camera);
+        DrawCamera(world, *camera, viewportHeight);
     }
     return true;
 }
@@ -144,7 +146,7 @@ void SceneRenderer::DrawItems(std::vector<Item*>& items, bool sortByMesh) {
     }
 }
 
-void SceneRenderer::DrawCamera(World& world, Camera& camera) {
+void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeight) {
     glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     Vector3 eye = camera.transform().position();
 
@@ -180,7 +182,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera) {
         DrawItems(clear, false);
     }
     DrawLinesAndParticles(world, viewProjection, eye);
-    ui_.DrawWorldCanvases(world, viewProjection);
+    ui_.DrawWorldCanvases(world, viewProjection, viewportHeight);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }

@@ -25,10 +25,14 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     [[nodiscard]] bool ok() const noexcept { return ok_; }
-    // Draws into the bound framebuffer's current viewport; false when no camera drew.
-    bool Draw(World& world);
+    // Draws into the bound framebuffer's current viewport (viewportHeight pixels tall); false
+    // when no camera drew.
+    bool Draw(World& world, float viewportHeight);
     [[nodiscard]] int drawCalls() const noexcept { return meshes_.drawCalls(); }
-    void ResetCounters() noexcept { meshes_.ResetCounters(); }
+    void ResetCounters() noexcept {
+        meshes_.ResetCounters();
+        meshes_.NewFrame();
+    }
 
     static constexpr Color kNoCameraColor{0.08f, 0.09f, 0.12f, 1};
 
@@ -40,7 +44,7 @@ private:
         float distance;  // from the camera, for the see-through ones
     };
     void Gather(World& world);
-    void DrawCamera(World& world, Camera& camera);
+    void DrawCamera(World& world, Camera& camera, float viewportHeight);
     void DrawItems(std::vector<Item*>& items, bool sortByMesh);
     void DrawLinesAndParticles(World& world, const glm::mat4& viewProjection, Vector3 eye);
 

@@ -1,7 +1,9 @@
 #pragma once
-// Labels rasterised by SDL2_ttf with the DejaVu fonts and kept as GPU textures, keyed by what
-// shapes them (text, pixel size, wrap width, alignment). A texture unused for a few seconds of
-// frames is dropped, so counters that change every frame do not pile up.
+// Text for the interface, from SDL2_ttf with the DejaVu fonts. Glyphs are rasterised once per
+// size into one atlas texture, and labels are laid out from them (wrapping, alignment,
+// kerning) and cached, so every label of a canvas (and its plain rectangles, from a white
+// patch of the same atlas) draws in one batch: a software rasteriser pays per draw call, not
+// per quad.
 
 #include <epoxy/gl.h>
 
@@ -11,6 +13,9 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
+
+#include "platform/runtime/Math.h"
 
 namespace bt {
 
@@ -18,8 +23,13 @@ class TextCache {
 public:
     enum class Align { Left, Center, Right };
 
-    struct Label {
-        GLuint texture = 0;
+    // One glyph of a laid-out label, in pixels from the label's top left, y down.
+    struct PlacedGlyph {
+        float x, y, width, height;
+        Vector4 uv;  // u0, v0 (top), u1, v1 (bottom)
+    };
+    struct Layout {
+        std::vector<PlacedGlyph> glyphs;
         int width = 0;   // pixels
         int height = 0;
     };
@@ -30,25 +40,45 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     [[nodiscard]] bool ok() const noexcept { return ok_; }
-    // White text on transparent, to be tinted; wrapWidth 0 keeps one line per line break.
-    [[nodiscard]] const Label* Get(const std::string& text, int pixelSize, int wrapWidth,
-                                   Align align, bool bold);
-    void EndFrame();  // ages the cache
-    [[nodiscard]] size_t size() const noexcept { return labels_.size(); }
+    // wrapWidth 0: one line per line break. Null for empty text or without fonts.
+    [[nodiscard]] const Layout* Get(const std::string& text, int pixelSize, int wrapWidth, Align align,
+                                    bool bold);
+    void EndFrame();  // ages the cached layouts
+
+    // --- the atlas
+    [[nodiscard]] GLuint texture() const noexcept { return texture_; }
+    [[nodiscard]] Vector4 whiteUv() const noexcept { return whiteUv_; }  // an opaque white patch
+    [[nodiscard]] size_t size() const noexcept { return layouts_.size(); }
 
     // Markup the editor's rich text allows (<b>, <i>, <color=...>, <size=...>) removed.
     [[nodiscard]] static std::string StripMarkup(const std::string& text);
+    [[nodiscard]] static std::vector<char32_t> DecodeUtf8(const std::string& text);
 
 private:
+    struct Glyph {
+        Vector4 uv;
+        int width = 0, height = 0;  // of the rasterised cell
+        int advance = 0;
+    };
     TTF_Font* Font(int pixelSize, bool bold);
+    const Glyph* GlyphOf(TTF_Font* font, char32_t c, int pixelSize, bool bold);
+    bool Place(int width, int height, int& x, int& y);
+    void ResetAtlas();
+    Layout Build(const std::string& text, int pixelSize, int wrapWidth, Align align, bool bold);
 
     using Key = std::tuple<std::string, int, int, int, bool>;
     struct Entry {
-        Label label;
+        Layout layout;
         std::uint64_t lastUsed = 0;
+        std::uint64_t generation = 0;  // of the atlas it points into
     };
-    std::map<Key, Entry> labels_;
+    std::map<Key, Entry> layouts_;
+    std::map<std::tuple<char32_t, int, bool>, Glyph> glyphs_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    GLuint texture_ = 0;
+    Vector4 whiteUv_{0, 0, 0, 0};
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    std::uint64_t generation_ = 0;
     std::uint64_t frame_ = 0;
     bool ok_ = false;
 };

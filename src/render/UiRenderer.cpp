@@ -75,7 +75,9 @@ Color UiRenderer::TintOf(const Graphic& graphic) const {
     return found == tints_.end() ? Color{1, 1, 1, 1} : found->second;
 }
 
-void UiRenderer::FillRect(const Rect& rect, Color color) { batch_.Rect(rect, batch_.white(), V4(color)); }
+void UiRenderer::FillRect(const Rect& rect, Color color) {
+    batch_.Rect(rect, text_.texture(), V4(color), text_.whiteUv());
+}
 
 void UiRenderer::FillDisc(Vector2 centre, float radius, Color color) {
     batch_.Rect({centre.x - radius, centre.y - radius, radius * 2, radius * 2}, textures_.disc(),
@@ -96,9 +98,10 @@ Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontS
     scale = std::max(scale, 0.01f);
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
     int wrapWidth = wrap ? std::max(1, static_cast<int>(area.width / scale * ppu)) : 0;
-    const TextCache::Label* label = text_.Get(text, pixelSize, wrapWidth, align, bold);
-    if (!label) return {area.x, area.y, 0, 0};
-    float w = label->width / ppu * scale, h = label->height / ppu * scale;
+    const TextCache::Layout* layout = text_.Get(text, pixelSize, wrapWidth, align, bold);
+    if (!layout) return {area.x, area.y, 0, 0};
+    float unit = scale / ppu;  // logical units per label pixel
+    float w = layout->width * unit, h = layout->height * unit;
     float x = horizontal == 0 ? area.x : horizontal == 1 ? area.x + (area.width - w) / 2 : area.x + area.width - w;
     float y = vertical == 0 ? area.y + area.height - h : vertical == 1 ? area.y + (area.height - h) / 2 : area.y;
     if (scale == 1) {
@@ -106,17 +109,27 @@ Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontS
         x = std::round(x * ppu) / ppu;
         y = std::round(y * ppu) / ppu;
     }
-    Rect drawn{x, y, w, h};
-    // The texture's first row is the top of the text.
-    batch_.Rect(drawn, label->texture, V4(color), {0, 1, 1, 0});
-    return drawn;
+    float top = y + h;
+    Vector4 c = V4(color);
+    for (const TextCache::PlacedGlyph& g : layout->glyphs) {
+        Rect r{x + g.x * unit, top - (g.y + g.height) * unit, g.width * unit, g.height * unit};
+        // Atlas rows run top down; the quad's v runs bottom up.
+        batch_.Rect(r, text_.texture(), c, {g.uv.x, g.uv.w, g.uv.z, g.uv.y});
+    }
+    return {x, y, w, h};
 }
 
 void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
+    // A plain image samples the atlas's white patch, so it batches with the labels.
+    if (r.width <= 0 || r.height <= 0) return;
     GLuint texture = textures_.Sprite(image.sprite);
+    bool plain = texture == textures_.white();
+    if (plain) texture = text_.texture();
+    Vector4 white = text_.whiteUv();
+    auto uvOf = [&](Vector4 uv) { return plain ? white : uv; };
     Vector4 c = V4(color);
     if (image.type != Image::Type::Filled) {
-        batch_.Rect(r, texture, c);
+        batch_.Rect(r, texture, c, uvOf({0, 0, 1, 1}));
         return;
     }
     float fill = image.ShownFill();
@@ -126,21 +139,21 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
             float w = r.width * fill;
             bool fromRight = image.fillOrigin == 1;
             Rect part{fromRight ? r.x + r.width - w : r.x, r.y, w, r.height};
-            batch_.Rect(part, texture, c, fromRight ? Vector4{1 - fill, 0, 1, 1} : Vector4{0, 0, fill, 1});
+            batch_.Rect(part, texture, c, uvOf(fromRight ? Vector4{1 - fill, 0, 1, 1} : Vector4{0, 0, fill, 1}));
             return;
         }
         case Image::FillMethod::Vertical: {
             float h = r.height * fill;
             bool fromTop = image.fillOrigin == 1;
             Rect part{r.x, fromTop ? r.y + r.height - h : r.y, r.width, h};
-            batch_.Rect(part, texture, c, fromTop ? Vector4{0, 1 - fill, 1, 1} : Vector4{0, 0, 1, fill});
+            batch_.Rect(part, texture, c, uvOf(fromTop ? Vector4{0, 1 - fill, 1, 1} : Vector4{0, 0, 1, fill}));
             return;
         }
         default:
             break;
     }
     if (fill >= 1) {
-        batch_.Rect(r, texture, c);
+        batch_.Rect(r, texture, c, uvOf({0, 0, 1, 1}));
         return;
     }
     // Radial: a fan about the centre, from the origin edge (bottom, right, top, left).
@@ -156,7 +169,8 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
         return centre + d * t;
     };
     auto vertex = [&](Vector2 p) {
-        return BatchVertex{{p.x, p.y, 0}, {(p.x - r.x) / r.width, (p.y - r.y) / r.height}, c};
+        Vector2 uv = plain ? Vector2{white.x, white.y} : Vector2{(p.x - r.x) / r.width, (p.y - r.y) / r.height};
+        return BatchVertex{{p.x, p.y, 0}, uv, c};
     };
     int steps = std::max(4, static_cast<int>(48 * fill));
     Vector2 previous = edgePoint(start);
@@ -224,16 +238,26 @@ void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
     batch_.End();
 }
 
-void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection) {
+void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection, float viewportHeight) {
+    // Every world-space canvas in one batch: its quads are placed in the world on the CPU.
+    batch_.Begin(viewProjection, textures_.white());
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
         if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
         glm::mat4 model = canvas->transform().LocalToWorld();
-        batch_.Begin(viewProjection * model, textures_.white());
-        // Labels in the scene are rasterised at twice their size in canvas units: sharp enough
-        // at the distances the scenes use, and the cache keeps them.
-        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1, 2);
-        batch_.End();
+        batch_.SetTransform(model);
+        // Labels are rasterised near the size they appear on screen, in quarter-octave steps
+        // so that a moving camera does not make a new size every frame.
+        glm::vec4 a = viewProjection * model * glm::vec4(0, 0, 0, 1);
+        glm::vec4 b = viewProjection * model * glm::vec4(0, 100, 0, 1);
+        float perUnit = 1;
+        if (a.w > 1e-4f && b.w > 1e-4f) {
+            float dy = glm::length(Vector2(b) / b.w - Vector2(a) / a.w) * viewportHeight / 2 / 100;
+            if (dy > 1e-4f) perUnit = std::exp2(std::round(std::log2(dy) * 4) / 4);
+        }
+        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1, std::clamp(perUnit, 0.05f, 4.0f));
     }
+    batch_.ClearTransform();
+    batch_.End();
 }
 
 }  // namespace bt

@@ -29,7 +29,8 @@ public:
     void BeginFrame(World& world);
     // pixelsPerUnit: framebuffer pixels per logical pixel (0.5 at 540 x 960).
     void DrawScreenCanvases(World& world, float pixelsPerUnit);
-    void DrawWorldCanvases(World& world, const glm::mat4& viewProjection);
+    // viewportHeight: framebuffer pixels of the view, to rasterise labels at their shown size.
+    void DrawWorldCanvases(World& world, const glm::mat4& viewProjection, float viewportHeight);
 
     // --- primitives for overlays, in logical screen pixels (call between Begin/End of the
     //     batch with the screen projection)

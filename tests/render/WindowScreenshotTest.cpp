@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A blue background, a red cube in the middle of the view, a white label across the top and
-// an empty, dark strip below it.
+// an empty, dark strip below it; at the bottom a quarter-filled green gauge, and two white
+// buttons, the second not interactable.
 constexpr const char* kProbeScene = R"({
   "objects": [
     {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -6],
@@ -36,7 +37,17 @@ constexpr const char* kProbeScene = R"({
                                                  "color": [1, 1, 1, 1]}}]},
     {"id": 5, "name": "Strip", "parent": 3,
      "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [1080, 200], "position": [0, -200]},
-     "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 1]}}]}
+     "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 1]}}]},
+    {"id": 6, "name": "Gauge", "parent": 3,
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [1080, 100], "position": [0, 100]},
+     "components": [{"type": "Image", "fields": {"type": 3, "fillMethod": 0, "fillAmount": 0.25,
+                                                  "color": [0, 1, 0, 1]}}]},
+    {"id": 7, "name": "Enabled", "parent": 3,
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [400, 80], "position": [0, 220]},
+     "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"id": 8, "name": "Disabled", "parent": 3,
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [400, 80], "position": [600, 220]},
+     "components": [{"type": "Image"}, {"type": "Button", "fields": {"interactable": false}}]}
   ]
 })";
 
@@ -95,7 +106,7 @@ protected:
     std::string log_;
 };
 
-TEST_F(WindowScreenshotTest, DrawsTheMeshAndTheLabel) {
+TEST_F(WindowScreenshotTest, DrawsMeshesLabelsAndWidgetStates) {
     fs::path shot = dir_ / "shot.png";
     int code = Run("--screenshot '" + shot.string() + "'");
     if (NoContext(code)) GTEST_SKIP() << "no OpenGL context under the offscreen driver:\n" << log_;
@@ -129,6 +140,17 @@ TEST_F(WindowScreenshotTest, DrawsTheMeshAndTheLabel) {
     EXPECT_GT(bright, band / 100) << "the label's text is missing";
     EXPECT_LT(bright, band / 2);
     EXPECT_EQ(strayInStrip, 0);
+
+    // The gauge shows its fill only (rows 860..910 of the picture).
+    EXPECT_GT(p.At(60, 885)[1], 230);
+    EXPECT_LT(p.At(60, 885)[2], 30);
+    EXPECT_GT(p.At(400, 885)[2], 230) << "the unfilled part of the gauge is drawn";
+    // An interactable white button is white; the disabled one takes its faded tint.
+    const unsigned char* enabled = p.At(100, 830);
+    const unsigned char* disabled = p.At(400, 830);
+    EXPECT_GT(enabled[0], 240);
+    EXPECT_LT(disabled[0], 180);
+    EXPECT_GT(disabled[0], 40);
 }
 
 TEST_F(WindowScreenshotTest, ConsoleCommandWritesAShotMidScript) {

@@ -49,6 +49,18 @@ void BaseRaceEntity::Update(float dt) {
         }
         allFinished = allFinished && tracker->IsFinished();
     }
+    // The running order by progress; a change is announced to the kit's rating screens.
+    std::vector<int> order(cars.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto progressOf = [&cars](int i) {
+        PositioningCar* t = cars[static_cast<size_t>(i)] ? cars[static_cast<size_t>(i)]->GetComponent<PositioningCar>() : nullptr;
+        return t ? t->ProgressDistance() : -1e30f;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return progressOf(a) > progressOf(b); });
+    if (order != lastOrder_) {
+        lastOrder_ = order;
+        host->RaiseRatingOfPlayersChanged();
+    }
     bool timeUp = playerFinishedAt_ >= 0 && raceTime_ - playerFinishedAt_ >= waitAfterPlayerFinish;
     if (allFinished || timeUp) End();
 }

@@ -62,6 +62,7 @@ protected:
     std::vector<int> finishOrder_;  // grid indices in the order they finished
     std::vector<float> scores_;
     std::vector<float> progressAtEnd_;
+    std::vector<int> lastOrder_;    // running order by progress, for the rating notification
 
 private:
     void End();

@@ -319,7 +319,7 @@ void Vehicle::Drive(float dt) {
     }
 
     // --- brakes: the pedal against the motion, the hand brake on the rear axle
-    float brakeImpulse = carConfig.MaxBrakeTorque / radius * dt / 4;
+    float brakeImpulse = carConfig.MaxBrakeTorque / radius * dt / 2;
     float pedal = 0;
     if (gear_ >= 1 && vertical < 0 && forwardSpeed > 0.5f) pedal = -vertical;
     if (gear_ < 0 && vertical > 0 && forwardSpeed < -0.5f) pedal = vertical;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -15,6 +17,17 @@ namespace {
 constexpr double kCommitInterval = 1.0;  // unscaled seconds between paced commits
 constexpr double kTimeSlack = 1e-9;      // so that 60 frames of 1/60 s make a second
 
+// The crash test's record of every state a run commits: BRISKTIDE_COMMIT_TRACE names a file
+// that gets the whole table after each commit (see tests/proof/).
+void EscapeInto(std::string& out, std::string_view text) {
+    for (char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else out += c;
+    }
+}
+
 }  // namespace
 
 // --- lifecycle
@@ -25,6 +38,9 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dir) {
         store->path_ = dir / "save.db";
         std::vector<PrefsRow> rows;
         store->writer_ = std::make_unique<SqliteWriter>(store->path_, rows);
+        if (const char* trace = std::getenv("BRISKTIDE_COMMIT_TRACE"); trace && *trace) {
+            store->tracePath_ = trace;
+        }
         store->values_.reserve(rows.size());
         for (auto& row : rows) {
             Slot slot{row.type, row.intValue, row.floatValue, std::move(row.text), false};
@@ -198,7 +214,43 @@ void PrefsStore::Commit() {
     sinceCommit_ = 0.0;
     ++commits_;
     rowsCommitted_ += batch.size();
+    if (!tracePath_.empty()) TraceState();
     if (writer_) writer_->Submit(std::move(batch));
+}
+
+// One line per entry, "type<TAB>key<TAB>value" in key order, then "--". Written before the
+// writer sees the batch, so every state the file can hold is in the trace first.
+void PrefsStore::TraceState() const {
+    std::string text;
+    ForEach([&](std::string_view key, Type type, int i, float f, std::string_view t) {
+        char number[32];
+        switch (type) {
+            case Type::Int:
+                text += "int\t";
+                EscapeInto(text, key);
+                std::snprintf(number, sizeof number, "\t%d\n", i);
+                text += number;
+                break;
+            case Type::Float:
+                text += "float\t";
+                EscapeInto(text, key);
+                std::snprintf(number, sizeof number, "\t%.9g\n", static_cast<double>(f));
+                text += number;
+                break;
+            case Type::Text:
+                text += "text\t";
+                EscapeInto(text, key);
+                text += '\t';
+                EscapeInto(text, t);
+                text += '\n';
+                break;
+        }
+    });
+    text += "--\n";
+    if (std::FILE* out = std::fopen(tracePath_.c_str(), "ab")) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
 }
 
 PrefsStore::Figures PrefsStore::GetFigures() const {

@@ -103,6 +103,7 @@ class PrefsStore {
     Map::value_type& Place(std::string_view key, Type type, bool& changed);
     void MarkDirty(Map::value_type& entry);
     void Commit();
+    void TraceState() const;
 
     Map values_;
     std::vector<Map::value_type*> dirty_;   // changed since the last commit (nodes are stable)
@@ -113,6 +114,7 @@ class PrefsStore {
     int holds_ = 0;
     std::uint64_t commits_ = 0;
     std::uint64_t rowsCommitted_ = 0;
+    std::string tracePath_;  // BRISKTIDE_COMMIT_TRACE: every committed state, for crash tests
 };
 
 }  // namespace bt

@@ -1,0 +1,57 @@
+// The console on arbitrary bytes: the tokenizer on the first line, then every line run on a
+// headless session with a save folder of its own. Lines that would run many frames are cut
+// short so that one input stays quick; everything else runs as the player's script would.
+
+#include <sstream>
+
+#include "FuzzSupport.h"
+#include "app/Console.h"
+#include "app/GameSession.h"
+#include "platform/services/InvariantText.h"
+
+namespace {
+
+// Frames or seconds beyond these make an input slow without reaching new code.
+constexpr double kMaxFrames = 120;
+constexpr double kMaxSeconds = 2;
+
+// Any word, so that `expect frames 99999 == ...` is cut too.
+bool TooSlow(const std::vector<std::string>& words) {
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] != "frames" && words[i] != "wait") continue;
+        auto amount = bt::InvariantText::ParseDouble(words[i + 1]);
+        if (!amount || *amount > (words[i] == "frames" ? kMaxFrames : kMaxSeconds)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    bt::fuzz::QuietLog();
+    std::string text(bt::fuzz::AsText(data, size));
+    std::string error;
+    (void)bt::Console::Tokenize(text.substr(0, text.find('\n')), error);
+
+    bt::fuzz::Scratch().Clear();
+    bt::HostOptions options;
+    options.headless = true;
+    options.saveDir = bt::fuzz::Scratch().Path();
+    options.saveDirGiven = true;
+    options.seed = 1;
+    options.clock = "2026-01-01 12:00:00";
+    bt::GameSession session(options);
+    bt::Console console(session);
+    std::istringstream lines(text);
+    std::string line;
+    for (int n = 0; n < 64 && std::getline(lines, line); ++n) {
+        std::string tokenError;
+        auto words = bt::Console::Tokenize(line, tokenError);
+        if (!words || TooSlow(*words)) continue;
+        if (!words->empty() && (*words)[0] == "app" && words->size() > 1 && (*words)[1] == "quit") {
+            break;
+        }
+        (void)console.RunLine(line, error);
+    }
+    return 0;
+}

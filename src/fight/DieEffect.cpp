@@ -1,0 +1,36 @@
+#include "fight/DieEffect.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/runtime/TypeRegistry.h"
+
+namespace bt {
+
+void DieEffect::Start() {
+    myAnimator = GetComponent<Animator>();
+    // Until the knockout the animation drives every body part.
+    for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) {
+        body->SetVelocity(Vector3(0));
+        body->isKinematic = true;
+    }
+    if (Animator* animator = myAnimator.Get()) animator->SetEnabled(true);
+}
+
+void DieEffect::TriggerDieEffect() {
+    for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) {
+        body->SetVelocity(Vector3(0));
+        body->isKinematic = false;
+        body->AddForce(forceVector, ForceMode::VelocityChange);
+    }
+    if (Animator* animator = myAnimator.Get()) animator->SetEnabled(false);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Reflect<DieEffect>("DieEffect")
+                                              .Field("myAnimator", &DieEffect::myAnimator)
+                                              .Field("forceVector", &DieEffect::forceVector)
+                                              .Method("TriggerDieEffect", &DieEffect::TriggerDieEffect)
+                                              .Register();
+}  // namespace
+
+}  // namespace bt

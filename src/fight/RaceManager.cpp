@@ -1,0 +1,198 @@
+#include "fight/RaceManager.h"
+
+#include <cstdio>
+
+#include "fight/FightStatsSettingController.h"
+#include "fight/LevelManager.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/services/Clock.h"
+#include "platform/services/Log.h"
+#include "platform/services/Random.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "services/AdController.h"
+#include "tutorial/TutorialManager.h"
+
+namespace bt {
+
+namespace {
+
+void SetActive(const Ref<GameObject>& object, bool value) {
+    if (GameObject* o = object.Get()) o->SetActive(value);
+}
+
+void SetTextActive(const Ref<Text>& label, bool value) {
+    if (Text* t = label.Get()) t->gameObject().SetActive(value);
+}
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+}  // namespace
+
+// --- persisted
+
+int RaceManager::NumberOfRacesUserHasCompleted() {
+    return PlayerPrefs::GetInt("NumberOfRacesUserHasCompleted", 0);
+}
+void RaceManager::SetNumberOfRacesUserHasCompleted(int value) {
+    PlayerPrefs::SetInt("NumberOfRacesUserHasCompleted", value);
+}
+std::string RaceManager::CoolDownTimer() {
+    return PlayerPrefs::GetString("CoolDownTimer", Clock::Now().FormatGeneral());
+}
+void RaceManager::SetCoolDownTimer(const std::string& value) {
+    PlayerPrefs::SetString("CoolDownTimer", value);
+}
+void RaceManager::MarkCoolDownStart() { SetCoolDownTimer(Clock::Now().FormatGeneral()); }
+bool RaceManager::CanRace() { return PlayerPrefs::GetInt("CanRace", 1) == 1; }
+void RaceManager::SetCanRace(bool value) { PlayerPrefs::SetInt("CanRace", value ? 1 : 0); }
+
+// --- first frame
+
+void RaceManager::Start() {
+    SetActive(raceCanvas, false);
+    SetActive(statsForRace, false);
+    if (Text* t = currentRace.Get()) {
+        t->SetText(std::to_string(NumberOfRacesUserHasCompleted() % kStagesPerRound + 1) + "-8");
+    }
+    if (CanRace()) {
+        SetReady();
+    } else {
+        StartRoutine(StartCoolDownProcess());
+    }
+}
+
+void RaceManager::SetReady() {
+    if (Button* b = raceButton.Get()) b->SetInteractable(true);
+    SetTextActive(coolDownTimerText, false);
+    SetActive(raceButtonRv, false);
+    if (Text* t = currentRace.Get()) t->color = kWhite;
+    SetCanRace(true);
+}
+
+// --- panel
+
+void RaceManager::OnClickRaceButton() {
+    Log::Info("OnClickRaceButton()():  ");
+    if (FightStatsSettingController* stats = statsSettingController.Get()) stats->SetStats();
+    for (const Ref<GameObject>& opponent : allAiOpponents) SetActive(opponent, false);
+    if (!allAiOpponents.empty()) {
+        const int count = static_cast<int>(allAiOpponents.size());
+        SetActive(allAiOpponents[static_cast<size_t>(NumberOfRacesUserHasCompleted() % count)], true);
+    }
+    if (!allNames.empty()) {
+        const int index = Random::Range(0, static_cast<int>(allNames.size()));
+        if (Text* t = enemyName.Get()) t->SetText(allNames[static_cast<size_t>(index)]);
+    }
+    SetActive(raceCanvas, true);
+    SetActive(statsForRace, true);
+    if (AdController* ads = AdController::Instance.Get()) ads->HideBanner();
+}
+
+void RaceManager::OnClickAcceptButton() {
+    PlayerPrefs::SetInt("ShowRetryButton", 1);
+    MarkCoolDownStart();
+    if (TutorialManager* tutorial = TutorialManager::Instance.Get()) tutorial->OnRaceTutorialCompleted();
+    SetActive(raceCanvas, false);
+    SetActive(statsForRace, false);
+    SetNumberOfRacesUserHasCompleted(NumberOfRacesUserHasCompleted() + 1);
+    SetCanRace(false);
+    if (LevelManager* levels = levelManager.Get()) levels->ReloadScene();
+    if (AdController* ads = AdController::Instance.Get()) ads->ShowBanner();
+}
+
+void RaceManager::OnClickCancelButton() {
+    SetActive(raceCanvas, false);
+    SetActive(statsForRace, false);
+    if (AdController* ads = AdController::Instance.Get()) ads->ShowBanner();
+}
+
+void RaceManager::OnClickRaceButtonRv() {
+    AdController* ads = AdController::Instance.Get();
+    if (!ads) return;
+    Ref<RaceManager> self(this);
+    ads->ShowRewardedAd([self](bool earned) {
+        RaceManager* me = self.Get();
+        if (!earned || !me) return;
+        Log::Info("OnClickRaceButtonRv():  True");
+        me->StopAllRoutines();
+        me->SetReady();
+        me->Invoke("OnClickRaceButton", 0.3f);
+    });
+}
+
+// --- cooldown
+
+std::optional<DateTime> RaceManager::StoredCoolDownStart() {
+    return DateTime::ParseLenient(CoolDownTimer());
+}
+
+std::string RaceManager::CoolDownText(const DateTime& now, const DateTime& start) {
+    // The seconds component of the span, truncated towards zero like the span's own field, so
+    // a clock set back shows more than 59.
+    const int64_t wholeSeconds = (now.Ticks() - start.Ticks()) / DateTime::kTicksPerSecond;
+    const int seconds = static_cast<int>(wholeSeconds % 60);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "00:%02d", 59 - seconds);
+    return buffer;
+}
+
+Routine RaceManager::StartCoolDownProcess() {
+    if (Button* b = raceButton.Get()) b->SetInteractable(false);
+    SetTextActive(coolDownTimerText, true);
+    if (Text* t = currentRace.Get()) t->color = disableColor;
+    bool warned = false;
+    while (true) {
+        const DateTime now = Clock::Now();
+        const std::optional<DateTime> start = StoredCoolDownStart();
+        if (!start) {
+            // A start that reads as no date (another culture wrote it) cannot be waited for:
+            // the cooldown ends rather than holding the button forever.
+            if (!warned) {
+                Log::Warning("RaceManager: stored CoolDownTimer '" + CoolDownTimer() +
+                             "' is no date; the cooldown ends");
+                warned = true;
+            }
+            break;
+        }
+        if (!(now < start->AddSeconds(kCoolDownSeconds))) break;
+        AdController* ads = AdController::Instance.Get();
+        SetActive(raceButtonRv, ads && ads->IsRewardedAdAvailable());
+        if (Text* t = coolDownTimerText.Get()) t->SetText(CoolDownText(now, *start));
+        co_await NextFrame();
+    }
+    SetReady();
+}
+
+namespace {
+using R = RaceManager;
+[[maybe_unused]] const bool kRegistered =
+    Reflect<R>("RaceManager")
+        .Field("allNames", &R::allNames)
+        .Field("allAiOpponents", &R::allAiOpponents)
+        .Field("enemyName", &R::enemyName)
+        .Field("currentRace", &R::currentRace)
+        .Field("raceCanvas", &R::raceCanvas)
+        .Field("statsForRace", &R::statsForRace)
+        .Field("statsSettingController", &R::statsSettingController)
+        .Field("levelManager", &R::levelManager)
+        .Field("raceButton", &R::raceButton)
+        .Field("raceButtonRv", &R::raceButtonRv)
+        .Field("coolDownTimerText", &R::coolDownTimerText)
+        .Field("disableColor", &R::disableColor)
+        .Property("NumberOfRacesUserHasCompleted",
+                  [](const R&) { return R::NumberOfRacesUserHasCompleted(); },
+                  [](R&, int v) { R::SetNumberOfRacesUserHasCompleted(v); })
+        .Property("CoolDownTimer", [](const R&) { return R::CoolDownTimer(); },
+                  [](R&, const std::string& v) { R::SetCoolDownTimer(v); })
+        .Property("CanRace", [](const R&) { return R::CanRace(); },
+                  [](R&, bool v) { R::SetCanRace(v); })
+        .Method("OnClickRaceButton", &R::OnClickRaceButton)
+        .Method("OnClickAcceptButton", &R::OnClickAcceptButton)
+        .Method("OnClickCancelButton", &R::OnClickCancelButton)
+        .Method("OnClickRaceButtonRv", &R::OnClickRaceButtonRv)
+        .Register();
+}  // namespace
+
+}  // namespace bt

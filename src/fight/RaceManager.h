@@ -1,0 +1,71 @@
+#pragma once
+// The way into a fight from the merge scene: the fight button with its stage text, the fight
+// panel with the next opponent, a random name and the stats comparison, the counter of fights
+// entered, and the one-minute cooldown after each fight (a rewarded video skips it).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+#include "platform/services/DateTime.h"
+
+namespace bt {
+
+class Button;
+class FightStatsSettingController;
+class LevelManager;
+class Text;
+
+class RaceManager : public Component {
+public:
+    static constexpr double kCoolDownSeconds = 60;
+    static constexpr int kStagesPerRound = 8;   // "{0}-8"
+    static constexpr int kLadderLength = 10;    // opponent = counter mod 10
+
+    // --- editor
+    std::vector<std::string> allNames;
+    std::vector<Ref<GameObject>> allAiOpponents;  // one figure per ladder position
+    Ref<Text> enemyName;
+    Ref<Text> currentRace;  // stage text
+    Ref<GameObject> raceCanvas;
+    Ref<GameObject> statsForRace;
+    Ref<FightStatsSettingController> statsSettingController;
+    Ref<LevelManager> levelManager;
+    Ref<Button> raceButton;
+    Ref<GameObject> raceButtonRv;  // skips the cooldown with a video
+    Ref<Text> coolDownTimerText;
+    Color disableColor{0.5f, 0.5f, 0.5f, 1};
+
+    // --- buttons
+    void OnClickRaceButton();
+    void OnClickAcceptButton();
+    void OnClickCancelButton();
+    void OnClickRaceButtonRv();
+
+    // --- cooldown
+    Routine StartCoolDownProcess();
+    // The stored start, read leniently under the current culture; nullopt when it is no date
+    // (written under another culture, or damaged).
+    [[nodiscard]] static std::optional<DateTime> StoredCoolDownStart();
+    // "00:" + (59 - seconds component of now - start), at least two digits.
+    [[nodiscard]] static std::string CoolDownText(const DateTime& now, const DateTime& start);
+
+    // --- persisted
+    [[nodiscard]] static int NumberOfRacesUserHasCompleted();  // "NumberOfRacesUserHasCompleted"
+    static void SetNumberOfRacesUserHasCompleted(int value);
+    // "CoolDownTimer": the local time in the culture's general pattern; absent reads as now.
+    [[nodiscard]] static std::string CoolDownTimer();
+    static void SetCoolDownTimer(const std::string& value);
+    static void MarkCoolDownStart();  // CoolDownTimer = now
+    [[nodiscard]] static bool CanRace();  // "CanRace", default 1
+    static void SetCanRace(bool value);
+
+    void Start() override;
+
+private:
+    void SetReady();  // button on, timer and video button hidden, stage text white, CanRace 1
+};
+
+}  // namespace bt

@@ -1,0 +1,34 @@
+#pragma once
+// The fight's level number and the two result windows with the reward their buttons pay:
+// 3.5 times the part price for a win, 0.35 times it for a loss.
+
+#include "platform/runtime/Component.h"
+
+namespace bt {
+
+class Text;
+
+class RaceProgressUI : public Component {
+public:
+    static constexpr double kWinRewardFactor = 3.5;
+    static constexpr float kLossRewardFactor = 0.35f;  // single precision, widened when used
+
+    // --- editor
+    Ref<GameObject> levelCompleteUI;
+    Ref<Text> levelCompleteUIRewardText;
+    Ref<GameObject> levelFailUI;
+    Ref<Text> levelFailUIRewardText;
+    Ref<Text> levelNo;
+
+    // --- result (from the turn loop)
+    void OnPlayerWonTheFight();
+    void OnPlayerLossTheFight();
+
+    // --- persisted, read only
+    [[nodiscard]] static double InitialPriceBuyPart();  // "InitialPriceBuyPart", default 50
+    [[nodiscard]] static int NumberOfRacesUserHasCompleted();
+
+    void Start() override;
+};
+
+}  // namespace bt

@@ -1,0 +1,95 @@
+#include "fight/SlapTurnManager.h"
+
+#include "fight/AccuracyBarController.h"
+#include "fight/CharacterSlapController.h"
+#include "fight/RaceProgressUI.h"
+#include "platform/runtime/TypeRegistry.h"
+
+namespace bt {
+
+namespace {
+void SetActive(const Ref<GameObject>& object, bool value) {
+    if (GameObject* o = object.Get()) o->SetActive(value);
+}
+}  // namespace
+
+void SlapTurnManager::Start() {
+    isPlayerTurn = true;
+    CharacterSlapController* player = playerSlapController.Get();
+    if (AccuracyBarController* bar = playerAccuracyBarController.Get()) {
+        bar->ScaleUp(player);
+        bar->StartAnimation();
+    }
+    if (player) player->SetTurn(playerAccuracyBarController.Get(), this);
+    Invoke("SwitchCamera", 0);
+}
+
+void SlapTurnManager::GiveDamage(float animationT, float hitDamageValue, float hitPowerLevel) {
+    CharacterSlapController* player = playerSlapController.Get();
+    CharacterSlapController* ai = aiSlapController.Get();
+    CharacterSlapController* attacker = isPlayerTurn ? player : ai;
+    CharacterSlapController* victim = isPlayerTurn ? ai : player;
+    if (!victim) return;
+    victim->TakeDamage(animationT, hitDamageValue, hitPowerLevel);
+    if (!victim->IsAlive()) {
+        // The loop ends here; isPlayerTurn keeps naming the winner.
+        if (attacker) attacker->PlayCharacterWinAnimation();
+        Invoke("ShowWinCamera", kWinCameraDelay);
+        return;
+    }
+    if (isPlayerTurn) {
+        AccuracyBarController* aiBar = aiAccuracyBarController.Get();
+        if (aiBar) aiBar->SetRandomValue(ai);
+        ai->SetTurn(aiBar, this);
+        ai->AutoHitWithDelay(kAiSlapDelay);
+    } else {
+        AccuracyBarController* playerBar = playerAccuracyBarController.Get();
+        if (playerBar) {
+            playerBar->StartAnimation();
+            playerBar->ScaleUpWithDelay(player);
+        }
+        player->SetTurn(playerBar, this);
+    }
+    isPlayerTurn = !isPlayerTurn;
+    Invoke("SwitchCamera", kCameraSwitchDelay);
+}
+
+void SlapTurnManager::SwitchCamera() {
+    SetActive(playerCamera, isPlayerTurn);
+    SetActive(aiCamera, !isPlayerTurn);
+}
+
+void SlapTurnManager::ShowWinCamera() {
+    if (RaceProgressUI* ui = raceProgressUI.Get()) {
+        if (isPlayerTurn) {
+            ui->OnPlayerWonTheFight();
+        } else {
+            ui->OnPlayerLossTheFight();
+        }
+    }
+    SetActive(playerCamera, false);
+    SetActive(aiCamera, false);
+    SetActive(winPlayerCamera, isPlayerTurn);
+    SetActive(winAiCamera, !isPlayerTurn);
+}
+
+namespace {
+using S = SlapTurnManager;
+[[maybe_unused]] const bool kRegistered =
+    Reflect<S>("SlapTurnManager")
+        .Field("playerSlapController", &S::playerSlapController)
+        .Field("aiSlapController", &S::aiSlapController)
+        .Field("playerAccuracyBarController", &S::playerAccuracyBarController)
+        .Field("aiAccuracyBarController", &S::aiAccuracyBarController)
+        .Field("isPlayerTurn", &S::isPlayerTurn)
+        .Field("playerCamera", &S::playerCamera)
+        .Field("aiCamera", &S::aiCamera)
+        .Field("winPlayerCamera", &S::winPlayerCamera)
+        .Field("winAiCamera", &S::winAiCamera)
+        .Field("raceProgressUI", &S::raceProgressUI)
+        .Method("SwitchCamera", &S::SwitchCamera)
+        .Method("ShowWinCamera", &S::ShowWinCamera)
+        .Register();
+}  // namespace
+
+}  // namespace bt

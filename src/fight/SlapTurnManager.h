@@ -1,0 +1,38 @@
+#pragma once
+// The slap fight's turn loop: the player slaps first, then the fighters alternate until one
+// is knocked out. Hands the turn and the bars over, follows the turn with the cameras, and
+// shows the winner's camera and the result window.
+
+#include "platform/runtime/Component.h"
+
+namespace bt {
+
+class AccuracyBarController;
+class CharacterSlapController;
+class RaceProgressUI;
+
+class SlapTurnManager : public Component {
+public:
+    static constexpr float kAiSlapDelay = 5;
+    static constexpr float kCameraSwitchDelay = 2.5f;
+    static constexpr float kWinCameraDelay = 1.5f;
+
+    // --- editor
+    Ref<CharacterSlapController> playerSlapController;
+    Ref<CharacterSlapController> aiSlapController;  // written by the opponent selection
+    Ref<AccuracyBarController> playerAccuracyBarController;
+    Ref<AccuracyBarController> aiAccuracyBarController;
+    bool isPlayerTurn = true;  // after a knockout: who landed the last slap
+    Ref<GameObject> playerCamera, aiCamera;
+    Ref<GameObject> winPlayerCamera, winAiCamera;
+    Ref<RaceProgressUI> raceProgressUI;  // optional
+
+    // --- turn loop
+    void GiveDamage(float animationT, float hitDamageValue, float hitPowerLevel);
+    void SwitchCamera();
+    void ShowWinCamera();
+
+    void Start() override;
+};
+
+}  // namespace bt

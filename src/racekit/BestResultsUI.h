@@ -1,0 +1,30 @@
+#pragma once
+// The best-results window: total score, best score with its car, best race time and the
+// distance driven, read from the player profile each time it opens.
+
+#include <string>
+
+#include "platform/runtime/Ref.h"
+#include "ui/WindowWithShowHideAnimators.h"
+
+namespace bt {
+
+class Text;
+
+class BestResultsUI : public WindowWithShowHideAnimators {
+public:
+    static constexpr const char* kBestScoreCarKey = "RaceBestScoreCar";
+
+    // --- editor
+    Ref<Text> BestTotalScoreText;
+    Ref<Text> BestScoreText;
+    Ref<Text> BestRaceTimeText;
+    Ref<Text> TotalDistanceText;
+
+    void Open() override;
+
+    // Race times as the kit's results show them: "mm:ss.cc".
+    [[nodiscard]] static std::string FormatRaceTime(float seconds);
+};
+
+}  // namespace bt

@@ -1,0 +1,20 @@
+#pragma once
+// The car on the car-selection turntable: paints every masked part with the chosen colour.
+
+#include <vector>
+
+#include "platform/racing/CarColorPreset.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Ref.h"
+#include "ui/SetColorForMaskMaterial.h"
+
+namespace bt {
+
+class CarInSelectMenuShowcase : public Component {
+public:
+    std::vector<Ref<SetColorForMaskMaterial>> SetColorObjects;  // the painted parts
+
+    void SetColor(const CarColorPreset& color);
+};
+
+}  // namespace bt

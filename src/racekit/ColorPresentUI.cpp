@@ -1,0 +1,35 @@
+#include "racekit/ColorPresentUI.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+namespace bt {
+
+void ColorPresentUI::InitColor(const CarColorPreset& color) {
+    if (Image* main = MainColorImage.Get()) main->color = color.GetColor();
+    if (Image* gloss = SmoothnessImage.Get()) gloss->color.a = color.Smoothness() * MaxSmoothness;
+}
+
+void ColorPresentUI::SelectColor(bool selected) {
+    if (GameObject* frame = SelectedObject.Get()) frame->SetActive(selected);
+    const float s = selected ? InSelectScale : InDeselectScale;
+    transform().localScale = Vector3(s, s, s);
+}
+
+Button* ColorPresentUI::GetButton() const { return GetComponent<Button>(); }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Reflect<ColorPresentUI>("ColorPresentUI")
+                                              .Field("MainColorImage", &ColorPresentUI::MainColorImage)
+                                              .Field("SmoothnessImage", &ColorPresentUI::SmoothnessImage)
+                                              .Field("SelectedObject", &ColorPresentUI::SelectedObject)
+                                              .Field("MaxSmoothness", &ColorPresentUI::MaxSmoothness)
+                                              .Field("InSelectScale", &ColorPresentUI::InSelectScale)
+                                              .Field("InDeselectScale", &ColorPresentUI::InDeselectScale)
+                                              .Method("SelectColor", &ColorPresentUI::SelectColor)
+                                              .Register();
+}  // namespace
+
+}  // namespace bt

@@ -1,0 +1,23 @@
+#include "racekit/DriftRatingPlayerUI.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/ui/Text.h"
+
+namespace bt {
+
+void DriftRatingPlayerUI::UpdateData(const std::string& playerName, int score) {
+    if (Text* t = PlayerNameText.Get()) t->SetText(playerName);
+    if (Text* t = ScoreText.Get()) t->SetText(std::to_string(score));
+}
+
+RectTransform* DriftRatingPlayerUI::Rect() const { return gameObject().rectTransform(); }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Reflect<DriftRatingPlayerUI>("DriftRatingPlayerUI")
+                                              .Field("PlayerNameText", &DriftRatingPlayerUI::PlayerNameText)
+                                              .Field("ScoreText", &DriftRatingPlayerUI::ScoreText)
+                                              .Register();
+}  // namespace
+
+}  // namespace bt

@@ -1,0 +1,135 @@
+#include "racekit/InGameMenu.h"
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/input/Input.h"
+#include "platform/racing/LoadingScreen.h"
+#include "platform/racing/Settings.h"
+#include "platform/racing/Vehicle.h"
+#include "platform/racing/WorldLoading.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Button.h"
+#include "racekit/CameraController.h"
+#include "racekit/GameController.h"
+#include "ui/Window.h"
+#include "ui/WindowsController.h"
+
+namespace bt {
+
+namespace {
+void Bind(const Ref<Button>& button, std::function<void()> action) {
+    if (Button* b = button.Get()) b->AddListener(std::move(action));
+}
+}  // namespace
+
+void InGameMenu::Start() {
+    if (GameObject* blocker = BlockerImage.Get()) blocker->SetActive(false);
+    Ref<InGameMenu> self(this);
+    Bind(SetNextCameraButton, [] {
+        if (CameraController* camera = CameraController::Instance.Get()) camera->SetNextCamera();
+    });
+    Bind(RestartCarButton, [] {
+        if (Vehicle* car = GameController::PlayerCar()) car->ResetCar();
+    });
+    Bind(PauseButton, [self] { if (self) self->Show(); });
+    Bind(ContinueButton, [] {
+        if (WindowsController* windows = WindowsController::Instance()) windows->OnBack(false);
+    });
+    Bind(RestartButton, [self] { if (self) self->RestartScene(); });
+    Bind(SettingsButton, [self] {
+        WindowsController* windows = WindowsController::Instance();
+        if (self && windows && self->InGameSettings) windows->OpenWindow(self->InGameSettings.Get());
+    });
+    Bind(ExitButton, [self] { if (self) self->Exit(); });
+    if (Window* menu = InGameMainMenu.Get()) {
+        menu->OnDisableAction = [self] {
+            if (self) self->OnDisableMainMenu();
+        };
+        subscribed_ = true;
+    }
+}
+
+void InGameMenu::Update() {
+    WindowsController* windows = WindowsController::Instance();
+    if (windows && windows->Current()) return;
+    Window* menu = InGameMainMenu.Get();
+    if (menu && menu->gameObject().activeSelf()) return;
+    if (GameController::RaceIsEnded()) return;
+    if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetJoystickButtonDown(7)) return;
+    Show();
+    if (Button* resume = ContinueButton.Get()) resume->Select();
+}
+
+void InGameMenu::Show() {
+    if (GameObject* blocker = BlockerImage.Get()) blocker->SetActive(true);
+    if (WindowsController* windows = WindowsController::Instance(); windows && InGameMainMenu) {
+        windows->OpenWindow(InGameMainMenu.Get());
+    }
+    SetTimeScale(0);
+}
+
+void InGameMenu::OnDisableMainMenu() {
+    // The settings window opened from the menu: still paused.
+    if (WindowsController* windows = WindowsController::Instance(); windows && windows->HasWindowsHistory()) {
+        return;
+    }
+    if (GameObject* blocker = BlockerImage.Get()) blocker->SetActive(false);
+    SetTimeScale(1);
+}
+
+void InGameMenu::RestartScene() {
+    SetTimeScale(1);
+    if (WorldLoading::HasLoadingParams()) {
+        auto regime = WorldLoading::RegimeSettingsInForce();
+        LoadingScreen::LoadTrack(WorldLoading::Track().SceneName,
+                                 regime ? regime->RegimeSceneName() : std::string());
+    } else {
+        LoadingScreen::LoadScene(world().activeSceneName());
+    }
+}
+
+void InGameMenu::Exit() {
+    SetTimeScale(1);
+    LoadingScreen::LoadScene(Settings::Instance().GetGameSettings().MenuSceneName);
+}
+
+void InGameMenu::SetTimeScale(float scale) {
+    Time::SetTimeScale(scale);
+    UpdateMixer();
+}
+
+bool InGameMenu::IsPaused() const { return Time::timeScale() == 0; }
+
+void InGameMenu::UpdateMixer() { world().Service<AudioMixer>().Update(); }
+
+void InGameMenu::OnDestroy() {
+    StopAllRoutines();
+    if (subscribed_) {
+        if (Window* menu = InGameMainMenu.Get()) menu->OnDisableAction = nullptr;
+    }
+    subscribed_ = false;
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Reflect<InGameMenu>("InGameMenu")
+                                              .Field("BlockerImage", &InGameMenu::BlockerImage)
+                                              .Field("SetNextCameraButton", &InGameMenu::SetNextCameraButton)
+                                              .Field("RestartCarButton", &InGameMenu::RestartCarButton)
+                                              .Field("PauseButton", &InGameMenu::PauseButton)
+                                              .Field("ContinueButton", &InGameMenu::ContinueButton)
+                                              .Field("RestartButton", &InGameMenu::RestartButton)
+                                              .Field("SettingsButton", &InGameMenu::SettingsButton)
+                                              .Field("ExitButton", &InGameMenu::ExitButton)
+                                              .Field("InGameMainMenu", &InGameMenu::InGameMainMenu)
+                                              .Field("InGameSettings", &InGameMenu::InGameSettings)
+                                              .Method("Show", &InGameMenu::Show)
+                                              .Method("RestartScene", &InGameMenu::RestartScene)
+                                              .Method("Exit", &InGameMenu::Exit)
+                                              .Method("SetTimeScale", &InGameMenu::SetTimeScale)
+                                              .Property("IsPaused", &InGameMenu::IsPaused)
+                                              .Register();
+}  // namespace
+
+}  // namespace bt

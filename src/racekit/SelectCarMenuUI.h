@@ -1,0 +1,83 @@
+#pragma once
+// The car selection: browse the cars of the regime in force (buttons, or left and right),
+// see one on the turntable with its parameters or its colour picker, and select it (or buy
+// it first). Selecting loads the chosen track with its regime scene.
+//
+// The menu camera has no kit component yet: the car-selection view is an object switched on
+// while this window is open (CarSelectCameraView), the menu view one switched off.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/racing/CarPreset.h"
+#include "platform/runtime/Ref.h"
+#include "ui/WindowWithShopLogic.h"
+
+namespace bt {
+
+class Button;
+class CarSetColorUI;
+class Text;
+
+class SelectCarMenuUI : public WindowWithShopLogic {
+public:
+    // --- editor
+    Ref<Button> SetNextCarButton;
+    Ref<Button> SetPrevCarButton;
+    Ref<Text> CarCaptionText;
+    Ref<GameObject> CarPosition;               // where the showcase car stands
+    Ref<GameObject> CarParammsPanel;           // the parameter panel
+    Ref<Text> CarParamsText;                   // its lines
+    Ref<CarSetColorUI> CarSetColorPanel;
+    Ref<Button> SelectParamsPanelButton;
+    Ref<Button> SelectColorPanelButton;
+    Ref<GameObject> SelectedButtonBackground;  // highlight behind the active panel button
+    Ref<GameObject> ShownPanelPos;             // where the shown panel goes
+    Ref<GameObject> HiddenPanelPos;            // where the hidden one goes
+    float MovePanelsSpeed = 10;                // fraction of the way per second
+    Ref<GameObject> MenuCameraView;
+    Ref<GameObject> CarSelectCameraView;
+
+    // --- state
+    std::shared_ptr<const CarPreset> SelectedCar;
+    Ref<GameObject> CarInScene;  // the showcase car
+    bool SubmitIsPressed = true;     // edge detection: held input does nothing until released
+    bool HorizontalIsPressed = true;
+    std::function<void(std::shared_ptr<const CarPreset>)> OnSelectCarAction;  // replaces the load
+
+    // --- browsing
+    [[nodiscard]] static std::vector<std::shared_ptr<const CarPreset>> AvailableCars();
+    [[nodiscard]] int CurrentCarIndex() const;
+    void SelectCar(std::shared_ptr<const CarPreset> car);
+    void NextCar();
+    void PrevCar();
+    [[nodiscard]] std::string SelectedCarName() const { return SelectedCar ? SelectedCar->CarName : ""; }
+
+    // --- panels
+    void OnSelectParamsPanel();
+    void OnSelectColorPanel();
+    [[nodiscard]] bool PanelsMoving() const noexcept { return static_cast<bool>(movement_); }
+
+    // --- window
+    void OnSelect() override;
+    void Open() override;
+    void Close() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void SwitchCamera(bool carSelection);
+    void StartPanelMovement(GameObject* shown, GameObject* hidden, const Ref<Button>& highlighted);
+    Routine MovePanels(Ref<GameObject> shown, Ref<GameObject> hidden, Vector2 highlightTarget);
+    Routine FirstFrame();
+    void ShowParams(const CarPreset& car);
+
+    RoutineHandle movement_;
+};
+
+}  // namespace bt

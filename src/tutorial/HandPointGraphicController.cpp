@@ -1,0 +1,73 @@
+#include "tutorial/HandPointGraphicController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/RectTransform.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+
+namespace bt {
+namespace {
+
+template <class V>
+V MoveTowards(V current, V target, float maxStep) {
+    V d = target - current;
+    float length = glm::length(d);
+    if (length <= maxStep || length == 0) return target;
+    return current + d / length * maxStep;
+}
+
+Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+    float dot = std::min(std::fabs(glm::dot(from, to)), 1.0f);
+    float angle = glm::degrees(2 * std::acos(dot));
+    if (angle <= maxDegrees || angle == 0) return to;
+    return glm::slerp(from, to, maxDegrees / angle);
+}
+
+}  // namespace
+
+std::optional<Vector2> HandPointGraphicController::PivotOnCanvas(GameObject& object) {
+    auto rect = RectLayout::CanvasRectOf(object);
+    const RectTransform* layout = object.rectTransform();
+    if (!rect || !layout) return std::nullopt;
+    return Vector2(rect->x + rect->width * layout->pivot.x, rect->y + rect->height * layout->pivot.y);
+}
+
+void HandPointGraphicController::Update() {
+    GameObject* target = HandPoint.Get();
+    if (Image* image = myImage.Get()) image->SetEnabled(target != nullptr);
+    if (!target) return;
+    GameObject* hand = myRect ? myRect.Get() : &gameObject();
+    RectTransform* own = hand->rectTransform();
+    RectTransform* goal = target->rectTransform();
+    if (!own || !goal) return;
+    float dt = Time::deltaTime();
+
+    own->sizeDelta = MoveTowards(own->sizeDelta, goal->sizeDelta, sizeSpeed * dt);
+    own->pivot = MoveTowards(own->pivot, goal->pivot, sizeSpeed * dt);
+    // Positions are compared on the canvas; the step moves the hand's anchored position.
+    auto from = PivotOnCanvas(*hand);
+    auto to = PivotOnCanvas(*target);
+    if (from && to) own->anchoredPosition += MoveTowards(*from, *to, movementSpeed * dt) - *from;
+    Transform& t = hand->transform();
+    t.SetRotation(RotateTowards(t.rotation(), target->transform().rotation(), rotationSpeed * dt));
+    t.localScale = MoveTowards(t.localScale, target->transform().localScale, scaleSpeed * dt);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<HandPointGraphicController>("HandPointGraphicController")
+        .Field("myRect", &HandPointGraphicController::myRect)
+        .Field("myImage", &HandPointGraphicController::myImage)
+        .Field("movementSpeed", &HandPointGraphicController::movementSpeed)
+        .Field("rotationSpeed", &HandPointGraphicController::rotationSpeed)
+        .Field("scaleSpeed", &HandPointGraphicController::scaleSpeed)
+        .Field("sizeSpeed", &HandPointGraphicController::sizeSpeed)
+        .Register();
+}  // namespace
+
+}  // namespace bt

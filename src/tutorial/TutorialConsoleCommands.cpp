@@ -1,0 +1,64 @@
+// Console command `hint`: what the tutorial's pointers show the player to do next, as one
+// console line to run: `tap X Y` while the hand rests on a control, `drag FROM TO` while the
+// hand shows a drag or a hint line is drawn, nothing while no pointer shows. The target is
+// printed, not where the hand is on its way.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "merge/GridPointData.h"
+#include "platform/console/ConsoleRegistry.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/RectLayout.h"
+#include "tutorial/HandDragGesture.h"
+#include "tutorial/HandPointGraphicController.h"
+#include "tutorial/MergeTutorialArrowPartToCar.h"
+#include "tutorial/MergeTutorialArrowPartToPart.h"
+#include "tutorial/TutorialPathController.h"
+
+namespace bt {
+namespace {
+
+std::string CellWords(const GridPointData& cell) {
+    return "cell " + std::to_string(cell.rowIndex) + " " + std::to_string(cell.columnIndex);
+}
+
+bool LineShown(const Ref<TutorialPathController>& path) { return path && path->IsShown(); }
+
+std::string HintLine(World& world) {
+    for (HandDragGesture* gesture : world.FindObjectsOfType<HandDragGesture>()) {
+        std::string line = gesture->ConsoleLine();
+        if (!line.empty()) return line;
+    }
+    if (GameObject* marker = HandPointGraphicController::HandPoint.Get()) {
+        if (auto rect = RectLayout::ScreenRectOf(*marker)) {
+            Vector2 c = rect->Center();
+            return "tap " + std::to_string(std::lround(c.x)) + " " + std::to_string(std::lround(c.y));
+        }
+    }
+    for (MergeTutorialArrowPartToCar* hint : world.FindObjectsOfType<MergeTutorialArrowPartToCar>()) {
+        if (hint->isPlacingPossible && hint->p0Grid && LineShown(hint->tutorialPathController))
+            return "drag " + CellWords(*hint->p0Grid.Get()) + " character";
+    }
+    for (MergeTutorialArrowPartToPart* hint : world.FindObjectsOfType<MergeTutorialArrowPartToPart>()) {
+        if (hint->isMergePossible && hint->p0Grid && hint->p1Grid && LineShown(hint->tutorialPathController))
+            return "drag " + CellWords(*hint->p0Grid.Get()) + " " + CellWords(*hint->p1Grid.Get());
+    }
+    return "";
+}
+
+[[maybe_unused]] const bool kHint = ConsoleRegistry::AddCommand(
+    "hint", "hint", [](ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+            error = "usage: hint";
+            return false;
+        }
+        std::string line = HintLine(ctx.world());
+        if (!line.empty()) ctx.Print(line);
+        return true;
+    });
+
+}  // namespace
+}  // namespace bt

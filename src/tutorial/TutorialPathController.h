@@ -1,0 +1,45 @@
+#pragma once
+// The hint line: an arched, scrolling textured line from a board item to its target, fading
+// in half a second after it is asked for and gone at once when not; never shown once the
+// fight tutorial is done. Each hint drives its own path controller.
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+
+namespace bt {
+
+class LineRenderer;
+
+class TutorialPathController : public Component {
+public:
+    static inline Ref<TutorialPathController> Instance;  // the last one created
+    static constexpr const char* BaseMap = "_MainTex";   // the scrolling texture property
+    static constexpr float kFadeIn = 0.5f;
+    static constexpr int kPoints = 100;
+
+    // --- editor (the line's material is the renderer's own)
+    float movementSpeed = 1;  // seconds for one full texture scroll
+    Ref<LineRenderer> rendererToUse;
+    float arcHeight = 1;
+
+    // --- runtime
+    bool showLine = false;   // asked for by the hints
+    Ref<GameObject> start;   // the two ends
+    Ref<GameObject> end;
+    float timer = 0;         // fade-in clock, 0..0.5 s
+
+    // --- operations
+    void SetTarget(GameObject* target, int index);  // 0: start end, else the far end
+    void UnSetTarget();
+    [[nodiscard]] std::vector<Vector3> MoveTowardsBelt(float steps) const;
+    [[nodiscard]] bool IsShown() const;  // the line is drawn now
+
+    // --- lifecycle
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace bt

@@ -1,0 +1,67 @@
+#pragma once
+// A small merge-scene stand-in for the idle economy: wallet, tap meter, income generator and,
+// when asked, a tutorial manager parked at a step. No board: the step gates read the tutorial.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "economy/ClickPerSecond.h"
+#include "economy/IdleMoneyGenerator.h"
+#include "foundation/CashManager.h"
+#include "foundation/Utilities.h"
+#include "platform/input/InputState.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Random.h"
+#include "platform/store/PlayerPrefs.h"
+#include "tutorial/TutorialManager.h"
+
+namespace bt::test {
+
+class EconomyTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 0.125f;  // exact in binary, so times add up exactly
+    static constexpr int kCheckpoints = 8;
+
+    void SetUp() override {
+        Random::InitState(3);
+        cash = world.CreateObject("Cash")->AddComponent<CashManager>();
+        meter = world.CreateObject("Meter")->AddComponent<ClickPerSecond>();
+        meter->maxTaps = meter->maxTapsForCar = meter->maxTapsForEnvironment = 4;
+        meter->tapsPerSecondRangeChangeSpeed = 100;  // follow the count at once
+        meter->tapsPerSecondRangeChangeSpeedForCar = 100;
+        meter->tapsPerSecondRangeChangeSpeedForEnvironment = 100;
+        income = world.CreateObject("Income")->AddComponent<IdleMoneyGenerator>();
+    }
+
+    // A tutorial with eight checkpoints, parked at `step`.
+    TutorialManager* AddTutorial(int step, bool completed = false) {
+        PlayerPrefs::SetInt("CurrentStep", step);
+        PlayerPrefs::SetInt("IsTutorialCompleted", completed ? 1 : 0);
+        auto* tutorial = world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+        for (int i = 0; i < kCheckpoints; ++i) {
+            tutorial->allTutorialCheckPoints.emplace_back(world.CreateObject("Checkpoint" + std::to_string(i)));
+            tutorial->allTutorialCheckPointsNames.push_back("Step" + std::to_string(i));
+        }
+        return tutorial;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(kFrame);
+    }
+    // A press and, a frame later, the release that counts as the tap.
+    void Tap() {
+        InputState& input = world.Service<InputState>();
+        input.QueuePointer(true, {10, 10});
+        Step();
+        input.QueuePointer(false, {10, 10});
+        Step();
+    }
+
+    World world;
+    CashManager* cash = nullptr;
+    ClickPerSecond* meter = nullptr;
+    IdleMoneyGenerator* income = nullptr;
+};
+
+}  // namespace bt::test

@@ -1,0 +1,62 @@
+// The kit's money label of the car race menus: "$" and the integer, following every change,
+// and shown only while a window is stacked over the main menu.
+
+#include <gtest/gtest.h>
+
+#include "foundation/TotalMoney.h"
+#include "platform/racing/PlayerProfile.h"
+#include "platform/runtime/World.h"
+#include "ui/WindowWithShowHideAnimators.h"
+#include "ui/WindowsController.h"
+
+namespace bt {
+namespace {
+
+class TotalMoneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerProfile::SetMoney(250);
+        window = world.CreateObject("Garage")->AddComponent<WindowWithShowHideAnimators>();
+        controller = world.CreateObject("Windows")->AddComponent<WindowsController>();
+        GameObject* holder = world.CreateObject("Money");
+        holder->SetActive(false);  // wired before it wakes, as a scene does
+        label = world.CreateObject("Label", &holder->transform())->AddComponent<Text>();
+        money = holder->AddComponent<TotalMoney>();
+        money->TotalMoneyText = label;
+        holder->SetActive(true);
+        world.Step(0.05f);
+    }
+
+    World world;
+    WindowWithShowHideAnimators* window = nullptr;
+    WindowsController* controller = nullptr;
+    Text* label = nullptr;
+    TotalMoney* money = nullptr;
+};
+
+TEST_F(TotalMoneyTest, ShowsTheKitMoneyAndFollowsChanges) {
+    EXPECT_EQ(label->text, "$250");
+    PlayerProfile::AddMoney(1250);
+    EXPECT_EQ(label->text, "$1500");
+}
+
+TEST_F(TotalMoneyTest, HiddenWithoutWindowHistory) {
+    EXPECT_FALSE(label->gameObject().activeSelf());
+    controller->OpenWindow(window);
+    world.Step(0.05f);
+    EXPECT_TRUE(label->gameObject().activeSelf());
+    controller->OnBack(false);
+    world.Step(0.05f);
+    EXPECT_FALSE(label->gameObject().activeSelf());
+}
+
+TEST_F(TotalMoneyTest, StopsListeningWhenDestroyed) {
+    Ref<Text> kept(label);
+    world.Destroy(&money->gameObject());
+    world.Step(0.05f);
+    PlayerProfile::AddMoney(1);  // must not reach the destroyed label
+    EXPECT_FALSE(kept);
+}
+
+}  // namespace
+}  // namespace bt

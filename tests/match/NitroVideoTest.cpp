@@ -1,0 +1,67 @@
+// The nitro button paid by a rewarded video, on the simulated advertising client.
+
+#include <gtest/gtest.h>
+
+#include "match/BoostSystem.h"
+#include "match/NitroUIButton.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "services/BootRig.h"
+
+namespace bt::test {
+namespace {
+
+struct NitroVideoRig : BootRig {
+    BoostSystem* boost = nullptr;
+    NitroUIButton* nitro = nullptr;
+    Button* button = nullptr;
+    GameObject* adImage = nullptr;
+    GameObject* gauge = nullptr;
+
+    NitroVideoRig() {
+        PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+        StartAndLoad();
+        GameObject* car = world.CreateObject("Car");
+        car->AddComponent<Rigidbody>()->useGravity = false;
+        boost = car->AddComponent<BoostSystem>();
+        boost->availableNitro = 0;
+        GameObject* ui = world.CreateObject("NitroButton");
+        button = ui->AddComponent<Button>();
+        adImage = world.CreateObject("AdImage");
+        gauge = world.CreateObject("Gauge");
+        gauge->SetActive(false);
+        nitro = ui->AddComponent<NitroUIButton>();
+        nitro->boostSystem = boost;
+        nitro->myButton = button;
+        nitro->adImage = adImage;
+        nitro->BGImage = gauge;
+        Step();
+    }
+};
+
+TEST(NitroVideoTest, WithoutAChargeTheVideoMarkerShowsAndAnEarnedVideoStartsANitro) {
+    NitroVideoRig rig;
+    ASSERT_TRUE(rig.ads->IsRewardedAdAvailable());
+    EXPECT_TRUE(rig.button->enabled());
+    EXPECT_TRUE(rig.adImage->activeSelf());
+    rig.nitro->OnClickApplyNos();
+    rig.RunUntil([&] { return rig.boost->nitroBoostInProgress; }, 10);
+    EXPECT_TRUE(rig.boost->nitroBoostInProgress);
+    EXPECT_EQ(rig.boost->availableNitro, 0) << "the granted charge is spent by the nitro";
+    EXPECT_FALSE(rig.adImage->activeSelf());
+}
+
+TEST(NitroVideoTest, ARefusedVideoGrantsNothingAndStartsNoGauge) {
+    NitroVideoRig rig;
+    rig.client().SetNextRewardedOutcome(RewardedOutcome::Refuse);
+    rig.nitro->OnClickApplyNos();
+    rig.Run(1);
+    EXPECT_EQ(rig.boost->availableNitro, 0);
+    EXPECT_FALSE(rig.boost->triggerNitroBoost);
+    EXPECT_FALSE(rig.boost->nitroBoostInProgress);
+    EXPECT_FALSE(rig.gauge->activeSelf());
+}
+
+}  // namespace
+}  // namespace bt::test

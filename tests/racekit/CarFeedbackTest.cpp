@@ -1,0 +1,208 @@
+// The car feedback components and the race camera.
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/input/InputState.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/racing/GameOptions.h"
+#include "platform/racing/Vehicle.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/store/PlayerPrefs.h"
+#include "racekit/BodyTilt.h"
+#include "racekit/CameraController.h"
+#include "racekit/CarSoundController.h"
+#include "racekit/CarStateUI.h"
+#include "racekit/ControlUI.h"
+#include "racekit/ProjectorStabilizationTransform.h"
+
+namespace bt::test {
+namespace {
+
+struct TiltCase {
+    const char* name;
+    float speed, angle, expected;
+};
+
+class BodyTiltTest : public ::testing::TestWithParam<TiltCase> {};
+
+TEST_P(BodyTiltTest, LeanFollowsAngleAndSpeed) {
+    BodyTilt tilt;
+    EXPECT_NEAR(tilt.LeanFor(GetParam().speed, GetParam().angle), GetParam().expected, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BodyTiltTest,
+                         ::testing::Values(TiltCase{"Forwards36kmh", 10, 20, -2.4f},
+                                           TiltCase{"Forwards120kmhLimited", 120 / 3.6f, 80, -10},
+                                           TiltCase{"Reversing18kmh", 5, 170, -1.2f},
+                                           TiltCase{"BelowOneMetrePerSecond", 0.9f, 45, 0},
+                                           TiltCase{"ExactlyBackwardsWraps", 10, 0.0f - 180, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CarSoundTest, SlipLoudnessAndPitch) {
+    CarSoundController s;
+    EXPECT_FLOAT_EQ(s.SlipVolume(0.6f), 0.3f);
+    EXPECT_FLOAT_EQ(s.SlipPitch(0.6f), 0.75f);
+    EXPECT_FLOAT_EQ(s.SlipVolume(2), 1);
+    EXPECT_FLOAT_EQ(s.SlipPitch(2), 1);
+}
+
+TEST(CarSoundTest, OutsideARaceSceneBothSourcesStopAndTheComponentSwitchesOff) {
+    World world;
+    LogCapture log;
+    GameObject* car = world.CreateObject("Car");
+    auto* engine = world.CreateObject("Engine")->AddComponent<AudioSource>();
+    engine->clip = "none";
+    auto* sound = car->AddComponent<CarSoundController>();
+    sound->EngineSource = engine;
+    world.Step(0.02f);
+    EXPECT_FALSE(sound->enabled());
+    EXPECT_FALSE(engine->isPlaying());
+}
+
+struct SpeedTextCase {
+    const char* name;
+    float speed, divide;
+    const char* text;
+};
+
+class SpeedTextTest : public ::testing::TestWithParam<SpeedTextCase> {};
+
+TEST_P(SpeedTextTest, AtLeastTwoDigitsNoDecimals) {
+    EXPECT_EQ(CarStateUI::FormatSpeed(GetParam().speed, GetParam().divide), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpeedTextTest,
+                         ::testing::Values(SpeedTextCase{"Rounded", 5.5f, 1, "20"},
+                                           SpeedTextCase{"Standing", 0, 1, "00"},
+                                           SpeedTextCase{"OneDigit", 1, 1, "04"},
+                                           SpeedTextCase{"Fast", 50, 1, "180"},
+                                           SpeedTextCase{"Divided", 50, 2, "90"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CarStateUITest, NeedleIsNotLimitedAboveMaxSpeed) {
+    CarStateUI ui;
+    ui.MinArrowAngle = 0;
+    ui.MaxArrowAngle = -315;
+    ui.maxSpeed = 180;
+    EXPECT_FLOAT_EQ(ui.NeedleAngle(0), 0);
+    EXPECT_FLOAT_EQ(ui.NeedleAngle(50), -315);
+    EXPECT_FLOAT_EQ(ui.NeedleAngle(100), -630);
+}
+
+// --- camera ------------------------------------------------------------------------------------
+
+class CameraTest : public ::testing::Test {
+protected:
+    CameraTest() { world.MakeCurrent(); }
+    CameraController* MakeRig(int views) {
+        GameObject* rig = world.CreateObject("Rig");
+        rig->SetActive(false);
+        auto* cam = rig->AddComponent<CameraController>();
+        for (int i = 0; i < views; ++i) {
+            GameObject* holder = world.CreateObject("View" + std::to_string(i), &rig->transform());
+            holder->AddComponent<Camera>();
+            CameraPreset p;
+            p.CameraHolder = holder;
+            p.SetPositionSpeed = 5;
+            cam->CamerasPreset.push_back(p);
+        }
+        rig->SetActive(true);
+        return cam;
+    }
+    World world;
+};
+
+TEST_F(CameraTest, StoredIndexIsWrappedIntoTheViews) {
+    PlayerPrefs::SetInt("CameraIndex", 5);
+    CameraController* cam = MakeRig(3);
+    EXPECT_EQ(cam->ActivePresetIndex, 2);
+    EXPECT_TRUE(cam->CamerasPreset[2].CameraHolder->activeSelf());
+    EXPECT_FALSE(cam->CamerasPreset[0].CameraHolder->activeSelf());
+    EXPECT_EQ(cam->Wrap(-1), 2);
+    EXPECT_EQ(cam->Wrap(3), 0);
+}
+
+TEST_F(CameraTest, NextOnTheLastViewGoesToTheFirstAndIsStored) {
+    PlayerPrefs::SetInt("CameraIndex", 2);
+    CameraController* cam = MakeRig(3);
+    world.Service<InputState>().QueueKey(KeyCode::C, true);
+    world.Step(0.02f);
+    EXPECT_EQ(cam->ActivePresetIndex, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("CameraIndex", -1), 0);
+    EXPECT_TRUE(cam->CamerasPreset[0].CameraHolder->activeSelf());
+    EXPECT_FALSE(cam->CamerasPreset[2].CameraHolder->activeSelf());
+}
+
+TEST_F(CameraTest, SqrMinDistanceIsTwiceTheMinimumAndWithoutARaceTheCameraHolds) {
+    PlayerPrefs::SetInt("CameraIndex", 0);
+    CameraController* cam = MakeRig(1);
+    EXPECT_FLOAT_EQ(cam->SqrMinDistance, 0.2f);
+    cam->transform().SetPosition({1, 2, 3});
+    world.Step(0.02f);
+    EXPECT_EQ(cam->TargetPoint(), Vector3(1, 2, 3));
+    EXPECT_EQ(cam->transform().position(), Vector3(1, 2, 3));
+}
+
+TEST_F(CameraTest, ASecondCameraLosesItsController) {
+    CameraController* first = MakeRig(1);
+    MakeRig(1);
+    world.Step(0.02f);
+    EXPECT_EQ(world.FindObjectsOfType<CameraController>(true).size(), 1u);
+    EXPECT_EQ(CameraController::Instance.Get(), first);
+}
+
+// --- on-screen controls and the projector -----------------------------------------------------
+
+TEST(ControlUITest, ShownOnlyForItsSchemeAndHiddenOnDesktopWhenMobileOnly) {
+    World world;
+    Application::SetPlatform(AppPlatform::Android);
+    GameOptions::SetControlType(ControlType::SteerWheel);
+    GameObject* wheel = world.CreateObject("Wheel");
+    wheel->AddComponent<ControlUI>()->ShowControlType = ControlType::SteerWheel;
+    GameObject* arrows = world.CreateObject("Arrows");
+    arrows->SetActive(false);
+    arrows->AddComponent<ControlUI>();  // Arrows
+    arrows->SetActive(true);
+    EXPECT_FALSE(arrows->activeSelf());
+    GameOptions::SetControlType(ControlType::Arrows);
+    EXPECT_TRUE(arrows->activeSelf());
+    EXPECT_FALSE(wheel->activeSelf());
+    EXPECT_EQ(OnScreenControl::Current(), arrows->GetComponent<ControlUI>());
+
+    Application::SetPlatform(AppPlatform::Desktop);
+    GameOptions::SetControlType(ControlType::SteerWheel);
+    EXPECT_FALSE(wheel->activeSelf()) << "mobile-only panel on a desktop build";
+    GameOptions::SetControlType(ControlType::Arrows);
+}
+
+TEST(ProjectorTest, WithoutACarItLogsAndDestroysItself) {
+    World world;
+    LogCapture log;
+    Ref<GameObject> o(world.CreateObject("Projector"));
+    o->AddComponent<ProjectorStabilizationTransform>();
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_FALSE(o);
+    EXPECT_TRUE(log.Contains("no car"));
+}
+
+TEST(ProjectorTest, FollowsTheHeadingButNotPitchOrRoll) {
+    World world;
+    GameObject* car = world.CreateObject("Car");
+    car->AddComponent<Vehicle>();
+    GameObject* p = world.CreateObject("Projector", &car->transform());
+    p->AddComponent<ProjectorStabilizationTransform>();
+    car->transform().SetRotation(QuaternionFromEuler({20, 90, 15}));
+    world.Step(0.02f);
+    Vector3 f = p->transform().forward();
+    EXPECT_NEAR(f.x, 1, 1e-4);
+    EXPECT_NEAR(f.y, 0, 1e-4);
+    EXPECT_NEAR(p->transform().up().y, 1, 1e-4);
+}
+
+}  // namespace
+}  // namespace bt::test

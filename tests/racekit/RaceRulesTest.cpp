@@ -1,0 +1,73 @@
+// The kit's race rules on a small scene: finishing, finishing by force, results and payment.
+
+#include "platform/racing/AiControl.h"
+#include "platform/racing/PositioningCar.h"
+#include "platform/racing/Vehicle.h"
+#include "racekit/RaceFixture.h"
+
+namespace bt::test {
+namespace {
+
+using RaceRulesTest = RaceTest;
+
+TEST_F(RaceRulesTest, AfterThePlayerFinishesTheRestAreFinishedByForceInTheirRunningOrder) {
+    SmallRaceParams(2);
+    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(3)));
+    StepFrames(2);
+    auto& cars = GameController::AllCars();
+    ASSERT_EQ(cars.size(), 3u);
+    for (auto& car : cars) {
+        if (auto* ai = car->GetComponent<AiControl>()) ai->SetEnabled(false);
+        car->GetComponent<PositioningCar>()->SetEnabled(false);  // progress set by hand below
+    }
+    GameController::RaceEntity->waitAfterPlayerFinish = 1;
+    int notifications = 0;
+    GameController::Instance->OnEndGameAction.Add([&] { ++notifications; });
+    StepSeconds(3.1f);
+    ASSERT_TRUE(GameController::RaceIsStarted());
+    Vehicle* player = GameController::PlayerCar();
+    std::vector<Vehicle*> others;
+    for (auto& car : cars) {
+        if (car.Get() != player) others.push_back(car.Get());
+    }
+    others[0]->GetComponent<PositioningCar>()->SetProgressDistance(50);
+    others[1]->GetComponent<PositioningCar>()->SetProgressDistance(80);
+    player->GetComponent<PositioningCar>()->SetProgressDistance(161);  // the square is 160 long
+    int money = PlayerProfile::Money();
+    StepFrames(2);
+    EXPECT_TRUE(player->GetComponent<PositioningCar>()->IsFinished());
+    EXPECT_FALSE(GameController::RaceIsEnded());
+    StepSeconds(1.1f);
+    ASSERT_TRUE(GameController::RaceIsEnded());
+    EXPECT_EQ(notifications, 1);
+    const auto& results = GameController::RaceEntity->Results();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].car.Get(), player);
+    EXPECT_FALSE(results[0].forced);
+    EXPECT_EQ(results[1].car.Get(), others[1]);
+    EXPECT_TRUE(results[1].forced);
+    EXPECT_TRUE(others[1]->GetComponent<PositioningCar>()->IsForceFinished());
+    EXPECT_EQ(results[2].car.Get(), others[0]);
+    EXPECT_EQ(PlayerProfile::Money(), money + 1000);
+}
+
+TEST(RacePrizeTest, PrizesByPlaceAndHalfTheLastBeyondTheTable) {
+    struct NoHost : RaceHost {
+        std::vector<Vehicle*> RaceCars() const override { return {}; }
+        Vehicle* RacePlayerCar() const override { return nullptr; }
+        bool IsRaceStarted() const override { return false; }
+        bool IsRaceEnded() const override { return false; }
+        int RaceLapsCount() const override { return 1; }
+        BaseRaceEntity* RaceRules() const override { return nullptr; }
+        void RaiseEndGame() override {}
+        void RaiseRatingOfPlayersChanged() override {}
+    } host;
+    RaceEntity rules(host);
+    EXPECT_EQ(rules.PrizeFor(1), 1000);
+    EXPECT_EQ(rules.PrizeFor(4), 100);
+    EXPECT_EQ(rules.PrizeFor(6), 50);
+    EXPECT_EQ(rules.PrizeFor(0), 0);
+}
+
+}  // namespace
+}  // namespace bt::test

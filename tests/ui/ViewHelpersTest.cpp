@@ -1,0 +1,131 @@
+// The small view helpers of the menus and the race: random and preset colours on renderers,
+// the fake-shadow switch, the desktop hider, and the two animation-state behaviours.
+
+#include <gtest/gtest.h>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/racing/GameOptions.h"
+#include "platform/runtime/World.h"
+#include "platform/services/Application.h"
+#include "platform/visual/MeshRenderer.h"
+#include "ui/HideObjectForBuildStandalone.h"
+#include "ui/HideObjectIfShadowsEnabled.h"
+#include "ui/SetColorForMaskMaterial.h"
+#include "ui/SetRandomColorForMaterial.h"
+
+namespace bt {
+namespace {
+
+TEST(SetRandomColorForMaterialTest, OneColourIsAlwaysTheOneApplied) {
+    for (int i = 0; i < 5; ++i) {
+        World world;
+        GameObject* o = world.CreateObject("Crowd");
+        o->SetActive(false);
+        auto* renderer = o->AddComponent<MeshRenderer>();
+        o->AddComponent<SetRandomColorForMaterial>()->Colors = {Color{0.2f, 0.4f, 0.6f, 1}};
+        o->SetActive(true);
+        EXPECT_FLOAT_EQ(renderer->GetColor("_Color").b, 0.6f);
+        EXPECT_FLOAT_EQ(renderer->material.color.b, 1);  // the material itself is untouched
+    }
+}
+
+TEST(SetRandomColorForMaterialTest, EmptyListLeavesTheRendererAlone) {
+    World world;
+    GameObject* o = world.CreateObject("Crowd");
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    o->AddComponent<SetRandomColorForMaterial>();
+    EXPECT_FALSE(renderer->HasPropertyOverrides());
+}
+
+TEST(SetColorForMaskMaterialTest, WritesColourAndSmoothnessAsOverrides) {
+    World world;
+    GameObject* o = world.CreateObject("Body");
+    auto* renderer = o->AddComponent<MeshRenderer>();
+    CarColorPreset red;
+    red.m_Color = {1, 0, 0, 1};
+    red.m_Smoothness = 0.9f;
+    o->AddComponent<SetColorForMaskMaterial>()->SetColor(red);
+    EXPECT_FLOAT_EQ(renderer->GetColor("_Color").g, 0);
+    EXPECT_FLOAT_EQ(renderer->GetFloat("_Smoothness"), 0.9f);
+    EXPECT_FLOAT_EQ(renderer->material.smoothness, 0.5f);
+}
+
+TEST(HideObjectIfShadowsEnabledTest, FollowsTheShadowQuality) {
+    World world;
+    GameOptions::SetShadowQuality(ShadowQuality::Off);
+    GameObject* blob = world.CreateObject("Blob");
+    blob->AddComponent<HideObjectIfShadowsEnabled>();
+    EXPECT_TRUE(blob->activeSelf());
+    GameOptions::SetShadowQuality(ShadowQuality::High);
+    EXPECT_FALSE(blob->activeSelf());
+    GameOptions::SetShadowQuality(ShadowQuality::Off);
+    EXPECT_TRUE(blob->activeSelf());
+}
+
+TEST(HideObjectIfShadowsEnabledTest, HiddenWhenCreatedWithShadowsOn) {
+    World world;
+    GameOptions::SetShadowQuality(ShadowQuality::Low);
+    GameObject* blob = world.CreateObject("Blob");
+    blob->AddComponent<HideObjectIfShadowsEnabled>();
+    EXPECT_FALSE(blob->activeSelf());
+}
+
+TEST(HideObjectForBuildStandaloneTest, HiddenOnDesktopOnly) {
+    World world;
+    Application::SetPlatform(AppPlatform::Desktop);
+    GameObject* desktop = world.CreateObject("Stick");
+    desktop->AddComponent<HideObjectForBuildStandalone>();
+    Application::SetPlatform(AppPlatform::Android);
+    GameObject* phone = world.CreateObject("Stick");
+    phone->AddComponent<HideObjectForBuildStandalone>();
+    Application::SetPlatform(AppPlatform::Desktop);
+    EXPECT_FALSE(desktop->activeSelf());
+    EXPECT_TRUE(phone->activeSelf());
+}
+
+// Open sets "IsOpen" on entering and clears it on leaving; "Go" is reset when Open is left, so
+// a "Go" set while Open ran does not fire again later.
+constexpr const char* kBehaviours = R"({
+  "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Back", "type": "trigger"},
+                 {"name": "IsOpen", "type": "bool"}],
+  "defaultState": "Idle",
+  "states": [
+    {"name": "Idle", "clip": {"length": 1}},
+    {"name": "Open", "clip": {"length": 1}, "behaviours": [
+      {"type": "SwitchBoolState", "fields": {"OnEnter": true, "BoolStateName": "IsOpen", "NewValue": true}},
+      {"type": "SwitchBoolState", "fields": {"OnExit": true, "BoolStateName": "IsOpen", "NewValue": false}},
+      {"type": "ResetTriggerState", "fields": {"OnExit": true, "TriggerName": "Go"}}]}
+  ],
+  "transitions": [
+    {"from": "Idle", "to": "Open", "conditions": [{"parameter": "Go", "mode": "If"}]},
+    {"from": "Open", "to": "Idle", "conditions": [{"parameter": "Back", "mode": "If"}]}
+  ]
+})";
+
+TEST(StateBehavioursTest, SwitchBoolAndResetTriggerActOnTheirFlags) {
+    std::string error;
+    auto controller = AnimatorController::Parse(kBehaviours, "Behaviours", error);
+    ASSERT_TRUE(controller) << error;
+    AnimatorController::Provide("UiBehavioursTest", controller);
+    World world;
+    auto* animator = world.CreateObject("Panel")->AddComponent<Animator>();
+    animator->controller = "UiBehavioursTest";
+    world.Step(0.1f);
+    animator->SetTrigger("Go");
+    world.Step(0.1f);
+    EXPECT_TRUE(animator->IsInState("Open"));
+    EXPECT_TRUE(animator->GetBool("IsOpen"));
+
+    animator->SetTrigger("Go");  // stale while open
+    animator->SetTrigger("Back");
+    world.Step(0.1f);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_FALSE(animator->GetBool("IsOpen"));
+    world.Step(0.1f);
+    EXPECT_TRUE(animator->IsInState("Idle"));  // the stale "Go" was reset on leaving
+    AnimatorController::ClearCache();
+}
+
+}  // namespace
+}  // namespace bt
