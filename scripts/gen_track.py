@@ -277,8 +277,8 @@ def coupe_config():
 def regime():
     s = Scene()
     # The loadout the race car reads: the merge scene's list lengths, no display objects.
-    s.add("CarLoadout", components=[comp("IdleCarConfigureController", allCaps=[None] * 10,
-                                         allDumbBells=[None] * 10, allTreadMills=[None] * 10)])
+    s.add("CarLoadout", components=[comp("IdleCarConfigureController", allCaps=[None] * 18,
+                                         allDumbBells=[None] * 20, allTreadMills=[None] * 19)])
     coupe = coupe_config()
     muscle = dict(coupe, MaxMotorTorque=300, GearsRatio=[3.0, 2.0, 1.5, 1.15, 0.95], MaxSteerAngle=26)
     car_template(s, "Car_Coupe", [0.85, 0.12, 0.1, 1], coupe, 1150, (1.8, 0.6, 4.0))
