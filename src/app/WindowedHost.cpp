@@ -44,8 +44,9 @@ WindowedRun* gRun = nullptr;
 
 bool Shoot(const std::string& file, std::string& error) {
     if (!gRun || !gRun->renderer) {
-        error = "screenshot: needs the window (run without --headless; SDL_VIDEODRIVER=offscreen "
-                "works without a display)";
+        error =
+            "screenshot: needs the window (run without --headless; SDL_VIDEODRIVER=offscreen "
+            "works without a display)";
         return false;
     }
     auto pixels = gRun->renderer->Capture(gRun->session->world(), kShotWidth, kShotHeight);
@@ -78,7 +79,10 @@ bool Shoot(const std::string& file, std::string& error) {
             error = "sound-settings: needs the window";
             return false;
         }
-        if (args[0] == "open") gRun->overlay->OpenSettings(); else gRun->overlay->CloseSettings();
+        if (args[0] == "open")
+            gRun->overlay->OpenSettings();
+        else
+            gRun->overlay->CloseSettings();
         return true;
     });
 
@@ -89,11 +93,12 @@ std::string StartScene(const HostOptions& options) {
 }
 
 void NoDisplay(const std::string& reason) {
-    std::cerr << "brisktide: cannot open the game window: " << reason << "\n"
-              << "  Without a display, play through the headless console: brisktide --headless "
-                 "[--script FILE]\n"
-              << "  or render without any X server: SDL_VIDEODRIVER=offscreen brisktide --screenshot "
-                 "out.png\n";
+    std::cerr
+        << "brisktide: cannot open the game window: " << reason << "\n"
+        << "  Without a display, play through the headless console: brisktide --headless "
+           "[--script FILE]\n"
+        << "  or render without any X server: SDL_VIDEODRIVER=offscreen brisktide --screenshot "
+           "out.png\n";
 }
 
 }  // namespace
@@ -158,11 +163,13 @@ int RunWindowed(const HostOptions& options) {
 
     SdlInput input;
     input.SetPointerFilter([&](Vector2 at, SdlInput::PointerPhase phase) {
-        auto p = phase == SdlInput::PointerPhase::Down ? HostOverlay::Phase::Down
+        auto p = phase == SdlInput::PointerPhase::Down   ? HostOverlay::Phase::Down
                  : phase == SdlInput::PointerPhase::Move ? HostOverlay::Phase::Move
                                                          : HostOverlay::Phase::Up;
         return overlay.Pointer(world, at, p);
     });
+    input.SetKeyFilter(
+        [&](KeyCode key, bool down) { return key == KeyCode::Escape && overlay.BackKey(down); });
     SDL_StartTextInput();
 
     // --- every frame, however it was asked for, is drawn
@@ -178,7 +185,8 @@ int RunWindowed(const HostOptions& options) {
     Console console(session);
     if (!console.RunLine("scene " + StartScene(options), error)) {
         Log::Error(error);
-        return 1;
+        // A scene that hands over to another at once (a loader) still leaves one to show.
+        if (world.scenes().empty()) return 1;
     }
 
     int exitCode = 0;
@@ -193,6 +201,11 @@ int RunWindowed(const HostOptions& options) {
             SDL_PumpEvents();
             if (!console.Execute(line, number)) exitCode = 1;
             if (Application::QuitRequested()) break;
+        }
+        // Nobody can play on in an offscreen window: the script's end is the run's end.
+        if (!shooting && GameWindow::DriverName() == "offscreen") {
+            session.Quit();
+            return exitCode;
         }
     }
 
@@ -284,11 +297,12 @@ int RunWindowed(const HostOptions& options) {
             // BRISKTIDE_SHOW_FPS: frames per second and the time a frame takes before pacing.
             ++fpsFrames;
             fpsBusy += std::chrono::duration<double>(spent).count();
-            double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - fpsSince).count();
+            double elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - fpsSince).count();
             if (elapsed >= 2) {
-                Log::Info("fps " + std::to_string(static_cast<int>(fpsFrames / elapsed + 0.5)) + ", frame " +
-                          std::to_string(fpsBusy / fpsFrames * 1000).substr(0, 5) + " ms, draw calls " +
-                          std::to_string(renderer.lastDrawCalls()));
+                Log::Info("fps " + std::to_string(static_cast<int>(fpsFrames / elapsed + 0.5)) +
+                          ", frame " + std::to_string(fpsBusy / fpsFrames * 1000).substr(0, 5) +
+                          " ms, draw calls " + std::to_string(renderer.lastDrawCalls()));
                 fpsFrames = 0;
                 fpsBusy = 0;
                 fpsSince = std::chrono::steady_clock::now();

@@ -23,7 +23,7 @@ namespace bt {
 class World;
 
 class FrameRenderer {
-public:
+  public:
     FrameRenderer();
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
@@ -44,7 +44,7 @@ public:
     [[nodiscard]] int lastDrawCalls() const noexcept { return lastDrawCalls_; }
     [[nodiscard]] UiRenderer& ui() noexcept { return ui_; }
 
-private:
+  private:
     TextureCache textures_;
     TextCache text_;
     QuadBatch batch_;

@@ -47,7 +47,8 @@ bool GameWindow::Open(const WindowSettings& settings, bool hidden, std::string& 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (hidden) flags |= SDL_WINDOW_HIDDEN;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (settings.x && settings.y && OnSomeDisplay(*settings.x + settings.width / 2, *settings.y + 16)) {
+    if (settings.x && settings.y &&
+        OnSomeDisplay(*settings.x + settings.width / 2, *settings.y + 16)) {
         x = *settings.x;
         y = *settings.y;
     }
@@ -109,8 +110,10 @@ std::optional<Vector2> GameWindow::ToLogical(float windowX, float windowY, bool 
     float px = windowX * drawable.x / static_cast<float>(ww);
     float py = (static_cast<float>(wh) - windowY) * drawable.y / static_cast<float>(wh);
     Rect view = Viewport();
-    Vector2 logical{(px - view.x) / view.width * kLogicalWidth, (py - view.y) / view.height * kLogicalHeight};
-    bool inside = logical.x >= 0 && logical.y >= 0 && logical.x <= kLogicalWidth && logical.y <= kLogicalHeight;
+    Vector2 logical{(px - view.x) / view.width * kLogicalWidth,
+                    (py - view.y) / view.height * kLogicalHeight};
+    bool inside = logical.x >= 0 && logical.y >= 0 && logical.x <= kLogicalWidth &&
+                  logical.y <= kLogicalHeight;
     if (!inside && !clamp) return std::nullopt;
     logical.x = std::clamp(logical.x, 0.0f, kLogicalWidth);
     logical.y = std::clamp(logical.y, 0.0f, kLogicalHeight);
@@ -145,6 +148,8 @@ int GameWindow::RefreshRate() const {
     return 60;
 }
 
-void GameWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GameWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace bt

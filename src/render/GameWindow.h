@@ -14,7 +14,7 @@
 namespace bt {
 
 class GameWindow {
-public:
+  public:
     GameWindow() = default;
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -47,7 +47,7 @@ public:
     [[nodiscard]] bool vsync() const noexcept { return vsync_; }
     void Swap();
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool fullscreen_ = false;

@@ -75,7 +75,11 @@ void GlProgram::Set(const char* name, Vector4 value) {
 void GlProgram::Set(const char* name, Vector3 value) {
     glUniform3f(Location(name), value.x, value.y, value.z);
 }
-void GlProgram::Set(const char* name, float value) { glUniform1f(Location(name), value); }
-void GlProgram::Set(const char* name, int value) { glUniform1i(Location(name), value); }
+void GlProgram::Set(const char* name, float value) {
+    glUniform1f(Location(name), value);
+}
+void GlProgram::Set(const char* name, int value) {
+    glUniform1i(Location(name), value);
+}
 
 }  // namespace bt

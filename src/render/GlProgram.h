@@ -12,7 +12,7 @@
 namespace bt {
 
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
@@ -30,7 +30,7 @@ public:
     void Set(const char* name, float value);
     void Set(const char* name, int value);
 
-private:
+  private:
     GLint Location(const char* name);
 
     GLuint program_ = 0;

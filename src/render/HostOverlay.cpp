@@ -19,7 +19,9 @@ AdsClient* ShowingClient(World& world) {
     return client && client->showingFullScreen() ? client : nullptr;
 }
 
-Rect Grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+Rect Grow(const Rect& r, float by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
 
 }  // namespace
 
@@ -32,14 +34,15 @@ void HostOverlay::Draw(World& world, UiRenderer& ui, float ppu) {
         ui.FillRect({0, 0, 1080, 1920}, {0.05f, 0.05f, 0.08f, 0.96f});
         ui.FillRect({90, 760, 900, 520}, {0.16f, 0.45f, 0.85f, 1});
         AdFormat format = ads->ShowingFormat().value_or(AdFormat::Interstitial);
-        const char* kind = format == AdFormat::Rewarded ? "Rewarded video"
+        const char* kind = format == AdFormat::Rewarded  ? "Rewarded video"
                            : format == AdFormat::AppOpen ? "App open advert"
                                                          : "Interstitial advert";
         ui.DrawLabel("Test Ad", {90, 1080, 900, 160}, 110, kMiddleCenter, kInk, ppu);
         ui.DrawLabel(kind, {90, 930, 900, 100}, 56, kMiddleCenter, kInk, ppu);
         int remaining = static_cast<int>(std::ceil(ads->FullScreenRemaining()));
         bool rewarded = ads->ShowingFormat() == AdFormat::Rewarded;
-        std::string countdown = (rewarded ? "Reward in " : "Closes in ") + std::to_string(remaining) + " s";
+        std::string countdown =
+            (rewarded ? "Reward in " : "Closes in ") + std::to_string(remaining) + " s";
         ui.DrawLabel(countdown, {90, 790, 900, 100}, 60, kMiddleCenter, {1, 0.9f, 0.3f, 1}, ppu);
         ui.FillDisc(kAdClose.Center(), kAdClose.width / 2, {0.9f, 0.9f, 0.9f, 1});
         ui.DrawLabel("X", kAdClose, 64, kMiddleCenter, {0.1f, 0.1f, 0.1f, 1}, ppu);
@@ -62,7 +65,8 @@ void HostOverlay::Draw(World& world, UiRenderer& ui, float ppu) {
         ui.FillRect({r.x, r.y, r.width * value, r.height}, {0.3f, 0.75f, 0.35f, 1});
         ui.FillDisc({r.x + r.width * value, r.y + r.height / 2}, 34, kInk);
         ui.DrawLabel(std::to_string(static_cast<int>(std::lround(value * 100))) + "%",
-                     {r.x, r.y + r.height + 10, r.width, 60}, 40, 5, {0.8f, 0.8f, 0.8f, 1}, ppu);  // right
+                     {r.x, r.y + r.height + 10, r.width, 60}, 40, 5, {0.8f, 0.8f, 0.8f, 1},
+                     ppu);  // right
     };
     slider("Music", kMusicSlider, musicVolume);
     slider("Sound effects", kEffectsSlider, effectsVolume);
@@ -75,6 +79,18 @@ void HostOverlay::SetSlider(int which, Vector2 at) {
     float value = std::clamp((at.x - r.x) / r.width, 0.0f, 1.0f);
     (which == 1 ? musicVolume : effectsVolume) = value;
     if (onVolumesChanged) onVolumesChanged();
+}
+
+bool HostOverlay::BackKey(bool down) {
+    if (!settingsOpen_ && !swallowBackUp_) return false;
+    if (down) {
+        settingsOpen_ = false;
+        swallowBackUp_ = true;
+        if (onSettingsClosed) onSettingsClosed();
+    } else {
+        swallowBackUp_ = false;
+    }
+    return true;
 }
 
 bool HostOverlay::Pointer(World& world, Vector2 p, Phase phase) {
@@ -95,8 +111,10 @@ bool HostOverlay::Pointer(World& world, Vector2 p, Phase phase) {
     // The open window is modal: every press is its own.
     switch (phase) {
         case Phase::Down:
-            if (Grow(kMusicSlider, 30).Contains(p)) dragging_ = 1;
-            else if (Grow(kEffectsSlider, 30).Contains(p)) dragging_ = 2;
+            if (Grow(kMusicSlider, 30).Contains(p))
+                dragging_ = 1;
+            else if (Grow(kEffectsSlider, 30).Contains(p))
+                dragging_ = 2;
             if (dragging_) SetSlider(dragging_, p);
             pressedClose_ = kPanelClose.Contains(p) || !kPanel.Contains(p);
             return true;

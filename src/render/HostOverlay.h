@@ -15,7 +15,7 @@ class World;
 class UiRenderer;
 
 class HostOverlay {
-public:
+  public:
     enum class Phase { Down, Move, Up };
 
     // --- settings shown in the sound window
@@ -30,6 +30,8 @@ public:
     void Draw(World& world, UiRenderer& ui, float pixelsPerUnit);
     // The pointer, before the game sees it; true: the overlay takes this press.
     bool Pointer(World& world, Vector2 logical, Phase phase);
+    // Escape (the back key) closes the open sound window; true: the game does not see it.
+    bool BackKey(bool down);
 
     [[nodiscard]] bool settingsOpen() const noexcept { return settingsOpen_; }
     void OpenSettings() { settingsOpen_ = true; }
@@ -43,13 +45,14 @@ public:
     static constexpr Rect kEffectsSlider{220, 820, 640, 40};
     static constexpr Rect kPanelClose{390, 690, 300, 90};
 
-private:
+  private:
     [[nodiscard]] bool SettingsButtonShown(World& world) const;
     void SetSlider(int which, Vector2 at);
 
     bool settingsOpen_ = false;
     int dragging_ = 0;  // 1 music, 2 effects
     bool pressedClose_ = false;
+    bool swallowBackUp_ = false;  // the release of the Escape that closed the window
 };
 
 }  // namespace bt

@@ -31,7 +31,9 @@ struct Builder {
 
     void Box(Vector3 center, Vector3 size) {
         Vector3 h = size * 0.5f;
-        auto P = [&](float x, float y, float z) { return center + Vector3(x * h.x, y * h.y, z * h.z); };
+        auto P = [&](float x, float y, float z) {
+            return center + Vector3(x * h.x, y * h.y, z * h.z);
+        };
         Quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), {0, 0, 1});
         Quad(P(1, -1, -1), P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), {0, 0, -1});
         Quad(P(1, -1, 1), P(1, -1, -1), P(1, 1, -1), P(1, 1, 1), {1, 0, 0});
@@ -41,7 +43,8 @@ struct Builder {
     }
 
     // A sphere, or a capsule when stretch > 0 (the hemispheres pulled apart along y).
-    void Sphere(Vector3 center, Vector3 radii, float stretch = 0, int rings = 12, int segments = 16) {
+    void Sphere(Vector3 center, Vector3 radii, float stretch = 0, int rings = 12,
+                int segments = 16) {
         unsigned base = static_cast<unsigned>(vertices.size());
         for (int r = 0; r <= rings; ++r) {
             float v = static_cast<float>(r) / rings;
@@ -86,10 +89,11 @@ struct Builder {
             unsigned c = Add(center + Vector3(0, side * h, 0), n, {0.5f, 0.5f});
             for (int s = 0; s <= segments; ++s) {
                 float theta = static_cast<float>(s) / segments * 2 * kPi;
-                Add(center + Vector3(std::cos(theta) * radius, side * h, std::sin(theta) * radius), n,
-                    {0.5f + std::cos(theta) / 2, 0.5f + std::sin(theta) / 2});
+                Add(center + Vector3(std::cos(theta) * radius, side * h, std::sin(theta) * radius),
+                    n, {0.5f + std::cos(theta) / 2, 0.5f + std::sin(theta) / 2});
             }
-            for (int s = 0; s < segments; ++s) indices.insert(indices.end(), {c, c + 1 + s, c + 2 + s});
+            for (int s = 0; s < segments; ++s)
+                indices.insert(indices.end(), {c, c + 1 + s, c + 2 + s});
         }
     }
 };
@@ -100,13 +104,13 @@ void Figure(Builder& b, float bulk) {
     float chest = 0.55f + 0.35f * bulk;
     float arm = 0.09f + 0.08f * bulk;
     float leg = 0.11f + 0.06f * bulk;
-    b.Sphere({0, 0.78f, 0}, {0.2f, 0.22f, 0.2f});                         // head
-    b.Box({0, 0.28f, 0}, {chest, 0.7f, 0.28f + 0.14f * bulk});            // torso
-    b.Box({0, -0.12f, 0}, {0.5f + 0.1f * bulk, 0.2f, 0.26f});             // hips
+    b.Sphere({0, 0.78f, 0}, {0.2f, 0.22f, 0.2f});               // head
+    b.Box({0, 0.28f, 0}, {chest, 0.7f, 0.28f + 0.14f * bulk});  // torso
+    b.Box({0, -0.12f, 0}, {0.5f + 0.1f * bulk, 0.2f, 0.26f});   // hips
     float shoulder = chest / 2 + arm;
     for (float side : {-1.0f, 1.0f}) {
-        b.Sphere({side * shoulder, 0.3f, 0}, {arm, 0.33f, arm}, 0.05f);   // arms
-        b.Sphere({side * 0.14f, -0.6f, 0}, {leg, 0.42f, leg}, 0.05f);     // legs
+        b.Sphere({side * shoulder, 0.3f, 0}, {arm, 0.33f, arm}, 0.05f);  // arms
+        b.Sphere({side * 0.14f, -0.6f, 0}, {leg, 0.42f, leg}, 0.05f);    // legs
     }
 }
 
@@ -174,8 +178,9 @@ PrimitiveMeshes::Gpu& PrimitiveMeshes::Get(std::string_view mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
+                 GL_STATIC_DRAW);
     auto attribute = [](GLuint index, GLint size, GLsizei stride, size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,

@@ -32,7 +32,7 @@ struct MeshInstance {
 };
 
 class PrimitiveMeshes {
-public:
+  public:
     PrimitiveMeshes();
     ~PrimitiveMeshes();
     PrimitiveMeshes(const PrimitiveMeshes&) = delete;
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] static std::vector<MeshVertex> BuildVertices(std::string_view mesh,
                                                                std::vector<unsigned>& indices);
 
-private:
+  private:
     struct Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;

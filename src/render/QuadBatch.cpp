@@ -65,8 +65,10 @@ void QuadBatch::Use(GLuint texture) {
 
 void QuadBatch::Quad(const Vector3 corners[4], GLuint texture, Vector4 color, Vector4 uvRect) {
     Use(texture);
-    Vector2 uv[4] = {{uvRect.x, uvRect.y}, {uvRect.z, uvRect.y}, {uvRect.z, uvRect.w}, {uvRect.x, uvRect.w}};
-    Vector3 placed[4] = {Place(corners[0]), Place(corners[1]), Place(corners[2]), Place(corners[3])};
+    Vector2 uv[4] = {
+        {uvRect.x, uvRect.y}, {uvRect.z, uvRect.y}, {uvRect.z, uvRect.w}, {uvRect.x, uvRect.w}};
+    Vector3 placed[4] = {Place(corners[0]), Place(corners[1]), Place(corners[2]),
+                         Place(corners[3])};
     for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({placed[i], uv[i], color});
 }
 
@@ -81,7 +83,8 @@ void QuadBatch::Rect(const bt::Rect& rect, GLuint texture, Vector4 color, Vector
 void QuadBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
                          GLuint texture) {
     Use(texture);
-    for (const BatchVertex* v : {&a, &b, &c}) vertices_.push_back({Place(v->position), v->uv, v->color});
+    for (const BatchVertex* v : {&a, &b, &c})
+        vertices_.push_back({Place(v->position), v->uv, v->color});
 }
 
 void QuadBatch::Flush() {

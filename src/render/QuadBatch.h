@@ -18,7 +18,7 @@ struct BatchVertex {
 };
 
 class QuadBatch {
-public:
+  public:
     QuadBatch();
     ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
@@ -27,7 +27,8 @@ public:
     // Starts a run under a view-projection; `white` is the texture of untextured quads.
     void Begin(const glm::mat4& viewProjection, GLuint white);
     // Corners counter-clockwise from the lower left; uv likewise.
-    void Quad(const Vector3 corners[4], GLuint texture, Vector4 color, Vector4 uvRect = {0, 0, 1, 1});
+    void Quad(const Vector3 corners[4], GLuint texture, Vector4 color,
+              Vector4 uvRect = {0, 0, 1, 1});
     void Rect(const bt::Rect& rect, GLuint texture, Vector4 color, Vector4 uvRect = {0, 0, 1, 1},
               float z = 0);
     void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c, GLuint texture);
@@ -46,7 +47,7 @@ public:
     void ResetCounters() noexcept { drawCalls_ = 0; }
     [[nodiscard]] GLuint white() const noexcept { return white_; }
 
-private:
+  private:
     void Use(GLuint texture);
     [[nodiscard]] Vector3 Place(Vector3 p) const {
         return transformed_ ? Vector3(model_ * glm::vec4(p, 1)) : p;

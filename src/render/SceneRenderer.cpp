@@ -64,7 +64,9 @@ void main() {
 }
 )";
 
-Vector4 V4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Vector4 V4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -97,7 +99,8 @@ void SceneRenderer::Gather(World& world) {
     for (SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>()) {
         if (!r->isVisible()) continue;
         // Weight 0 is the full shape; the authored start pose is 100.
-        float shape = 1 - std::clamp(r->GetBlendShapeWeight(0) / SkinnedMeshRenderer::kMaxWeight, 0.0f, 1.0f);
+        float shape =
+            1 - std::clamp(r->GetBlendShapeWeight(0) / SkinnedMeshRenderer::kMaxWeight, 0.0f, 1.0f);
         add(*r, MeshRenderer::IsPrimitiveMesh(r->mesh) ? r->mesh : std::string("Body"), shape);
     }
 }
@@ -210,8 +213,10 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
             Color c1 = LerpColor(line->startColor, line->endColor, t1);
             Vector4 k0{c0.r * tint.r, c0.g * tint.g, c0.b * tint.b, c0.a * tint.a};
             Vector4 k1{c1.r * tint.r, c1.g * tint.g, c1.b * tint.b, c1.a * tint.a};
-            BatchVertex v[4] = {{a - side * w0, {0, 0}, k0}, {b - side * w1, {1, 0}, k1},
-                                {b + side * w1, {1, 1}, k1}, {a + side * w0, {0, 1}, k0}};
+            BatchVertex v[4] = {{a - side * w0, {0, 0}, k0},
+                                {b - side * w1, {1, 0}, k1},
+                                {b + side * w1, {1, 1}, k1},
+                                {a + side * w0, {0, 1}, k0}};
             batch_.Triangle(v[0], v[1], v[2], textures_.white());
             batch_.Triangle(v[0], v[2], v[3], textures_.white());
         }
@@ -242,7 +247,8 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
             unsigned h = static_cast<unsigned>(i) * 2654435761u;
             float a = static_cast<float>(h % 628) / 100.0f;
             float spread = static_cast<float>((h >> 10) % 100) / 100.0f * 0.45f;
-            Vector3 dir = glm::normalize(forward + (right * std::cos(a) + up * std::sin(a)) * spread);
+            Vector3 dir =
+                glm::normalize(forward + (right * std::cos(a) + up * std::sin(a)) * spread);
             Vector3 p = origin + dir * ps->startSpeed * age;
             float fade = 1 - age / life;
             float half = ps->startSize * 0.5f * (0.5f + 0.5f * fade);

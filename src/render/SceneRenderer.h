@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/runtime/Math.h"
-#include "render/PrimitiveMeshes.h"
 #include "render/GlProgram.h"
+#include "render/PrimitiveMeshes.h"
 
 namespace bt {
 
@@ -19,7 +19,7 @@ class TextureCache;
 class UiRenderer;
 
 class SceneRenderer {
-public:
+  public:
     SceneRenderer(QuadBatch& batch, TextureCache& textures, UiRenderer& ui);
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -36,7 +36,7 @@ public:
 
     static constexpr Color kNoCameraColor{0.08f, 0.09f, 0.12f, 1};
 
-private:
+  private:
     struct Item {
         std::string mesh;
         GLuint texture;

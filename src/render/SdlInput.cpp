@@ -28,7 +28,8 @@ void SdlInput::OpenController(int deviceIndex) {
 }
 
 std::optional<KeyCode> SdlInput::MapKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
     }
@@ -36,40 +37,68 @@ std::optional<KeyCode> SdlInput::MapKey(SDL_Keycode key) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     }
     switch (key) {
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back key
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        default: return std::nullopt;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // a phone's back key
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return std::nullopt;
     }
 }
 
 int SdlInput::MapControllerButton(int sdlButton) {
     // The usual desktop numbering of a pad: A B X Y, shoulders, back, start, stick presses.
     switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_A: return 0;
-        case SDL_CONTROLLER_BUTTON_B: return 1;
-        case SDL_CONTROLLER_BUTTON_X: return 2;
-        case SDL_CONTROLLER_BUTTON_Y: return 3;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-        case SDL_CONTROLLER_BUTTON_BACK: return 6;
-        case SDL_CONTROLLER_BUTTON_START: return 7;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 8;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 9;
-        default: return -1;
+        case SDL_CONTROLLER_BUTTON_A:
+            return 0;
+        case SDL_CONTROLLER_BUTTON_B:
+            return 1;
+        case SDL_CONTROLLER_BUTTON_X:
+            return 2;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return 3;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return 4;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return 5;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return 6;
+        case SDL_CONTROLLER_BUTTON_START:
+            return 7;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return 8;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return 9;
+        default:
+            return -1;
     }
 }
 
@@ -113,7 +142,8 @@ bool SdlInput::Handle(const SDL_Event& event, GameWindow& window, InputState& in
             bool down = event.type == SDL_KEYDOWN;
             SDL_Keycode key = event.key.keysym.sym;
             bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-            if (key == SDLK_F11 || (key == SDLK_RETURN && alt) || (key == SDLK_RETURN && swallowReturn_)) {
+            if (key == SDLK_F11 || (key == SDLK_RETURN && alt) ||
+                (key == SDLK_RETURN && swallowReturn_)) {
                 if (down && !event.key.repeat && (key == SDLK_F11 || !swallowReturn_)) {
                     window.ToggleFullscreen();
                     if (key == SDLK_RETURN) swallowReturn_ = true;
@@ -126,7 +156,9 @@ bool SdlInput::Handle(const SDL_Event& event, GameWindow& window, InputState& in
                 if (down && key == SDLK_BACKSPACE) input.QueueText("\b");
                 return true;
             }
-            if (auto code = MapKey(key)) input.QueueKey(*code, down);
+            auto code = MapKey(key);
+            if (code && keyFilter_ && keyFilter_(*code, down)) return true;
+            if (code) input.QueueKey(*code, down);
             if (down && key == SDLK_BACKSPACE) input.QueueText("\b");
             if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) input.QueueText("\n");
             return true;
@@ -138,8 +170,8 @@ bool SdlInput::Handle(const SDL_Event& event, GameWindow& window, InputState& in
             OpenController(event.cdevice.which);
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller_ &&
-                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == event.cdevice.which) {
+            if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) ==
+                                   event.cdevice.which) {
                 SDL_GameControllerClose(controller_);
                 controller_ = nullptr;
             }
@@ -147,7 +179,8 @@ bool SdlInput::Handle(const SDL_Event& event, GameWindow& window, InputState& in
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             int index = MapControllerButton(event.cbutton.button);
-            if (index >= 0) input.QueueJoystickButton(index, event.type == SDL_CONTROLLERBUTTONDOWN);
+            if (index >= 0)
+                input.QueueJoystickButton(index, event.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         }
         case SDL_CONTROLLERAXISMOTION: {

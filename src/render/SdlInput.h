@@ -18,7 +18,7 @@ class GameWindow;
 class InputState;
 
 class SdlInput {
-public:
+  public:
     SdlInput();
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
@@ -29,6 +29,9 @@ public:
     enum class PointerPhase { Down, Move, Up };
     using PointerFilter = std::function<bool(Vector2 logical, PointerPhase phase)>;
     void SetPointerFilter(PointerFilter filter) { filter_ = std::move(filter); }
+    // Keys likewise (Escape closing an overlay): return true to keep the key from the game.
+    using KeyFilter = std::function<bool(KeyCode key, bool down)>;
+    void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
     // Feeds one event; returns true when it was input (used or dropped here).
     bool Handle(const SDL_Event& event, GameWindow& window, InputState& input);
@@ -37,10 +40,11 @@ public:
     [[nodiscard]] static std::optional<KeyCode> MapKey(SDL_Keycode key);
     [[nodiscard]] static int MapControllerButton(int sdlButton);  // -1 when unmapped
 
-private:
+  private:
     void OpenController(int deviceIndex);
 
     PointerFilter filter_;
+    KeyFilter keyFilter_;
     SDL_GameController* controller_ = nullptr;
     bool pointerHeld_ = false;
     bool pointerTaken_ = false;  // the held press belongs to the host's overlay

@@ -25,7 +25,8 @@ TextCache::TextCache() {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     // One coverage channel, read as white with that alpha.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 nullptr);
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -49,7 +50,8 @@ void TextCache::ResetAtlas() {
     for (int y = 0; y < 8; ++y) std::fill_n(&clear[static_cast<size_t>(y) * kAtlasSize], 8, 255);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, clear.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                    clear.data());
     float centre = 4.0f / kAtlasSize;
     whiteUv_ = {centre, centre, centre, centre};
     glyphs_.clear();
@@ -91,12 +93,14 @@ const TextCache::Glyph* TextCache::GlyphOf(TTF_Font* font, char32_t c, int pixel
 
     Glyph glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minX, &maxX, &minY, &maxY, &advance) != 0) {
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minX, &maxX, &minY, &maxY, &advance) !=
+        0) {
         return nullptr;
     }
     glyph.advance = advance;
     if (c != U' ' && c != U'\t') {
-        SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), {255, 255, 255, 255});
+        SDL_Surface* surface =
+            TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), {255, 255, 255, 255});
         if (surface) {
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
             SDL_FreeSurface(surface);
@@ -109,12 +113,15 @@ const TextCache::Glyph* TextCache::GlyphOf(TTF_Font* font, char32_t c, int pixel
                 }
                 std::vector<unsigned char> alpha(static_cast<size_t>(rgba->w) * rgba->h);
                 for (int row = 0; row < rgba->h; ++row) {
-                    const auto* src = static_cast<const unsigned char*>(rgba->pixels) + row * rgba->pitch;
-                    for (int col = 0; col < rgba->w; ++col) alpha[row * rgba->w + col] = src[col * 4 + 3];
+                    const auto* src =
+                        static_cast<const unsigned char*>(rgba->pixels) + row * rgba->pitch;
+                    for (int col = 0; col < rgba->w; ++col)
+                        alpha[row * rgba->w + col] = src[col * 4 + 3];
                 }
                 glBindTexture(GL_TEXTURE_2D, texture_);
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rgba->w, rgba->h, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rgba->w, rgba->h, GL_RED, GL_UNSIGNED_BYTE,
+                                alpha.data());
                 glyph.width = rgba->w;
                 glyph.height = rgba->h;
                 float s = 1.0f / kAtlasSize;
@@ -172,8 +179,8 @@ std::string TextCache::StripMarkup(const std::string& text) {
     return out;
 }
 
-TextCache::Layout TextCache::Build(const std::string& text, int pixelSize, int wrapWidth, Align align,
-                                   bool bold) {
+TextCache::Layout TextCache::Build(const std::string& text, int pixelSize, int wrapWidth,
+                                   Align align, bool bold) {
     Layout layout;
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return layout;
@@ -238,7 +245,8 @@ TextCache::Layout TextCache::Build(const std::string& text, int pixelSize, int w
             if (!g) continue;
             if (g->width > 0) {
                 layout.glyphs.push_back({static_cast<float>(pen), static_cast<float>(top),
-                                         static_cast<float>(g->width), static_cast<float>(g->height), g->uv});
+                                         static_cast<float>(g->width),
+                                         static_cast<float>(g->height), g->uv});
             }
             pen += g->advance;
         }

@@ -20,7 +20,7 @@
 namespace bt {
 
 class TextCache {
-public:
+  public:
     enum class Align { Left, Center, Right };
 
     // One glyph of a laid-out label, in pixels from the label's top left, y down.
@@ -30,7 +30,7 @@ public:
     };
     struct Layout {
         std::vector<PlacedGlyph> glyphs;
-        int width = 0;   // pixels
+        int width = 0;  // pixels
         int height = 0;
     };
 
@@ -41,8 +41,8 @@ public:
 
     [[nodiscard]] bool ok() const noexcept { return ok_; }
     // wrapWidth 0: one line per line break. Null for empty text or without fonts.
-    [[nodiscard]] const Layout* Get(const std::string& text, int pixelSize, int wrapWidth, Align align,
-                                    bool bold);
+    [[nodiscard]] const Layout* Get(const std::string& text, int pixelSize, int wrapWidth,
+                                    Align align, bool bold);
     void EndFrame();  // ages the cached layouts
 
     // --- the atlas
@@ -54,7 +54,7 @@ public:
     [[nodiscard]] static std::string StripMarkup(const std::string& text);
     [[nodiscard]] static std::vector<char32_t> DecodeUtf8(const std::string& text);
 
-private:
+  private:
     struct Glyph {
         Vector4 uv;
         int width = 0, height = 0;  // of the rasterised cell

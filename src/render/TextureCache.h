@@ -14,7 +14,7 @@
 namespace bt {
 
 class TextureCache {
-public:
+  public:
     TextureCache();
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -30,7 +30,7 @@ public:
     // RGBA8 pixels of the pattern a name picks (size x size), for tests and for Get.
     [[nodiscard]] static std::vector<unsigned char> Pattern(std::string_view name, int size);
 
-private:
+  private:
     [[nodiscard]] static GLuint LoadPng(std::string_view folder, std::string_view name);
 
     std::unordered_map<std::string, GLuint> textures_;

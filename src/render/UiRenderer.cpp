@@ -22,9 +22,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-Vector4 V4(const Color& c, float alpha = 1) { return {c.r, c.g, c.b, c.a * alpha}; }
+Vector4 V4(const Color& c, float alpha = 1) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // A leading <color=#RRGGBB[AA]> or <color=name> tints the whole label.
 bool LeadingColor(const std::string& text, Color& out) {
@@ -39,8 +43,8 @@ bool LeadingColor(const std::string& text, Color& out) {
         return true;
     }
     static const std::pair<const char*, Color> kNames[] = {
-        {"red", {1, 0, 0, 1}}, {"green", {0, 0.5f, 0, 1}}, {"yellow", {1, 0.92f, 0.016f, 1}},
-        {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}}, {"blue", {0, 0, 1, 1}},
+        {"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}}, {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"white", {1, 1, 1, 1}},      {"black", {0, 0, 0, 1}},    {"blue", {0, 0, 1, 1}},
         {"orange", {1, 0.65f, 0, 1}}, {"lime", {0, 1, 0, 1}}};
     for (const auto& [name, colour] : kNames) {
         if (value == name) {
@@ -57,7 +61,8 @@ UiRenderer::UiRenderer(QuadBatch& batch, TextureCache& textures, TextCache& text
     : batch_(batch), textures_(textures), text_(text) {}
 
 glm::mat4 UiRenderer::ScreenProjection() {
-    return glm::ortho(0.0f, RectLayout::kScreen.width, 0.0f, RectLayout::kScreen.height, -1.0f, 1.0f);
+    return glm::ortho(0.0f, RectLayout::kScreen.width, 0.0f, RectLayout::kScreen.height, -1.0f,
+                      1.0f);
 }
 
 void UiRenderer::BeginFrame(World& world) {
@@ -91,7 +96,7 @@ Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontS
     bool bold = raw.find("<b>") != std::string::npos;
     std::string text = TextCache::StripMarkup(raw);
     int horizontal = alignment % 3, vertical = alignment / 3;
-    auto align = horizontal == 0 ? TextCache::Align::Left
+    auto align = horizontal == 0   ? TextCache::Align::Left
                  : horizontal == 1 ? TextCache::Align::Center
                                    : TextCache::Align::Right;
     float ppu = std::max(pixelsPerUnit, 0.05f);
@@ -102,8 +107,12 @@ Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontS
     if (!layout) return {area.x, area.y, 0, 0};
     float unit = scale / ppu;  // logical units per label pixel
     float w = layout->width * unit, h = layout->height * unit;
-    float x = horizontal == 0 ? area.x : horizontal == 1 ? area.x + (area.width - w) / 2 : area.x + area.width - w;
-    float y = vertical == 0 ? area.y + area.height - h : vertical == 1 ? area.y + (area.height - h) / 2 : area.y;
+    float x = horizontal == 0   ? area.x
+              : horizontal == 1 ? area.x + (area.width - w) / 2
+                                : area.x + area.width - w;
+    float y = vertical == 0   ? area.y + area.height - h
+              : vertical == 1 ? area.y + (area.height - h) / 2
+                              : area.y;
     if (scale == 1) {
         // Whole framebuffer pixels keep the glyphs crisp.
         x = std::round(x * ppu) / ppu;
@@ -139,14 +148,16 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
             float w = r.width * fill;
             bool fromRight = image.fillOrigin == 1;
             Rect part{fromRight ? r.x + r.width - w : r.x, r.y, w, r.height};
-            batch_.Rect(part, texture, c, uvOf(fromRight ? Vector4{1 - fill, 0, 1, 1} : Vector4{0, 0, fill, 1}));
+            batch_.Rect(part, texture, c,
+                        uvOf(fromRight ? Vector4{1 - fill, 0, 1, 1} : Vector4{0, 0, fill, 1}));
             return;
         }
         case Image::FillMethod::Vertical: {
             float h = r.height * fill;
             bool fromTop = image.fillOrigin == 1;
             Rect part{r.x, fromTop ? r.y + r.height - h : r.y, r.width, h};
-            batch_.Rect(part, texture, c, uvOf(fromTop ? Vector4{0, 1 - fill, 1, 1} : Vector4{0, 0, 1, fill}));
+            batch_.Rect(part, texture, c,
+                        uvOf(fromTop ? Vector4{0, 1 - fill, 1, 1} : Vector4{0, 0, 1, fill}));
             return;
         }
         default:
@@ -169,7 +180,8 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
         return centre + d * t;
     };
     auto vertex = [&](Vector2 p) {
-        Vector2 uv = plain ? Vector2{white.x, white.y} : Vector2{(p.x - r.x) / r.width, (p.y - r.y) / r.height};
+        Vector2 uv = plain ? Vector2{white.x, white.y}
+                           : Vector2{(p.x - r.x) / r.width, (p.y - r.y) / r.height};
         return BatchVertex{{p.x, p.y, 0}, uv, c};
     };
     int steps = std::max(4, static_cast<int>(48 * fill));
@@ -198,8 +210,9 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& fra
             if (auto* image = dynamic_cast<const Image*>(graphic)) {
                 DrawImage(*image, rect, color);
             } else if (auto* label = dynamic_cast<const Text*>(graphic)) {
-                drawnText_[label] = DrawLabel(label->text, rect, static_cast<float>(label->fontSize),
-                                              label->alignment, color, pixelsPerUnit, frame.scale.y);
+                drawnText_[label] =
+                    DrawLabel(label->text, rect, static_cast<float>(label->fontSize),
+                              label->alignment, color, pixelsPerUnit, frame.scale.y);
             }
         }
         if (auto* field = object.GetComponent<InputField>(); field && field->isFocused()) {
@@ -207,7 +220,9 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& fra
             if (std::fmod(clock_, 1.0) < 0.6) {
                 Text* shown = field->textComponent.Get();
                 auto found = shown ? drawnText_.find(shown) : drawnText_.end();
-                Rect at = found != drawnText_.end() ? found->second : Rect{rect.x + 8, rect.y + 8, 0, rect.height - 16};
+                Rect at = found != drawnText_.end()
+                              ? found->second
+                              : Rect{rect.x + 8, rect.y + 8, 0, rect.height - 16};
                 float h = std::max(at.height, 24.0f);
                 FillRect({at.x + at.width + 3, at.y + (at.height - h) / 2, 4, h},
                          shown ? shown->color : Color{0, 0, 0, 1});
@@ -226,8 +241,9 @@ void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
         if (canvas->isRootCanvas() && canvas->IsScreenSpace()) roots.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -238,7 +254,8 @@ void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
     batch_.End();
 }
 
-void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection, float viewportHeight) {
+void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection,
+                                   float viewportHeight) {
     // Every world-space canvas in one batch: its quads are placed in the world on the CPU.
     batch_.Begin(viewProjection, textures_.white());
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
@@ -254,7 +271,8 @@ void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection
             float dy = glm::length(Vector2(b) / b.w - Vector2(a) / a.w) * viewportHeight / 2 / 100;
             if (dy > 1e-4f) perUnit = std::exp2(std::round(std::log2(dy) * 4) / 4);
         }
-        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1, std::clamp(perUnit, 0.05f, 4.0f));
+        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1,
+                 std::clamp(perUnit, 0.05f, 4.0f));
     }
     batch_.ClearTransform();
     batch_.End();

@@ -20,7 +20,7 @@ class QuadBatch;
 class TextureCache;
 
 class UiRenderer {
-public:
+  public:
     UiRenderer(QuadBatch& batch, TextureCache& textures, TextCache& text);
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -42,7 +42,7 @@ public:
     Rect DrawLabel(const std::string& text, const Rect& area, float fontSize, int alignment,
                    Color color, float pixelsPerUnit, float scale = 1, bool wrap = true);
 
-private:
+  private:
     void DrawTree(const GameObject& object, const RectLayout::Frame& frame, float alpha,
                   float pixelsPerUnit);
     void DrawImage(const Image& image, const Rect& rect, Color color);

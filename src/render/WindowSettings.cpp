@@ -31,7 +31,8 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& path) {
     text << in.rdbuf();
     auto json = nlohmann::json::parse(text.str(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        Log::Warning("window settings " + path.string() + ": not a JSON object; using the defaults");
+        Log::Warning("window settings " + path.string() +
+                     ": not a JSON object; using the defaults");
         return s;
     }
     auto readInt = [&](const char* key, int lo, int hi) -> std::optional<int> {
@@ -48,15 +49,18 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& path) {
     if (auto h = readInt("height", 320, 8192)) s.height = *h;
     s.x = readInt("x", -32768, 32767);
     s.y = readInt("y", -32768, 32767);
-    if (auto it = json.find("fullscreen"); it != json.end() && it->is_boolean()) s.fullscreen = it->get<bool>();
+    if (auto it = json.find("fullscreen"); it != json.end() && it->is_boolean())
+        s.fullscreen = it->get<bool>();
     s.musicVolume = readFloat("musicVolume", s.musicVolume);
     s.effectsVolume = readFloat("effectsVolume", s.effectsVolume);
     return s;
 }
 
 bool WindowSettings::Save(const std::filesystem::path& path) const {
-    nlohmann::json json = {{"width", width},           {"height", height},
-                           {"fullscreen", fullscreen}, {"musicVolume", musicVolume},
+    nlohmann::json json = {{"width", width},
+                           {"height", height},
+                           {"fullscreen", fullscreen},
+                           {"musicVolume", musicVolume},
                            {"effectsVolume", effectsVolume}};
     if (x) json["x"] = *x;
     if (y) json["y"] = *y;

@@ -9,7 +9,7 @@
 namespace bt {
 
 struct WindowSettings {
-    int width = 540;   // window pixels; the logical screen is letterboxed inside
+    int width = 540;  // window pixels; the logical screen is letterboxed inside
     int height = 960;
     std::optional<int> x, y;  // none: let the desktop place it
     bool fullscreen = false;

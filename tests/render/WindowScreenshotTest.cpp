@@ -28,25 +28,31 @@ constexpr const char* kProbeScene = R"({
     {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -6],
      "components": [{"type": "Camera", "fields": {"clearColor": [0, 0, 1, 1]}}]},
     {"id": 2, "name": "Cube", "rotation": [20, 30, 0], "scale": [2, 2, 2],
-     "components": [{"type": "MeshRenderer", "fields": {"mesh": "Cube", "material": {"color": [1, 0, 0, 1]}}}]},
+     "components": [{"type": "MeshRenderer",
+                     "fields": {"mesh": "Cube", "material": {"color": [1, 0, 0, 1]}}}]},
     {"id": 3, "name": "Canvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
      "components": [{"type": "Canvas"}]},
     {"id": 4, "name": "Label", "parent": 3,
-     "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [1080, 200], "position": [0, 0]},
-     "components": [{"type": "Text", "fields": {"text": "HELLO WORLD", "fontSize": 120, "alignment": 4,
-                                                 "color": [1, 1, 1, 1]}}]},
+     "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+              "size": [1080, 200], "position": [0, 0]},
+     "components": [{"type": "Text", "fields": {"text": "HELLO WORLD", "fontSize": 120,
+                                                 "alignment": 4, "color": [1, 1, 1, 1]}}]},
     {"id": 5, "name": "Strip", "parent": 3,
-     "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [1080, 200], "position": [0, -200]},
+     "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+              "size": [1080, 200], "position": [0, -200]},
      "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 1]}}]},
     {"id": 6, "name": "Gauge", "parent": 3,
-     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [1080, 100], "position": [0, 100]},
-     "components": [{"type": "Image", "fields": {"type": 3, "fillMethod": 0, "fillAmount": 0.25,
-                                                  "color": [0, 1, 0, 1]}}]},
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+              "size": [1080, 100], "position": [0, 100]},
+     "components": [{"type": "Image", "fields": {"type": 3, "fillMethod": 0,
+                                                  "fillAmount": 0.25, "color": [0, 1, 0, 1]}}]},
     {"id": 7, "name": "Enabled", "parent": 3,
-     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [400, 80], "position": [0, 220]},
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+              "size": [400, 80], "position": [0, 220]},
      "components": [{"type": "Image"}, {"type": "Button"}]},
     {"id": 8, "name": "Disabled", "parent": 3,
-     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [400, 80], "position": [600, 220]},
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+              "size": [400, 80], "position": [600, 220]},
      "components": [{"type": "Image"}, {"type": "Button", "fields": {"interactable": false}}]}
   ]
 })";
@@ -54,7 +60,9 @@ constexpr const char* kProbeScene = R"({
 struct Picture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    [[nodiscard]] const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+    [[nodiscard]] const unsigned char* At(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    }
 };
 
 std::string ReadFile(const fs::path& p) {
@@ -65,7 +73,7 @@ std::string ReadFile(const fs::path& p) {
 }
 
 class WindowScreenshotTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("brisktide-render-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -76,11 +84,12 @@ protected:
 
     // Runs the game binary offscreen with extra flags; returns its exit code.
     int Run(const std::string& flags) {
-        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                              "BRISKTIDE_ASSETS='" + dir_.string() + "' XDG_CONFIG_HOME='" +
-                              (dir_ / "config").string() + "' '" + BRISKTIDE_BINARY + "' --save-dir '" +
-                              (dir_ / "save").string() + "' --scene Probe " + flags + " 2>'" +
-                              (dir_ / "log").string() + "'";
+        std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+            "BRISKTIDE_ASSETS='" +
+            dir_.string() + "' XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' '" +
+            BRISKTIDE_BINARY + "' --save-dir '" + (dir_ / "save").string() + "' --scene Probe " +
+            flags + " 2>'" + (dir_ / "log").string() + "'";
         int status = std::system(command.c_str());
         log_ = ReadFile(dir_ / "log");
         return WEXITSTATUS(status);
@@ -156,7 +165,8 @@ TEST_F(WindowScreenshotTest, DrawsMeshesLabelsAndWidgetStates) {
 TEST_F(WindowScreenshotTest, ConsoleCommandWritesAShotMidScript) {
     fs::path script = dir_ / "script.console";
     fs::path shot = dir_ / "mid.png";
-    std::ofstream(script) << "frames 3\nscreenshot \"" << shot.string() << "\"\nscreenshot\napp quit\n";
+    std::ofstream(script) << "frames 3\nscreenshot \"" << shot.string()
+                          << "\"\nscreenshot\napp quit\n";
     int code = Run("--script '" + script.string() + "'");
     if (NoContext(code)) GTEST_SKIP() << "no OpenGL context under the offscreen driver:\n" << log_;
     // The bare `screenshot` fails its line (exit 1) and says why; the first one wrote its file.
@@ -170,11 +180,12 @@ TEST_F(WindowScreenshotTest, ConsoleCommandWritesAShotMidScript) {
 // With no display and no driver asked for, the window refuses to run invisibly and names the
 // ways to play without one.
 TEST_F(WindowScreenshotTest, WithoutADisplayItSaysWhatToRunInstead) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
-                          "ASAN_OPTIONS=detect_leaks=0 BRISKTIDE_ASSETS='" + dir_.string() +
-                          "' XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' '" + BRISKTIDE_BINARY +
-                          "' --save-dir '" + (dir_ / "save").string() + "' --scene Probe 2>'" +
-                          (dir_ / "log").string() + "'";
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+        "ASAN_OPTIONS=detect_leaks=0 BRISKTIDE_ASSETS='" +
+        dir_.string() + "' XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' '" +
+        BRISKTIDE_BINARY + "' --save-dir '" + (dir_ / "save").string() + "' --scene Probe 2>'" +
+        (dir_ / "log").string() + "'";
     int status = std::system(command.c_str());
     std::string log = ReadFile(dir_ / "log");
     EXPECT_EQ(WEXITSTATUS(status), 2) << log;
