@@ -9,7 +9,7 @@
 namespace bt {
 
 class TotalMoney : public Component {
-public:
+  public:
     // --- editor
     Ref<Text> TotalMoneyText;
 
@@ -20,7 +20,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     int listener_ = 0;  // on PlayerProfile::OnMoneyChanged
 };
 

@@ -23,12 +23,13 @@ void AttentionUI::Update() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<AttentionUI>("AttentionUI")
-                                              .Field("ClickClip", &AttentionUI::ClickClip)
-                                              .Field("NextSceneName", &AttentionUI::NextSceneName)
-                                              .Field("PCTextObject", &AttentionUI::PCTextObject)
-                                              .Field("MobileTextObject", &AttentionUI::MobileTextObject)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<AttentionUI>("AttentionUI")
+        .Field("ClickClip", &AttentionUI::ClickClip)
+        .Field("NextSceneName", &AttentionUI::NextSceneName)
+        .Field("PCTextObject", &AttentionUI::PCTextObject)
+        .Field("MobileTextObject", &AttentionUI::MobileTextObject)
+        .Register();
 }  // namespace
 
 }  // namespace bt

@@ -10,12 +10,12 @@
 namespace bt {
 
 class AttentionUI : public Component {
-public:
+  public:
     // --- editor
-    std::string ClickClip;                    // sound name
+    std::string ClickClip;  // sound name
     std::string NextSceneName = "MainMenuScene";
-    Ref<GameObject> PCTextObject;             // the desktop prompt
-    Ref<GameObject> MobileTextObject;         // the phone prompt
+    Ref<GameObject> PCTextObject;      // the desktop prompt
+    Ref<GameObject> MobileTextObject;  // the phone prompt
 
     void Awake() override;
     void Update() override;

@@ -12,7 +12,7 @@ namespace bt {
 class Text;
 
 class BestResultsUI : public WindowWithShowHideAnimators {
-public:
+  public:
     static constexpr const char* kBestScoreCarKey = "RaceBestScoreCar";
 
     // --- editor

@@ -11,7 +11,7 @@
 namespace bt {
 
 class CarInSelectMenuShowcase : public Component {
-public:
+  public:
     std::vector<Ref<SetColorForMaskMaterial>> SetColorObjects;  // the painted parts
 
     void SetColor(const CarColorPreset& color);

@@ -46,18 +46,20 @@ void CarSetColorUI::Rebuild() {
         }
         ColorPresentUI* swatch = i < Colors.size() ? Colors[i].Get() : nullptr;
         if (!swatch) {
-            GameObject* copy = world().Instantiate(original->gameObject(),
-                                                   original->transform().parent());
+            GameObject* copy =
+                world().Instantiate(original->gameObject(), original->transform().parent());
             swatch = copy ? copy->GetComponent<ColorPresentUI>() : nullptr;
             if (!swatch) break;
             const RectTransform* from = original->gameObject().rectTransform();
             if (RectTransform* rect = copy->rectTransform(); rect && from) {
                 const float step = OffsetBetweenPresets + from->sizeDelta.x;
-                rect->anchoredPosition = from->anchoredPosition +
-                                         Vector2(static_cast<float>(i) * step, 0);
+                rect->anchoredPosition =
+                    from->anchoredPosition + Vector2(static_cast<float>(i) * step, 0);
             }
-            if (i < Colors.size()) Colors[i] = swatch;
-            else Colors.emplace_back(swatch);
+            if (i < Colors.size())
+                Colors[i] = swatch;
+            else
+                Colors.emplace_back(swatch);
         }
         swatch->gameObject().SetActive(true);
         swatch->SelectColor(false);

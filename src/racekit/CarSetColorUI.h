@@ -15,7 +15,7 @@
 namespace bt {
 
 class CarSetColorUI : public Component {
-public:
+  public:
     // --- editor
     Ref<ColorPresentUI> ColorPresentRef;  // the swatch template, hidden
     float OffsetBetweenPresets = 40;      // pixels between two swatches
@@ -32,7 +32,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void Rebuild();
     void Paint(int index);
 };

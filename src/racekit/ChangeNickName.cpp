@@ -28,8 +28,14 @@ void ChangeNickName::AwakeSingleton() {
         Show();
     }
     Ref<ChangeNickName> self(this);
-    if (Button* apply = ApplyButton.Get()) apply->AddListener([self] { if (self) self->Apply(); });
-    if (Button* cancel = CancelButton.Get()) cancel->AddListener([self] { if (self) self->Cancel(); });
+    if (Button* apply = ApplyButton.Get())
+        apply->AddListener([self] {
+            if (self) self->Apply();
+        });
+    if (Button* cancel = CancelButton.Get())
+        cancel->AddListener([self] {
+            if (self) self->Cancel();
+        });
 }
 
 void ChangeNickName::Show() {
@@ -50,16 +56,17 @@ void ChangeNickName::Cancel() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<ChangeNickName>("ChangeNickName")
-                                              .Field("dontDestroyOnLoad", &ChangeNickName::dontDestroyOnLoad)
-                                              .Field("Holder", &ChangeNickName::Holder)
-                                              .Field("ApplyButton", &ChangeNickName::ApplyButton)
-                                              .Field("CancelButton", &ChangeNickName::CancelButton)
-                                              .Field("InputField", &ChangeNickName::InputField)
-                                              .Method("Show", &ChangeNickName::Show)
-                                              .Method("Apply", &ChangeNickName::Apply)
-                                              .Method("Cancel", &ChangeNickName::Cancel)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<ChangeNickName>("ChangeNickName")
+        .Field("dontDestroyOnLoad", &ChangeNickName::dontDestroyOnLoad)
+        .Field("Holder", &ChangeNickName::Holder)
+        .Field("ApplyButton", &ChangeNickName::ApplyButton)
+        .Field("CancelButton", &ChangeNickName::CancelButton)
+        .Field("InputField", &ChangeNickName::InputField)
+        .Method("Show", &ChangeNickName::Show)
+        .Method("Apply", &ChangeNickName::Apply)
+        .Method("Cancel", &ChangeNickName::Cancel)
+        .Register();
 }  // namespace
 
 }  // namespace bt

@@ -12,7 +12,7 @@ class Button;
 class InputField;
 
 class ChangeNickName : public Singleton<ChangeNickName> {
-public:
+  public:
     // --- editor
     Ref<GameObject> Holder;  // the prompt's panel
     Ref<Button> ApplyButton;
@@ -23,7 +23,7 @@ public:
     void Apply();
     void Cancel();
 
-protected:
+  protected:
     void AwakeSingleton() override;
 };
 

@@ -18,18 +18,21 @@ void ColorPresentUI::SelectColor(bool selected) {
     transform().localScale = Vector3(s, s, s);
 }
 
-Button* ColorPresentUI::GetButton() const { return GetComponent<Button>(); }
+Button* ColorPresentUI::GetButton() const {
+    return GetComponent<Button>();
+}
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<ColorPresentUI>("ColorPresentUI")
-                                              .Field("MainColorImage", &ColorPresentUI::MainColorImage)
-                                              .Field("SmoothnessImage", &ColorPresentUI::SmoothnessImage)
-                                              .Field("SelectedObject", &ColorPresentUI::SelectedObject)
-                                              .Field("MaxSmoothness", &ColorPresentUI::MaxSmoothness)
-                                              .Field("InSelectScale", &ColorPresentUI::InSelectScale)
-                                              .Field("InDeselectScale", &ColorPresentUI::InDeselectScale)
-                                              .Method("SelectColor", &ColorPresentUI::SelectColor)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<ColorPresentUI>("ColorPresentUI")
+        .Field("MainColorImage", &ColorPresentUI::MainColorImage)
+        .Field("SmoothnessImage", &ColorPresentUI::SmoothnessImage)
+        .Field("SelectedObject", &ColorPresentUI::SelectedObject)
+        .Field("MaxSmoothness", &ColorPresentUI::MaxSmoothness)
+        .Field("InSelectScale", &ColorPresentUI::InSelectScale)
+        .Field("InDeselectScale", &ColorPresentUI::InDeselectScale)
+        .Method("SelectColor", &ColorPresentUI::SelectColor)
+        .Register();
 }  // namespace
 
 }  // namespace bt

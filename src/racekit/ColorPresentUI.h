@@ -12,7 +12,7 @@ class Button;
 class Image;
 
 class ColorPresentUI : public Component {
-public:
+  public:
     // --- editor
     Ref<Image> MainColorImage;
     Ref<Image> SmoothnessImage;

@@ -11,13 +11,16 @@ void DriftRatingPlayerUI::UpdateData(const std::string& playerName, int score) {
     if (Text* t = ScoreText.Get()) t->SetText(std::to_string(score));
 }
 
-RectTransform* DriftRatingPlayerUI::Rect() const { return gameObject().rectTransform(); }
+RectTransform* DriftRatingPlayerUI::Rect() const {
+    return gameObject().rectTransform();
+}
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<DriftRatingPlayerUI>("DriftRatingPlayerUI")
-                                              .Field("PlayerNameText", &DriftRatingPlayerUI::PlayerNameText)
-                                              .Field("ScoreText", &DriftRatingPlayerUI::ScoreText)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<DriftRatingPlayerUI>("DriftRatingPlayerUI")
+        .Field("PlayerNameText", &DriftRatingPlayerUI::PlayerNameText)
+        .Field("ScoreText", &DriftRatingPlayerUI::ScoreText)
+        .Register();
 }  // namespace
 
 }  // namespace bt

@@ -12,7 +12,7 @@ class Text;
 struct RectTransform;
 
 class DriftRatingPlayerUI : public Component {
-public:
+  public:
     // --- editor
     Ref<Text> PlayerNameText;
     Ref<Text> ScoreText;

@@ -33,16 +33,23 @@ void InGameMenu::Start() {
     Bind(RestartCarButton, [] {
         if (Vehicle* car = GameController::PlayerCar()) car->ResetCar();
     });
-    Bind(PauseButton, [self] { if (self) self->Show(); });
+    Bind(PauseButton, [self] {
+        if (self) self->Show();
+    });
     Bind(ContinueButton, [] {
         if (WindowsController* windows = WindowsController::Instance()) windows->OnBack(false);
     });
-    Bind(RestartButton, [self] { if (self) self->RestartScene(); });
+    Bind(RestartButton, [self] {
+        if (self) self->RestartScene();
+    });
     Bind(SettingsButton, [self] {
         WindowsController* windows = WindowsController::Instance();
-        if (self && windows && self->InGameSettings) windows->OpenWindow(self->InGameSettings.Get());
+        if (self && windows && self->InGameSettings)
+            windows->OpenWindow(self->InGameSettings.Get());
     });
-    Bind(ExitButton, [self] { if (self) self->Exit(); });
+    Bind(ExitButton, [self] {
+        if (self) self->Exit();
+    });
     if (Window* menu = InGameMainMenu.Get()) {
         menu->OnDisableAction = [self] {
             if (self) self->OnDisableMainMenu();
@@ -72,7 +79,8 @@ void InGameMenu::Show() {
 
 void InGameMenu::OnDisableMainMenu() {
     // The settings window opened from the menu: still paused.
-    if (WindowsController* windows = WindowsController::Instance(); windows && windows->HasWindowsHistory()) {
+    if (WindowsController* windows = WindowsController::Instance();
+        windows && windows->HasWindowsHistory()) {
         return;
     }
     if (GameObject* blocker = BlockerImage.Get()) blocker->SetActive(false);
@@ -100,9 +108,13 @@ void InGameMenu::SetTimeScale(float scale) {
     UpdateMixer();
 }
 
-bool InGameMenu::IsPaused() const { return Time::timeScale() == 0; }
+bool InGameMenu::IsPaused() const {
+    return Time::timeScale() == 0;
+}
 
-void InGameMenu::UpdateMixer() { world().Service<AudioMixer>().Update(); }
+void InGameMenu::UpdateMixer() {
+    world().Service<AudioMixer>().Update();
+}
 
 void InGameMenu::OnDestroy() {
     StopAllRoutines();
@@ -113,23 +125,24 @@ void InGameMenu::OnDestroy() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<InGameMenu>("InGameMenu")
-                                              .Field("BlockerImage", &InGameMenu::BlockerImage)
-                                              .Field("SetNextCameraButton", &InGameMenu::SetNextCameraButton)
-                                              .Field("RestartCarButton", &InGameMenu::RestartCarButton)
-                                              .Field("PauseButton", &InGameMenu::PauseButton)
-                                              .Field("ContinueButton", &InGameMenu::ContinueButton)
-                                              .Field("RestartButton", &InGameMenu::RestartButton)
-                                              .Field("SettingsButton", &InGameMenu::SettingsButton)
-                                              .Field("ExitButton", &InGameMenu::ExitButton)
-                                              .Field("InGameMainMenu", &InGameMenu::InGameMainMenu)
-                                              .Field("InGameSettings", &InGameMenu::InGameSettings)
-                                              .Method("Show", &InGameMenu::Show)
-                                              .Method("RestartScene", &InGameMenu::RestartScene)
-                                              .Method("Exit", &InGameMenu::Exit)
-                                              .Method("SetTimeScale", &InGameMenu::SetTimeScale)
-                                              .Property("IsPaused", &InGameMenu::IsPaused)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<InGameMenu>("InGameMenu")
+        .Field("BlockerImage", &InGameMenu::BlockerImage)
+        .Field("SetNextCameraButton", &InGameMenu::SetNextCameraButton)
+        .Field("RestartCarButton", &InGameMenu::RestartCarButton)
+        .Field("PauseButton", &InGameMenu::PauseButton)
+        .Field("ContinueButton", &InGameMenu::ContinueButton)
+        .Field("RestartButton", &InGameMenu::RestartButton)
+        .Field("SettingsButton", &InGameMenu::SettingsButton)
+        .Field("ExitButton", &InGameMenu::ExitButton)
+        .Field("InGameMainMenu", &InGameMenu::InGameMainMenu)
+        .Field("InGameSettings", &InGameMenu::InGameSettings)
+        .Method("Show", &InGameMenu::Show)
+        .Method("RestartScene", &InGameMenu::RestartScene)
+        .Method("Exit", &InGameMenu::Exit)
+        .Method("SetTimeScale", &InGameMenu::SetTimeScale)
+        .Property("IsPaused", &InGameMenu::IsPaused)
+        .Register();
 }  // namespace
 
 }  // namespace bt

@@ -13,7 +13,7 @@ class Button;
 class Window;
 
 class InGameMenu : public Component {
-public:
+  public:
     // --- editor
     Ref<GameObject> BlockerImage;  // full-screen blocker while paused
     Ref<Button> SetNextCameraButton;
@@ -39,7 +39,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void UpdateMixer();
     bool subscribed_ = false;
 };

@@ -12,13 +12,13 @@ namespace bt {
 class Button;
 
 class MainMenuUI : public WindowWithShowHideAnimators {
-public:
+  public:
     // --- editor
     Ref<Button> StartGameButton;
     Ref<Button> SettingsButton;
     Ref<Button> ResultsButton;
     Ref<Button> QuitButton;
-    Ref<Button> MergeSceneButton;          // leaves the car race
+    Ref<Button> MergeSceneButton;  // leaves the car race
     std::string MergeSceneName = "Merge";
     Ref<Window> SelectTrackWindow;
     Ref<Window> SettingsWindow;

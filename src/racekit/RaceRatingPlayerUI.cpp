@@ -13,14 +13,17 @@ void RaceRatingPlayerUI::UpdateData(const std::string& playerName, int position,
     if (Text* t = TimeText.Get()) t->SetText(time);
 }
 
-RectTransform* RaceRatingPlayerUI::Rect() const { return gameObject().rectTransform(); }
+RectTransform* RaceRatingPlayerUI::Rect() const {
+    return gameObject().rectTransform();
+}
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<RaceRatingPlayerUI>("RaceRatingPlayerUI")
-                                              .Field("PlayerNameText", &RaceRatingPlayerUI::PlayerNameText)
-                                              .Field("PositionText", &RaceRatingPlayerUI::PositionText)
-                                              .Field("TimeText", &RaceRatingPlayerUI::TimeText)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<RaceRatingPlayerUI>("RaceRatingPlayerUI")
+        .Field("PlayerNameText", &RaceRatingPlayerUI::PlayerNameText)
+        .Field("PositionText", &RaceRatingPlayerUI::PositionText)
+        .Field("TimeText", &RaceRatingPlayerUI::TimeText)
+        .Register();
 }  // namespace
 
 }  // namespace bt

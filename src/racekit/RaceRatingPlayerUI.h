@@ -12,7 +12,7 @@ class Text;
 struct RectTransform;
 
 class RaceRatingPlayerUI : public Component {
-public:
+  public:
     // --- editor
     Ref<Text> PlayerNameText;
     Ref<Text> PositionText;

@@ -58,18 +58,30 @@ int SelectCarMenuUI::CurrentCarIndex() const {
 
 void SelectCarMenuUI::Awake() {
     Ref<SelectCarMenuUI> self(this);
-    if (Button* next = SetNextCarButton.Get()) next->AddListener([self] { if (self) self->NextCar(); });
-    if (Button* prev = SetPrevCarButton.Get()) prev->AddListener([self] { if (self) self->PrevCar(); });
+    if (Button* next = SetNextCarButton.Get())
+        next->AddListener([self] {
+            if (self) self->NextCar();
+        });
+    if (Button* prev = SetPrevCarButton.Get())
+        prev->AddListener([self] {
+            if (self) self->PrevCar();
+        });
     auto cars = AvailableCars();
     if (!cars.empty()) SelectCar(cars.front());
     if (Button* b = SelectParamsPanelButton.Get())
-        b->AddListener([self] { if (self) self->OnSelectParamsPanel(); });
+        b->AddListener([self] {
+            if (self) self->OnSelectParamsPanel();
+        });
     if (Button* b = SelectColorPanelButton.Get())
-        b->AddListener([self] { if (self) self->OnSelectColorPanel(); });
+        b->AddListener([self] {
+            if (self) self->OnSelectColorPanel();
+        });
     WindowWithShopLogic::Awake();
 }
 
-void SelectCarMenuUI::Start() { StartRoutine(FirstFrame()); }
+void SelectCarMenuUI::Start() {
+    StartRoutine(FirstFrame());
+}
 
 Routine SelectCarMenuUI::FirstFrame() {
     co_await NextFrame();
@@ -176,13 +188,16 @@ void SelectCarMenuUI::Update() {
     if (!windows || windows->Current() != this) return;
     const float horizontal = Input::GetAxisRaw("Horizontal");
     if (horizontal != 0 && !HorizontalIsPressed) {
-        if (horizontal > 0) NextCar();
-        else PrevCar();
+        if (horizontal > 0)
+            NextCar();
+        else
+            PrevCar();
     }
     HorizontalIsPressed = horizontal != 0;
     const bool submit = Input::GetButton("Submit");
     if (submit && !SubmitIsPressed) {
-        if (Button* select = SelectButton.Get(); select && select->IsInteractable()) select->Click();
+        if (Button* select = SelectButton.Get(); select && select->IsInteractable())
+            select->Click();
     }
     SubmitIsPressed = submit;
 }

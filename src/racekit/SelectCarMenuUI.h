@@ -22,14 +22,14 @@ class CarSetColorUI;
 class Text;
 
 class SelectCarMenuUI : public WindowWithShopLogic {
-public:
+  public:
     // --- editor
     Ref<Button> SetNextCarButton;
     Ref<Button> SetPrevCarButton;
     Ref<Text> CarCaptionText;
-    Ref<GameObject> CarPosition;               // where the showcase car stands
-    Ref<GameObject> CarParammsPanel;           // the parameter panel
-    Ref<Text> CarParamsText;                   // its lines
+    Ref<GameObject> CarPosition;      // where the showcase car stands
+    Ref<GameObject> CarParammsPanel;  // the parameter panel
+    Ref<Text> CarParamsText;          // its lines
     Ref<CarSetColorUI> CarSetColorPanel;
     Ref<Button> SelectParamsPanelButton;
     Ref<Button> SelectColorPanelButton;
@@ -42,8 +42,8 @@ public:
 
     // --- state
     std::shared_ptr<const CarPreset> SelectedCar;
-    Ref<GameObject> CarInScene;  // the showcase car
-    bool SubmitIsPressed = true;     // edge detection: held input does nothing until released
+    Ref<GameObject> CarInScene;   // the showcase car
+    bool SubmitIsPressed = true;  // edge detection: held input does nothing until released
     bool HorizontalIsPressed = true;
     std::function<void(std::shared_ptr<const CarPreset>)> OnSelectCarAction;  // replaces the load
 
@@ -53,7 +53,9 @@ public:
     void SelectCar(std::shared_ptr<const CarPreset> car);
     void NextCar();
     void PrevCar();
-    [[nodiscard]] std::string SelectedCarName() const { return SelectedCar ? SelectedCar->CarName : ""; }
+    [[nodiscard]] std::string SelectedCarName() const {
+        return SelectedCar ? SelectedCar->CarName : "";
+    }
 
     // --- panels
     void OnSelectParamsPanel();
@@ -70,7 +72,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     void SwitchCamera(bool carSelection);
     void StartPanelMovement(GameObject* shown, GameObject* hidden, const Ref<Button>& highlighted);
     Routine MovePanels(Ref<GameObject> shown, Ref<GameObject> hidden, Vector2 highlightTarget);

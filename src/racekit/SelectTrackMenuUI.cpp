@@ -11,13 +11,21 @@
 namespace bt {
 
 namespace {
-const std::vector<TrackPreset>& Tracks() { return Settings::Instance().GetGameSettings().Tracks; }
+const std::vector<TrackPreset>& Tracks() {
+    return Settings::Instance().GetGameSettings().Tracks;
+}
 }  // namespace
 
 void SelectTrackMenuUI::Awake() {
     Ref<SelectTrackMenuUI> self(this);
-    if (Button* b = SetNextTrackButton.Get()) b->AddListener([self] { if (self) self->NextTrack(); });
-    if (Button* b = SetPrevTrackButton.Get()) b->AddListener([self] { if (self) self->PrevTrack(); });
+    if (Button* b = SetNextTrackButton.Get())
+        b->AddListener([self] {
+            if (self) self->NextTrack();
+        });
+    if (Button* b = SetPrevTrackButton.Get())
+        b->AddListener([self] {
+            if (self) self->PrevTrack();
+        });
     SelectTrack(0);
     WindowWithShopLogic::Awake();
 }

@@ -14,7 +14,7 @@ class Button;
 class Text;
 
 class SelectTrackMenuUI : public WindowWithShopLogic {
-public:
+  public:
     // --- editor
     Ref<Button> SetNextTrackButton;
     Ref<Button> SetPrevTrackButton;

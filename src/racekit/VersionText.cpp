@@ -9,7 +9,8 @@
 namespace bt {
 
 void VersionText::Start() {
-    if (Text* t = m_VersionText.Get()) t->SetText(fmt::format("{}: {}", "Demo version", Application::Version()));
+    if (Text* t = m_VersionText.Get())
+        t->SetText(fmt::format("{}: {}", "Demo version", Application::Version()));
 }
 
 namespace {

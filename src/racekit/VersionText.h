@@ -9,7 +9,7 @@ namespace bt {
 class Text;
 
 class VersionText : public Component {
-public:
+  public:
     Ref<Text> m_VersionText;
 
     void Start() override;

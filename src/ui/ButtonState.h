@@ -11,7 +11,7 @@ namespace bt {
 struct ButtonState {
     using IsReflected = void;
 
-    std::string ButtonStr;     // the caption
+    std::string ButtonStr;      // the caption
     bt::ColorBlock ColorBlock;  // the button's colours in this state
 
     template <class V>

@@ -6,7 +6,7 @@
 namespace bt {
 
 class HideObjectForBuildStandalone : public Component {
-public:
+  public:
     void Awake() override;
 };
 

@@ -7,13 +7,13 @@
 namespace bt {
 
 class HideObjectIfShadowsEnabled : public Component {
-public:
+  public:
     void OnQualityChanged();
 
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     int listener_ = 0;  // on GameOptions::OnShadowQualityChanged
 };
 

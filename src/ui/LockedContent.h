@@ -9,12 +9,12 @@
 namespace bt {
 
 class LockedContent {
-public:
+  public:
     virtual ~LockedContent() = default;
 
     [[nodiscard]] virtual LockType UnlockType() const = 0;
     [[nodiscard]] virtual int Price() const = 0;
-    [[nodiscard]] virtual std::string UnlockTrackName() const = 0;    // ByTrack only
+    [[nodiscard]] virtual std::string UnlockTrackName() const = 0;      // ByTrack only
     [[nodiscard]] virtual std::string UnlockRegimeCaption() const = 0;  // its regime's caption
     [[nodiscard]] virtual bool IsUnlocked() const = 0;
     [[nodiscard]] virtual bool CanUnlock() const = 0;  // affordable now

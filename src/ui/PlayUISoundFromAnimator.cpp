@@ -5,7 +5,9 @@
 
 namespace bt {
 
-void PlayUISoundFromAnimator::PlaySound(std::string clip) { SoundControllerInUI::PlayAudioClip(clip); }
+void PlayUISoundFromAnimator::PlaySound(std::string clip) {
+    SoundControllerInUI::PlayAudioClip(clip);
+}
 
 namespace {
 [[maybe_unused]] const bool kRegistered =

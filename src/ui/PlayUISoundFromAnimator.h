@@ -8,7 +8,7 @@
 namespace bt {
 
 class PlayUISoundFromAnimator : public Component {
-public:
+  public:
     void PlaySound(std::string clip);
 };
 

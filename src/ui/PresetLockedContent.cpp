@@ -40,10 +40,12 @@ std::string PresetLockedContent::UnlockRegimeCaption() const {
 
 bool PresetLockedContent::IsUnlocked() const {
     switch (lock_) {
-        case LockType::Free: return true;
+        case LockType::Free:
+            return true;
         case LockType::ByMoney:
             return isCar_ ? PlayerProfile::IsCarBought(name_) : PlayerProfile::IsTrackBought(name_);
-        case LockType::ByTrack: return PlayerProfile::IsTrackWon(unlockTrack_);
+        case LockType::ByTrack:
+            return PlayerProfile::IsTrackWon(unlockTrack_);
     }
     return true;
 }
@@ -54,8 +56,10 @@ bool PresetLockedContent::CanUnlock() const {
 
 bool PresetLockedContent::TryUnlock() {
     if (!CanUnlock() || !PlayerProfile::TrySpend(price_)) return false;
-    if (isCar_) PlayerProfile::SetCarBought(name_);
-    else PlayerProfile::SetTrackBought(name_);
+    if (isCar_)
+        PlayerProfile::SetCarBought(name_);
+    else
+        PlayerProfile::SetTrackBought(name_);
     return true;
 }
 

@@ -12,7 +12,7 @@
 namespace bt {
 
 class PresetLockedContent : public LockedContent {
-public:
+  public:
     [[nodiscard]] static std::shared_ptr<PresetLockedContent> ForCar(const CarPreset& car);
     [[nodiscard]] static std::shared_ptr<PresetLockedContent> ForTrack(const TrackPreset& track);
 
@@ -24,9 +24,9 @@ public:
     [[nodiscard]] bool CanUnlock() const override;
     bool TryUnlock() override;
 
-private:
+  private:
     bool isCar_ = true;
-    std::string name_;         // CarName or TrackName: the key of the bought flag
+    std::string name_;  // CarName or TrackName: the key of the bought flag
     LockType lock_ = LockType::Free;
     int price_ = 0;
     std::string unlockTrack_;  // a TrackName

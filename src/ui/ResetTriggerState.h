@@ -9,7 +9,7 @@
 namespace bt {
 
 class ResetTriggerState : public StateMachineBehaviour {
-public:
+  public:
     // --- from the controller file
     bool OnEnter = false;  // act when the state is entered
     bool OnExit = false;   // act when the state is left

@@ -8,7 +8,7 @@
 namespace bt {
 
 class SetColorForMaskMaterial : public Component {
-public:
+  public:
     void SetColor(const CarColorPreset& color);
 };
 

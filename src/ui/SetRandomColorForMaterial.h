@@ -9,7 +9,7 @@
 namespace bt {
 
 class SetRandomColorForMaterial : public Component {
-public:
+  public:
     std::vector<Color> Colors;  // empty: the material keeps its colour
 
     void Awake() override;

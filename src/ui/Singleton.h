@@ -10,7 +10,7 @@ namespace bt {
 
 template <class T>
 class Singleton : public Component {
-public:
+  public:
     // --- editor
     bool dontDestroyOnLoad = false;
 
@@ -28,7 +28,7 @@ public:
         AwakeSingleton();
     }
 
-protected:
+  protected:
     // The derived type's own creation step; runs only for the registered instance.
     virtual void AwakeSingleton() = 0;
 };

@@ -20,7 +20,8 @@ void SoundControllerInUI::CheckController() {
     if (!world) return;
     // The copy registers itself in its Awake.
     if (!Prefabs::Instantiate(*world, kTemplateName)) return;
-    if (!Instance) Log::Error(std::string("Prefab '") + kTemplateName + "' has no SoundControllerInUI");
+    if (!Instance)
+        Log::Error(std::string("Prefab '") + kTemplateName + "' has no SoundControllerInUI");
 }
 
 void SoundControllerInUI::Play(const std::string& clip) {

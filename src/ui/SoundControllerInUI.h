@@ -15,7 +15,7 @@ namespace bt {
 class AudioSource;
 
 class SoundControllerInUI : public Component {
-public:
+  public:
     static constexpr const char* kTemplateName = "SoundControllerInUI";
     static inline Ref<SoundControllerInUI> Instance;
 

@@ -13,12 +13,13 @@ void SwitchBoolState::OnStateExit(Animator& animator, const AnimatorStateInfo&) 
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = RegisterBehaviour<SwitchBoolState>("SwitchBoolState")
-                                              .Field("OnEnter", &SwitchBoolState::OnEnter)
-                                              .Field("OnExit", &SwitchBoolState::OnExit)
-                                              .Field("BoolStateName", &SwitchBoolState::BoolStateName)
-                                              .Field("NewValue", &SwitchBoolState::NewValue)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    RegisterBehaviour<SwitchBoolState>("SwitchBoolState")
+        .Field("OnEnter", &SwitchBoolState::OnEnter)
+        .Field("OnExit", &SwitchBoolState::OnExit)
+        .Field("BoolStateName", &SwitchBoolState::BoolStateName)
+        .Field("NewValue", &SwitchBoolState::NewValue)
+        .Register();
 }  // namespace
 
 }  // namespace bt

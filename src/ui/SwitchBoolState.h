@@ -8,7 +8,7 @@
 namespace bt {
 
 class SwitchBoolState : public StateMachineBehaviour {
-public:
+  public:
     // --- from the controller file
     bool OnEnter = false;  // act when the state is entered
     bool OnExit = false;   // act when the state is left

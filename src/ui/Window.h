@@ -9,11 +9,11 @@
 namespace bt {
 
 class Window : public Component {
-public:
+  public:
     // --- callbacks, each may be empty
-    std::function<void()> OnEnableAction;     // the window's object became active
-    std::function<void()> OnDisableAction;    // the window's object became inactive
-    std::function<void()> CustomBackAction;   // set: a back request runs it instead
+    std::function<void()> OnEnableAction;    // the window's object became active
+    std::function<void()> OnDisableAction;   // the window's object became inactive
+    std::function<void()> CustomBackAction;  // set: a back request runs it instead
 
     // --- showing (the creation hook is Awake)
     virtual void Open() = 0;

@@ -17,10 +17,10 @@ class Button;
 class Text;
 
 class WindowWithShopLogic : public WindowWithShowHideAnimators {
-public:
+  public:
     // --- editor
-    Ref<GameObject> LockedHolder;         // shown while the content is locked
-    Ref<GameObject> PriceHolder;          // shown while money unlocks it
+    Ref<GameObject> LockedHolder;  // shown while the content is locked
+    Ref<GameObject> PriceHolder;   // shown while money unlocks it
     Ref<Text> PriceText;
     Ref<GameObject> CompleteTrackHolder;  // shown while a track must be won first
     Ref<Text> CompleteTrackText;

@@ -14,7 +14,7 @@ namespace bt {
 class Animator;
 
 class WindowWithShowHideAnimators : public Window {
-public:
+  public:
     // --- editor
     float DellayFirstShow = 0.3f;    // seconds before the very first show
     float DellayToDesableGO = 0.3f;  // seconds between the hide animation and deactivating
@@ -41,7 +41,7 @@ public:
             .Property("IsAnimating", &WindowWithShowHideAnimators::IsAnimating);
     }
 
-private:
+  private:
     Routine ShowRoutine();
     Routine HideRoutine();
     void Shown();

@@ -13,7 +13,7 @@
 namespace bt {
 
 class WindowsController : public Singleton<WindowsController> {
-public:
+  public:
     // --- editor
     Ref<Window> MainWindow;      // shown while the history is empty
     Ref<GameObject> BackButton;  // shown exactly while there is history
@@ -36,7 +36,7 @@ public:
     void Start() override;
     void Update() override;
 
-protected:
+  protected:
     void AwakeSingleton() override;
 };
 

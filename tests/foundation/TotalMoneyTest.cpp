@@ -13,7 +13,7 @@ namespace bt {
 namespace {
 
 class TotalMoneyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PlayerProfile::SetMoney(250);
         window = world.CreateObject("Garage")->AddComponent<WindowWithShowHideAnimators>();

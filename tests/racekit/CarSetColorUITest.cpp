@@ -31,7 +31,7 @@ std::shared_ptr<CarPreset> CarWithColours(const char* name, int count) {
 }
 
 class CarSetColorUITest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameObject* panel = world.CreateObject("ColorPanel");
         panel->EnsureRectTransform();
@@ -61,7 +61,9 @@ protected:
         showcase->SetColorObjects.emplace_back(paint);
     }
 
-    [[nodiscard]] ColorPresentUI& Swatch(int i) const { return *picker->Colors[static_cast<size_t>(i)]; }
+    [[nodiscard]] ColorPresentUI& Swatch(int i) const {
+        return *picker->Colors[static_cast<size_t>(i)];
+    }
     [[nodiscard]] bool Selected(int i) const { return Swatch(i).SelectedObject->activeSelf(); }
 
     World world;
@@ -77,7 +79,8 @@ TEST_F(CarSetColorUITest, TemplateIsHiddenAndSwatchesLineUpToTheRight) {
     ASSERT_EQ(picker->ShownSwatches(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Swatch(i).gameObject().activeSelf());
-        EXPECT_FLOAT_EQ(Swatch(i).gameObject().rectTransform()->anchoredPosition.x, 100.0f + 120.0f * i);
+        EXPECT_FLOAT_EQ(Swatch(i).gameObject().rectTransform()->anchoredPosition.x,
+                        100.0f + 120.0f * i);
         EXPECT_EQ(Swatch(i).transform().parent(), picker->ColorPresentRef->transform().parent());
     }
     EXPECT_FLOAT_EQ(Swatch(2).MainColorImage->color.r, 0.2f);
@@ -92,8 +95,9 @@ TEST_F(CarSetColorUITest, NineColoursWithMaxSevenShowSevenAndLogTheCar) {
     picker->SelectCar(CarWithColours("Rainbow", 9), showcase);
     EXPECT_EQ(picker->ShownSwatches(), 7);
     EXPECT_EQ(picker->Colors.size(), 7u);
-    EXPECT_TRUE(log.Contains(
-        "In carPreset(Rainbow) Available colors are greater than the maximum count (Max count is 7)"));
+    EXPECT_TRUE(
+        log.Contains("In carPreset(Rainbow) Available colors are greater than the maximum count "
+                     "(Max count is 7)"));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 

@@ -15,15 +15,18 @@ namespace bt {
 namespace {
 
 class ChangeNickNameTest : public ::testing::Test {
-protected:
+  protected:
     ChangeNickName* MakePrompt() {
         GameObject* root = world.CreateObject("NickName");
         root->SetActive(false);
         auto* prompt = root->AddComponent<ChangeNickName>();
         prompt->Holder = world.CreateObject("Holder", &root->transform());
-        prompt->ApplyButton = world.CreateObject("Apply", &root->transform())->AddComponent<Button>();
-        prompt->CancelButton = world.CreateObject("Cancel", &root->transform())->AddComponent<Button>();
-        prompt->InputField = world.CreateObject("Field", &root->transform())->AddComponent<InputField>();
+        prompt->ApplyButton =
+            world.CreateObject("Apply", &root->transform())->AddComponent<Button>();
+        prompt->CancelButton =
+            world.CreateObject("Cancel", &root->transform())->AddComponent<Button>();
+        prompt->InputField =
+            world.CreateObject("Field", &root->transform())->AddComponent<InputField>();
         root->SetActive(true);
         return prompt;
     }

@@ -16,7 +16,7 @@ namespace bt {
 namespace {
 
 class InGameMenuTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto window = [&](const char* name) {
             auto* w = world.CreateObject(name)->AddComponent<WindowWithShowHideAnimators>();

@@ -38,7 +38,7 @@ std::string SmallRaceScene(int places, const std::string& sceneCars) {
     return "{\"objects\": [" + objects + "]}";
 }
 
-void SmallRaceParams(int ai) {
+void SmallRaceParams(int ai, bool drift) {
     auto car = std::make_shared<CarPreset>();
     car->CarName = "T";
     car->CarTemplate = "CarT";
@@ -46,7 +46,7 @@ void SmallRaceParams(int ai) {
     static std::shared_ptr<CarPreset> keep;
     static std::shared_ptr<RegimeSettings> regime;
     keep = car;
-    regime = std::make_shared<RegimeSettings>();
+    regime = drift ? std::make_shared<DriftRegimeSettings>() : std::make_shared<RegimeSettings>();
     regime->AddAvailableCar(car);
     TrackPreset track;
     track.TrackName = "Small";

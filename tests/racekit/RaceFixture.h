@@ -72,6 +72,6 @@ protected:
 std::string SmallRaceScene(int places, const std::string& sceneCars = "");
 
 // Loading parameters for the small scene: `ai` AI cars of the template "CarT".
-void SmallRaceParams(int ai);
+void SmallRaceParams(int ai, bool drift = false);
 
 }  // namespace bt::test

@@ -1,5 +1,6 @@
 // The kit's race rules on a small scene: finishing, finishing by force, results and payment.
 
+#include "platform/physics/Rigidbody.h"
 #include "platform/racing/AiControl.h"
 #include "platform/racing/PositioningCar.h"
 #include "platform/racing/Vehicle.h"
@@ -49,6 +50,24 @@ TEST_F(RaceRulesTest, AfterThePlayerFinishesTheRestAreFinishedByForceInTheirRunn
     EXPECT_TRUE(others[1]->GetComponent<PositioningCar>()->IsForceFinished());
     EXPECT_EQ(results[2].car.Get(), others[0]);
     EXPECT_EQ(PlayerProfile::Money(), money + 1000);
+}
+
+TEST_F(RaceRulesTest, ADriftRegimeGetsTheDriftRulesWhichScoreSlidingCars) {
+    SmallRaceParams(0, true);
+    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(2)));
+    StepFrames(2);
+    ASSERT_NE(GameController::RaceEntity, nullptr);
+    EXPECT_TRUE(GameController::RaceEntity->IsDrift());
+    StepSeconds(3.1f);
+    Vehicle* car = GameController::PlayerCar();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(GameController::RaceEntity->ScoreOf(0), 0);
+    // Sliding sideways at speed: heading +z, moving along +x.
+    for (int i = 0; i < 30; ++i) {
+        car->RB()->SetVelocity({12, 0, 0});
+        StepFrames(1);
+    }
+    EXPECT_GT(GameController::RaceEntity->ScoreOf(0), 0);
 }
 
 TEST(RacePrizeTest, PrizesByPlaceAndHalfTheLastBeyondTheTable) {

@@ -34,7 +34,7 @@ std::shared_ptr<CarPreset> Car(const char* name, int colours) {
 }
 
 class SelectCarMenuUITest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cars = {Car("Coupe", 3), Car("Van", 1), Car("Muscle", 2)};
         auto regime = std::make_shared<RegimeSettings>();
@@ -137,7 +137,8 @@ TEST_F(SelectCarMenuUITest, OneColourCarHidesTheColourTabAndShowsParameters) {
     Run(60);
     EXPECT_FALSE(window->PanelsMoving());
     EXPECT_FLOAT_EQ(window->CarParammsPanel->rectTransform()->anchoredPosition.y, 100);
-    EXPECT_FLOAT_EQ(window->CarSetColorPanel->gameObject().rectTransform()->anchoredPosition.y, -900);
+    EXPECT_FLOAT_EQ(window->CarSetColorPanel->gameObject().rectTransform()->anchoredPosition.y,
+                    -900);
     window->NextCar();
     EXPECT_TRUE(window->SelectColorPanelButton->gameObject().activeSelf());
 }
@@ -148,7 +149,8 @@ TEST_F(SelectCarMenuUITest, PanelsSlideToTheirPlacesAndStop) {
     EXPECT_TRUE(window->PanelsMoving());
     Run(60);
     EXPECT_FALSE(window->PanelsMoving());
-    EXPECT_FLOAT_EQ(window->CarSetColorPanel->gameObject().rectTransform()->anchoredPosition.y, 100);
+    EXPECT_FLOAT_EQ(window->CarSetColorPanel->gameObject().rectTransform()->anchoredPosition.y,
+                    100);
     EXPECT_FLOAT_EQ(window->SelectedButtonBackground->rectTransform()->anchoredPosition.x, 200);
     EXPECT_FALSE(window->SelectColorPanelButton->interactable);
     EXPECT_TRUE(window->SelectParamsPanelButton->interactable);

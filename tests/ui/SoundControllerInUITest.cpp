@@ -12,7 +12,7 @@ namespace bt {
 namespace {
 
 class SoundControllerInUITest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AudioClips::Register(AudioClip::Silence("click", 0.2f));
         AudioClips::Register(AudioClip::Silence("long", 1.0f));

@@ -93,8 +93,10 @@ constexpr const char* kBehaviours = R"({
   "states": [
     {"name": "Idle", "clip": {"length": 1}},
     {"name": "Open", "clip": {"length": 1}, "behaviours": [
-      {"type": "SwitchBoolState", "fields": {"OnEnter": true, "BoolStateName": "IsOpen", "NewValue": true}},
-      {"type": "SwitchBoolState", "fields": {"OnExit": true, "BoolStateName": "IsOpen", "NewValue": false}},
+      {"type": "SwitchBoolState",
+       "fields": {"OnEnter": true, "BoolStateName": "IsOpen", "NewValue": true}},
+      {"type": "SwitchBoolState",
+       "fields": {"OnExit": true, "BoolStateName": "IsOpen", "NewValue": false}},
       {"type": "ResetTriggerState", "fields": {"OnExit": true, "TriggerName": "Go"}}]}
   ],
   "transitions": [

@@ -13,13 +13,13 @@ namespace bt {
 namespace {
 
 class CountingShopWindow : public WindowWithShopLogic {
-public:
+  public:
     int selects = 0;
     void OnSelect() override { ++selects; }
 };
 
 class FixedContent : public LockedContent {
-public:
+  public:
     LockType lock = LockType::Free;
     bool unlocked = false;
     [[nodiscard]] LockType UnlockType() const override { return lock; }
@@ -32,10 +32,12 @@ public:
 };
 
 class WindowWithShopLogicTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window = world.CreateObject("Shop")->AddComponent<CountingShopWindow>();
-        auto child = [this](const char* name) { return world.CreateObject(name, &window->transform()); };
+        auto child = [this](const char* name) {
+            return world.CreateObject(name, &window->transform());
+        };
         window->LockedHolder = child("Locked");
         window->PriceHolder = child("Price");
         window->PriceText = child("PriceText")->AddComponent<Text>();

@@ -15,7 +15,7 @@ namespace bt {
 namespace {
 
 class WindowsControllerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         main = MakeWindow("Main");
         a = MakeWindow("A");

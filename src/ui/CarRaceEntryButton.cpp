@@ -1,0 +1,41 @@
+#include "ui/CarRaceEntryButton.h"
+
+#include "platform/racing/LoadingScreen.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "tutorial/TutorialManager.h"
+
+namespace bt {
+
+void CarRaceEntryButton::OpenCarRace() {
+    LoadingScreen::LoadScene(SceneName);
+}
+
+void CarRaceEntryButton::Awake() {
+    Ref<CarRaceEntryButton> self(this);
+    if (Button* b = EntryButton.Get())
+        b->AddListener([self] {
+            if (self) self->OpenCarRace();
+        });
+    Update();
+}
+
+void CarRaceEntryButton::Update() {
+    Button* b = EntryButton.Get();
+    if (!b) return;
+    const bool shown = TutorialManager::IsRaceTutorialCompleted();
+    if (&b->gameObject() == &gameObject()) return;  // would switch itself off for good
+    if (b->gameObject().activeSelf() != shown) b->gameObject().SetActive(shown);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    Reflect<CarRaceEntryButton>("CarRaceEntryButton")
+        .Field("EntryButton", &CarRaceEntryButton::EntryButton)
+        .Field("SceneName", &CarRaceEntryButton::SceneName)
+        .Method("OpenCarRace", &CarRaceEntryButton::OpenCarRace)
+        .Register();
+}  // namespace
+
+}  // namespace bt
