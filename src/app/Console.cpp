@@ -397,6 +397,19 @@ bool Console::MemberCommand(const std::string& verb, const std::vector<std::stri
         error = "usage: " + verb + " TARGET.member";
         return false;
     }
+    // Every component has an enabled switch, as in the editor's inspector.
+    if (member == "enabled" && component && (verb == "get" || verb == "set") &&
+        !(component->Type() && component->Type()->FindField("enabled"))) {
+        if (verb == "get") {
+            if (!rest.empty()) return error = "usage: get TARGET.enabled", false;
+            Print(component->enabled() ? "true" : "false");
+            return true;
+        }
+        auto value = rest.size() == 1 ? ParseValue(rest[0], ValueKind::Bool) : std::nullopt;
+        if (!value) return error = "usage: set TARGET.enabled true|false", false;
+        component->SetEnabled(std::get<bool>(*value));
+        return true;
+    }
     bool wantMethod = verb == "call";
     Component* owner = OwnerOfMember(object, component, member, wantMethod);
     if (!owner) {

@@ -20,6 +20,7 @@
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/store/PlayerPrefs.h"
+#include "economy/IdleMoneyGenerator.h"
 
 namespace bt::test {
 
@@ -29,7 +30,12 @@ class MergeSceneTest : public ::testing::Test {
 
     void SetUp() override {
         Random::InitState(7);
+        // The board's own rules, past the tutorial's gates (the tutorial has tests of its own).
+        PlayerPrefs::SetInt("IsTutorialCompleted", 1);
+        PlayerPrefs::SetInt("CurrentStep", 20);
         ASSERT_TRUE(world.LoadSceneNow("Merge")) << world.lastSceneError();
+        // No income either: these tests count every coin the board moves.
+        if (auto* income = world.FindObjectOfType<IdleMoneyGenerator>()) income->SetEnabled(false);
         Step(2);
         ASSERT_NE(GridController::Instance.Get(), nullptr);
     }
