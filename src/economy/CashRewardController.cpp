@@ -57,7 +57,10 @@ void CashRewardController::Offer() {
         if (popup) popup->SetActive(false);
         return;
     }
-    double away = Clock::Now() - *left;  // negative when the clock was set back
+    // Measured at the stored time's resolution (whole seconds); negative when the clock was set back.
+    DateTime now = Clock::Now();
+    now = DateTime::FromTicks(now.Ticks() - now.Ticks() % DateTime::kTicksPerSecond);
+    double away = now - *left;
     if (!(away > giveAfterMinutes * 60.0)) {
         if (popup) popup->SetActive(false);
         return;

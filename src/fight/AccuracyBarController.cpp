@@ -19,13 +19,18 @@
 namespace bt {
 
 namespace {
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
-AccuracyBarController::AccuracyBarController() : animationCurve(AnimationCurve::Linear(0, 0, 1, 1)) {}
+AccuracyBarController::AccuracyBarController()
+    : animationCurve(AnimationCurve::Linear(0, 0, 1, 1)) {}
 
 // Taken when the bar wakes, before the turn loop's first frame can shrink it.
-void AccuracyBarController::Awake() { _localScale = transform().localScale; }
+void AccuracyBarController::Awake() {
+    _localScale = transform().localScale;
+}
 
 float AccuracyBarController::Power() const {
     const CharacterSlapPowerController* power = characterSlapPowerController.Get();
@@ -56,9 +61,11 @@ void AccuracyBarController::ScaleUpWithDelay(CharacterSlapController* aiSlapCont
 
 void AccuracyBarController::TurnOffMesh() {
     Ref<GameObject> self(&gameObject());
-    DOScale(transform(), Vector3(0), kShrinkSeconds).SetDelay(kShowDamageSeconds).OnComplete([self] {
-        if (GameObject* o = self.Get()) o->SetActive(false);
-    });
+    DOScale(transform(), Vector3(0), kShrinkSeconds)
+        .SetDelay(kShowDamageSeconds)
+        .OnComplete([self] {
+            if (GameObject* o = self.Get()) o->SetActive(false);
+        });
 }
 
 // --- sweep
@@ -96,8 +103,8 @@ void AccuracyBarController::PlaceArrow(float a) {
     const Vector3 from = left->transform().position();
     const Vector3 to = right->transform().position();
     arrowObject->transform().SetPosition(from + a * (to - from));
-    const Quaternion blended = glm::normalize(glm::lerp(left->transform().rotation(),
-                                                        right->transform().rotation(), a));
+    const Quaternion blended =
+        glm::normalize(glm::lerp(left->transform().rotation(), right->transform().rotation(), a));
     arrowObject->transform().SetRotation(blended);
 }
 

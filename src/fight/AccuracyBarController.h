@@ -15,11 +15,11 @@ class CharacterSlapPowerController;
 class Text;
 
 class AccuracyBarController : public Component {
-public:
+  public:
     static constexpr float kGrowSeconds = 0.5f;
     static constexpr float kGrowDelaySeconds = 3;
     static constexpr float kSweepStartDelay = 0.025f;
-    static constexpr float kShowDamageSeconds = 3;   // before the bar shrinks away
+    static constexpr float kShowDamageSeconds = 3;  // before the bar shrinks away
     static constexpr float kShrinkSeconds = 0.5f;
 
     AccuracyBarController();
@@ -31,9 +31,9 @@ public:
     AnimationCurve animationCurve;  // shapes the motion within each half; 0..1 over 0..1
 
     // --- results of the last sweep or draw
-    float currentTForPower = 0.5f;     // 0.5..1
-    float currentTForAnimation = 0;    // 0..1, how far towards the middle
-    Vector3 _localScale{1, 1, 1};      // the bar's full size, taken when it wakes
+    float currentTForPower = 0.5f;   // 0.5..1
+    float currentTForAnimation = 0;  // 0..1, how far towards the middle
+    Vector3 _localScale{1, 1, 1};    // the bar's full size, taken when it wakes
 
     // --- editor
     Ref<Text> hitPowerText;  // hit power, then the damage of the slap
@@ -58,7 +58,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     Routine Sweep();
     void Grow(CharacterSlapController* fighter, float delay);
     void PlaceArrow(float a);

@@ -11,7 +11,7 @@ namespace bt {
 class SlapTurnManager;
 
 class AiCharacterSetterFightModule : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> allAiCharactersForAvatar;  // same ladder order as the panel's
     std::vector<Ref<GameObject>> allAiCharactersForFight;   // each with a CharacterSlapController
     Ref<SlapTurnManager> slapTurnManager;

@@ -7,9 +7,11 @@
 namespace bt {
 
 void CharacterHealthController::Start() {
-    currentHealth = static_cast<float>(isPlayerStats ? FightStatsSettingController::PlayerHealthValue()
-                                                     : FightStatsSettingController::AiHealthValue());
-    if (CharacterUIStatController* ui = characterUIStatController.Get()) ui->SetHealthValue(currentHealth);
+    currentHealth =
+        static_cast<float>(isPlayerStats ? FightStatsSettingController::PlayerHealthValue()
+                                         : FightStatsSettingController::AiHealthValue());
+    if (CharacterUIStatController* ui = characterUIStatController.Get())
+        ui->SetHealthValue(currentHealth);
 }
 
 void CharacterHealthController::DecreaseHealth(float decreaseHealth) {

@@ -8,7 +8,7 @@ namespace bt {
 class CharacterUIStatController;
 
 class CharacterHealthController : public Component {
-public:
+  public:
     bool isPlayerStats = false;  // PlayerHealthValue when set, else AiHealthValue
     float currentHealth = 0;
     Ref<CharacterUIStatController> characterUIStatController;

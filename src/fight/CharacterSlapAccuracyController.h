@@ -7,9 +7,9 @@
 namespace bt {
 
 class CharacterSlapAccuracyController : public Component {
-public:
+  public:
     // --- editor
-    bool isPlayerStats = false;      // PlayerAccuracyValue when set, else AiAccuracyValue
+    bool isPlayerStats = false;        // PlayerAccuracyValue when set, else AiAccuracyValue
     float minimumAccuracyTime = 0.6f;  // seconds per sweep at accuracy 0
     float maximumAccuracyTime = 1.6f;  // at accuracy 100
 

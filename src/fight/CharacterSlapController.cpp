@@ -17,8 +17,12 @@
 namespace bt {
 
 namespace {
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Floor(float v) { return std::floor(v); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Floor(float v) {
+    return std::floor(v);
+}
 }  // namespace
 
 void CharacterSlapController::SetTurn(AccuracyBarController* accuracyBarController,
@@ -28,9 +32,13 @@ void CharacterSlapController::SetTurn(AccuracyBarController* accuracyBarControll
     isMyTurn = true;
 }
 
-void CharacterSlapController::AutoHit() { manualHitCall = true; }
+void CharacterSlapController::AutoHit() {
+    manualHitCall = true;
+}
 
-void CharacterSlapController::AutoHitWithDelay(float delayTime) { Invoke("AutoHit", delayTime); }
+void CharacterSlapController::AutoHitWithDelay(float delayTime) {
+    Invoke("AutoHit", delayTime);
+}
 
 void CharacterSlapController::Update() {
     if (auto* body = playerBodyBlendShapesBasedOnUpgrade.Get()) powerLevel = body->currentProgress;
@@ -54,7 +62,8 @@ void CharacterSlapController::SlapTheAi() {
         animator->SetFloat(SlapIntensity, Floor(static_cast<float>(maxSlapAnimations) * p * a));
         animator->SetTrigger(Slap);
         animator->SetFloat(GoodSlapLevel, f >= kGoodSlapFactor ? 1.0f : 0.0f);
-        animator->SetFloat(ReactionAfterHitLevel, Floor(static_cast<float>(maxReactionAnimations) * a));
+        animator->SetFloat(ReactionAfterHitLevel,
+                           Floor(static_cast<float>(maxReactionAnimations) * a));
     }
     isMyTurn = false;
 }
@@ -65,17 +74,20 @@ void CharacterSlapController::OnSlapHit() {
     if (!manager || !bar) return;
     const CharacterSlapPowerController* power = characterSlapPowerController.Get();
     const float currentPower = power ? power->currentPower : 0;
-    manager->GiveDamage(bar->currentTForAnimation, bar->currentTForPower * currentPower, powerLevel);
+    manager->GiveDamage(bar->currentTForAnimation, bar->currentTForPower * currentPower,
+                        powerLevel);
     Log::Info("Player Hit the Ai");
 }
 
-void CharacterSlapController::TakeDamage(float animationT, float hitDamageValue, float hitPowerLevel) {
+void CharacterSlapController::TakeDamage(float animationT, float hitDamageValue,
+                                         float hitPowerLevel) {
     if (Animator* animator = myAnimator.Get()) {
         animator->SetFloat(SlapReceiveIntensity,
-                           Floor(static_cast<float>(maxSlapTakenAnimations) * Clamp01(hitPowerLevel) *
-                                 Clamp01(animationT)));
+                           Floor(static_cast<float>(maxSlapTakenAnimations) *
+                                 Clamp01(hitPowerLevel) * Clamp01(animationT)));
     }
-    if (CharacterHealthController* health = healthController.Get()) health->DecreaseHealth(hitDamageValue);
+    if (CharacterHealthController* health = healthController.Get())
+        health->DecreaseHealth(hitDamageValue);
     if (IsAlive()) {
         if (Animator* animator = myAnimator.Get()) animator->SetTrigger(GetSlap);
     } else if (DieEffect* die = dieEffect.Get()) {

@@ -16,7 +16,7 @@ class SetPlayerBodyBlendShapesBasedOnUpgrade;
 class SlapTurnManager;
 
 class CharacterSlapController : public Component {
-public:
+  public:
     // --- animator parameters
     static constexpr int Slap = StringToHash("Slap");
     static constexpr int MyTurn = StringToHash("MyTurn");

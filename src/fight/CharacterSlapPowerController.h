@@ -6,7 +6,7 @@
 namespace bt {
 
 class CharacterSlapPowerController : public Component {
-public:
+  public:
     bool isPlayerStats = false;  // PlayerHitPower when set, else AiHitPower
     float currentPower = 0;
 

@@ -13,7 +13,9 @@
 namespace bt {
 
 namespace {
-std::string Whole(float v) { return std::to_string(static_cast<long long>(std::floor(v))); }
+std::string Whole(float v) {
+    return std::to_string(static_cast<long long>(std::floor(v)));
+}
 }  // namespace
 
 void CharacterUIStatController::SetHealthValue(float currentHealth) {
@@ -30,7 +32,8 @@ void CharacterUIStatController::DecreaseHealth(float currentHealth, float decrea
     if (TweenAnimation* punch = currentHealthTextAnimation.Get()) punch->Restart();
     const float target = startHealth == 0 ? 0 : std::clamp(currentHealth / startHealth, 0.0f, 1.0f);
     StartRoutine(AnimateSlider(firstSlider.Get(), target, firstSliderTime, firstSliderTimeDelay));
-    StartRoutine(AnimateSlider(secondSlider.Get(), target, secondSliderTime, secondSliderTimeDelay));
+    StartRoutine(
+        AnimateSlider(secondSlider.Get(), target, secondSliderTime, secondSliderTimeDelay));
 }
 
 Routine CharacterUIStatController::AnimateSlider(Slider* currentSlider, float endValue, float time,

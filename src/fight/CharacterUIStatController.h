@@ -11,7 +11,7 @@ class Text;
 class TweenAnimation;
 
 class CharacterUIStatController : public Component {
-public:
+  public:
     // --- editor
     Ref<Text> currentHealthText;
     Ref<TweenAnimation> currentHealthTextAnimation;  // restarted on each hit

@@ -26,11 +26,12 @@ void DieEffect::TriggerDieEffect() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<DieEffect>("DieEffect")
-                                              .Field("myAnimator", &DieEffect::myAnimator)
-                                              .Field("forceVector", &DieEffect::forceVector)
-                                              .Method("TriggerDieEffect", &DieEffect::TriggerDieEffect)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<DieEffect>("DieEffect")
+        .Field("myAnimator", &DieEffect::myAnimator)
+        .Field("forceVector", &DieEffect::forceVector)
+        .Method("TriggerDieEffect", &DieEffect::TriggerDieEffect)
+        .Register();
 }  // namespace
 
 }  // namespace bt

@@ -10,9 +10,9 @@ namespace bt {
 class Animator;
 
 class DieEffect : public Component {
-public:
-    Ref<Animator> myAnimator;          // looked up on this object on the first frame
-    Vector3 forceVector{0, 2, -4};     // velocity change of every body part, world axes
+  public:
+    Ref<Animator> myAnimator;       // looked up on this object on the first frame
+    Vector3 forceVector{0, 2, -4};  // velocity change of every body part, world axes
 
     void TriggerDieEffect();
 

@@ -26,7 +26,9 @@ constexpr RollBands kHitPowerBands{0.2f, 5, 9, 15, 19, 5, 9, 15, 19};
 constexpr RollBands kHealthBands{0.2f, 5, 19, 30, 49, 10, 19, 30, 39};
 constexpr RollBands kAccuracyBands{0.08f, 5, 9, 15, 24, 10, 12, 5, 7};
 
-int Inclusive(int lo, int hi) { return Random::Range(lo, hi + 1); }
+int Inclusive(int lo, int hi) {
+    return Random::Range(lo, hi + 1);
+}
 
 int Rolled(int stored, const RollBands& b, float r, float q) {
     if (r < b.weakerBelow) {
@@ -49,15 +51,17 @@ void Show(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.Get()) t->SetText(text);
 }
 
-int Count(const std::vector<Ref<GameObject>>& list) { return static_cast<int>(list.size()); }
+int Count(const std::vector<Ref<GameObject>>& list) {
+    return static_cast<int>(list.size());
+}
 
 }  // namespace
 
 int FightStatsSettingController::StatFor(int minimum, int maximum, int index, int count) {
     float t = 0;
-    if (count > 0) t = std::clamp(static_cast<float>(index) / static_cast<float>(count), 0.0f, 1.0f);
-    const float value = static_cast<float>(minimum) +
-                        static_cast<float>(maximum - minimum) * t;
+    if (count > 0)
+        t = std::clamp(static_cast<float>(index) / static_cast<float>(count), 0.0f, 1.0f);
+    const float value = static_cast<float>(minimum) + static_cast<float>(maximum - minimum) * t;
     return static_cast<int>(std::floor(value));
 }
 
@@ -68,8 +72,8 @@ void FightStatsSettingController::SetStats() {
     const int treadIndex = player ? player->TreadMillsPartToIndex() : -1;
     SetPlayerHitPower(StatFor(minimumHitPower, maximumHitPower, dumbIndex,
                               player ? Count(player->allDumbBells) : 0));
-    SetPlayerHealthValue(StatFor(minimumHealth, maximumHealth, capIndex,
-                                 player ? Count(player->allCaps) : 0));
+    SetPlayerHealthValue(
+        StatFor(minimumHealth, maximumHealth, capIndex, player ? Count(player->allCaps) : 0));
     SetPlayerAccuracyValue(StatFor(minimumAccuracy, maximumAccuracy, treadIndex,
                                    player ? Count(player->allTreadMills) : 0));
 
@@ -92,8 +96,12 @@ void FightStatsSettingController::SetStats() {
     Show(aiAccuracyText, std::to_string(AiAccuracyValue()) + " %");
 }
 
-int FightStatsSettingController::PlayerHitPower() { return PlayerPrefs::GetInt("PlayerHitPower", 0); }
-void FightStatsSettingController::SetPlayerHitPower(int v) { PlayerPrefs::SetInt("PlayerHitPower", v); }
+int FightStatsSettingController::PlayerHitPower() {
+    return PlayerPrefs::GetInt("PlayerHitPower", 0);
+}
+void FightStatsSettingController::SetPlayerHitPower(int v) {
+    PlayerPrefs::SetInt("PlayerHitPower", v);
+}
 int FightStatsSettingController::PlayerHealthValue() {
     return PlayerPrefs::GetInt("PlayerHealthValue", 0);
 }
@@ -106,10 +114,18 @@ int FightStatsSettingController::PlayerAccuracyValue() {
 void FightStatsSettingController::SetPlayerAccuracyValue(int v) {
     PlayerPrefs::SetInt("PlayerAccuracyValue", v);
 }
-int FightStatsSettingController::AiHitPower() { return PlayerPrefs::GetInt("AiHitPower", 0); }
-void FightStatsSettingController::SetAiHitPower(int v) { PlayerPrefs::SetInt("AiHitPower", v); }
-int FightStatsSettingController::AiHealthValue() { return PlayerPrefs::GetInt("AiHealthValue", 0); }
-void FightStatsSettingController::SetAiHealthValue(int v) { PlayerPrefs::SetInt("AiHealthValue", v); }
+int FightStatsSettingController::AiHitPower() {
+    return PlayerPrefs::GetInt("AiHitPower", 0);
+}
+void FightStatsSettingController::SetAiHitPower(int v) {
+    PlayerPrefs::SetInt("AiHitPower", v);
+}
+int FightStatsSettingController::AiHealthValue() {
+    return PlayerPrefs::GetInt("AiHealthValue", 0);
+}
+void FightStatsSettingController::SetAiHealthValue(int v) {
+    PlayerPrefs::SetInt("AiHealthValue", v);
+}
 int FightStatsSettingController::AiAccuracyValue() {
     return PlayerPrefs::GetInt("AiAccuracyValue", 0);
 }
@@ -134,18 +150,24 @@ using F = FightStatsSettingController;
         .Field("aiHitPowerText", &F::aiHitPowerText)
         .Field("aiHealthText", &F::aiHealthText)
         .Field("aiAccuracyText", &F::aiAccuracyText)
-        .Property("PlayerHitPower", [](const F&) { return F::PlayerHitPower(); },
-                  [](F&, int v) { F::SetPlayerHitPower(v); })
-        .Property("PlayerHealthValue", [](const F&) { return F::PlayerHealthValue(); },
-                  [](F&, int v) { F::SetPlayerHealthValue(v); })
-        .Property("PlayerAccuracyValue", [](const F&) { return F::PlayerAccuracyValue(); },
-                  [](F&, int v) { F::SetPlayerAccuracyValue(v); })
-        .Property("AiHitPower", [](const F&) { return F::AiHitPower(); },
-                  [](F&, int v) { F::SetAiHitPower(v); })
-        .Property("AiHealthValue", [](const F&) { return F::AiHealthValue(); },
-                  [](F&, int v) { F::SetAiHealthValue(v); })
-        .Property("AiAccuracyValue", [](const F&) { return F::AiAccuracyValue(); },
-                  [](F&, int v) { F::SetAiAccuracyValue(v); })
+        .Property(
+            "PlayerHitPower", [](const F&) { return F::PlayerHitPower(); },
+            [](F&, int v) { F::SetPlayerHitPower(v); })
+        .Property(
+            "PlayerHealthValue", [](const F&) { return F::PlayerHealthValue(); },
+            [](F&, int v) { F::SetPlayerHealthValue(v); })
+        .Property(
+            "PlayerAccuracyValue", [](const F&) { return F::PlayerAccuracyValue(); },
+            [](F&, int v) { F::SetPlayerAccuracyValue(v); })
+        .Property(
+            "AiHitPower", [](const F&) { return F::AiHitPower(); },
+            [](F&, int v) { F::SetAiHitPower(v); })
+        .Property(
+            "AiHealthValue", [](const F&) { return F::AiHealthValue(); },
+            [](F&, int v) { F::SetAiHealthValue(v); })
+        .Property(
+            "AiAccuracyValue", [](const F&) { return F::AiAccuracyValue(); },
+            [](F&, int v) { F::SetAiAccuracyValue(v); })
         .Method("SetStats", &F::SetStats)
         .Register();
 }  // namespace

@@ -11,7 +11,7 @@ class IdleCarConfigureController;
 class Text;
 
 class FightStatsSettingController : public Component {
-public:
+  public:
     // --- editor
     Ref<IdleCarConfigureController> myPlayer;
     Ref<Text> hitPowerText;

@@ -9,7 +9,7 @@
 namespace bt {
 
 class LevelManager : public Component {
-public:
+  public:
     // --- editor
     std::string sceneName;  // what ReloadScene loads; a retry points it at the match itself
     bool call = false;      // started without the boot scene's services: go to sceneName at once

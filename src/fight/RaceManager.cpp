@@ -44,9 +44,15 @@ std::string RaceManager::CoolDownTimer() {
 void RaceManager::SetCoolDownTimer(const std::string& value) {
     PlayerPrefs::SetString("CoolDownTimer", value);
 }
-void RaceManager::MarkCoolDownStart() { SetCoolDownTimer(Clock::Now().FormatGeneral()); }
-bool RaceManager::CanRace() { return PlayerPrefs::GetInt("CanRace", 1) == 1; }
-void RaceManager::SetCanRace(bool value) { PlayerPrefs::SetInt("CanRace", value ? 1 : 0); }
+void RaceManager::MarkCoolDownStart() {
+    SetCoolDownTimer(Clock::Now().FormatGeneral());
+}
+bool RaceManager::CanRace() {
+    return PlayerPrefs::GetInt("CanRace", 1) == 1;
+}
+void RaceManager::SetCanRace(bool value) {
+    PlayerPrefs::SetInt("CanRace", value ? 1 : 0);
+}
 
 // --- first frame
 
@@ -79,7 +85,8 @@ void RaceManager::OnClickRaceButton() {
     for (const Ref<GameObject>& opponent : allAiOpponents) SetActive(opponent, false);
     if (!allAiOpponents.empty()) {
         const int count = static_cast<int>(allAiOpponents.size());
-        SetActive(allAiOpponents[static_cast<size_t>(NumberOfRacesUserHasCompleted() % count)], true);
+        SetActive(allAiOpponents[static_cast<size_t>(NumberOfRacesUserHasCompleted() % count)],
+                  true);
     }
     if (!allNames.empty()) {
         const int index = Random::Range(0, static_cast<int>(allNames.size()));
@@ -93,7 +100,8 @@ void RaceManager::OnClickRaceButton() {
 void RaceManager::OnClickAcceptButton() {
     PlayerPrefs::SetInt("ShowRetryButton", 1);
     MarkCoolDownStart();
-    if (TutorialManager* tutorial = TutorialManager::Instance.Get()) tutorial->OnRaceTutorialCompleted();
+    if (TutorialManager* tutorial = TutorialManager::Instance.Get())
+        tutorial->OnRaceTutorialCompleted();
     SetActive(raceCanvas, false);
     SetActive(statsForRace, false);
     SetNumberOfRacesUserHasCompleted(NumberOfRacesUserHasCompleted() + 1);
@@ -181,13 +189,15 @@ using R = RaceManager;
         .Field("raceButtonRv", &R::raceButtonRv)
         .Field("coolDownTimerText", &R::coolDownTimerText)
         .Field("disableColor", &R::disableColor)
-        .Property("NumberOfRacesUserHasCompleted",
-                  [](const R&) { return R::NumberOfRacesUserHasCompleted(); },
-                  [](R&, int v) { R::SetNumberOfRacesUserHasCompleted(v); })
-        .Property("CoolDownTimer", [](const R&) { return R::CoolDownTimer(); },
-                  [](R&, const std::string& v) { R::SetCoolDownTimer(v); })
-        .Property("CanRace", [](const R&) { return R::CanRace(); },
-                  [](R&, bool v) { R::SetCanRace(v); })
+        .Property(
+            "NumberOfRacesUserHasCompleted",
+            [](const R&) { return R::NumberOfRacesUserHasCompleted(); },
+            [](R&, int v) { R::SetNumberOfRacesUserHasCompleted(v); })
+        .Property(
+            "CoolDownTimer", [](const R&) { return R::CoolDownTimer(); },
+            [](R&, const std::string& v) { R::SetCoolDownTimer(v); })
+        .Property(
+            "CanRace", [](const R&) { return R::CanRace(); }, [](R&, bool v) { R::SetCanRace(v); })
         .Method("OnClickRaceButton", &R::OnClickRaceButton)
         .Method("OnClickAcceptButton", &R::OnClickAcceptButton)
         .Method("OnClickCancelButton", &R::OnClickCancelButton)

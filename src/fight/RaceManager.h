@@ -19,10 +19,10 @@ class LevelManager;
 class Text;
 
 class RaceManager : public Component {
-public:
+  public:
     static constexpr double kCoolDownSeconds = 60;
-    static constexpr int kStagesPerRound = 8;   // "{0}-8"
-    static constexpr int kLadderLength = 10;    // opponent = counter mod 10
+    static constexpr int kStagesPerRound = 8;  // "{0}-8"
+    static constexpr int kLadderLength = 10;   // opponent = counter mod 10
 
     // --- editor
     std::vector<std::string> allNames;
@@ -58,13 +58,13 @@ public:
     // "CoolDownTimer": the local time in the culture's general pattern; absent reads as now.
     [[nodiscard]] static std::string CoolDownTimer();
     static void SetCoolDownTimer(const std::string& value);
-    static void MarkCoolDownStart();  // CoolDownTimer = now
+    static void MarkCoolDownStart();      // CoolDownTimer = now
     [[nodiscard]] static bool CanRace();  // "CanRace", default 1
     static void SetCanRace(bool value);
 
     void Start() override;
 
-private:
+  private:
     void SetReady();  // button on, timer and video button hidden, stage text white, CanRace 1
 };
 

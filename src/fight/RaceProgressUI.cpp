@@ -9,14 +9,17 @@
 
 namespace bt {
 
-double RaceProgressUI::InitialPriceBuyPart() { return Utilities::GetDouble("InitialPriceBuyPart", 50); }
+double RaceProgressUI::InitialPriceBuyPart() {
+    return Utilities::GetDouble("InitialPriceBuyPart", 50);
+}
 
 int RaceProgressUI::NumberOfRacesUserHasCompleted() {
     return PlayerPrefs::GetInt("NumberOfRacesUserHasCompleted", 0);
 }
 
 void RaceProgressUI::Start() {
-    if (Text* t = levelNo.Get()) t->SetText("LEVEL " + std::to_string(NumberOfRacesUserHasCompleted()));
+    if (Text* t = levelNo.Get())
+        t->SetText("LEVEL " + std::to_string(NumberOfRacesUserHasCompleted()));
     if (GameObject* o = levelCompleteUI.Get()) o->SetActive(false);
     if (GameObject* o = levelFailUI.Get()) o->SetActive(false);
     const double price = InitialPriceBuyPart();
@@ -24,8 +27,8 @@ void RaceProgressUI::Start() {
         t->SetText("Reward: " + Utilities::CashFormatter(price * kWinRewardFactor, true, "F2"));
     }
     if (Text* t = levelFailUIRewardText.Get()) {
-        t->SetText("Reward: " + Utilities::CashFormatter(price * static_cast<double>(kLossRewardFactor),
-                                                         true, "F2"));
+        t->SetText("Reward: " + Utilities::CashFormatter(
+                                    price * static_cast<double>(kLossRewardFactor), true, "F2"));
     }
 }
 

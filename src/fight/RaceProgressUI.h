@@ -9,7 +9,7 @@ namespace bt {
 class Text;
 
 class RaceProgressUI : public Component {
-public:
+  public:
     static constexpr double kWinRewardFactor = 3.5;
     static constexpr float kLossRewardFactor = 0.35f;  // single precision, widened when used
 

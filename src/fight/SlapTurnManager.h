@@ -12,7 +12,7 @@ class CharacterSlapController;
 class RaceProgressUI;
 
 class SlapTurnManager : public Component {
-public:
+  public:
     static constexpr float kAiSlapDelay = 5;
     static constexpr float kCameraSwitchDelay = 2.5f;
     static constexpr float kWinCameraDelay = 1.5f;

@@ -6,7 +6,7 @@
 namespace bt {
 
 class EnvironmentController : public Component {
-public:
+  public:
     static constexpr int kFightsPerEnvironment = 8;
     static constexpr int kCycle = 40;
 

@@ -34,7 +34,8 @@ void LevelCompleteFinalMomentumUIController::OnEnable() {
 void LevelCompleteFinalMomentumUIController::Start() {
     stop = false;
     moveLeft = false;
-    if (GameObject* n = niddle.Get()) n->transform().SetLocalEulerAngles(Vector3(0, 0, kStartAngle));
+    if (GameObject* n = niddle.Get())
+        n->transform().SetLocalEulerAngles(Vector3(0, 0, kStartAngle));
     currentValue = 0.5f;
 }
 

@@ -13,12 +13,12 @@ class Button;
 class RateUsController;
 
 class LevelCompleteFinalMomentumUIController : public Component {
-public:
+  public:
     static constexpr float kStartAngle = 75;  // degrees about the view axis
 
     // --- editor
-    Ref<Button> claimButton;  // the video claim
-    std::vector<Vector2> ranges;         // [x, y] within 0..1, together covering 0..1
+    Ref<Button> claimButton;              // the video claim
+    std::vector<Vector2> ranges;          // [x, y] within 0..1, together covering 0..1
     std::vector<float> xMultiplierValue;  // one per range
     Ref<GameObject> niddle;
 

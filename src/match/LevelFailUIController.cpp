@@ -11,7 +11,9 @@
 
 namespace bt {
 
-bool LevelFailUIController::ShowRetryButton() { return PlayerPrefs::GetInt("ShowRetryButton", 1) == 1; }
+bool LevelFailUIController::ShowRetryButton() {
+    return PlayerPrefs::GetInt("ShowRetryButton", 1) == 1;
+}
 void LevelFailUIController::SetShowRetryButton(bool value) {
     PlayerPrefs::SetInt("ShowRetryButton", value ? 1 : 0);
 }
@@ -35,7 +37,8 @@ void LevelFailUIController::OnClickRetryBtn() {
 
 void LevelFailUIController::ApplyRetry() {
     SetShowRetryButton(false);
-    const float grown = extraHealth25 * static_cast<float>(FightStatsSettingController::PlayerHealthValue());
+    const float grown =
+        extraHealth25 * static_cast<float>(FightStatsSettingController::PlayerHealthValue());
     FightStatsSettingController::SetPlayerHealthValue(static_cast<int>(std::floor(grown)));
     if (RaceManagerInRaceModule* flow = raceManager.Get()) flow->RestartLevel();
 }
@@ -47,8 +50,9 @@ using L = LevelFailUIController;
         .Field("raceManager", &L::raceManager)
         .Field("retryButton", &L::retryButton)
         .Field("extraHealth25", &L::extraHealth25)
-        .Property("ShowRetryButton", [](const L&) { return L::ShowRetryButton(); },
-                  [](L&, bool v) { L::SetShowRetryButton(v); })
+        .Property(
+            "ShowRetryButton", [](const L&) { return L::ShowRetryButton(); },
+            [](L&, bool v) { L::SetShowRetryButton(v); })
         .Method("OnClickRetryBtn", &L::OnClickRetryBtn)
         .Register();
 }  // namespace

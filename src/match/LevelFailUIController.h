@@ -10,7 +10,7 @@ class Button;
 class RaceManagerInRaceModule;
 
 class LevelFailUIController : public Component {
-public:
+  public:
     // --- editor
     Ref<RaceManagerInRaceModule> raceManager;
     Ref<Button> retryButton;

@@ -22,7 +22,8 @@ int LoadRaceTracksManager::SceneIndexFor(int counter, int count) {
 void LoadRaceTracksManager::OnEnable() {
     LevelFailUIController::SetShowRetryButton(true);
     PlayerPrefs::SetFloat("ExtraBoostRpm", 0);
-    const int index = SceneIndexFor(RaceTrackIndex(), static_cast<int>(allRaceTracksSceneNames.size()));
+    const int index =
+        SceneIndexFor(RaceTrackIndex(), static_cast<int>(allRaceTracksSceneNames.size()));
     if (index < 0) {
         Log::Error("LoadRaceTracksManager on '" + name() + "': no match scenes to choose from");
         return;

@@ -9,7 +9,7 @@
 namespace bt {
 
 class LoadRaceTracksManager : public Component {
-public:
+  public:
     std::vector<std::string> allRaceTracksSceneNames;
 
     [[nodiscard]] static int RaceTrackIndex();  // the fight counter

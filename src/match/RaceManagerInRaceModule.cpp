@@ -97,11 +97,13 @@ using R = RaceManagerInRaceModule;
         .Field("myName", &R::myName)
         .Field("finalMomentumUIController", &R::finalMomentumUIController)
         .Property("InitialPriceBuyPart", [](const R&) { return R::InitialPriceBuyPart(); })
-        .Property("DollarGainedFromRace", [](const R&) { return R::DollarGainedFromRace(); },
-                  [](R&, double v) { R::SetDollarGainedFromRace(v); })
-        .Property("IsRaceCompletedForDollarGainedFromRace",
-                  [](const R&) { return R::IsRaceCompletedForDollarGainedFromRace(); },
-                  [](R&, bool v) { R::SetIsRaceCompletedForDollarGainedFromRace(v); })
+        .Property(
+            "DollarGainedFromRace", [](const R&) { return R::DollarGainedFromRace(); },
+            [](R&, double v) { R::SetDollarGainedFromRace(v); })
+        .Property(
+            "IsRaceCompletedForDollarGainedFromRace",
+            [](const R&) { return R::IsRaceCompletedForDollarGainedFromRace(); },
+            [](R&, bool v) { R::SetIsRaceCompletedForDollarGainedFromRace(v); })
         .Property("NumberOfRacesUserHasCompleted",
                   [](const R&) { return R::NumberOfRacesUserHasCompleted(); })
         .Method("OnClickRaceIsCompletedButton", &R::OnClickRaceIsCompletedButton)

@@ -12,12 +12,12 @@ class LevelCompleteFinalMomentumUIController;
 class LevelManager;
 
 class RaceManagerInRaceModule : public Component {
-public:
+  public:
     static constexpr double kWinFactor = 3.5;
     static constexpr float kLossFactor = 0.35f;  // single precision, widened when paid
 
     // --- editor
-    Ref<LevelManager> levelManager;  // its sceneName leads back to the merge scene
+    Ref<LevelManager> levelManager;          // its sceneName leads back to the merge scene
     int _NumberOfRacesUserHasCompleted = 0;  // zero-based number of this match, first frame
     std::string myName;                      // the scene a retry loads
     Ref<LevelCompleteFinalMomentumUIController> finalMomentumUIController;
@@ -28,7 +28,7 @@ public:
     void RestartLevel();
 
     // --- persisted
-    [[nodiscard]] static double InitialPriceBuyPart();  // "InitialPriceBuyPart", default 50
+    [[nodiscard]] static double InitialPriceBuyPart();   // "InitialPriceBuyPart", default 50
     [[nodiscard]] static double DollarGainedFromRace();  // "DollarGainedFromRace", default 0
     static void SetDollarGainedFromRace(double value);
     [[nodiscard]] static bool IsRaceCompletedForDollarGainedFromRace();
@@ -37,7 +37,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     void Leave(double payout);  // stores the payout, restarts the cooldown, loads the scene
 };
 

@@ -1,0 +1,75 @@
+// The income step's pop effect: the purchase 2.6 s after the press, the step 0.4 s later.
+
+#include <gtest/gtest.h>
+
+#include "economy/BuyManager.h"
+#include "economy/EconomyFixture.h"
+#include "economy/IncreaseRevenueEffect.h"
+#include "platform/runtime/RectTransform.h"
+#include "platform/runtime/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace bt::test {
+namespace {
+
+class RevenueEffectTest : public EconomyTest {
+protected:
+    void SetUp() override {
+        EconomyTest::SetUp();
+        PlayerPrefs::SetInt("IsIncomeTutorialOn", 1);
+        AddTutorial(3);
+        shop = world.CreateObject("Shop")->AddComponent<BuyManager>();
+        effect = world.CreateObject("Effect")->AddComponent<IncreaseRevenueEffect>();
+        auto label = [&](const char* name) {
+            GameObject* o = world.CreateObject(name);
+            o->EnsureRectTransform();
+            return o->AddComponent<Text>();
+        };
+        effect->initialText = label("Income");
+        effect->plusText = label("Plus");
+        effect->incrementText = label("Increment");
+        effect->increaseRevenueBtn = world.CreateObject("IncomeButton")->AddComponent<Button>();
+        for (auto* rect : {&effect->toScaleRect, &effect->imageInitialRect, &effect->imageTargetRect}) {
+            GameObject* o = world.CreateObject("Rect");
+            o->EnsureRectTransform();
+            *rect = o;
+        }
+        effect->imageTargetRect->rectTransform()->sizeDelta = {300, 300};
+        Step();
+    }
+    BuyManager* shop = nullptr;
+    IncreaseRevenueEffect* effect = nullptr;
+};
+
+TEST_F(RevenueEffectTest, BuysAfterTwoPointSixSecondsAndCompletesTheStepAfterThree) {
+    EXPECT_EQ(effect->plusText->gameObject().rectTransform()->anchoredPosition.y, 10);  // raised
+    shop->IncomeMultiplier();
+    EXPECT_FALSE(effect->increaseRevenueBtn->enabled());
+    // Each stage starts on the frame after the last one ends, so allow one frame of 1/8 s.
+    Step(20);  // 2.5 s
+    EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 1);
+    Step(2);  // 2.75 s
+    EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 0);
+    EXPECT_EQ(IdleMoneyGenerator::MinimumRevenue(), 10);
+    EXPECT_FALSE(effect->plusText->gameObject().activeSelf());
+    EXPECT_EQ(effect->toScaleRect->rectTransform()->sizeDelta, Vector2(100, 100));  // grown and back
+    Step(1);  // 2.875 s
+    EXPECT_EQ(TutorialManager::CurrentStep(), 3);
+    Step(3);  // 3.25 s
+    EXPECT_EQ(TutorialManager::CurrentStep(), 4);
+}
+
+TEST_F(RevenueEffectTest, HaltsWhileGameTimeIsPaused) {
+    shop->IncomeMultiplier();
+    Step(8);
+    Time::SetTimeScale(0);
+    Step(40);
+    EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 1);
+    Time::SetTimeScale(1);
+    Step(14);
+    EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 0);
+}
+
+}  // namespace
+}  // namespace bt::test

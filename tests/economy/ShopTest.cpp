@@ -1,0 +1,128 @@
+// The shop on the real merge board: prices, the free upgrade, captions and the income step.
+
+#include <gtest/gtest.h>
+
+#include "economy/BuyManager.h"
+#include "economy/IdleMoneyGenerator.h"
+#include "economy/IncreaseRevenueEffect.h"
+#include "foundation/Utilities.h"
+#include "merge/MergeSceneFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "tutorial/TutorialManager.h"
+
+namespace bt::test {
+namespace {
+
+class ShopTest : public MergeSceneTest {
+protected:
+    void SetUp() override {
+        // Past the tutorial unless a test parks it elsewhere.
+        TutorialManager::SetCurrentStep(20);
+        TutorialManager::SetIsTutorialCompleted(true);
+        MergeSceneTest::SetUp();
+        shop = BuyManager::Instance.Get();
+        ASSERT_NE(shop, nullptr);
+        if (!IdleMoneyGenerator::Instance) world.CreateObject("Income")->AddComponent<IdleMoneyGenerator>();
+        shop->partsIncreaseRateMinimum = shop->partsIncreaseRateMaximum = 0.25f;
+        shop->revenueIncreaseRateMinimum = shop->revenueIncreaseRateMaximum = 0.25f;
+    }
+    // Empties the board so every purchase has room.
+    void ClearBoard() {
+        for (GridPointData* c : board().AllCells()) {
+            if (auto* part = c->characterPlacedHere.Get()) world.Destroy(&part->gameObject());
+            c->characterPlacedHere = nullptr;
+            if (!c->IsLockedInternal()) c->SetIsOccupied(false);
+        }
+        Step();
+    }
+    BuyManager* shop = nullptr;
+};
+
+TEST_F(ShopTest, PartPricesRun50_100_125_156WithQuarterGrowth) {
+    for (double expected : {50.0, 100.0, 125.0, 156.25}) {
+        ClearBoard();
+        SetCash(1000);
+        EXPECT_DOUBLE_EQ(shop->InitialPriceBuyPart(), expected);
+        shop->BuyPart();
+        EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 1000 - expected);
+    }
+    EXPECT_FLOAT_EQ(BuyManager::BuyIndex(), 5);
+}
+
+TEST_F(ShopTest, AFullBoardChargesNothingButStillUsesAFreePart) {
+    ClearBoard();
+    for (GridPointData* c : board().AllCells()) {
+        if (!c->IsLockedInternal()) Put(c->rowIndex, c->columnIndex, types::CAP, 0);
+    }
+    SetCash(10000);
+    ASSERT_FALSE(board().CanSpawnObject());
+    shop->BuyPart();
+    EXPECT_EQ(CashManager::Instance->CurrentCash(), 10000);
+    EXPECT_FLOAT_EQ(BuyManager::BuyIndex(), 1);
+    BuyManager::SetFreePartsAllowed(2);
+    shop->BuyPart();
+    EXPECT_EQ(BuyManager::FreePartsAllowed(), 1);
+    EXPECT_EQ(CashManager::Instance->CurrentCash(), 10000);
+}
+
+TEST_F(ShopTest, FreeUpgradeGivesTenThenPricesRun140_175_218) {
+    IdleMoneyGenerator::SetMinimumRevenue(5);
+    SetCash(1000);
+    shop->IncomeMultiplier();
+    EXPECT_EQ(IdleMoneyGenerator::MinimumRevenue(), 10);
+    EXPECT_EQ(CashManager::Instance->CurrentCash(), 1000);
+    double cash = 1000;
+    for (double expected : {140.0, 175.0, 218.75}) {
+        EXPECT_DOUBLE_EQ(BuyManager::InitialPriceIncome(), expected);
+        shop->IncomeMultiplier();
+        cash -= expected;
+        EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), cash);
+    }
+}
+
+TEST_F(ShopTest, CaptionsOfAFreshGameAndAfterTheFreeUpgrade) {
+    auto* buyCaption = world.CreateObject("BuyCaption")->AddComponent<Text>();
+    auto* incomeCaption = world.CreateObject("IncomeCaption")->AddComponent<Text>();
+    GameObject* freeMarker = world.CreateObject("FreeMarker");
+    auto* incomeButton = world.CreateObject("IncomeButton")->AddComponent<Button>();
+    shop->buyPartButtonText = buyCaption;
+    shop->incomeText = incomeCaption;
+    shop->freeRevenueBoostImage = freeMarker;
+    shop->incomeButton = incomeButton;
+    SetCash(0);
+    Step();
+    EXPECT_EQ(buyCaption->text, "BUY PARTS " + Utilities::CashFormatter(50, true, "F2"));
+    EXPECT_EQ(incomeCaption->text, "");
+    EXPECT_TRUE(freeMarker->activeSelf());
+    EXPECT_TRUE(incomeButton->interactable);
+    shop->IncomeMultiplier();
+    Step();
+    EXPECT_EQ(incomeCaption->text, Utilities::CashFormatter(140, true, "F2"));
+    EXPECT_FALSE(freeMarker->activeSelf());
+    EXPECT_FALSE(incomeButton->interactable);  // 140 > 0 and no advert
+}
+
+TEST_F(ShopTest, TheSellBackCaptionFollowsThePartPrice) {
+    shop->SetInitialPriceBuyPart(125);
+    Step();
+    EXPECT_EQ(shop->sellCashText->text, "Sell Back " + Utilities::CashFormatter(62.5, true, "F2"));
+}
+
+TEST_F(ShopTest, AtTheIncomeStepThePressRunsThePopEffectInstead) {
+    world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    auto* effect = world.CreateObject("Effect")->AddComponent<IncreaseRevenueEffect>();
+    TutorialManager::SetIsTutorialCompleted(false);
+    TutorialManager::SetCurrentStep(3);
+    Step();
+    SetCash(1000);
+    shop->IncomeMultiplier();
+    EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 1);  // not bought yet
+    Wait(2.7f);
+    EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 0);
+    EXPECT_EQ(IdleMoneyGenerator::MinimumRevenue(), 10);
+    (void)effect;
+}
+
+}  // namespace
+}  // namespace bt::test

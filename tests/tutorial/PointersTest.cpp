@@ -1,0 +1,155 @@
+// The tutorial's hand and hint line.
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/RectTransform.h"
+#include "platform/runtime/World.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/visual/LineRenderer.h"
+#include "tutorial/HandPointController.h"
+#include "tutorial/HandPointGraphicController.h"
+#include "tutorial/TutorialPathController.h"
+
+namespace bt {
+namespace {
+
+class HandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HandPointGraphicController::HandPoint = nullptr;
+        canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->EnsureRectTransform();
+        canvas->rectTransform()->anchorMin = {0, 0};
+        canvas->rectTransform()->anchorMax = {1, 1};
+        canvas->rectTransform()->sizeDelta = {0, 0};
+        GameObject* handObject = Widget("Hand", {0, 0});
+        hand = handObject->AddComponent<HandPointGraphicController>();
+        hand->myImage = handObject->AddComponent<Image>();
+        hand->movementSpeed = 100;
+    }
+    GameObject* Widget(const std::string& name, Vector2 at) {
+        GameObject* o = world.CreateObject(name, &canvas->transform());
+        o->EnsureRectTransform();
+        o->rectTransform()->anchoredPosition = at;
+        return o;
+    }
+    GameObject* Marker(const std::string& name, Vector2 at) {
+        GameObject* o = Widget(name, at);
+        o->AddComponent<Image>();
+        o->AddComponent<HandPointController>();
+        return o;
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(0.125f);
+    }
+
+    World world;
+    GameObject* canvas = nullptr;
+    HandPointGraphicController* hand = nullptr;
+};
+
+TEST_F(HandTest, WithoutAMarkerTheHandIsHiddenAndStill) {
+    Step(3);
+    EXPECT_FALSE(hand->myImage->enabled());
+    EXPECT_EQ(hand->gameObject().rectTransform()->anchoredPosition, Vector2(0, 0));
+}
+
+TEST_F(HandTest, TravelsAtItsSpeedAndArrivesExactly) {
+    GameObject* marker = Marker("Marker", {100, 0});
+    marker->rectTransform()->sizeDelta = {100, 100};
+    EXPECT_FALSE(marker->GetComponent<Image>()->enabled());  // the marker itself stays invisible
+    Step(4);  // 0.5 s at 100 per second
+    EXPECT_TRUE(hand->myImage->enabled());
+    EXPECT_NEAR(hand->gameObject().rectTransform()->anchoredPosition.x, 50, 1e-3);
+    Step(5);
+    EXPECT_EQ(hand->gameObject().rectTransform()->anchoredPosition, Vector2(100, 0));
+}
+
+TEST_F(HandTest, TheLastMarkerSwitchedOffClearsTheTarget) {
+    GameObject* a = Marker("A", {10, 0});
+    GameObject* b = Marker("B", {20, 0});
+    EXPECT_EQ(HandPointGraphicController::HandPoint.Get(), b);
+    a->SetActive(false);
+    EXPECT_EQ(HandPointGraphicController::HandPoint.Get(), nullptr);
+    Step();
+    EXPECT_FALSE(hand->myImage->enabled());
+}
+
+class LineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameObject* o = world.CreateObject("Path");
+        path = o->AddComponent<TutorialPathController>();
+        line = world.CreateObject("Line")->AddComponent<LineRenderer>();
+        path->rendererToUse = line;
+        line->SetEnabled(true);
+        path->Awake();  // wired after creation: hide the line as creation does
+        a = world.CreateObject("A");
+        b = world.CreateObject("B");
+        b->transform().SetPosition({10, 0, 0});
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(0.125f);
+    }
+    World world;
+    TutorialPathController* path = nullptr;
+    LineRenderer* line = nullptr;
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+};
+
+TEST_F(LineTest, ShowsHalfASecondAfterItIsAskedForAndGoesAtOnce) {
+    path->showLine = true;
+    Step(3);
+    EXPECT_FALSE(line->enabled());
+    Step(1);  // 0.5 s
+    EXPECT_TRUE(line->enabled());
+    path->showLine = false;
+    Step();
+    EXPECT_FALSE(line->enabled());
+}
+
+TEST_F(LineTest, AskedForLessThanHalfASecondItNeverShows) {
+    path->showLine = true;
+    Step(3);
+    path->showLine = false;
+    Step(10);
+    EXPECT_FALSE(line->enabled());
+}
+
+TEST_F(LineTest, StaysHiddenOnceTheFightTutorialIsDone) {
+    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+    path->showLine = true;
+    Step(10);
+    EXPECT_FALSE(line->enabled());
+}
+
+TEST_F(LineTest, ArchesOneUnitAboveTheMiddleAndEndsAtTheTarget) {
+    path->SetTarget(a, 0);
+    path->SetTarget(b, 1);
+    ASSERT_EQ(line->positionCount(), TutorialPathController::kPoints);
+    Vector3 middle = line->GetPosition(49);  // s = 0.5
+    EXPECT_NEAR(middle.x, 5, 1e-3);
+    EXPECT_NEAR(middle.y, 1, 1e-3);
+    Vector3 first = line->GetPosition(0);
+    EXPECT_NEAR(first.x, 0.1f, 1e-4);
+    Vector3 last = line->GetPosition(99);
+    EXPECT_NEAR(last.x, 10, 1e-3);
+    EXPECT_NEAR(last.y, 0, 1e-3);
+}
+
+TEST_F(LineTest, TheTextureScrollsWhileShownAndWraps) {
+    path->movementSpeed = 1;
+    path->showLine = true;
+    Step(4);
+    float x = line->material.GetTextureOffset(TutorialPathController::BaseMap).x;
+    EXPECT_NEAR(x, 0.125f, 1e-6);
+    Step(7);
+    EXPECT_NEAR(line->material.GetTextureOffset(TutorialPathController::BaseMap).x, 0, 1e-4);
+}
+
+}  // namespace
+}  // namespace bt
