@@ -267,6 +267,12 @@ bool Console::Core(const std::vector<std::string>& words, std::string& error, bo
         Culture::SetCurrent(*c);
         return true;
     }
+    if (verb == "echo") {
+        std::string text;
+        for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
+        Print(text);
+        return true;
+    }
     if (verb == "scenes") {
         if (!argCount(0, "scenes")) return false;
         std::string names;

@@ -180,6 +180,15 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
         return true;
     });
 
+[[maybe_unused]] const bool kWidgetAt = ConsoleRegistry::AddCommand(
+    "widget-at", "widget-at X Y", [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+        auto point = ReadPoint(args, error);
+        if (!point) return false;
+        GameObject* hit = console.world().Service<EventSystem>().WidgetAt(*point);
+        console.Print(hit ? hit->Path() : "none");
+        return true;
+    });
+
 [[maybe_unused]] const bool kTapFree = ConsoleRegistry::AddCommand(
     "tap-free", "tap-free", [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
         if (!args.empty()) {
