@@ -1,6 +1,7 @@
 #include "platform/runtime/World.h"
 
 #include <algorithm>
+#include <functional>
 #include <cassert>
 
 #include "platform/runtime/SceneLoader.h"
@@ -715,7 +716,18 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId) {
         adopted.push_back(o.get());
         objects_.push_back(std::move(o));
     }
-    for (GameObject* o : adopted) o->activeInHierarchy_ = o->activeSelf_ && !o->isTemplate_ && o->ParentActive();
+    // Parents first, whatever the order of the file: a child listed before its parent must
+    // still see the parent's state.
+    std::function<void(GameObject&)> settle = [&](GameObject& o) {
+        o.activeInHierarchy_ = o.activeSelf_ && !o.isTemplate_ && o.ParentActive();
+        for (Transform* child : o.transform_.children()) settle(child->gameObject());
+    };
+    for (GameObject* o : adopted) {
+        const Transform* parent = o->transform_.parent();
+        bool rootOfBatch = !parent || !parent->gameObject().adopted_ ||
+                           std::find(adopted.begin(), adopted.end(), &parent->gameObject()) == adopted.end();
+        if (rootOfBatch) settle(*o);
+    }
     // Every new object is awoken and enabled before any of them starts.
     for (GameObject* o : adopted) {
         if (o->IsAlive() && o->activeInHierarchy_ && !o->destroyQueued_) AwakeAndEnable(*o);

@@ -143,3 +143,18 @@ TEST_F(LifecycleTest, MalformedScenesNameFileObjectAndFieldAndKeepTheOldScene) {
 
 }  // namespace
 }  // namespace bt
+
+namespace bt {
+namespace {
+
+TEST(SceneOrder, AChildListedBeforeItsParentIsActiveWithIt) {
+    World world;
+    ASSERT_TRUE(world.LoadSceneFromJson("Order", R"({"objects": [
+      {"id": 2, "name": "Child", "parent": 1},
+      {"id": 1, "name": "Parent"}
+    ]})"));
+    EXPECT_TRUE(world.FindByPath("Parent/Child")->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace bt
