@@ -30,8 +30,7 @@ inline void QuietLog() {
 class ScratchDir {
   public:
     ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bt-fuzz-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "bt-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~ScratchDir() {

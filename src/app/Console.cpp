@@ -69,6 +69,8 @@ std::optional<std::string> LabelText(GameObject& object) {
 
 Console::Console(GameSession& session) : session_(session) {
     logSink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+        // A long script that never asks for `log` keeps only the newest lines.
+        if (logLines_.size() >= kLogLinesKept) logLines_.erase(logLines_.begin(), logLines_.begin() + kLogLinesKept / 2);
         logLines_.push_back("[" + std::string(LogLevelName(level)) + "] " + std::string(text));
     });
 }

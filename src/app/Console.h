@@ -50,7 +50,8 @@ private:
 
     GameSession& session_;
     std::vector<std::string>* capture_ = nullptr;  // set while `expect` runs its command
-    std::vector<std::string> logLines_;            // since the last `log`
+    static constexpr size_t kLogLinesKept = 4096;
+    std::vector<std::string> logLines_;            // since the last `log`, the newest kLogLinesKept
     int logSink_ = -1;
     bool stopped_ = false;                         // the game quit: the rest is not run
 };

@@ -323,12 +323,24 @@ void GridController::SetSelectedGridPoint(GridPointData* gridPoint) {
 // --- tutorial hints
 
 bool GridController::IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1Grid) const {
-    auto cells = AllCells();
-    for (GridPointData* a : cells) {
-        for (GridPointData* b : cells) {
-            if (a != b && a->CheckForPossibleMerge(b)) {
-                p0Grid = a;
-                p1Grid = b;
+    // The hint asks every frame: read each cell's occupancy once, not once per pair, and keep
+    // the lists' buffers between frames.
+    scratchCells_.clear();
+    scratchOccupied_.clear();
+    for (const Row& row : grid) {
+        for (const auto& cell : row.gridPointData) {
+            if (GridPointData* c = cell.Get()) {
+                scratchCells_.push_back(c);
+                scratchOccupied_.push_back(c->isOccupied());
+            }
+        }
+    }
+    for (size_t i = 0; i < scratchCells_.size(); ++i) {
+        for (size_t j = 0; j < scratchCells_.size(); ++j) {
+            if (i != j && scratchCells_[i]->CheckForPossibleMerge(*scratchCells_[j],
+                                                                   scratchOccupied_[i] && scratchOccupied_[j])) {
+                p0Grid = scratchCells_[i];
+                p1Grid = scratchCells_[j];
                 return true;
             }
         }

@@ -103,6 +103,8 @@ class GridController : public Component {
 
     // --- cells in row-major order
     [[nodiscard]] std::vector<GridPointData*> AllCells() const;
+    mutable std::vector<GridPointData*> scratchCells_;  // IsMergePossible's lists, kept
+    mutable std::vector<bool> scratchOccupied_;         //   for their buffers
     [[nodiscard]] GridPointData* CellAt(int row, int column) const;
     [[nodiscard]] Camera* RayCamera() const;
 

@@ -58,8 +58,17 @@ float YOffset() {
 
 // --- persisted
 
-std::string GridPointData::CellKey(const char* prefix) const {
-    return CellKey(prefix, rowIndex, columnIndex);
+const std::string& GridPointData::CellKey(const char* prefix) const {
+    // The keys are read every frame: compose each once (prefixes are the class's constants).
+    for (CachedKey& k : keyCache_) {
+        if (k.prefix != prefix) continue;
+        if (k.row != rowIndex || k.column != columnIndex) {
+            k = {prefix, rowIndex, columnIndex, CellKey(prefix, rowIndex, columnIndex)};
+        }
+        return k.key;
+    }
+    keyCache_.push_back({prefix, rowIndex, columnIndex, CellKey(prefix, rowIndex, columnIndex)});
+    return keyCache_.back().key;
 }
 
 std::string GridPointData::CellKey(const char* prefix, int row, int column) {
@@ -384,13 +393,17 @@ CharacterControllerGrid* GridPointData::EffectivePart() const {
 
 bool GridPointData::CheckForPossibleMerge(const GridPointData* gridPointData) const {
     if (!gridPointData) return false;
-    if (isOccupied() && gridPointData->isOccupied()) {
+    return CheckForPossibleMerge(*gridPointData, isOccupied() && gridPointData->isOccupied());
+}
+
+bool GridPointData::CheckForPossibleMerge(const GridPointData& other, bool bothOccupied) const {
+    if (bothOccupied) {
         const CharacterControllerGrid* a = characterPlacedHere.Get();
-        const CharacterControllerGrid* b = gridPointData->characterPlacedHere.Get();
+        const CharacterControllerGrid* b = other.characterPlacedHere.Get();
         return a && b && CharacterControllerGrid::IsSameItem(*a, *b);
     }
     const CharacterControllerGrid* a = characterPlacedHereForTutorial.Get();
-    const CharacterControllerGrid* b = gridPointData->characterPlacedHereForTutorial.Get();
+    const CharacterControllerGrid* b = other.characterPlacedHereForTutorial.Get();
     return a && b && CharacterControllerGrid::IsSameItem(*a, *b);
 }
 

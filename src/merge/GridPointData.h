@@ -73,7 +73,7 @@ class GridPointData : public Component {
     void SetIsOccupied(bool value);  // set characterPlacedHere first
     [[nodiscard]] bool IsLockedInternal() const;
     void SetIsLockedInternal(bool value);
-    [[nodiscard]] std::string CellKey(const char* prefix) const;  // "prefix{row},{column}"
+    [[nodiscard]] const std::string& CellKey(const char* prefix) const;  // "prefix{row},{column}"
     [[nodiscard]] static std::string CellKey(const char* prefix, int row, int column);
     // Stores a part as lying in the cell at that address (the cell object may be gone).
     static void StoreOccupant(int row, int column, types type, int level);
@@ -90,6 +90,8 @@ class GridPointData : public Component {
     bool CheckForMerge(CharacterControllerGrid* characterControllerGrid);
     bool CheckForSwap(CharacterControllerGrid* characterControllerGrid);
     [[nodiscard]] bool CheckForPossibleMerge(const GridPointData* gridPointData) const;
+    // The same, with both cells' stored occupancy already read (the board's per-frame search).
+    [[nodiscard]] bool CheckForPossibleMerge(const GridPointData& other, bool bothOccupied) const;
     [[nodiscard]] bool CheckForPlacingPossible(
         const IdleCarConfigureController* idleCarConfigureController) const;
     [[nodiscard]] int GetValue() const;
@@ -102,6 +104,13 @@ class GridPointData : public Component {
     void OnDisable() override;
 
   private:
+    struct CachedKey {
+        const char* prefix;
+        int row, column;
+        std::string key;
+    };
+    mutable std::vector<CachedKey> keyCache_;  // composed keys, read every frame
+
     void PressStep();
     void Unlock(int reportedQueueIndex);
     void RefreshUnlockDisplay();

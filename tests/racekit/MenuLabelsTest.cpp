@@ -81,10 +81,11 @@ TEST(AttentionUITest, FirstKeyLoadsTheMenuOnce) {
     EXPECT_FALSE(screen->MobileTextObject->activeSelf());
     world.Step(0.05f);
     EXPECT_TRUE(LoadingScreen::IsLoaded());
+    Ref<GameObject> attention(o);
     world.Service<InputState>().QueueKey(KeyCode::Space, true);
     world.Step(0.05f);
     EXPECT_FALSE(LoadingScreen::IsLoaded());
-    EXPECT_EQ(o->GetComponent<AttentionUI>(), nullptr);
+    EXPECT_FALSE(attention) << "the opening screen goes with the scene it was in";
 }
 
 }  // namespace

@@ -356,8 +356,10 @@ void World::FinishRoutine(size_t index) {
 }
 
 void World::ResumeRoutines(WaitKind phase) {
-    // Routines started during this pass wait for the next one.
-    std::vector<std::uint64_t> ids;
+    // Routines started during this pass wait for the next one. The list keeps its buffer
+    // between passes, so that a steady frame allocates nothing (a nested pass makes its own).
+    std::vector<std::uint64_t> ids = std::move(resumeIds_);
+    ids.clear();
     ids.reserve(routines_.size());
     for (const auto& s : routines_) ids.push_back(s.id);
     for (std::uint64_t id : ids) {
@@ -400,6 +402,7 @@ void World::ResumeRoutines(WaitKind phase) {
         if (it == routines_.end() || it->stopped) continue;
         ResumeSlot(static_cast<size_t>(it - routines_.begin()));
     }
+    resumeIds_ = std::move(ids);
 }
 
 void World::StopRoutine(RoutineHandle handle) {

@@ -188,6 +188,7 @@ private:
         bool running = false;
     };
     std::vector<RoutineSlot> routines_;
+    std::vector<std::uint64_t> resumeIds_;  // ResumeRoutines' list, kept for its buffer
     std::uint64_t nextRoutineId_ = 1;
 
     struct DelayedDestroy {

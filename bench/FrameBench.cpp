@@ -1,0 +1,311 @@
+// Whole frames of the game's scenes, headless: the merge board at rest and during a drag, a
+// fight, a race; heap allocations in a steady-state frame; and the start of the game process
+// to the merge scene's first frame.
+//
+// Targets (medians on the reference machine): merge at rest <= 20 us, merge during a drag
+// <= 60 us, fight <= 30 us, race with four cars <= 300 us; 0 allocations per steady-state frame
+// of the merge scene and of the fight; process start to the merge scene's first frame <= 150 ms.
+// Each benchmark prints its target as a counter next to the figure ("target_us", "allocs").
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/Console.h"
+#include "app/GameSession.h"
+#include "platform/input/InputState.h"
+#include "platform/services/Log.h"
+
+// --- every heap allocation of this process, counted (this binary only)
+
+namespace {
+std::atomic<long long> gAllocations{0};
+std::atomic<bool> gTimedFrames{false};  // inside the timed loop
+}  // namespace
+
+// A place for a debugger's breakpoint: `break AllocationInTimedFrame` shows who allocates.
+extern "C" [[gnu::noinline]] void AllocationInTimedFrame() {
+    asm volatile("");
+}
+
+// GCC takes the replaced operators' malloc/free pairs for mismatched ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gTimedFrames.load(std::memory_order_relaxed)) AllocationInTimedFrame();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = nullptr;
+    std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
+    if (posix_memalign(&p, a, size == 0 ? 1 : size) == 0) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kWarmFrames = 240;  // the scene's intro tweens and first commits are over
+
+class BenchSave {
+  public:
+    BenchSave() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bt-frame-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~BenchSave() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    BenchSave(const BenchSave&) = delete;
+    BenchSave& operator=(const BenchSave&) = delete;
+    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A headless game on a save of its own, driven through the console as a script would.
+class Game {
+  public:
+    Game() {
+        bt::Log::SetStderrEnabled(false);  // a failed console line still shows, as the skip reason
+        bt::HostOptions options;
+        options.headless = true;
+        options.saveDir = save_.Path();
+        options.saveDirGiven = true;
+        options.seed = 1;
+        options.clock = "2026-01-01 12:00:00";
+        session_ = std::make_unique<bt::GameSession>(options);
+        console_ = std::make_unique<bt::Console>(*session_);
+    }
+    bool Run(const std::string& line, benchmark::State& state) {
+        std::string error;
+        if (console_->RunLine(line, error)) return true;
+        state.SkipWithError(("'" + line + "': " + error).c_str());
+        return false;
+    }
+    // Past the tutorial, with the given scene loaded and warmed up.
+    bool Start(const std::string& scene, benchmark::State& state) {
+        return Run("store set int CurrentStep 20", state) &&
+               Run("store set int IsTutorialCompleted 1", state) && Run("scene " + scene, state) &&
+               Run("frames " + std::to_string(kWarmFrames), state);
+    }
+    void Frame() { session_->Frame(kFrame); }
+    bt::World& world() { return session_->world(); }
+
+  private:
+    BenchSave save_;
+    std::unique_ptr<bt::GameSession> session_;
+    std::unique_ptr<bt::Console> console_;
+};
+
+// Frames with the allocations of the timed ones reported per frame.
+void TimeFrames(benchmark::State& state, Game& game, double targetUs,
+                const std::function<void(long long)>& beforeFrame = {}) {
+    long long frames = 0;
+    long long before = gAllocations.load();
+    gTimedFrames = true;
+    for (auto _ : state) {
+        if (beforeFrame) beforeFrame(frames);
+        game.Frame();
+        ++frames;
+    }
+    gTimedFrames = false;
+    long long allocations = gAllocations.load() - before;
+    state.counters["target_us"] = targetUs;
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations) / std::max(1LL, frames));
+}
+
+void BM_MergeFrameAtRest(benchmark::State& state) {
+    Game game;
+    if (!game.Start("Merge", state)) return;
+    TimeFrames(state, game, 20);
+}
+
+// Two level-3 parts; the pointer holds one and sweeps between two cells every frame.
+void BM_MergeFrameDuringDrag(benchmark::State& state) {
+    Game game;
+    for (const char* line : {"store set int isOccupied0,0 1", "store set int type0,0 1",
+                             "store set int levelNumber0,0 3", "store set int isOccupied0,2 1",
+                             "store set int type0,2 0", "store set int levelNumber0,2 3"}) {
+        if (!game.Run(line, state)) return;
+    }
+    if (!game.Start("Merge", state)) return;
+    auto& input = game.world().Service<bt::InputState>();
+    if (!game.Run("move-to cell 0 1", state)) return;
+    game.Frame();
+    bt::Vector2 a = input.PointerPosition();
+    if (!game.Run("press-at cell 0 0", state)) return;
+    game.Frame();
+    bt::Vector2 b = input.PointerPosition();
+    for (int i = 0; i < 30; ++i) {
+        input.QueuePointerMove(i % 2 ? a : b);
+        game.Frame();
+    }
+    TimeFrames(state, game, 60, [&](long long frame) {
+        bt::Vector2 from = frame % 60 < 30 ? a : b;
+        bt::Vector2 to = frame % 60 < 30 ? b : a;
+        float t = static_cast<float>(frame % 30) / 30.0f;
+        input.QueuePointerMove(from + (to - from) * t);
+    });
+}
+
+// The fight and the race are reached the way the player reaches them: the playthrough script
+// runs up to the line that starts them, then frames are timed.
+const std::filesystem::path kPlaythrough =
+    std::filesystem::path(BRISKTIDE_E2E_DIR) / "playthrough.console";
+
+bool PlayUntil(Game& game, const std::string& marker, benchmark::State& state) {
+    std::ifstream in(kPlaythrough);
+    if (!in) {
+        state.SkipWithError("no tests/e2e/playthrough.console");
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (!game.Run(line, state)) return false;
+        if (line.rfind(marker, 0) == 0) return true;
+    }
+    state.SkipWithError(("the playthrough has no line '" + marker + "'").c_str());
+    return false;
+}
+
+void BM_FightFrame(benchmark::State& state) {
+    Game game;
+    if (!PlayUntil(game, "click @Canvas/FightPanel/AcceptButton", state)) return;
+    for (int i = 0; i < 30; ++i) game.Frame();
+    TimeFrames(state, game, 30);
+}
+
+// The autopilot drives; 900 frames stay well inside the race.
+void BM_RaceFrame(benchmark::State& state) {
+    Game game;
+    if (!PlayUntil(game, "race autopilot on", state)) return;
+    for (int i = 0; i < 60; ++i) game.Frame();
+    TimeFrames(state, game, 300);
+}
+
+// The game binary from fork to the merge scene's first frame: `--scene Merge` loads it
+// directly (so the boot's waits are not in it) and the script's `scenes` answers right after
+// that frame; the time is taken when its answer arrives. Quitting is not timed.
+void BM_ProcessStartToMergeFrame(benchmark::State& state) {
+    BenchSave save;
+    auto script = save.Path() / "start.console";
+    {
+        std::ofstream out(script);
+        out << "scenes\n";
+    }
+    // Returns the seconds to the answer, or a negative number when the run failed.
+    auto runOnce = [&]() -> double {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return -1;
+        auto began = std::chrono::steady_clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(pipeFds[1], 1);
+            close(pipeFds[0]);
+            std::freopen("/dev/null", "w", stderr);
+            execl(BRISKTIDE_BINARY, BRISKTIDE_BINARY, "--headless", "--save-dir",
+                  save.Path().c_str(), "--seed", "1", "--scene", "Merge", "--script",
+                  script.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        char answer[64] = {};
+        ssize_t got = read(pipeFds[0], answer, sizeof answer - 1);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        bool ok = got > 0 && std::string(answer).find("Merge") != std::string::npos &&
+                  WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return ok ? seconds : -1;
+    };
+    // The first run makes the save; the timed ones start on it as a returning player's would.
+    if (runOnce() < 0) {
+        state.SkipWithError("the game binary failed");
+        return;
+    }
+    for (auto _ : state) {
+        double seconds = runOnce();
+        if (seconds < 0) {
+            state.SkipWithError("the game binary failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["target_ms"] = 150;
+}
+
+BENCHMARK(BM_MergeFrameAtRest)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MergeFrameDuringDrag)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(900)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProcessStartToMergeFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
+
+}  // namespace
