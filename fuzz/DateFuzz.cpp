@@ -8,25 +8,18 @@
 #include "platform/services/Culture.h"
 #include "platform/services/DateTime.h"
 
-namespace {
-
-const char* const kCultures[] = {"invariant", "en-US", "en-GB", "de-DE", "fr-FR"};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bt::fuzz::QuietLog();
     if (size == 0) return 0;
-    auto culture = bt::Culture::Get(kCultures[data[0] % std::size(kCultures)]);
-    if (!culture) std::abort();
+    const bt::Culture culture = bt::fuzz::CultureFromByte(data[0]);
     std::string_view text = bt::fuzz::AsText(data + 1, size - 1);
 
     if (auto fixed = bt::DateTime::ParseFixedPattern(text)) {
         auto back = bt::DateTime::ParseFixedPattern(fixed->FormatFixedPattern());
         if (!back || *back != *fixed) std::abort();
     }
-    if (auto lenient = bt::DateTime::ParseLenient(text, *culture)) {
-        auto back = bt::DateTime::ParseLenient(lenient->FormatGeneral(*culture), *culture);
+    if (auto lenient = bt::DateTime::ParseLenient(text, culture)) {
+        auto back = bt::DateTime::ParseLenient(lenient->FormatGeneral(culture), culture);
         std::int64_t whole = lenient->Ticks() - lenient->Ticks() % bt::DateTime::kTicksPerSecond;
         if (!back || back->Ticks() != whole) std::abort();
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/Culture.h"
 #include "platform/services/Log.h"
 
 namespace bt::fuzz {
@@ -18,6 +19,14 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 }
 
 // The log still runs its formatting (that is code under test) but prints nothing.
+// One of the cultures the game formats for, chosen by an input byte.
+inline Culture CultureFromByte(std::uint8_t byte) {
+    static const char* const kCultures[] = {"invariant", "en-US", "en-GB", "de-DE", "fr-FR"};
+    auto culture = Culture::Get(kCultures[byte % std::size(kCultures)]);
+    if (!culture) std::abort();
+    return *culture;
+}
+
 inline void QuietLog() {
     static const bool quiet = [] {
         Log::SetStderrEnabled(false);

@@ -9,27 +9,20 @@
 #include "platform/services/Culture.h"
 #include "platform/services/NumberFormat.h"
 
-namespace {
-
-const char* const kCultures[] = {"invariant", "en-US", "en-GB", "de-DE", "fr-FR"};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     bt::fuzz::QuietLog();
     if (size == 0) return 0;
-    auto culture = bt::Culture::Get(kCultures[data[0] % std::size(kCultures)]);
-    if (!culture) std::abort();
-    bt::Culture::SetCurrent(*culture);
+    const bt::Culture culture = bt::fuzz::CultureFromByte(data[0]);
+    bt::Culture::SetCurrent(culture);
     std::string_view text = bt::fuzz::AsText(data + 1, size - 1);
 
     double read = bt::Utilities::StringToDouble(text);
-    std::optional<double> money = bt::NumberFormat::ParseMoneyText(text, *culture);
-    (void)bt::NumberFormat::ParseDouble(text, *culture);
+    std::optional<double> money = bt::NumberFormat::ParseMoneyText(text, culture);
+    (void)bt::NumberFormat::ParseDouble(text, culture);
     for (double value : {read, money.value_or(0.0)}) {
         if (!std::isfinite(value)) continue;
         std::string written = bt::Utilities::DoubleToString(value);
-        std::optional<double> back = bt::NumberFormat::ParseMoneyText(written, *culture);
+        std::optional<double> back = bt::NumberFormat::ParseMoneyText(written, culture);
         if (!back || *back != value) std::abort();  // the save would lose money
         if (bt::Utilities::StringToDouble(written) != value) std::abort();
     }
