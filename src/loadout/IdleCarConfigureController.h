@@ -5,6 +5,7 @@
 // board. The fitted levels also set the level of bought parts and start the fight tutorial.
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "merge/ItemCategory.h"
@@ -76,7 +77,17 @@ class IdleCarConfigureController : public Component {
     void OnEnable() override;
 
   private:
-    [[nodiscard]] std::string Key(const char* name) const { return playerType + name; }
+    // playerType + name, composed once per name: the slots are read every frame.
+    [[nodiscard]] const std::string& Key(const char* name) const {
+        for (auto& [n, type, key] : keyCache_) {
+            if (n == name && type == playerType) return key;
+        }
+        keyCache_.push_back({name, playerType, playerType + name});
+        return std::get<2>(keyCache_.back());
+    }
+
+private:
+    mutable std::vector<std::tuple<const char*, std::string, std::string>> keyCache_;
 };
 
 }  // namespace bt

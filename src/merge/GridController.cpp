@@ -144,11 +144,16 @@ bool GridController::CanSpawnObject() const {
 }
 
 GridPointData* GridController::GetAvailableIndex() const {
-    std::vector<GridPointData*> candidates;
-    for (GridPointData* cell : AllCells()) {
-        // The held part's cell reads free in the store but is not free.
-        if (!cell->isOccupied() && !cell->IsLockedInternal() && !cell->isFoodInHand)
-            candidates.push_back(cell);
+    // Asked every frame by the shop's button: the list keeps its buffer.
+    std::vector<GridPointData*>& candidates = scratchCells_;
+    candidates.clear();
+    for (const Row& row : grid) {
+        for (const auto& ref : row.gridPointData) {
+            GridPointData* cell = ref.Get();
+            // The held part's cell reads free in the store but is not free.
+            if (cell && !cell->isOccupied() && !cell->IsLockedInternal() && !cell->isFoodInHand)
+                candidates.push_back(cell);
+        }
     }
     if (candidates.empty()) return nullptr;
     return candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
@@ -352,11 +357,15 @@ bool GridController::IsPlacingPossible(
     GridPointData*& p0Grid, const IdleCarConfigureController* idleCarConfigureController) const {
     int best = INT_MIN;
     bool found = false;
-    for (GridPointData* cell : AllCells()) {
-        if (cell->CheckForPlacingPossible(idleCarConfigureController) && cell->GetValue() > best) {
-            best = cell->GetValue();
-            p0Grid = cell;
-            found = true;
+    // Asked every frame by the hints: walk the rows rather than copy them into a list.
+    for (const Row& row : grid) {
+        for (const auto& ref : row.gridPointData) {
+            GridPointData* cell = ref.Get();
+            if (cell && cell->CheckForPlacingPossible(idleCarConfigureController) && cell->GetValue() > best) {
+                best = cell->GetValue();
+                p0Grid = cell;
+                found = true;
+            }
         }
     }
     return found;

@@ -103,7 +103,7 @@ class GridController : public Component {
 
     // --- cells in row-major order
     [[nodiscard]] std::vector<GridPointData*> AllCells() const;
-    mutable std::vector<GridPointData*> scratchCells_;  // IsMergePossible's lists, kept
+    mutable std::vector<GridPointData*> scratchCells_;  // the per-frame searches' lists, kept
     mutable std::vector<bool> scratchOccupied_;         //   for their buffers
     [[nodiscard]] GridPointData* CellAt(int row, int column) const;
     [[nodiscard]] Camera* RayCamera() const;

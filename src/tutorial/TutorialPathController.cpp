@@ -19,16 +19,22 @@ void TutorialPathController::SetTarget(GameObject* target, int index) {
     if (index == 0) start = target;
     else end = target;
     if (!start || !end) return;
-    std::vector<Vector3> points = MoveTowardsBelt(0.01f);
-    points.resize(kPoints, points.empty() ? Vector3(0) : points.back());
-    if (LineRenderer* line = rendererToUse.Get()) line->SetPositions(points);
+    MoveTowardsBelt(0.01f, points_);
+    points_.resize(kPoints, points_.empty() ? Vector3(0) : points_.back());
+    if (LineRenderer* line = rendererToUse.Get()) line->SetPositions(points_);
 }
 
 void TutorialPathController::UnSetTarget() { showLine = false; }
 
 std::vector<Vector3> TutorialPathController::MoveTowardsBelt(float steps) const {
     std::vector<Vector3> points;
-    if (!start || !end || !(steps > 0)) return points;
+    MoveTowardsBelt(steps, points);
+    return points;
+}
+
+void TutorialPathController::MoveTowardsBelt(float steps, std::vector<Vector3>& points) const {
+    points.clear();
+    if (!start || !end || !(steps > 0)) return;
     Vector3 a = start->transform().position(), b = end->transform().position();
     float s = 0;
     do {
@@ -36,7 +42,6 @@ std::vector<Vector3> TutorialPathController::MoveTowardsBelt(float steps) const 
         float t = std::clamp(s, 0.0f, 1.0f);
         points.push_back(a + (b - a) * t + Vector3(0, 4 * arcHeight * s * (1 - s), 0));
     } while (s < 1);
-    return points;
 }
 
 bool TutorialPathController::IsShown() const {

@@ -35,11 +35,15 @@ public:
     void SetTarget(GameObject* target, int index);  // 0: start end, else the far end
     void UnSetTarget();
     [[nodiscard]] std::vector<Vector3> MoveTowardsBelt(float steps) const;
+    void MoveTowardsBelt(float steps, std::vector<Vector3>& points) const;  // into a kept buffer
     [[nodiscard]] bool IsShown() const;  // the line is drawn now
 
     // --- lifecycle
     void Awake() override;
     void Update() override;
+
+private:
+    std::vector<Vector3> points_;  // the arc, rebuilt every frame in the same buffer
 };
 
 }  // namespace bt

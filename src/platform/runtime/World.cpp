@@ -132,7 +132,9 @@ void World::RunPhase(std::uint32_t hook, void (Component::*method)()) {
 
 void World::RunPendingStarts() {
     if (startList_.empty()) return;
-    std::vector<Ticked> pending;
+    // Disabled components wait here frame after frame: reuse the buffer rather than allocate.
+    std::vector<Ticked>& pending = startScratch_;
+    pending.clear();
     pending.swap(startList_);
     for (auto& entry : pending) {
         if (entry.life.expired()) continue;

@@ -167,6 +167,7 @@ private:
         WeakLife life;
     };
     std::vector<Ticked> updateList_, fixedList_, lateList_, appList_, startList_;
+    std::vector<Ticked> startScratch_;  // RunPendingStarts' list, kept for its buffer
 
     struct TimedCall {
         Ref<Component> owner;
