@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -126,7 +128,7 @@ TEST(FBAnalyticsRemote, FailedFetchKeepsTheStoredValues) {
 }
 
 TEST(FBAnalyticsRemote, ServerFileIsReadAtFetchTime) {
-    auto dir = std::filesystem::temp_directory_path() / "bt_remote_file_test";
+    auto dir = std::filesystem::temp_directory_path() / ("bt_remote_file_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "remote.json";
     std::ofstream(file) << R"({"interstitial_interval": 45, "is_tap_tap_tut_on": true})";

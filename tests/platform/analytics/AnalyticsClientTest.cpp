@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -17,7 +19,7 @@ namespace {
 class AnalyticsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "bt_analytics_test";
+        dir = std::filesystem::temp_directory_path() / ("bt_analytics_test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         AnalyticsClient::SetStateFolder(dir / "state");  // made on first write
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -40,7 +42,7 @@ class RemoteFetchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RemoteConfigClient::ResetServer();
-        dir = std::filesystem::temp_directory_path() / "bt_remote_fetch_test";
+        dir = std::filesystem::temp_directory_path() / ("bt_remote_fetch_test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
