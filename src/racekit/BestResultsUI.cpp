@@ -1,5 +1,7 @@
 #include "racekit/BestResultsUI.h"
 
+#include "platform/racing/RaceResultsPanel.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -18,17 +20,12 @@ void Write(const Ref<Text>& label, std::string text) {
 }
 }  // namespace
 
-std::string BestResultsUI::FormatRaceTime(float seconds) {
-    const long centis = std::lround(std::max(0.0f, seconds) * 100);
-    return fmt::format("{:02}:{:02}.{:02}", centis / 6000, (centis / 100) % 60, centis % 100);
-}
-
 void BestResultsUI::Open() {
     WindowWithShowHideAnimators::Open();
     Write(BestTotalScoreText, std::to_string(PlayerProfile::TotalScore()));
     Write(BestScoreText, fmt::format("{}: {}", PlayerPrefs::GetString(kBestScoreCarKey, "-"),
                                      PlayerProfile::BestScore()));
-    Write(BestRaceTimeText, FormatRaceTime(PlayerProfile::BestTime()));
+    Write(BestRaceTimeText, RaceResultsPanel::FormatRaceTime(PlayerProfile::BestTime()));
     Write(TotalDistanceText, NumberFormat::FormatGeneral(PlayerProfile::Distance()));
 }
 

@@ -24,7 +24,6 @@ class BestResultsUI : public WindowWithShowHideAnimators {
     void Open() override;
 
     // Race times as the kit's results show them: "mm:ss.cc".
-    [[nodiscard]] static std::string FormatRaceTime(float seconds);
 };
 
 }  // namespace bt

@@ -1,5 +1,6 @@
 #include "platform/racing/RaceResultsPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -12,6 +13,11 @@
 #include "platform/ui/Text.h"
 
 namespace bt {
+
+std::string RaceResultsPanel::FormatRaceTime(float seconds) {
+    const long centis = std::lround(std::max(0.0f, seconds) * 100);
+    return fmt::format("{:02}:{:02}.{:02}", centis / 6000, (centis / 100) % 60, centis % 100);
+}
 
 [[maybe_unused]] const bool kRaceResultsPanelRegistered =
     Reflect<RaceResultsPanel>("RaceResultsPanel")
@@ -38,10 +44,8 @@ void RaceResultsPanel::Update() {
         std::string name = r.isPlayer ? PlayerProfile::NickName()
                            : bots.empty() ? fmt::format("Bot {}", r.gridIndex + 1)
                                           : bots[static_cast<size_t>(r.gridIndex) % bots.size()];
-        int centis = static_cast<int>(std::lround(r.time * 100));
-        lines += fmt::format("{}. {}  {:02}:{:02}.{:02}{}{}\n", r.position, name, centis / 6000,
-                             (centis / 100) % 60, centis % 100, r.forced ? "  (DNF)" : "",
-                             rules->IsDrift() ? fmt::format("  {} pts", r.score) : "");
+        lines += fmt::format("{}. {}  {}{}{}\n", r.position, name, FormatRaceTime(r.time),
+                             r.forced ? "  (DNF)" : "", rules->IsDrift() ? fmt::format("  {} pts", r.score) : "");
         if (r.isPlayer) prize = r.prize;
     }
     if (resultsText) resultsText->SetText(lines);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // The results at the end of a race: shows its panel and lists every car's place, name, time
 // and prize once the host reports the end.
 
@@ -11,6 +13,9 @@ class Text;
 
 class RaceResultsPanel : public Component {
 public:
+    // A race time as "mm:ss.cc" (the results and the best-results window).
+    [[nodiscard]] static std::string FormatRaceTime(float seconds);
+
     // --- editor fields
     Ref<GameObject> panel;    // hidden until the end
     Ref<Text> resultsText;    // one line per car
