@@ -71,7 +71,9 @@ void CashRewardController::Offer() {
 }
 
 void CashRewardController::Update() {
-    if (Button* button = claim2XButton.Get()) button->SetInteractable(BoardServices::IsRewardedAdAvailable());
+    if (Button* button = claim2XButton.Get())
+        button->SetInteractable(!claiming_ && BoardServices::IsRewardedAdAvailable());
+    if (Button* button = claimButton.Get(); button && claiming_) button->SetInteractable(false);
 }
 
 void CashRewardController::OnApplicationPause(bool paused) {
@@ -86,16 +88,35 @@ void CashRewardController::OnApplicationQuit() { RecordQuiteTime(); }
 
 // --- controls
 
-void CashRewardController::OnClickCloseBtn() { GiveReward(); }
+void CashRewardController::OnClickCloseBtn() {
+    if (claiming_) return;
+    StartClaim();
+    GiveReward();
+}
 
 void CashRewardController::OnClick2XBtn() {
+    if (claiming_) return;
+    // Until the advert answers nothing is locked: one closed without an answer changes nothing.
     Ref<CashRewardController> self(this);
     BoardServices::ShowRewardedAd([self](bool rewarded) {
-        if (CashRewardController* c = self.Get()) c->Invoke(rewarded ? "GiveReward2X" : "GiveReward", kClaimDelay);
+        CashRewardController* c = self.Get();
+        if (!c || c->claiming_) return;
+        c->StartClaim();
+        c->Invoke(rewarded ? "GiveReward2X" : "GiveReward", kClaimDelay);
     });
 }
 
+void CashRewardController::StartClaim() {
+    claiming_ = true;
+    for (Button* button : {claimButton.Get(), claim2XButton.Get()}) {
+        if (button) button->SetInteractable(false);
+    }
+}
+
 void CashRewardController::Pay(double amount) {
+    if (paid_) return;
+    paid_ = true;
+    StartClaim();
     // Everything under the controller goes; the controller itself stays active so that leaving
     // the game is still recorded after a claim (a hidden object hears no pause or quit).
     for (Transform* child : transform().children()) {
@@ -114,6 +135,7 @@ namespace {
         .Field("giveAfterMinutes", &CashRewardController::giveAfterMinutes)
         .Field("rewardCashText", &CashRewardController::rewardCashText)
         .Field("claim2XButton", &CashRewardController::claim2XButton)
+        .Field("claimButton", &CashRewardController::claimButton)
         .Field("rewardCashTextAmount", &CashRewardController::rewardCashTextAmount)
         .Property("QuiteTime", [](const CashRewardController&) { return CashRewardController::QuiteTime(); })
         .Method("OnClickCloseBtn", &CashRewardController::OnClickCloseBtn)

@@ -25,6 +25,7 @@ public:
     float giveAfterMinutes = 5;
     Ref<Text> rewardCashText;
     Ref<Button> claim2XButton;
+    Ref<Button> claimButton;  // the popup's close control, which takes the plain amount
 
     // --- runtime
     double rewardCashTextAmount = 0;  // the offered amount (1x), fixed when offered
@@ -52,9 +53,14 @@ public:
 private:
     [[nodiscard]] GameObject* Popup();
     void Offer();
+    void StartClaim();
     void Pay(double amount);
 
     bool duplicate_ = false;  // a later copy, already on its way out
+    // From a CLAIM press or the advert's answer until the popup hides, neither button acts:
+    // one offer is paid once, whatever is pressed meanwhile.
+    bool claiming_ = false;
+    bool paid_ = false;
 };
 
 }  // namespace bt

@@ -10,10 +10,13 @@
 #include "economy/IdleMoneyGenerator.h"
 #include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
+#include "platform/ads/AdsClient.h"
 #include "platform/input/InputState.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Random.h"
 #include "platform/store/PlayerPrefs.h"
+#include "services/AdController.h"
+#include "services/RewardedAdController.h"
 #include "tutorial/TutorialManager.h"
 
 namespace bt::test {
@@ -46,6 +49,21 @@ protected:
         return tutorial;
     }
 
+    // The ad facade with a rewarded advert loaded; the next show does `outcome` (an earned
+    // advert answers true when it ends, 3 s after the show).
+    AdController* AddRewardedAdverts() {
+        AdsClient::SetDefaultSettings(AdsSettings{});
+        PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+        GameObject* root = world.CreateObject("AdController");
+        ads = root->AddComponent<AdController>();
+        ads->aLRewarded = world.CreateObject("Rewarded", &root->transform())->AddComponent<RewardedAdController>();
+        ads->aLRewarded->InitializeRewardedAds();
+        for (int i = 0; i < 40 && !ads->IsRewardedAdAvailable(); ++i) Step();
+        EXPECT_TRUE(ads->IsRewardedAdAvailable());
+        return ads;
+    }
+    void NextAdvert(RewardedOutcome outcome) { world.Service<AdsClient>().SetNextRewardedOutcome(outcome); }
+
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(kFrame);
     }
@@ -62,6 +80,7 @@ protected:
     CashManager* cash = nullptr;
     ClickPerSecond* meter = nullptr;
     IdleMoneyGenerator* income = nullptr;
+    AdController* ads = nullptr;
 };
 
 }  // namespace bt::test

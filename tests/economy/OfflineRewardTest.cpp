@@ -8,6 +8,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace bt::test {
@@ -35,6 +36,10 @@ protected:
         controller->giveAfterMinutes = giveAfterMinutes;
         label = world.CreateObject("Amount")->AddComponent<Text>();
         controller->rewardCashText = label;
+        claim = world.CreateObject("Claim", &popup->transform())->AddComponent<Button>();
+        claim2X = world.CreateObject("Claim2X", &popup->transform())->AddComponent<Button>();
+        controller->claimButton = claim;
+        controller->claim2XButton = claim2X;
         Step();
         return controller;
     }
@@ -44,6 +49,8 @@ protected:
 
     GameObject* popup = nullptr;
     Text* label = nullptr;
+    Button* claim = nullptr;
+    Button* claim2X = nullptr;
 };
 
 TEST_F(OfflineRewardTest, TenMinutesAwayOffers9000AndPaysItOnClose) {
@@ -64,6 +71,89 @@ TEST_F(OfflineRewardTest, TheAdvertClaimPaysTwice) {
     double before = cash->CurrentCash();
     reward->GiveReward2X();
     EXPECT_EQ(cash->CurrentCash() - before, 18000);
+}
+
+// Whatever the player presses and whenever the advert answers, one offer pays once: a claim
+// starts with the CLAIM press or with the advert's answer, and from then on both buttons are
+// dead until the popup hides. An advert closed without an answer leaves both as they were.
+enum class Press { Claim, Claim2X, AdvertEnds, Wait };
+
+struct ClaimOrderCase {
+    const char* name;
+    RewardedOutcome advert;
+    std::vector<Press> presses;
+    double paid;
+};
+
+class OfflineClaimOrderTest : public OfflineRewardTest, public ::testing::WithParamInterface<ClaimOrderCase> {};
+
+TEST_P(OfflineClaimOrderTest, PaysOnceWhateverThePressOrder) {
+    const ClaimOrderCase& c = GetParam();
+    AddRewardedAdverts();
+    LeftMinutesAgo(10);
+    CashRewardController* reward = Create();
+    ASSERT_DOUBLE_EQ(reward->rewardCashTextAmount, 9000);
+    NextAdvert(c.advert);
+    double before = cash->CurrentCash();
+    IdleMoneyGenerator::SetMinimumRevenue(0);  // only the reward moves the cash
+    for (Press press : c.presses) {
+        switch (press) {
+            case Press::Claim: reward->OnClickCloseBtn(); break;
+            case Press::Claim2X: reward->OnClick2XBtn(); break;
+            case Press::AdvertEnds: Step(26); break;  // past the advert's 3 s, inside the 0.4 s
+            case Press::Wait: Step(8); break;
+        }
+    }
+    Step(40);
+    EXPECT_DOUBLE_EQ(cash->CurrentCash() - before, c.paid);
+    EXPECT_FALSE(popup->activeInHierarchy());
+    EXPECT_FALSE(claim->interactable);
+    EXPECT_FALSE(claim2X->interactable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, OfflineClaimOrderTest,
+    ::testing::Values(
+        ClaimOrderCase{"ClaimAlone", RewardedOutcome::Earn, {Press::Claim}, 9000},
+        ClaimOrderCase{"EarnedAdvertAlone", RewardedOutcome::Earn, {Press::Claim2X}, 18000},
+        ClaimOrderCase{"ClaimInsideTheDelayAfterAnEarnedAdvert", RewardedOutcome::Earn,
+                       {Press::Claim2X, Press::AdvertEnds, Press::Claim}, 18000},
+        ClaimOrderCase{"ClaimInsideTheDelayAfterARefusedAdvert", RewardedOutcome::Refuse,
+                       {Press::Claim2X, Press::Claim}, 9000},
+        ClaimOrderCase{"ClaimInsideTheDelayAfterAFailedAdvert", RewardedOutcome::FailOpen,
+                       {Press::Claim2X, Press::Claim}, 9000},
+        ClaimOrderCase{"AdvertAfterTheClaim", RewardedOutcome::Earn, {Press::Claim, Press::Claim2X}, 9000},
+        ClaimOrderCase{"SecondAdvertPressInsideTheDelay", RewardedOutcome::Refuse,
+                       {Press::Claim2X, Press::Claim2X, Press::Wait, Press::Claim}, 9000},
+        ClaimOrderCase{"ClaimTwice", RewardedOutcome::Earn, {Press::Claim, Press::Claim}, 9000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OfflineRewardTest, TheClaimLocksBothButtonsFromItsStart) {
+    AddRewardedAdverts();
+    LeftMinutesAgo(10);
+    CashRewardController* reward = Create();
+    EXPECT_TRUE(claim2X->interactable);
+    NextAdvert(RewardedOutcome::Refuse);  // answered at once, paid 0.4 s later
+    reward->OnClick2XBtn();
+    Step();
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_FALSE(claim->interactable);
+    EXPECT_FALSE(claim2X->interactable);
+}
+
+TEST_F(OfflineRewardTest, AnAdvertClosedWithoutAnswerLeavesBothButtonsAsTheyWere) {
+    AddRewardedAdverts();
+    LeftMinutesAgo(10);
+    CashRewardController* reward = Create();
+    NextAdvert(RewardedOutcome::Close);
+    reward->OnClick2XBtn();
+    Step(40);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_TRUE(claim->interactable);
+    EXPECT_TRUE(claim2X->interactable);
+    double before = cash->CurrentCash();
+    reward->OnClickCloseBtn();
+    EXPECT_DOUBLE_EQ(cash->CurrentCash() - before, 9000);
 }
 
 struct AwayCase {
