@@ -103,8 +103,7 @@ void CharacterControllerGrid::OnRelease() {
     if (!isSelected || releasing_) return;
     releasing_ = true;
     GridController* board = GridController::Instance.Get();
-    if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(false);
-    if (board) board->OnCharacterIsMoved();
+    EndHover(board);
 
     GridPointData* target = tempGridPoint.Get();
     IdleCarConfigureController* loadout = dynamic_cast<IdleCarConfigureComunicator*>(target)
@@ -140,6 +139,25 @@ void CharacterControllerGrid::OnRelease() {
         if (!resolved) ResetPosition(false);
         isSelected = false;  // a merge consumed the part
     }
+    EndDrag(board);
+}
+
+void CharacterControllerGrid::OnForcedRelease() {
+    if (!isSelected || releasing_) return;
+    releasing_ = true;
+    GridController* board = GridController::Instance.Get();
+    EndHover(board);
+    // Not the player's drop: whatever it hovers over, the part goes back to its cell.
+    ResetPosition(false);
+    EndDrag(board);
+}
+
+void CharacterControllerGrid::EndHover(GridController* board) {
+    if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(false);
+    if (board) board->OnCharacterIsMoved();
+}
+
+void CharacterControllerGrid::EndDrag(GridController* board) {
     if (board) {
         board->currentSelectedCharacter = nullptr;
         board->currentSelectedGridPointData = nullptr;
@@ -168,7 +186,7 @@ void CharacterControllerGrid::ReleaseCommits() {
 void CharacterControllerGrid::OnEnable() {
     Ref<CharacterControllerGrid> self(this);
     interShowingSubscription_ = BoardServices::SubscribeInterShowing([self] {
-        if (CharacterControllerGrid* part = self.Get()) part->OnRelease();
+        if (CharacterControllerGrid* part = self.Get()) part->OnForcedRelease();
     });
 }
 
@@ -191,15 +209,15 @@ void CharacterControllerGrid::OnDestroy() {
 }
 
 void CharacterControllerGrid::OnApplicationPause(bool paused) {
-    if (paused) OnRelease();
+    if (paused) OnForcedRelease();
 }
 
 void CharacterControllerGrid::OnApplicationFocus(bool focused) {
-    if (!focused) OnRelease();
+    if (!focused) OnForcedRelease();
 }
 
 void CharacterControllerGrid::OnApplicationQuit() {
-    OnRelease();
+    OnForcedRelease();
 }
 
 namespace {
@@ -218,6 +236,7 @@ namespace {
         .Field("lastGridPoint", &CharacterControllerGrid::lastGridPoint)
         .Field("tempGridPoint", &CharacterControllerGrid::tempGridPoint)
         .Method("OnRelease", &CharacterControllerGrid::OnRelease)
+        .Method("OnForcedRelease", &CharacterControllerGrid::OnForcedRelease)
         .Register();
 }  // namespace
 

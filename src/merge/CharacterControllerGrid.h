@@ -6,7 +6,8 @@
 //
 // While a part is held its cell of origin reads free in the store, so the part holds the
 // store's commits for as long as it is in the hand: a save taken mid-drag keeps it in its cell.
-// A pause, focus loss or quit first releases it, as an interstitial does.
+// A pause, focus loss or quit sends it back to its cell first, as an interstitial about to
+// show does: only the player's own release drops it where it hovers.
 
 #include "merge/ItemCategory.h"
 #include "merge/NextReferenceScriptable.h"
@@ -15,6 +16,7 @@
 
 namespace bt {
 
+class GridController;
 class GridPointData;
 
 class CharacterControllerGrid : public Component {
@@ -45,7 +47,8 @@ class CharacterControllerGrid : public Component {
     void SetPosition(Vector3 newPosition);
     void ResetPosition(bool showedSlowlyTransition);  // binds to the home cell, ends the drag
     Routine StartMoving();
-    void OnRelease();  // resolves the drop
+    void OnRelease();        // the player's release: resolves the drop at the last hover target
+    void OnForcedRelease();  // any other end of the hold: back to the home cell
     [[nodiscard]] bool holdsCommits() const noexcept { return holdsCommits_; }
 
     // --- lifecycle
@@ -61,6 +64,8 @@ class CharacterControllerGrid : public Component {
 
   private:
     void HoverStep();
+    void EndHover(GridController* board);
+    void EndDrag(GridController* board);
     void HoldCommits();
     void ReleaseCommits();
 

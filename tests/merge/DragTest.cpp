@@ -144,58 +144,67 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
     fs::remove_all(dir);
 }
 
+// Only the player's own release drops a part. A pause, focus loss, quit or an interstitial
+// about to show sends it back to its cell, whatever it hovers over: no sale, no fit, no merge.
 enum class Interruption { Pause, FocusLoss, Quit, Interstitial };
+enum class Hover { EqualPart, Bin, Character };
 
-class DragInterruptedTest : public MergeSceneTest,
-                            public ::testing::WithParamInterface<Interruption> {};
+class DragInterruptedTest
+    : public MergeSceneTest,
+      public ::testing::WithParamInterface<std::tuple<Interruption, Hover>> {};
 
-TEST_P(DragInterruptedTest, ReleasesThePartAtItsLastTargetFirst) {
-    Put(0, 0, types::CAP, 4);
-    Put(0, 1, types::CAP, 4);
-    Drag(cell(0, 0).gameObject(), cell(0, 1).gameObject(), /*release=*/false);
-    CharacterControllerGrid* held = board().currentSelectedCharacter.Get();
-    ASSERT_NE(held, nullptr);
+TEST_P(DragInterruptedTest, SendsThePartBackToItsCell) {
+    auto [interruption, hover] = GetParam();
+    SetCash(500);
+    Put(0, 0, types::TREDMILL, 12);
+    Put(0, 1, types::TREDMILL, 12);
+    GameObject& over = hover == Hover::EqualPart ? cell(0, 1).gameObject()
+                       : hover == Hover::Bin     ? bin()
+                                                 : character();
+    int bag = board().EnginePartsForRace();
+    Drag(cell(0, 0).gameObject(), over, /*release=*/false);
+    Ref<CharacterControllerGrid> held = board().currentSelectedCharacter;
+    ASSERT_NE(held.Get(), nullptr);
     EXPECT_TRUE(held->holdsCommits());
-    switch (GetParam()) {
-        case Interruption::Pause:
-            world.ApplicationPause(true);
-            break;
-        case Interruption::FocusLoss:
-            world.ApplicationFocus(false);
-            break;
-        case Interruption::Quit:
-            world.ApplicationQuit();
-            break;
-        case Interruption::Interstitial:
-            InterstitialAdController::OnInterShowing.Invoke();
-            break;
+    switch (interruption) {
+        case Interruption::Pause: world.ApplicationPause(true); break;
+        case Interruption::FocusLoss: world.ApplicationFocus(false); break;
+        case Interruption::Quit: world.ApplicationQuit(); break;
+        case Interruption::Interstitial: InterstitialAdController::OnInterShowing.Invoke(); break;
     }
-    // Merged at the last hover target, stored before the store's forced commit.
-    EXPECT_EQ(Stored(0, 1), "Cap 5");
-    EXPECT_EQ(Stored(0, 0), "free");
+    // Home again, stored before the store's forced commit.
+    EXPECT_EQ(Stored(0, 0), "TreadMill 12");
+    EXPECT_EQ(Stored(0, 1), "TreadMill 12");
     EXPECT_EQ(board().currentSelectedCharacter.Get(), nullptr);
-    Release(ScreenOf(cell(0, 1).gameObject()));  // the late release changes nothing
+    EXPECT_FALSE(held->holdsCommits());
+    EXPECT_FALSE(held->isSelected);
+    Release(ScreenOf(over));  // the late release changes nothing
     Wait(0.8f);
-    EXPECT_EQ(LiveParts(types::CAP, 5), 1);
-    EXPECT_EQ(LiveParts(types::CAP, 4), 0);
+    EXPECT_EQ(Stored(0, 0), "TreadMill 12");
+    ASSERT_NE(held.Get(), nullptr);
+    EXPECT_EQ(cell(0, 0).characterPlacedHere.Get(), held.Get());
+    EXPECT_EQ(held->transform().position(), cell(0, 0).RestPosition());
+    EXPECT_EQ(LiveParts(types::TREDMILL, 12), 2);
+    EXPECT_EQ(LiveParts(types::TREDMILL, 13), 0);
+    EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 500);
+    EXPECT_EQ(board().EnginePartsForRace(), bag);
+    EXPECT_EQ(loadout().TreadMillsPartToIndex(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Interruptions, DragInterruptedTest,
-                         ::testing::Values(Interruption::Pause, Interruption::FocusLoss,
-                                           Interruption::Quit, Interruption::Interstitial),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Interruption::Pause:
-                                     return std::string("Pause");
-                                 case Interruption::FocusLoss:
-                                     return std::string("FocusLoss");
-                                 case Interruption::Quit:
-                                     return std::string("Quit");
-                                 case Interruption::Interstitial:
-                                     return std::string("Interstitial");
-                             }
-                             return std::string("Unknown");
-                         });
+std::string InterruptionCaseName(
+    const ::testing::TestParamInfo<std::tuple<Interruption, Hover>>& info) {
+    static const char* const kInterruptions[] = {"Pause", "FocusLoss", "Quit", "Interstitial"};
+    static const char* const kHovers[] = {"OverAnEqualPart", "OverTheBin", "OverTheCharacter"};
+    return std::string(kInterruptions[static_cast<int>(std::get<0>(info.param))]) +
+           kHovers[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interruptions, DragInterruptedTest,
+    ::testing::Combine(::testing::Values(Interruption::Pause, Interruption::FocusLoss,
+                                         Interruption::Quit, Interruption::Interstitial),
+                       ::testing::Values(Hover::EqualPart, Hover::Bin, Hover::Character)),
+    InterruptionCaseName);
 
 TEST_F(DragTest, APartTakenAwayWithItsSceneIsStoredBackHome) {
     Put(0, 2, types::TREDMILL, 7);
