@@ -254,19 +254,25 @@ void GridController::BindPartToCell(CharacterControllerGrid* part, GridPointData
     cell->SetIsOccupied(true);
 }
 
+const std::vector<Ref<GameObject>>* GridController::TemplatesOf(types type) const {
+    switch (type) {
+        case types::CAP: return &allCaps;
+        case types::DUMBBELL: return &allDumbBells;
+        case types::TREDMILL: return &allTreadMills;
+    }
+    return nullptr;
+}
+
+bool GridController::HasTemplate(types type, int levelNumber) const {
+    const std::vector<Ref<GameObject>>* list = TemplatesOf(type);
+    return list && levelNumber >= 0 && levelNumber < static_cast<int>(list->size()) &&
+           (*list)[static_cast<size_t>(levelNumber)];
+}
+
 void GridController::SpawnPartToReturn(GridPointData* gridPointData, types type, int levelNumber,
                                        GameObject* spawnPoint, float transitionTime) {
-    switch (type) {
-        case types::CAP:
-            SpawnObject(allCaps, levelNumber, gridPointData, spawnPoint, transitionTime);
-            return;
-        case types::DUMBBELL:
-            SpawnObject(allDumbBells, levelNumber, gridPointData, spawnPoint, transitionTime);
-            return;
-        case types::TREDMILL:
-            SpawnObject(allTreadMills, levelNumber, gridPointData, spawnPoint, transitionTime);
-            return;
-    }
+    if (const std::vector<Ref<GameObject>>* list = TemplatesOf(type))
+        SpawnObject(*list, levelNumber, gridPointData, spawnPoint, transitionTime);
 }
 
 void GridController::SpawnCap() {

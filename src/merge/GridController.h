@@ -77,6 +77,9 @@ class GridController : public Component {
     // --- spawning
     [[nodiscard]] bool CanSpawnObject() const;
     bool SpawnRandomParts();
+    // The templates of a category, index = level; null for a value that names no category.
+    [[nodiscard]] const std::vector<Ref<GameObject>>* TemplatesOf(types type) const;
+    [[nodiscard]] bool HasTemplate(types type, int levelNumber) const;
     void SpawnPartToReturn(GridPointData* gridPointData, types type, int levelNumber,
                            GameObject* spawnPoint, float transitionTime);
     bool SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index);

@@ -16,6 +16,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
+#include "platform/services/Log.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/Tweens.h"
@@ -114,12 +115,30 @@ int GridPointData::StoredLevel() const {
 
 void GridPointData::Start() {
     if (!isLocked) SetIsLockedInternal(false);
-    if (isOccupied()) {
-        if (GridController* board = GridController::Instance.Get()) {
-            board->SpawnPartToReturn(this, StoredType(), StoredLevel(), &gameObject(),
-                                     kRestoreSeconds);
-        }
+    if (isOccupied()) RestorePart();
+}
+
+void GridPointData::RestorePart() {
+    GridController* board = GridController::Instance.Get();
+    if (!board) return;
+    const types type = StoredType();
+    const int level = StoredLevel();
+    // A record no part matches would leave the cell taken by nothing for good: it is freed.
+    std::string damaged;
+    if (!board->TemplatesOf(type)) {
+        damaged = "\"" + CellKey(kTypeKey) + "\" holds " + std::to_string(static_cast<int>(type)) +
+                  ", which names no kind of part";
+    } else if (!board->HasTemplate(type, level)) {
+        damaged = "\"" + CellKey(kLevelNumberKey) + "\" holds " + std::to_string(level) +
+                  ", which is no level of " + std::string(CategoryName(type));
     }
+    if (!damaged.empty()) {
+        Log::Warning("GridPointData: cell " + std::to_string(rowIndex) + "," +
+                     std::to_string(columnIndex) + ": " + damaged + "; the cell is stored free");
+        SetIsOccupied(false);
+        return;
+    }
+    board->SpawnPartToReturn(this, type, level, &gameObject(), kRestoreSeconds);
 }
 
 void GridPointData::OnEnable() {

@@ -112,6 +112,7 @@ class GridPointData : public Component {
     mutable std::vector<CachedKey> keyCache_;  // composed keys, read every frame
 
     void PressStep();
+    void RestorePart();  // the first frame's part from the store, or the record freed
     void Unlock(int reportedQueueIndex);
     void RefreshUnlockDisplay();
     [[nodiscard]] CharacterControllerGrid* EffectivePart() const;

@@ -152,5 +152,52 @@ TEST_F(CellTest, AnOpenCellTurnsGreenAndTakesThePart) {
     EXPECT_EQ(Stored(0, 3), "TreadMill 0");
 }
 
+// A damaged cell record reads free and is stored free, with one warning naming the key; the
+// cells beside it restore as ever.
+struct DamagedRecord {
+    const char* name;
+    int type;
+    int level;
+    const char* key;
+};
+
+class DamagedCellTest : public MergeSceneTest, public ::testing::WithParamInterface<DamagedRecord> {};
+
+TEST_P(DamagedCellTest, ReadsFreeIsStoredFreeAndWarnsOnce) {
+    const DamagedRecord& d = GetParam();
+    Put(0, 0, types::CAP, 3);
+    PlayerPrefs::SetInt("isOccupied0,1", 1);
+    PlayerPrefs::SetInt("type0,1", d.type);
+    PlayerPrefs::SetInt("levelNumber0,1", d.level);
+    log.Clear();
+    world.LoadScene("Merge");
+    Step(3);
+    EXPECT_EQ(Stored(0, 1), "free");
+    EXPECT_EQ(cell(0, 1).characterPlacedHere.Get(), nullptr);
+    EXPECT_EQ(Stored(0, 0), "Cap 3");
+    EXPECT_EQ(LiveParts(types::CAP, 3), 1);
+    int warnings = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.text.find(d.key) != std::string::npos) {
+            ++warnings;
+            EXPECT_EQ(line.level, LogLevel::Warning) << line.text;
+        }
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    // The cell takes parts again: a drop there moves the cap in.
+    Drag(0, 0, 0, 1);
+    EXPECT_EQ(Stored(0, 1), "Cap 3");
+    EXPECT_EQ(Stored(0, 0), "free");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedCellTest,
+    ::testing::Values(DamagedRecord{"UnknownFamily", 7, 2, "\"type0,1\""},
+                      DamagedRecord{"NegativeFamily", -1, 2, "\"type0,1\""},
+                      DamagedRecord{"LevelAboveTheChain", 1, 99, "\"levelNumber0,1\""},
+                      DamagedRecord{"NegativeLevel", 2, -2, "\"levelNumber0,1\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace bt::test
