@@ -59,7 +59,9 @@ void CharacterControllerGrid::SetInitialPosition(GridPointData* gridPointData) {
     }
     isSelected = true;
     HoldCommits();
-    DOKill(transform());  // a part still flying in is taken from the air
+    // A part still flying in or settling after a merge lands first: right size, its jiggle
+    // started and its rest taken; then it follows the pointer.
+    DOKill(transform(), /*complete=*/true);
     StopAllRoutines();
     StartRoutine(StartMoving());
 }

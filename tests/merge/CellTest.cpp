@@ -3,6 +3,7 @@
 
 #include "merge/MergeSceneFixture.h"
 #include "platform/ui/Text.h"
+#include "platform/visual/JiggleBone.h"
 #include "services/FBAnalytics.h"
 
 namespace bt::test {
@@ -93,6 +94,41 @@ TEST_F(CellTest, TwoLevelThreeDumbbellsMergeIntoOneLevelFourStoredFromTheDrop) {
     ASSERT_NE(cell(0, 1).characterPlacedHere.Get(), nullptr);
     EXPECT_EQ(cell(0, 1).characterPlacedHere->characterLevelNumber, 4);
     EXPECT_EQ(Stored(0, 1), "DumbBell 4");
+}
+
+// Picked up during its 0.3 s settle, a merged part finishes the settle first: full size, and
+// jiggling as a settled part does.
+TEST_F(CellTest, AMergedPartPickedUpWhileSettlingFinishesItsSettleFirst) {
+    Put(0, 0, types::DUMBBELL, 3);
+    Put(0, 1, types::DUMBBELL, 3);
+    Drag(0, 0, 0, 1);
+    auto merged = [&]() -> CharacterControllerGrid* {
+        CharacterControllerGrid* p = cell(0, 1).characterPlacedHere.Get();
+        return p && p->characterLevelNumber == 4 ? p : nullptr;
+    };
+    for (int i = 0; i < 60 && !merged(); ++i) Step();
+    ASSERT_NE(merged(), nullptr);
+    Step(1);  // inside the settle
+    Ref<CharacterControllerGrid> part = merged();
+    const Vector3 full = board().allDumbBells[4]->transform().localScale;
+    ASSERT_NE(part->transform().localScale, full);  // still growing (the scene's parts start near full size)
+    auto* jiggle = part->GetComponent<JiggleBone>();
+    ASSERT_NE(jiggle, nullptr);
+
+    InputState& input = world.Service<InputState>();
+    input.QueuePointerMove(ScreenOf(cell(0, 1).gameObject()));
+    Step();
+    input.QueuePointer(true, ScreenOf(cell(0, 1).gameObject()));
+    Step();
+    ASSERT_TRUE(part->isSelected);
+    EXPECT_EQ(part->transform().localScale, full);
+    EXPECT_TRUE(jiggle->jiggling);
+    Drag(cell(0, 1).gameObject(), cell(0, 2).gameObject(), /*release=*/false);
+    Release(ScreenOf(cell(0, 2).gameObject()));
+    Wait(0.5f);
+    ASSERT_NE(part.Get(), nullptr);
+    EXPECT_EQ(part->transform().localScale, full);
+    EXPECT_EQ(Stored(0, 2), "DumbBell 4");
 }
 
 TEST_F(CellTest, TheHighestMergeableLevelMergesAndTheNextSwaps) {
