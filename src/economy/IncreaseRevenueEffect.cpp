@@ -62,6 +62,7 @@ void IncreaseRevenueEffect::Start() {
 }
 
 void IncreaseRevenueEffect::ShowEffect() {
+    // Off for the effect only, so the press cannot start it twice.
     if (Button* button = increaseRevenueBtn.Get()) button->SetEnabled(false);
     if (Image* hand = handImage.Get()) HandColour(*hand, handImageColor, 0.3f).SetDelay(1.2f);
     StartRoutine(ScaleTween(imageInitialRect, imageTargetRect, toScaleRect, 0.3f, 1));
@@ -105,8 +106,13 @@ void IncreaseRevenueEffect::StageThree() {
     if (Text* plus = plusText.Get()) plus->gameObject().SetActive(false);
     if (Text* increment = incrementText.Get()) increment->gameObject().SetActive(false);
     if (Image* hand = handImage.Get()) HandColour(*hand, Color{1, 1, 1, 1}, 0.2f);
-    auto complete = [] {
+    Ref<IncreaseRevenueEffect> self(this);
+    auto complete = [self] {
         if (TutorialManager* tutorial = TutorialManager::Instance.Get()) tutorial->TutorialIsCompleted(3);
+        // The effect is over: the income button is the shop's again (it looks pressable).
+        if (IncreaseRevenueEffect* e = self.Get()) {
+            if (Button* button = e->increaseRevenueBtn.Get()) button->SetEnabled(true);
+        }
     };
     if (Text* label = initialText.Get())
         DOScale(label->transform(), 0.24f, 0.2f).SetLoops(2, LoopType::Yoyo).OnComplete(complete);

@@ -44,20 +44,36 @@ protected:
 
 TEST_F(RevenueEffectTest, BuysAfterTwoPointSixSecondsAndCompletesTheStepAfterThree) {
     EXPECT_EQ(effect->plusText->gameObject().rectTransform()->anchoredPosition.y, 10);  // raised
+    RectTransform& highlight = *effect->toScaleRect->rectTransform();
+    const Vector2 rest = highlight.sizeDelta;
+    ASSERT_NE(rest, Vector2(300, 300));
     shop->IncomeMultiplier();
     EXPECT_FALSE(effect->increaseRevenueBtn->enabled());
     // Each stage starts on the frame after the last one ends, so allow one frame of 1/8 s.
-    Step(20);  // 2.5 s
+    Vector2 largest = rest;
+    auto watch = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            if (highlight.sizeDelta.x > largest.x) largest = highlight.sizeDelta;
+        }
+    };
+    watch(8);  // 1 s: the highlight has not moved yet
+    EXPECT_EQ(highlight.sizeDelta, rest);
+    watch(12);  // 2.5 s
+    EXPECT_EQ(largest, Vector2(300, 300));  // grown to the target rectangle
     EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 1);
-    Step(2);  // 2.75 s
+    watch(2);  // 2.75 s
     EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 0);
     EXPECT_EQ(IdleMoneyGenerator::MinimumRevenue(), 10);
     EXPECT_FALSE(effect->plusText->gameObject().activeSelf());
-    EXPECT_EQ(effect->toScaleRect->rectTransform()->sizeDelta, Vector2(100, 100));  // grown and back
+    EXPECT_EQ(highlight.sizeDelta, rest);  // and back
+    EXPECT_FALSE(effect->increaseRevenueBtn->enabled());  // off while the effect runs
     Step(1);  // 2.875 s
     EXPECT_EQ(TutorialManager::CurrentStep(), 3);
     Step(3);  // 3.25 s
     EXPECT_EQ(TutorialManager::CurrentStep(), 4);
+    // The effect is over: the income button works again.
+    EXPECT_TRUE(effect->increaseRevenueBtn->enabled());
 }
 
 TEST_F(RevenueEffectTest, HaltsWhileGameTimeIsPaused) {
