@@ -7,16 +7,14 @@
 #include <string>
 
 #include "economy/ClickPerSecond.h"
+#include "economy/RewardedAdverts.h"
 #include "economy/IdleMoneyGenerator.h"
 #include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
-#include "platform/ads/AdsClient.h"
 #include "platform/input/InputState.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Random.h"
 #include "platform/store/PlayerPrefs.h"
-#include "services/AdController.h"
-#include "services/RewardedAdController.h"
 #include "tutorial/TutorialManager.h"
 
 namespace bt::test {
@@ -49,20 +47,11 @@ protected:
         return tutorial;
     }
 
-    // The ad facade with a rewarded advert loaded; the next show does `outcome` (an earned
-    // advert answers true when it ends, 3 s after the show).
     AdController* AddRewardedAdverts() {
-        AdsClient::SetDefaultSettings(AdsSettings{});
-        PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
-        GameObject* root = world.CreateObject("AdController");
-        ads = root->AddComponent<AdController>();
-        ads->aLRewarded = world.CreateObject("Rewarded", &root->transform())->AddComponent<RewardedAdController>();
-        ads->aLRewarded->InitializeRewardedAds();
-        for (int i = 0; i < 40 && !ads->IsRewardedAdAvailable(); ++i) Step();
-        EXPECT_TRUE(ads->IsRewardedAdAvailable());
+        ads = test::AddRewardedAdverts(world, [this] { Step(); });
         return ads;
     }
-    void NextAdvert(RewardedOutcome outcome) { world.Service<AdsClient>().SetNextRewardedOutcome(outcome); }
+    void NextAdvert(RewardedOutcome outcome) { test::NextAdvert(world, outcome); }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(kFrame);

@@ -5,6 +5,7 @@
 #include "economy/BuyManager.h"
 #include "economy/IdleMoneyGenerator.h"
 #include "economy/IncreaseRevenueEffect.h"
+#include "economy/RewardedAdverts.h"
 #include "foundation/Utilities.h"
 #include "merge/MergeSceneFixture.h"
 #include "platform/ui/Button.h"
@@ -123,6 +124,79 @@ TEST_F(ShopTest, AtTheIncomeStepThePressRunsThePopEffectInstead) {
     EXPECT_EQ(IdleMoneyGenerator::MinimumRevenue(), 10);
     (void)effect;
 }
+
+// The advert paths: a part or an income step for a watched advert, nothing for one refused or
+// closed without an answer; never a price, a counter or the cash.
+struct AdvertCase {
+    const char* name;
+    RewardedOutcome advert;
+    bool fillTheBoardBeforeTheSpawn;
+    bool pays;
+};
+
+class ShopAdvertTest : public ShopTest, public ::testing::WithParamInterface<AdvertCase> {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        if (HasFatalFailure()) return;
+        AddRewardedAdverts(world, [this] { Step(); });
+        ClearBoard();
+        SetCash(30);
+        BuyManager::SetFreeRevenueBoostAllowed(0);
+        IdleMoneyGenerator::SetMinimumRevenue(20);
+        NextAdvert(world, GetParam().advert);
+    }
+    int PartsOnTheBoard() {
+        int n = 0;
+        for (GridPointData* c : board().AllCells()) n += !c->IsLockedInternal() && c->isOccupied();
+        return n;
+    }
+    void ExpectPricesAndCashUntouched() {
+        EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 30);
+        EXPECT_DOUBLE_EQ(shop->InitialPriceBuyPart(), 50);
+        EXPECT_DOUBLE_EQ(shop->InitialPriceIncome(), 140);
+        EXPECT_FLOAT_EQ(BuyManager::BuyIndex(), 1);
+        EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 0);
+    }
+};
+
+TEST_P(ShopAdvertTest, APartForAWatchedAdvertComesAFifthOfASecondLater) {
+    const AdvertCase& c = GetParam();
+    shop->BuyPartWithAd();
+    // The answer: at once when refused, at the advert's end (3 s) when earned.
+    for (int i = 0; i < 240 && world.Service<AdsClient>().showingFullScreen(); ++i) Step();
+    Step();
+    EXPECT_EQ(PartsOnTheBoard(), 0);  // not yet: the spawn waits 0.2 s
+    if (c.fillTheBoardBeforeTheSpawn) {
+        for (GridPointData* cell : board().AllCells()) {
+            if (!cell->IsLockedInternal()) Put(cell->rowIndex, cell->columnIndex, types::CAP, 0);
+        }
+    }
+    int before = PartsOnTheBoard();
+    Wait(0.3f);
+    EXPECT_EQ(PartsOnTheBoard(), before + (c.pays && !c.fillTheBoardBeforeTheSpawn ? 1 : 0));
+    ExpectPricesAndCashUntouched();
+}
+
+TEST_P(ShopAdvertTest, AnIncomeStepForAWatchedAdvert) {
+    const AdvertCase& c = GetParam();
+    shop->revenueIncreaseRateMinimum = shop->revenueIncreaseRateMaximum = 0.25f;
+    if (auto* income = IdleMoneyGenerator::Instance.Get())
+        income->revenueIncreaseRateMinimum = income->revenueIncreaseRateMaximum = 0.5f;
+    shop->IncomeMultiplierWithAd();
+    Wait(4);
+    EXPECT_DOUBLE_EQ(IdleMoneyGenerator::MinimumRevenue(), c.pays ? 30 : 20);
+    ExpectPricesAndCashUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adverts, ShopAdvertTest,
+    ::testing::Values(AdvertCase{"Earned", RewardedOutcome::Earn, false, true},
+                      AdvertCase{"EarnedButTheBoardFilledMeanwhile", RewardedOutcome::Earn, true, true},
+                      AdvertCase{"Refused", RewardedOutcome::Refuse, false, false},
+                      AdvertCase{"FailedToOpen", RewardedOutcome::FailOpen, false, false},
+                      AdvertCase{"ClosedWithoutAnswer", RewardedOutcome::Close, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bt::test

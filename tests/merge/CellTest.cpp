@@ -1,6 +1,7 @@
 // Board cells on the real merge scene: the unlock offer and its price, merging, swapping and the
 // locked cell that sends a part home.
 
+#include "economy/RewardedAdverts.h"
 #include "merge/MergeSceneFixture.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/JiggleBone.h"
@@ -80,6 +81,42 @@ TEST_F(CellTest, UnlockingTakesExactlyThePriceAndMovesTheQueueOn) {
     Step();
     EXPECT_FALSE(later.lockedImage->activeSelf());  // the next cell now shows its offer
 }
+
+// Short of cash with an advert ready, the next cell offers the advert: a watched one unlocks it
+// for nothing and moves the queue on; a refused or unanswered one leaves all as it was.
+class CellAdvertUnlockTest : public MergeSceneTest, public ::testing::WithParamInterface<RewardedOutcome> {};
+
+TEST_P(CellAdvertUnlockTest, UnlocksForAWatchedAdvertOnly) {
+    const bool earned = GetParam() == RewardedOutcome::Earn;
+    world.CreateObject("Analytics")->AddComponent<FBAnalytics>();
+    AddRewardedAdverts(world, [this] { Step(); });
+    Press(world, ScreenOf(QueueCell(board(), 0).gameObject()));
+    Press(world, ScreenOf(QueueCell(board(), 1).gameObject()));
+    GridPointData& paid = QueueCell(board(), 2);
+    ASSERT_EQ(board().CurrentGrindPointUnlockingQueueIndex(), 2);
+    SetCash(10);
+    Step();
+    ASSERT_GT(paid.price, 10);
+    EXPECT_TRUE(paid.unLockImageWithAd->activeSelf());
+    EXPECT_FALSE(paid.lockedNoCashNoAd->activeSelf());
+    NextAdvert(world, GetParam());
+    log.Clear();
+    Press(world, ScreenOf(paid.gameObject()));
+    Wait(4);
+    EXPECT_EQ(paid.IsLockedInternal(), !earned);
+    EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 10);
+    EXPECT_EQ(board().CurrentGrindPointUnlockingQueueIndex(), earned ? 3 : 2);
+    EXPECT_EQ(log.Contains("UnlockingMergeBlock_2"), earned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adverts, CellAdvertUnlockTest,
+                         ::testing::Values(RewardedOutcome::Earn, RewardedOutcome::Refuse,
+                                           RewardedOutcome::FailOpen, RewardedOutcome::Close),
+                         [](const auto& info) {
+                             std::string name(RewardedOutcomeName(info.param));
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 TEST_F(CellTest, TwoLevelThreeDumbbellsMergeIntoOneLevelFourStoredFromTheDrop) {
     Put(0, 0, types::DUMBBELL, 3);
