@@ -10,7 +10,7 @@ namespace bt {
 int AiCharacterSetterFightModule::OpponentIndex(int counter, int ladderLength) {
     if (ladderLength <= 0) return -1;
     // A counter of 0 (the scene opened before any accept) wraps to the last entry, never below 0.
-    return ((counter - 1) % ladderLength + ladderLength) % ladderLength;
+    return RaceManager::LadderPosition(counter - 1, ladderLength);
 }
 
 void AiCharacterSetterFightModule::Awake() {

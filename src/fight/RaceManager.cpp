@@ -54,13 +54,20 @@ void RaceManager::SetCanRace(bool value) {
     PlayerPrefs::SetInt("CanRace", value ? 1 : 0);
 }
 
+int RaceManager::LadderPosition(int counter, int length) {
+    if (length <= 0) return 0;
+    // A damaged save can hold a negative counter: wrap it like any other, never below 0.
+    return (counter % length + length) % length;
+}
+
 // --- first frame
 
 void RaceManager::Start() {
     SetActive(raceCanvas, false);
     SetActive(statsForRace, false);
     if (Text* t = currentRace.Get()) {
-        t->SetText(std::to_string(NumberOfRacesUserHasCompleted() % kStagesPerRound + 1) + "-8");
+        t->SetText(std::to_string(LadderPosition(NumberOfRacesUserHasCompleted(), kStagesPerRound) + 1) +
+                   "-8");
     }
     if (CanRace()) {
         SetReady();
@@ -85,7 +92,7 @@ void RaceManager::OnClickRaceButton() {
     for (const Ref<GameObject>& opponent : allAiOpponents) SetActive(opponent, false);
     if (!allAiOpponents.empty()) {
         const int count = static_cast<int>(allAiOpponents.size());
-        SetActive(allAiOpponents[static_cast<size_t>(NumberOfRacesUserHasCompleted() % count)],
+        SetActive(allAiOpponents[static_cast<size_t>(LadderPosition(NumberOfRacesUserHasCompleted(), count))],
                   true);
     }
     if (!allNames.empty()) {
@@ -162,6 +169,13 @@ Routine RaceManager::StartCoolDownProcess() {
                              "' is no date; the cooldown ends");
                 warned = true;
             }
+            break;
+        }
+        if (now.AddSeconds(kMisreadStartSeconds) < *start) {
+            // No clock set back within one cooldown puts the start a day ahead: the text was
+            // written under another culture and read with day and month swapped.
+            Log::Warning("RaceManager: stored CoolDownTimer '" + CoolDownTimer() +
+                         "' lies more than a day ahead; the cooldown ends");
             break;
         }
         if (!(now < start->AddSeconds(kCoolDownSeconds))) break;

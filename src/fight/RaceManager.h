@@ -23,6 +23,7 @@ class RaceManager : public Component {
     static constexpr double kCoolDownSeconds = 60;
     static constexpr int kStagesPerRound = 8;  // "{0}-8"
     static constexpr int kLadderLength = 10;   // opponent = counter mod 10
+    static constexpr double kMisreadStartSeconds = 24 * 3600;  // a start further ahead is misread
 
     // --- editor
     std::vector<std::string> allNames;
@@ -51,6 +52,10 @@ class RaceManager : public Component {
     [[nodiscard]] static std::optional<DateTime> StoredCoolDownStart();
     // "00:" + (59 - seconds component of now - start), at least two digits.
     [[nodiscard]] static std::string CoolDownText(const DateTime& now, const DateTime& start);
+
+    // The counter's place on a ladder of `length` entries, 0 to length - 1 even for a
+    // negative counter (a damaged save).
+    [[nodiscard]] static int LadderPosition(int counter, int length);
 
     // --- persisted
     [[nodiscard]] static int NumberOfRacesUserHasCompleted();  // "NumberOfRacesUserHasCompleted"

@@ -92,7 +92,9 @@ Routine InterstitialAdController::Countdown() {
             continue;
         }
         interstitialTimer = 0;
-        ShowInterstitialAd();
+        // A show the delayed step would refuse is not started: it would only break a drag
+        // and lock the board for a second.
+        if (ShowsWhenDue()) ShowInterstitialAd();
         interstitialTimer = RemoteInterstitialTimer();
         _adRoutine = {};
         if (interstitialTimer > 0) _adRoutine = StartRoutine(Countdown());
@@ -110,9 +112,13 @@ void InterstitialAdController::ShowInterstitialAd() {
     Invoke("ShowInterstitialAdWithDelay", 1);
 }
 
+bool InterstitialAdController::ShowsWhenDue() const {
+    return RemoteInterstitialTimer() >= 0 && PlayerPrefs::GetInt("IsRaceTutorialCompleted") == 1;
+}
+
 void InterstitialAdController::ShowInterstitialAdWithDelay() {
     Log::Info("Showing interstitial ad.");
-    if (RemoteInterstitialTimer() < 0 || PlayerPrefs::GetInt("IsRaceTutorialCompleted") != 1) {
+    if (!ShowsWhenDue()) {
         IsInterShowing = false;
         return;
     }

@@ -32,6 +32,8 @@ public:
     void ShowInterstitialAd();
     void ShowInterstitialAdWithDelay();
     [[nodiscard]] float RemoteInterstitialTimer() const;  // "RemoteInterstitialTimer", default -1
+    // Interstitials are on: a remote interval of 0 or more and the fight tutorial done.
+    [[nodiscard]] bool ShowsWhenDue() const;
 
     // --- state
     std::shared_ptr<FullScreenAd> _interstitialAd;

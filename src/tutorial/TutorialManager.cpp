@@ -38,6 +38,12 @@ void TutorialManager::Start() {
 
 // --- steps
 
+bool TutorialManager::IsStepPlayed(int step) {
+    if (step == kTapStep) return FBAnalytics::IsTapTapTutorialOn();
+    if (step == kIncomeStep) return FBAnalytics::IsIncomeTutorialOn();
+    return true;
+}
+
 void TutorialManager::ReportCompleted(int step) {
     if (step < 0 || step >= static_cast<int>(allTutorialCheckPointsNames.size())) {
         // The names list must match the checkpoints; a missing name is reported, not read.
@@ -64,12 +70,12 @@ void TutorialManager::TutorialIsCompleted(int currentStep) {
     step += 1;
     SetCurrentStep(step);
     Log::Info("Tutorial step " + std::to_string(step));
-    if (!FBAnalytics::IsTapTapTutorialOn() && step == 2) {
+    if (step == kTapStep && !IsStepPlayed(step)) {
         Log::Info("Skip RemoteTapTapTutorial");
         step += 1;
         SetCurrentStep(step);
     }
-    if (!FBAnalytics::IsIncomeTutorialOn() && step == 3) {
+    if (step == kIncomeStep && !IsStepPlayed(step)) {
         step += 1;
         SetCurrentStep(step);
     }

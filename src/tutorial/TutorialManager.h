@@ -37,6 +37,12 @@ public:
     [[nodiscard]] static bool IsRaceTutorialCompleted();  // "IsRaceTutorialCompleted"
     static void SetIsRaceTutorialCompleted(bool value);
 
+    // Whether the sequence plays `step` or skips it: the tap and income steps follow their
+    // remote switches, every other step is played.
+    [[nodiscard]] static bool IsStepPlayed(int step);
+    static constexpr int kTapStep = 2;
+    static constexpr int kIncomeStep = 3;
+
     // --- reports from other parts
     void TutorialIsCompleted(int currentStep);  // ignored unless it is the current step
     void ShowRaceTutorial();

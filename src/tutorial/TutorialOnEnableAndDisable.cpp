@@ -1,10 +1,13 @@
 #include "tutorial/TutorialOnEnableAndDisable.h"
 
 #include "platform/runtime/TypeRegistry.h"
+#include "tutorial/TutorialManager.h"
 
 namespace bt {
 
 void TutorialOnEnableAndDisable::OnEnable() {
+    acted_ = onlyIfStepPlayed < 0 || TutorialManager::IsStepPlayed(onlyIfStepPlayed);
+    if (!acted_) return;
     for (auto& o : objectsToTurnOff) {
         if (o) o->SetActive(false);
     }
@@ -14,6 +17,8 @@ void TutorialOnEnableAndDisable::OnEnable() {
 }
 
 void TutorialOnEnableAndDisable::OnDisable() {
+    if (!acted_) return;
+    acted_ = false;
     for (auto& o : objectsToTurnOn) {
         if (o) o->SetActive(false);
     }
@@ -28,6 +33,7 @@ namespace {
         .Field("objectsToTurnOff", &TutorialOnEnableAndDisable::objectsToTurnOff)
         .Field("objectsToTurnOn", &TutorialOnEnableAndDisable::objectsToTurnOn)
         .Field("turnOnAfter", &TutorialOnEnableAndDisable::turnOnAfter)
+        .Field("onlyIfStepPlayed", &TutorialOnEnableAndDisable::onlyIfStepPlayed)
         .Register();
 }  // namespace
 

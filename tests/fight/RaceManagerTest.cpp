@@ -78,9 +78,12 @@ TEST_P(RaceManagerStageTest, StageTextAndOpponentWrap) {
 
 INSTANTIATE_TEST_SUITE_P(Counters, RaceManagerStageTest,
                          ::testing::Values(StageCase{7, "8-8", 7}, StageCase{8, "1-8", 8},
-                                           StageCase{10, "3-8", 0}, StageCase{23, "8-8", 3}),
+                                           StageCase{10, "3-8", 0}, StageCase{23, "8-8", 3},
+                                           // a damaged save: wrapped like the fight scene does
+                                           StageCase{-3, "6-8", 7}, StageCase{-1, "8-8", 9}),
                          [](const auto& info) {
-                             return "Counter" + std::to_string(info.param.counter);
+                             const int c = info.param.counter;
+                             return (c < 0 ? "CounterMinus" : "Counter") + std::to_string(c < 0 ? -c : c);
                          });
 
 TEST_F(RaceManagerTest, ReopeningKeepsTheOpponentAndTheCounterButRerollsNameAndStats) {
@@ -160,6 +163,33 @@ TEST_F(RaceManagerTest, StartWrittenUnderAnotherCultureEndsTheCooldown) {
     EXPECT_TRUE(m->raceButton->interactable);
     EXPECT_TRUE(RaceManager::CanRace());
     EXPECT_TRUE(log.Contains("is no date"));
+}
+
+TEST_F(RaceManagerTest, StartReadWithDayAndMonthSwappedEndsTheCooldownWithOneWarning) {
+    Clock::SetFixed(*DateTime::FromParts(2026, 3, 5, 14, 0, 0));
+    Culture::SetCurrent(*Culture::Get("en-GB"));
+    RaceManager::SetCanRace(false);
+    RaceManager::MarkCoolDownStart();
+    ASSERT_EQ(RaceManager::CoolDownTimer(), "05/03/2026 14:00:00");
+    Culture::SetCurrent(*Culture::Get("en-US"));  // reads 3 May
+    RaceManager* m = Build();
+    Run(1);
+    EXPECT_TRUE(m->raceButton->interactable);
+    EXPECT_TRUE(RaceManager::CanRace());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("'05/03/2026 14:00:00' lies more than a day ahead"));
+}
+
+TEST_F(RaceManagerTest, StartUnderADayAheadKeepsTheButtonDisabled) {
+    // A clock set back by most of a day is still a clock set back: wait for the start.
+    RaceManager::SetCanRace(false);
+    RaceManager::MarkCoolDownStart();
+    Clock::Advance(-(24 * 3600 - 60));
+    RaceManager* m = Build();
+    Run(5);
+    EXPECT_FALSE(m->raceButton->interactable);
+    EXPECT_FALSE(RaceManager::CanRace());
+    EXPECT_FALSE(log.Contains("lies more than a day ahead"));
 }
 
 TEST_F(RaceManagerTest, CooldownTextWithTheClockSetBack) {

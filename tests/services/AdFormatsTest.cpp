@@ -108,13 +108,29 @@ TEST(InterstitialCountdown, NoIntervalStoredMeansNoCountdownAndARefusedShow) {
     EXPECT_TRUE(rig.log.Contains("Showing interstitial ad."));
 }
 
-TEST(InterstitialCountdown, PendingFightTutorialShowsNothing) {
+TEST(InterstitialCountdown, PendingFightTutorialStartsNoShowWhenDue) {
+    // A due show that would be refused must not touch the board: no event, no input lock;
+    // the next interval simply starts.
     CountdownRig rig(5);
     PlayerPrefs::SetInt("IsRaceTutorialCompleted", 0);
+    int raised = 0;
+    InterstitialAdController::OnInterShowing.Subscribe([&] { ++raised; });
     rig.StartAndLoad();
-    rig.Run(8);
+    bool everShowing = false;
+    for (double end = rig.Now() + 12; rig.Now() < end;) {
+        rig.Step();
+        everShowing = everShowing || InterstitialAdController::IsInterShowing;
+    }
+    EXPECT_EQ(raised, 0);
+    EXPECT_FALSE(everShowing);
     EXPECT_FALSE(rig.client().showingFullScreen());
-    EXPECT_TRUE(rig.log.Contains("Showing interstitial ad."));
+    EXPECT_FALSE(rig.log.Contains("Showing interstitial ad."));
+    EXPECT_TRUE(rig.interstitial->_adRoutine);  // the countdown runs on
+    EXPECT_GT(rig.interstitial->interstitialTimer, 0);
+    // Once the fight tutorial is done, the next due moment shows.
+    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+    EXPECT_GT(rig.RunUntil([&] { return InterstitialAdController::IsInterShowing; }, 6), 0);
+    EXPECT_EQ(raised, 1);
 }
 
 TEST(InterstitialCountdown, HeldWhileARaceTrackIsLoaded) {
@@ -159,6 +175,21 @@ TEST(AppOpenAd, LateLoadWaitsForTheNextReturnToTheForeground) {
     EXPECT_TRUE(rig.log.Contains("App State changed to : Foreground"));
 }
 
+TEST(AppOpenAd, AFocusChangeIsNoReturnToTheForeground) {
+    AdsSettings s;
+    s.loadDelay = 2.5;
+    BootRig rig(s);
+    rig.initializer->CustomInitialized();
+    rig.Run(4);
+    ASSERT_TRUE(rig.appOpen->IsAdAvailable());
+    rig.world.ApplicationFocus(false);
+    rig.Step();
+    rig.world.ApplicationFocus(true);
+    rig.Run(1);
+    EXPECT_FALSE(rig.client().showingFullScreen());
+    EXPECT_FALSE(rig.log.Contains("App State changed to"));
+}
+
 TEST(AppOpenAd, OlderThanFourHoursIsNotShownNorReplaced) {
     AdsSettings s;
     s.loadDelay = 2.5;
@@ -168,9 +199,9 @@ TEST(AppOpenAd, OlderThanFourHoursIsNotShownNorReplaced) {
     rig.Run(4);
     ASSERT_TRUE(rig.appOpen->_appOpenAd);
     Clock::Advance(4 * 3600 + 1);
-    rig.world.ApplicationFocus(false);
+    rig.world.ApplicationPause(true);
     rig.Step();
-    rig.world.ApplicationFocus(true);
+    rig.world.ApplicationPause(false);
     rig.Run(1);
     EXPECT_FALSE(rig.client().showingFullScreen());
     EXPECT_EQ(rig.TimesOf("Loading the app open ad.").size(), 1u);

@@ -82,14 +82,18 @@ TEST(PrivacyLinks, OpenTheirAddressesAndTheStorePage) {
     auto* links = o->AddComponent<PrivacyLinksController>();
     links->privacyPolicyLink = "https://example.com/privacy";
     links->termsOfUseLink = "https://example.com/terms";
+    // Each press is checked on its own: the last address opened is the one that press names.
     links->OnClickPrivacyPolicyLink();
+    EXPECT_EQ(Application::LastOpenedURL(), "https://example.com/privacy");
     links->OnClickTermsOfUseLink();
+    EXPECT_EQ(Application::LastOpenedURL(), "https://example.com/terms");
     auto* rate = world.CreateObject("Rate")->AddComponent<RateUsController>();
     rate->OnClickRateUsBtn();
     Application::SetOpener(nullptr);
     EXPECT_EQ(Application::LastOpenedURL(), "market://details?id=com.quorvantel.brisktide");
     if (!opened.empty()) {  // headless hosts record without opening
-        EXPECT_EQ(opened.front(), "https://example.com/privacy");
+        EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy", "https://example.com/terms",
+                                                    "market://details?id=com.quorvantel.brisktide"}));
     }
 }
 

@@ -120,11 +120,22 @@ TEST(FBAnalyticsRemote, UnreadableValuesAreSkippedTheRestStillApplies) {
 
 TEST(FBAnalyticsRemote, FailedFetchKeepsTheStoredValues) {
     AnalyticsRig rig;
-    rig.Fetch();  // no server at all: failed
+    // Values of an earlier successful fetch, none of them a read default, so a fetch that
+    // reset them would show.
+    PlayerPrefs::SetFloat("RemoteInterstitialTimer", 45);
+    PlayerPrefs::SetFloat("TapTapTutorialTimer", 2.5f);
+    PlayerPrefs::SetInt("IsTapTapTutorialOn", 1);
+    PlayerPrefs::SetInt("IsIncomeTutorialOn", 1);
+    RemoteConfigClient::SetServerValue("interstitial_interval", "10");
+    RemoteConfigClient::SetServerValue("is_tap_tap_tut_on", "false");
+    RemoteConfigClient::SetFetchFailure(true);
+    rig.Fetch();
+    RemoteConfigClient::SetFetchFailure(false);
     EXPECT_TRUE(rig.log.Contains("FetchComplete was unsuccessful\nLastFetchStatus: Failure"));
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("RemoteInterstitialTimer", -1), -1);
-    EXPECT_FLOAT_EQ(FBAnalytics::TapTapTutorialTimer(), 1);
-    EXPECT_FALSE(FBAnalytics::IsTapTapTutorialOn());
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("RemoteInterstitialTimer", -1), 45);
+    EXPECT_FLOAT_EQ(FBAnalytics::TapTapTutorialTimer(), 2.5f);
+    EXPECT_TRUE(FBAnalytics::IsTapTapTutorialOn());
+    EXPECT_TRUE(FBAnalytics::IsIncomeTutorialOn());
 }
 
 TEST(FBAnalyticsRemote, ServerFileIsReadAtFetchTime) {

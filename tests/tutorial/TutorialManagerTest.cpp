@@ -193,5 +193,26 @@ TEST(TutorialOnEnableAndDisable, HidesWhileShownAndRestoresOnlyWhenAsked) {
     }
 }
 
+TEST(TutorialOnEnableAndDisable, TiedToAStepActsOnlyWhenThatStepIsPlayed) {
+    // The income button hidden before the income step: only while that step is to come.
+    for (bool incomeStepOn : {false, true}) {
+        World world;
+        PlayerPrefs::SetInt("IsIncomeTutorialOn", incomeStepOn ? 1 : 0);
+        GameObject* button = world.CreateObject("IncomeButton");
+        GameObject* checkpoint = world.CreateObject("Checkpoint");
+        checkpoint->SetActive(false);
+        auto* c = checkpoint->AddComponent<TutorialOnEnableAndDisable>();
+        c->objectsToTurnOff.emplace_back(button);
+        c->turnOnAfter = true;
+        c->onlyIfStepPlayed = TutorialManager::kIncomeStep;
+        checkpoint->SetActive(true);
+        EXPECT_EQ(button->activeSelf(), !incomeStepOn);
+        // A switch that changes while the checkpoint shows does not strand the button.
+        PlayerPrefs::SetInt("IsIncomeTutorialOn", incomeStepOn ? 0 : 1);
+        checkpoint->SetActive(false);
+        EXPECT_TRUE(button->activeSelf());
+    }
+}
+
 }  // namespace
 }  // namespace bt
