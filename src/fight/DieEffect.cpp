@@ -20,7 +20,9 @@ void DieEffect::TriggerDieEffect() {
     for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) {
         body->SetVelocity(Vector3(0));
         body->isKinematic = false;
-        body->AddForce(forceVector, ForceMode::VelocityChange);
+        // Pushed above its middle, the figure tips over as it flies back, and lies down.
+        body->AddForceAtPosition(forceVector, body->transform().TransformPoint(Vector3(0, kTipHeight, 0)),
+                                 ForceMode::VelocityChange);
     }
     if (Animator* animator = myAnimator.Get()) animator->SetEnabled(false);
 }
