@@ -24,7 +24,7 @@ void SlapTurnManager::Start() {
     Invoke("SwitchCamera", 0);
 }
 
-void SlapTurnManager::Update() {
+void SlapTurnManager::LateUpdate() {
     const CharacterSlapController* player = playerSlapController.Get();
     SetActive(tapHint, isPlayerTurn && player && player->isMyTurn && player->allowSlap);
 }

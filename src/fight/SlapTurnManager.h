@@ -35,7 +35,7 @@ class SlapTurnManager : public Component {
     void ShowWinCamera();
 
     void Start() override;
-    void Update() override;
+    void LateUpdate() override;  // after the fighters' Update: the prompt follows a release at once
 };
 
 }  // namespace bt
