@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "FightFixture.h"
+#include "loadout/IdleCarConfigureController.h"
 #include "platform/animation/CameraShake.h"
 #include "platform/animation/HitFlash.h"
 #include "platform/audio/AudioSystem.h"
@@ -80,7 +81,7 @@ TEST_F(MatchSceneMotionTest, TheSlapWindsUpSwingsAndTheVictimRecoilsFlashesAndSo
     Quaternion headBefore = victimHead->transform().localRotation;
     auto& sounds = world.Service<SoundEffects>();
     EXPECT_EQ(sounds.CountOf("slap_swing"), 1);
-    Run(0.25, kDt);  // past the hit (0.35 to 0.45 s into the slap clips)
+    for (int i = 0; i < 24 && sounds.CountOf("slap_hit") == 0; ++i) Step(1, kDt);  // the hand lands
     EXPECT_EQ(sounds.CountOf("slap_hit"), 1);
     EXPECT_TRUE(ai->GetComponent<HitFlash>()->IsFlashing());
     Run(0.05, kDt);
@@ -112,6 +113,29 @@ TEST_F(MatchSceneMotionTest, TheLoserFallsAndLiesOnTheFloorWhileTheWinnerCelebra
     Run(2.0, kDt);
     EXPECT_LT(hips->transform().position().y, 0.5f) << "and stays down";
     EXPECT_EQ(world.Service<SoundEffects>().CountOf("win_jingle"), 1);
+}
+
+// The player's fighter wears the fitted parts of the merge scene's character and its body
+// grows with the progression; the slap's size follows that progression too.
+TEST_F(MatchSceneMotionTest, ThePlayersFighterWearsTheLoadoutAndTheBodyShape) {
+    PlayerPrefs::SetInt("PlayerCapPartToIndex", 4);
+    PlayerPrefs::SetInt("PlayerDumbBellsPartToIndex", 19);
+    PlayerPrefs::SetInt("PlayerTreadMillsPartToIndex", 18);
+    Load(100, 100);
+    Run(1, kDt);
+    auto* loadout = player->GetComponent<IdleCarConfigureController>();
+    ASSERT_TRUE(loadout);
+    ASSERT_EQ(loadout->allCaps.size(), 18u);
+    for (size_t i = 0; i < loadout->allCaps.size(); ++i)
+        EXPECT_EQ(loadout->allCaps[i]->activeInHierarchy(), i == 4) << "cap " << i;
+    EXPECT_TRUE(loadout->allDumbBells.back()->activeInHierarchy());
+    EXPECT_TRUE(loadout->allTreadMills.back()->activeInHierarchy());
+    EXPECT_TRUE(loadout->allCaps[4]->transform().IsChildOf(Joint(player, "Head")->transform()));
+    EXPECT_FLOAT_EQ(player->powerLevel, 1) << "both slots at their last level: the full shape";
+    GameObject* shirt = Joint(player, "PlayerFighterShirt");
+    GameObject* rivalShirt = Joint(ai, (ai->gameObject().name + "Shirt").c_str());
+    ASSERT_TRUE(shirt && rivalShirt);
+    EXPECT_GT(shirt->transform().localScale.x, rivalShirt->transform().localScale.x * 1.2f);
 }
 
 // The fight's mix, made by the same mixer the devices use, frame by frame alongside the game:
