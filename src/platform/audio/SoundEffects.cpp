@@ -15,7 +15,7 @@ void SoundEffects::Play(std::string_view clip, float pitch, float volume) {
 
 void SoundEffects::PlayHere(std::string_view clip, float pitch, float volume) {
     if (clip.empty()) return;
-    played_.emplace_back(clip);
+    played_.push_back({std::string(clip), pitch});
     if (played_.size() > kKept) played_.pop_front();
     auto data = AudioClips::Load(clip);
     if (!data) return;
@@ -29,7 +29,8 @@ void SoundEffects::PlayHere(std::string_view clip, float pitch, float volume) {
 }
 
 int SoundEffects::CountOf(std::string_view clip) const {
-    return static_cast<int>(std::count(played_.begin(), played_.end(), clip));
+    return static_cast<int>(std::count_if(played_.begin(), played_.end(),
+                                          [&](const Played& p) { return p.clip == clip; }));
 }
 
 }  // namespace bt

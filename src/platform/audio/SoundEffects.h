@@ -22,8 +22,12 @@ class SoundEffects {
     static void Play(std::string_view clip, float pitch = 1, float volume = 1);
     void PlayHere(std::string_view clip, float pitch = 1, float volume = 1);
 
-    // The clip names asked for, oldest first; at most kKept.
-    [[nodiscard]] const std::deque<std::string>& played() const noexcept { return played_; }
+    struct Played {
+        std::string clip;
+        float pitch = 1;
+    };
+    // The sounds asked for, oldest first; at most kKept.
+    [[nodiscard]] const std::deque<Played>& played() const noexcept { return played_; }
     [[nodiscard]] int CountOf(std::string_view clip) const;
     static constexpr size_t kKept = 64;
     // The device source id every action sound uses; no AudioSource ever has it.
@@ -31,7 +35,7 @@ class SoundEffects {
 
   private:
     World& world_;
-    std::deque<std::string> played_;
+    std::deque<Played> played_;
 };
 
 }  // namespace bt
