@@ -222,7 +222,7 @@ def track(name, route, ramps, nitros):
                                              DellayCountdownShowHide=1, CarPositions=places,
                                              m_PositioningSystem=ps, RegimeForDebug="Race")])
     s.add("RaceMusic", components=[comp("AudioSource", clip="music_race", loop=True, playOnAwake=True,
-                                        volume=0.45, priority=0, outputAudioMixerGroup="Music")])
+                                        volume=0.7, priority=0, outputAudioMixerGroup="Music")])
     s.write(name)
 
 

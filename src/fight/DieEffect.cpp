@@ -1,6 +1,7 @@
 #include "fight/DieEffect.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/LimpJoints.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/TypeRegistry.h"
 
@@ -25,6 +26,7 @@ void DieEffect::TriggerDieEffect() {
                                  ForceMode::VelocityChange);
     }
     if (Animator* animator = myAnimator.Get()) animator->SetEnabled(false);
+    if (LimpJoints* limp = GetComponent<LimpJoints>()) limp->GoLimp();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "loadout/IdleCarConfigureController.h"
 #include "platform/animation/CameraShake.h"
 #include "platform/animation/HitFlash.h"
+#include "platform/animation/LimpJoints.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/audio/VoiceMixer.h"
@@ -102,7 +103,12 @@ TEST_F(MatchSceneMotionTest, TheLoserFallsAndLiesOnTheFloorWhileTheWinnerCelebra
     Run(0.5, kDt);
     ASSERT_FALSE(ai->IsAlive());
     EXPECT_EQ(world.Service<SoundEffects>().CountOf("knockout"), 1);
+    ASSERT_TRUE(ai->GetComponent<LimpJoints>());
+    EXPECT_TRUE(ai->GetComponent<LimpJoints>()->IsLimp());
     Run(1.0, kDt);
+    GameObject* knee = Joint(ai, "LowerLeg.L");  // straight in the scene, never keyed by the clips
+    EXPECT_GT(glm::degrees(glm::angle(knee->transform().localRotation)), 30)
+        << "the limbs go slack as the body falls";
     GameObject* hips = Joint(ai, "Hips");
     ASSERT_TRUE(hips);
     Vector3 up = hips->transform().up();

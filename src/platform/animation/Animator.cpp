@@ -264,22 +264,23 @@ void Animator::Advance(float seconds) {
     }
 }
 
+Transform* Animator::FindJoint(const Transform& root, std::string_view name) {
+    // Breadth first: the joint nearest the root wins when names repeat.
+    std::vector<Transform*> open(root.children().begin(), root.children().end());
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (open[i]->gameObject().name == name) return open[i];
+        for (Transform* child : open[i]->children()) open.push_back(child);
+    }
+    return nullptr;
+}
+
 void Animator::BindJoints() {
     Runtime& rt = *rt_;
     rt.jointsBound = true;
     rt.joints.clear();
     for (const std::string& name : rt.controller->joints) {
         Runtime::Joint joint;
-        // Breadth first: the joint nearest the animator wins when names repeat.
-        std::vector<Transform*> open(gameObject().transform().children().begin(),
-                                     gameObject().transform().children().end());
-        for (size_t i = 0; i < open.size(); ++i) {
-            if (open[i]->gameObject().name == name) {
-                joint.object = &open[i]->gameObject();
-                break;
-            }
-            for (Transform* child : open[i]->children()) open.push_back(child);
-        }
+        if (Transform* t = FindJoint(gameObject().transform(), name)) joint.object = &t->gameObject();
         if (GameObject* o = joint.object.Get()) {
             joint.restPosition = joint.fromPosition = o->transform().localPosition;
             joint.restRotation = joint.fromRotation = o->transform().localRotation;

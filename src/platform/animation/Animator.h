@@ -68,6 +68,9 @@ public:
     void SetTriggerByName(std::string name) { SetTrigger(name); }
     void PlayState(std::string stateName) { Play(stateName); }
 
+    // The joint of that name under `root` (not `root` itself), nearest first; null if none.
+    [[nodiscard]] static Transform* FindJoint(const Transform& root, std::string_view name);
+
     // --- frame
     void Update() override;
     void Advance(float seconds);  // one Update's work for the given state time
