@@ -1,7 +1,8 @@
 // The game binary in its window (SDL's offscreen driver), with real content: a slap moves the
 // fighters on screen, and with SDL's disk audio driver the mix it writes is checked: the merge
 // scene's actions sound, the music follows its own volume, and a race of four cars never hits
-// full scale. Skipped only when no OpenGL context can be made on this machine.
+// full scale. Skipped only when no OpenGL context can be made on this machine. Named after the
+// window tests so that the sanitizer run, which builds no window, leaves them out as it does those.
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -34,7 +35,7 @@ struct Mix {
     int peak = 0;
 };
 
-class FightAndSoundWindowTest : public ::testing::Test {
+class WindowScreenshotTestFightAndSound : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("brisktide-sound-" + std::to_string(::getpid()));
@@ -88,7 +89,7 @@ constexpr const char* kMergeReady =
     "store set int CurrentStep 20\nstore set int IsTutorialCompleted 1\nscene Merge\n"
     "set CashManager.CurrentCash 100000\nframes 2\n";
 
-TEST_F(FightAndSoundWindowTest, TwoBuysAndATapInTheMergeSceneSound) {
+TEST_F(WindowScreenshotTestFightAndSound, TwoBuysAndATapInTheMergeSceneSound) {
     Volumes(0, 1);  // no music: what is heard are the actions
     if (!Play(std::string(kMergeReady) +
               "click BuyManager.buyPartButton\nwait 0.3\nclick BuyManager.buyPartButton\nwait 0.3\n"
@@ -103,7 +104,7 @@ TEST_F(FightAndSoundWindowTest, TwoBuysAndATapInTheMergeSceneSound) {
     EXPECT_EQ(m.atFullScale, 0);
 }
 
-TEST_F(FightAndSoundWindowTest, TheMusicPlaysAtTheMusicVolumeAndStopsAtZero) {
+TEST_F(WindowScreenshotTestFightAndSound, TheMusicPlaysAtTheMusicVolumeAndStopsAtZero) {
     Volumes(0.8f, 0);  // music alone
     if (!Play(std::string(kMergeReady) + "wait 1.5"))
         GTEST_SKIP() << "no OpenGL context under the offscreen driver:\n" << log_;
@@ -118,7 +119,7 @@ TEST_F(FightAndSoundWindowTest, TheMusicPlaysAtTheMusicVolumeAndStopsAtZero) {
     EXPECT_EQ(none.peak, 0) << "music at 0 (and no effects) must be silence";
 }
 
-TEST_F(FightAndSoundWindowTest, AFightsMixSoundsAtTheHitsAndTheResult) {
+TEST_F(WindowScreenshotTestFightAndSound, AFightsMixSoundsAtTheHitsAndTheResult) {
     Volumes(0, 1);
     if (!Play("store set int CurrentStep 20\nstore set int IsTutorialCompleted 1\n"
               "store set int NumberOfRacesUserHasCompleted 1\nstore set int PlayerHitPower 60\n"
@@ -131,7 +132,7 @@ TEST_F(FightAndSoundWindowTest, AFightsMixSoundsAtTheHitsAndTheResult) {
     EXPECT_EQ(m.atFullScale, 0);
 }
 
-TEST_F(FightAndSoundWindowTest, ARaceOfFourCarsNeverReachesFullScale) {
+TEST_F(WindowScreenshotTestFightAndSound, ARaceOfFourCarsNeverReachesFullScale) {
     Volumes(1, 1);
     if (!Play("race quick 3\nrace autopilot on\nwait 8"))
         GTEST_SKIP() << "no OpenGL context under the offscreen driver:\n" << log_;
@@ -143,7 +144,7 @@ TEST_F(FightAndSoundWindowTest, ARaceOfFourCarsNeverReachesFullScale) {
 }
 
 // The slap seen as a player sees it: scripts/make_fight_shots writes the frames.
-TEST_F(FightAndSoundWindowTest, TheSlapMovesTheMiddleOfTheScreenWithinAQuarterSecond) {
+TEST_F(WindowScreenshotTestFightAndSound, TheSlapMovesTheMiddleOfTheScreenWithinAQuarterSecond) {
     std::string command = "BRISKTIDE_BINARY='" + std::string(BRISKTIDE_BINARY) +
                           "' ASAN_OPTIONS=detect_leaks=0 '" + (kSource / "scripts" / "make_fight_shots").string() +
                           "' '" + dir_.string() + "' 2>'" + (dir_ / "log").string() + "'";
