@@ -221,6 +221,8 @@ def track(name, route, ramps, nitros):
     s.add("GameController", components=[comp("GameController", CountdownObject=cd, CountdownTime=3,
                                              DellayCountdownShowHide=1, CarPositions=places,
                                              m_PositioningSystem=ps, RegimeForDebug="Race")])
+    s.add("RaceMusic", components=[comp("AudioSource", clip="music_race", loop=True, playOnAwake=True,
+                                        volume=0.7, priority=0, outputAudioMixerGroup="Music")])
     s.write(name)
 
 

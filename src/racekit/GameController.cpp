@@ -4,6 +4,7 @@
 
 #include "foundation/ArrayExtensions.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/racing/AiControl.h"
 #include "platform/racing/LoadingScreen.h"
 #include "platform/racing/PositioningCar.h"
@@ -33,6 +34,8 @@ namespace bt {
         .Property("CarCount", [](const GameController& c) { return static_cast<int>(c.m_AllCars.size()); })
         .Method("CustomAwake", &GameController::CustomAwake)
         .Method("InitRaceEntity", &GameController::InitRaceEntity)
+        .Method("CountdownBeep", &GameController::CountdownBeep)
+        .Method("CountdownGo", &GameController::CountdownGo)
         .Register();
 
 GameController::GameController(const GameController& other)
@@ -234,6 +237,8 @@ Routine GameController::StartCountdown() {
         copy->SetActive(true);
         self->countdown_.Reset(copy);
     }
+    for (float at = 0; at < self->CountdownTime - 0.05f; at += 1) self->Invoke("CountdownBeep", at);
+    self->Invoke("CountdownGo", self->CountdownTime);
     co_await WaitSeconds(self->CountdownTime);
     if (!self) co_return;
     self->OnStartRaceAction.Invoke();
@@ -241,6 +246,9 @@ Routine GameController::StartCountdown() {
     co_await WaitSeconds(self->DellayCountdownShowHide);
     if (self && self->countdown_) self->countdown_->SetActive(false);
 }
+
+void GameController::CountdownBeep() { SoundEffects::Play("countdown_beep"); }
+void GameController::CountdownGo() { SoundEffects::Play("countdown_go"); }
 
 void GameController::Update() {
     if (RaceEntity && Instance.Get() == this) RaceEntity->Update(Time::deltaTime());

@@ -60,6 +60,8 @@ public:
     void CustomAwake();
     void InitRaceEntity();
     Routine StartCountdown();
+    void CountdownBeep();  // a beep for each number of the countdown, a higher one for GO
+    void CountdownGo();
     [[nodiscard]] Ref<GameObject> CountdownCopy() const { return countdown_; }
 
     // --- RaceHost

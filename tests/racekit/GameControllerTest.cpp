@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/racing/AiControl.h"
 #include "platform/racing/PositioningCar.h"
 #include "platform/racing/RaceResultsPanel.h"
@@ -51,8 +52,12 @@ TEST_F(GameControllerTest, RaceStartsCountdownTimeAfterLoadingAndHidesTheCountdo
     EXPECT_FALSE(GameController::RaceIsStarted());
     ASSERT_TRUE(gc->CountdownCopy());
     EXPECT_TRUE(gc->CountdownCopy()->activeSelf());
+    auto& sounds = world.Service<SoundEffects>();
+    EXPECT_EQ(sounds.CountOf("countdown_beep"), 3) << "a beep for 3, 2 and 1";
+    EXPECT_EQ(sounds.CountOf("countdown_go"), 0);
     StepSeconds(0.2f);
     EXPECT_TRUE(GameController::RaceIsStarted());
+    EXPECT_EQ(sounds.CountOf("countdown_go"), 1);
     StepSeconds(1.1f);
     EXPECT_FALSE(gc->CountdownCopy()->activeSelf());
 }
