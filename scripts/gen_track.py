@@ -206,10 +206,14 @@ def track(name, route, ramps, nitros):
           rotation=[0, round(route.yaw(0), 3), 0], scale=[12, 0.02, 1])
 
     # Countdown display (a template the controller copies).
+    # It counts 3, 2, 1 a second apart, then GO, with a beep each.
     cd = s.add("Countdown", template=True, components=[comp("Canvas")],
                rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})
-    s.add("CountdownText", cd, [comp("Text", text="3 2 1 GO!", fontSize=120, alignment=4)],
-          rect={"anchorMin": [0.5, 0.6], "anchorMax": [0.5, 0.6], "size": [900, 200]})
+    cd_text = s.add("CountdownText", cd, [comp("AudioSource", clip="countdown_beep", playOnAwake=False, volume=0.8),
+                                          comp("Text", text="3", fontSize=260, alignment=4,
+                                               color=[1, 0.85, 0.2, 1])],
+                    rect={"anchorMin": [0.5, 0.6], "anchorMax": [0.5, 0.6], "size": [900, 340]})
+    s.objects[cd_text - 1]["components"].append(comp("RaceCountdownUI", CountdownText=cd_text, BeepSource=cd_text))
 
     # The car a directly opened track (debug mode) is driven in; the menus' cars replace it.
     p0 = route.point(0)
@@ -333,6 +337,22 @@ def regime():
         comp("Button", onClick=[{"target": nitro, "component": "NitroUIButton", "method": "OnClickApplyNos"}]),
         comp("NitroUIButton", adImage=ad, availableNitro=count, BGImage=gauge_bg, fillImage=fill, myButton=nitro,
              nitroTimer=2.5, initialTimer=0.4)]
+
+    # Place and lap of the player's car, top left.
+    for i, (name, caption) in enumerate([("Position", "POS"), ("Lap", "LAP")]):
+        box = s.add(name + "Box", ui, [comp("Image", color=[0, 0, 0, 0.55])],
+                    rect={"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [260, 190],
+                          "position": [30 + i * 290, -30]})
+        s.add(name + "Caption", box, [comp("Text", text=caption, fontSize=44, alignment=1,
+                                           color=[0.75, 0.8, 0.9, 1])],
+              rect={"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 60], "position": [0, -10]})
+        label = s.add(name + "Text", box, [comp("Text", text="-", fontSize=96, alignment=4)],
+                      rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 120], "position": [0, 10]})
+        if i == 0:
+            position_text = label
+        else:
+            lap_text = label
+    s.add("PlaceAndLap", ui, [comp("RacePositionUI", PositionText=position_text, LapText=lap_text)])
 
     # On-screen controls per scheme (mobile only).
     arrows = s.add("ArrowsControl", ui, [comp("ControlUI", ShowControlType=0, ShowOnlyOnMobile=True)],
