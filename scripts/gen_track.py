@@ -294,7 +294,8 @@ def regime():
     for i, (pos, rot, fov) in enumerate([([0, 3.2, -7.5], [12, 0, 0], 60), ([0, 7, -13], [22, 0, 0], 55),
                                          ([0, 1.3, 0.5], [4, 0, 0], 70)]):
         holder = s.add(f"View{i}", rig, [], active=(i == 0))
-        cam = s.add(f"Camera{i}", holder, [comp("Camera", fieldOfView=fov, farClipPlane=800)],
+        cam = s.add(f"Camera{i}", holder, [comp("Camera", fieldOfView=fov, farClipPlane=800),
+                                           comp("CameraPullIn", MaxScreenShare=0.08)],
                     tag="MainCamera", position=pos, rotation=rot)
         s.objects[holder - 1]["components"] = [comp("CameraControllerForNitros", mainCamera=cam, fovRange=[fov, fov + 15])]
         views.append({"CameraHolder": holder, "SetPositionSpeed": [6, 3, 20][i],

@@ -21,14 +21,18 @@ void RacePositionUI::Update() {
     PositioningSystem* ranking = PositioningSystem::Instance.Get();
     // Before the ranking starts every car stands at the start: the grid place is no rank yet.
     const int place = ranking && ranking->isStarted ? PositioningSystem::GetCarPos(player) : -1;
+    const PositioningCar* tracker = player->GetComponent<PositioningCar>();
+    const int lap = std::min((tracker ? tracker->LapsDone(laps) : 0) + 1, laps);
+    // The texts change a few times a race: write them only then.
+    if (place == shownPlace_ && cars == shownCars_ && lap == shownLap_ && laps == shownLaps_) return;
+    shownPlace_ = place;
+    shownCars_ = cars;
+    shownLap_ = lap;
+    shownLaps_ = laps;
     if (Text* t = PositionText.Get()) {
         t->SetText(place < 0 ? fmt::format("-/{}", cars) : fmt::format("{}/{}", place + 1, cars));
     }
-    if (Text* t = LapText.Get()) {
-        const PositioningCar* tracker = player->GetComponent<PositioningCar>();
-        const int done = tracker ? tracker->LapsDone(laps) : 0;
-        t->SetText(fmt::format("{}/{}", std::min(done + 1, laps), laps));
-    }
+    if (Text* t = LapText.Get()) t->SetText(fmt::format("{}/{}", lap, laps));
 }
 
 namespace {

@@ -20,6 +20,9 @@ public:
     Ref<Text> LapText;
 
     void Update() override;
+
+private:
+    int shownPlace_ = -2, shownCars_ = -1, shownLap_ = -1, shownLaps_ = -1;
 };
 
 }  // namespace bt
