@@ -510,8 +510,17 @@ def regime():
         s.objects[b - 1]["components"] = [comp("Image", color=[1, 1, 1, 0.35]),
                                           comp("Button", onClick=[{"target": arrows, "component": "ControlUI",
                                                                    "method": method, "argument": arg}])]
-    s.add("SteerWheelControl", ui, [comp("ControlUI", ShowControlType=1, ShowOnlyOnMobile=True)],
-          rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "size": [0, 300]})
+    # The steering wheel: a rim with a left half, a right half and a centre that straightens.
+    wheel = s.add("SteerWheelControl", ui, [comp("ControlUI", ShowControlType=1, ShowOnlyOnMobile=True)],
+                  rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 300], "position": [0, 320]})
+    s.add("WheelRim", wheel, [comp("Image", color=[0.1, 0.1, 0.12, 0.6], raycastTarget=False)],
+          rect={"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "size": [280, 280], "position": [225, 0]})
+    for name, x, width, value in [("WheelLeft", 145, 120, "-1"), ("WheelCentre", 225, 40, "0"), ("WheelRight", 305, 120, "1")]:
+        b = s.add(name, wheel, [], rect={"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "size": [width, 280],
+                                          "position": [x, 0]})
+        s.objects[b - 1]["components"] = [comp("Image", color=[1, 1, 1, 0.2 if value != "0" else 0.45]),
+                                          comp("Button", onClick=[{"target": wheel, "component": "ControlUI",
+                                                                   "method": "SetHorizontal", "argument": value}])]
 
     # Results.
     results = s.add("Results", ui, [], active=False, rect={"anchorMin": [0.1, 0.25], "anchorMax": [0.9, 0.75], "size": [0, 0]})

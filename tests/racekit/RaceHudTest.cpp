@@ -7,8 +7,12 @@
 #include "match/BoostSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/InputState.h"
+#include "platform/racing/GameOptions.h"
+#include "platform/racing/OnScreenControl.h"
 #include "platform/racing/PositioningCar.h"
 #include "platform/racing/Vehicle.h"
+#include "platform/services/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "racekit/RaceCountdownUI.h"
 #include "racekit/RaceFixture.h"
@@ -85,6 +89,27 @@ TEST_F(RaceHudTest, TheNKeyFiresTheNitroOnceTheRaceRuns) {
     StepFrames(1);
     EXPECT_EQ(boost->availableNitro, 0);
     EXPECT_TRUE(boost->nitroBoostInProgress);
+}
+
+TEST_F(RaceHudTest, OnAPhoneTheChosenWheelIsShownAndSteers) {
+    Application::SetPlatform(AppPlatform::Android);
+    GameOptions::SetControlType(ControlType::SteerWheel);
+    EnterQuickRace(0);
+    GameObject* wheel = world.FindByPath("RaceUI/SteerWheelControl");
+    GameObject* arrows = world.FindByPath("RaceUI/ArrowsControl");
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(arrows, nullptr);
+    EXPECT_TRUE(wheel->activeInHierarchy());
+    EXPECT_FALSE(arrows->activeInHierarchy());
+    GameObject* left = world.FindByPath("RaceUI/SteerWheelControl/WheelLeft");
+    ASSERT_NE(left, nullptr);
+    left->GetComponent<Button>()->Click();
+    ASSERT_NE(OnScreenControl::Current(), nullptr);
+    EXPECT_FLOAT_EQ(OnScreenControl::Current()->horizontal, -1);
+    world.FindByPath("RaceUI/SteerWheelControl/WheelCentre")->GetComponent<Button>()->Click();
+    EXPECT_FLOAT_EQ(OnScreenControl::Current()->horizontal, 0);
+    Application::SetPlatform(AppPlatform::Desktop);
+    GameOptions::SetControlType(ControlType::Arrows);
 }
 
 }  // namespace
