@@ -158,7 +158,7 @@ def dress(s, route, seed):
     kerbs = s.add("Kerbs")
     k = 0
     for side in (1, -1):
-        for x, z, yaw, length, bend in side_pieces(route, side * (ROAD_HALF + KERB_WIDTH / 2), 3.0):
+        for x, z, yaw, length, bend in side_pieces(route, side * (ROAD_HALF + KERB_WIDTH / 2), 4.5):
             if not bend:
                 continue
             colour = [0.85, 0.1, 0.1, 1] if k % 2 == 0 else [0.95, 0.95, 0.95, 1]
@@ -182,7 +182,7 @@ def dress(s, route, seed):
     rng = Lcg(seed)
     placed = 0
     tries = 0
-    while placed < 70 and tries < 4000:
+    while placed < 48 and tries < 4000:
         tries += 1
         x, z = rng.uniform(-170, 170), rng.uniform(-170, 170)
         gap = distance_to_route(route, x, z)
@@ -204,9 +204,9 @@ def dress(s, route, seed):
 
     # Sky: rings of tall boards far out, pale at the horizon and deeper blue above.
     sky = s.add("Sky")
-    bands = [(0, 30, [0.78, 0.87, 0.95, 1]), (30, 65, [0.63, 0.78, 0.93, 1]), (65, 105, [0.49, 0.68, 0.9, 1]),
-             (105, 150, [0.36, 0.57, 0.86, 1]), (150, 210, [0.26, 0.46, 0.8, 1]), (210, 420, [0.18, 0.35, 0.72, 1])]
-    radius, boards = 430.0, 18
+    bands = [(0, 35, [0.78, 0.87, 0.95, 1]), (35, 80, [0.6, 0.76, 0.93, 1]), (80, 130, [0.44, 0.64, 0.89, 1]),
+             (130, 200, [0.3, 0.5, 0.82, 1]), (200, 420, [0.18, 0.35, 0.72, 1])]
+    radius, boards = 430.0, 12
     width = 2 * math.pi * radius / boards * 1.04
     for i, (lo, hi, colour) in enumerate(bands):
         for j in range(boards):
