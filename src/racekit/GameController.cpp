@@ -97,28 +97,34 @@ void GameController::Start() {
 
 Vehicle* GameController::SpawnCar(const std::string& templateName,
                                   const std::function<void(GameObject&)>& prepare) {
+    GameObject* original = nullptr;
     for (const auto& o : world().objects()) {
         if (o->isTemplate() && o->name == templateName && !o->IsDestroyQueued()) {
-            // The copy comes out inactive, so parts taken off it never wake (the loadout would
-            // set the mass) and parts put on it wake with the rest.
-            bool wasActive = o->activeSelf();
-            o->SetActive(false);
-            GameObject* copy = world().Instantiate(*o);
-            o->SetActive(wasActive);
-            if (!copy) return nullptr;
-            Vehicle* v = copy->GetComponent<Vehicle>();
-            if (!v) {
-                Log::Error("car template '" + templateName + "' has no Vehicle");
-                world().Destroy(copy);
-                return nullptr;
-            }
-            prepare(*copy);
-            copy->SetActive(true);
-            return v;
+            original = o.get();
+            break;
         }
     }
-    Log::Error("no car template named '" + templateName + "' in the loaded scenes");
-    return nullptr;
+    if (!original) {
+        Log::Error("no car template named '" + templateName + "' in the loaded scenes");
+        return nullptr;
+    }
+    // The copy comes out inactive, so parts taken off it never wake (the loadout would set the
+    // mass) and parts put on it wake with the rest. (Copying adds to the world's objects: hold
+    // the template itself, not the list's entry.)
+    const bool wasActive = original->activeSelf();
+    original->SetActive(false);
+    GameObject* copy = world().Instantiate(*original);
+    original->SetActive(wasActive);
+    if (!copy) return nullptr;
+    Vehicle* v = copy->GetComponent<Vehicle>();
+    if (!v) {
+        Log::Error("car template '" + templateName + "' has no Vehicle");
+        world().Destroy(copy);
+        return nullptr;
+    }
+    prepare(*copy);
+    copy->SetActive(true);
+    return v;
 }
 
 void GameController::CustomAwake() {
