@@ -7,8 +7,10 @@
 // Start-up (scene wiring): Start runs CustomAwake, then, one frame later when every component of
 // the scene has had its first frame, starts the ranking (PositioningSystem::CustomStart).
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/racing/RaceEntity.h"
@@ -54,14 +56,14 @@ public:
     [[nodiscard]] static bool RaceIsEnded();
     [[nodiscard]] static bool InGameScene();
     [[nodiscard]] static bool InPause();
+    // The parts only the player's car carries; AI cars are made without them.
+    [[nodiscard]] static bool IsPlayerOnlyPart(std::string_view typeName);
 
     // --- set-up
     [[nodiscard]] PositioningSystem* GetPositioningSystem() const { return m_PositioningSystem.Get(); }
     void CustomAwake();
     void InitRaceEntity();
     Routine StartCountdown();
-    void CountdownBeep();  // a beep for each number of the countdown, a higher one for GO
-    void CountdownGo();
     [[nodiscard]] Ref<GameObject> CountdownCopy() const { return countdown_; }
 
     // --- RaceHost
@@ -80,7 +82,10 @@ public:
     void FixedUpdate() override;
 
 private:
-    [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName);
+    [[nodiscard]] bool LoadingParamsFitThisRace() const;
+    // A copy of the car template, set up by `prepare` before any of its components wakes.
+    [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName,
+                                    const std::function<void(GameObject&)>& prepare);
     Ref<GameObject> countdown_;
 };
 

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/SoundEffects.h"
 #include "platform/racing/AiControl.h"
 #include "platform/racing/PositioningCar.h"
 #include "platform/racing/RaceResultsPanel.h"
@@ -43,6 +42,23 @@ TEST_F(GameControllerTest, QuickRaceSpawnsFourCarsOnTheirOwnGridPlaces) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(GameControllerTest, ATrackOpenedDirectlyAfterARaceRunsOnItsOwnNotOnTheOldParameters) {
+    EnterQuickRace(1);
+    ASSERT_TRUE(WorldLoading::HasLoadingParams());
+    GameController* first = GameController::Instance.Get();
+    world.LoadScene("Track2");
+    for (int i = 0; i < 10 && GameController::Instance.Get() == first; ++i) StepFrames(1);
+    StepFrames(2);
+    ASSERT_TRUE(GameController::Instance);
+    EXPECT_NE(GameController::Instance.Get(), first);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "e.g. no car template for the old car";
+    EXPECT_FALSE(WorldLoading::HasLoadingParams());
+    ASSERT_NE(GameController::PlayerCar(), nullptr);
+    EXPECT_GE(GameController::AllCars().size(), 1u);
+    EXPECT_TRUE(GameController::RaceEntity);
+    EXPECT_EQ(PositioningSystem::LapsCount(), 1);
+}
+
 TEST_F(GameControllerTest, RaceStartsCountdownTimeAfterLoadingAndHidesTheCountdownLater) {
     EnterQuickRace(1);
     GameController* gc = GameController::Instance.Get();
@@ -52,12 +68,8 @@ TEST_F(GameControllerTest, RaceStartsCountdownTimeAfterLoadingAndHidesTheCountdo
     EXPECT_FALSE(GameController::RaceIsStarted());
     ASSERT_TRUE(gc->CountdownCopy());
     EXPECT_TRUE(gc->CountdownCopy()->activeSelf());
-    auto& sounds = world.Service<SoundEffects>();
-    EXPECT_EQ(sounds.CountOf("countdown_beep"), 3) << "a beep for 3, 2 and 1";
-    EXPECT_EQ(sounds.CountOf("countdown_go"), 0);
     StepSeconds(0.2f);
     EXPECT_TRUE(GameController::RaceIsStarted());
-    EXPECT_EQ(sounds.CountOf("countdown_go"), 1);
     StepSeconds(1.1f);
     EXPECT_FALSE(gc->CountdownCopy()->activeSelf());
 }

@@ -129,7 +129,10 @@ TEST(GameOptionsTest, CameraIndexIsStoredWithANotification) {
     EXPECT_EQ(seen, 2);
     GameOptions::OnCameraIndexChanged().Remove(id);
     world.Prefs().SetInt("ControlType", 99);  // a damaged value
+    GameOptions::SetHasAccelerometer(true);
     EXPECT_EQ(GameOptions::CurrentControlType(), ControlType::Accelerometr);
+    GameOptions::SetHasAccelerometer(false);  // and tilt needs a sensor
+    EXPECT_EQ(GameOptions::CurrentControlType(), ControlType::Arrows);
 }
 
 TEST(LoadingScreenTest, LoadsTheTrackAndItsRegimeAfterTheLoadingSceneThenReportsLoaded) {
