@@ -89,6 +89,8 @@ namespace {
         .Field("startSize", &ParticleSystem::startSize)
         .Field("startColor", &ParticleSystem::startColor)
         .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("sprite", &ParticleSystem::sprite)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Property("isPlaying", &ParticleSystem::isPlaying)
         .Property("particleCount", &ParticleSystem::particleCount)
         .Method("Play", &ParticleSystem::Play)
