@@ -268,7 +268,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
         DrawItems(clear, false);
     }
     DrawLinesAndParticles(world, viewProjection, eye);
-    ui_.DrawWorldCanvases(world, viewProjection, viewportHeight);
+    ui_.DrawWorldCanvases(world, viewProjection, viewportHeight, camera.transform().rotation());
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
