@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/runtime/Assets.h"
 #include "platform/services/Log.h"
 
 namespace bt {
@@ -66,7 +67,7 @@ ModelLibrary::ModelLibrary(PrimitiveMeshes& meshes, std::filesystem::path folder
     : meshes_(meshes), folder_(std::move(folder)) {}
 
 std::filesystem::path ModelLibrary::DefaultFolder() {
-    return std::filesystem::path(BRISKTIDE_ASSETS_DIR) / "models";
+    return Assets::Root() / "models";
 }
 
 std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
@@ -197,8 +198,7 @@ const ModelLibrary::Model* ModelLibrary::Find(std::string_view name) {
     for (const char* extension : {".gltf", ".glb"}) {
         std::filesystem::path candidate = folder_ / (key + extension);
         std::error_code ec;
-        if (!key.empty() && key.find('/') == std::string::npos &&
-            std::filesystem::is_regular_file(candidate, ec)) {
+        if (Assets::IsSafeName(key) && std::filesystem::is_regular_file(candidate, ec)) {
             file = candidate;
             break;
         }

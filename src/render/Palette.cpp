@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/Assets.h"
 #include "platform/services/Log.h"
 
 namespace bt {
@@ -57,7 +58,13 @@ bool Palette::Load(const std::filesystem::path& file) {
 const Palette& Palette::Game() {
     static const Palette palette = [] {
         Palette p;
-        p.Load(std::filesystem::path(BRISKTIDE_ASSETS_DIR) / "palette.json");
+        std::filesystem::path file = Assets::Root() / "palette.json";
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            p.Load(file);
+        } else {
+            Log::Warning("palette: no " + file.string() + "; the built-in colours are used");
+        }
         return p;
     }();
     return palette;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/SpriteTexture.h"
+
 namespace bt {
 
 namespace {
@@ -79,15 +81,7 @@ GLuint ParticleSprites::Get(std::string_view name) {
     static constexpr const char* kNames[kCount] = {"dot", "coin", "star", "spark"};
     constexpr int kSize = 64;
     std::vector<unsigned char> pixels = Pixels(kNames[kind], kSize);
-    glGenTextures(1, &textures_[kind]);
-    glBindTexture(GL_TEXTURE_2D, textures_[kind]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    textures_[kind] = UploadSpriteTexture(pixels, kSize);
     return textures_[kind];
 }
 

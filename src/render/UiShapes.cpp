@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/SpriteTexture.h"
+
 namespace bt {
 
 namespace {
@@ -78,15 +80,7 @@ GLuint UiShapes::Get(Shape shape) {
     if (textures_[shape]) return textures_[shape];
     int size = shape == kHand ? 128 : 64;
     std::vector<unsigned char> pixels = Pixels(shape, size);
-    glGenTextures(1, &textures_[shape]);
-    glBindTexture(GL_TEXTURE_2D, textures_[shape]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    textures_[shape] = UploadSpriteTexture(pixels, size);
     return textures_[shape];
 }
 
