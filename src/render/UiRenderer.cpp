@@ -353,8 +353,9 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
             color.a *= alpha;
             if (color.a <= 0.002f) continue;
             if (auto* image = dynamic_cast<const Image*>(graphic)) {
-                DrawImage(*image, rect, color);
+                if (only_ != Only::Labels) DrawImage(*image, rect, color);
             } else if (auto* label = dynamic_cast<const Text*>(graphic)) {
+                if (only_ == Only::Images) continue;
                 float size = std::max(static_cast<float>(label->fontSize), kSmallestFont);
                 drawnText_[label] = DrawLabel(ShownText(*label), rect, size, label->alignment,
                                               color, pixelsPerUnit, frame.scale.y);
@@ -413,24 +414,30 @@ void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection
     // turned to face the camera (a label or bar on a turned fighter reads the right way round).
     batch_.Begin(viewProjection, textures_.white());
     worldPass_ = true;
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
-        if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
-        const Transform& t = canvas->transform();
-        glm::mat4 model = glm::translate(glm::mat4(1), t.position()) *
-                          glm::mat4_cast(cameraRotation) * glm::scale(glm::mat4(1), t.lossyScale());
-        batch_.SetTransform(model);
-        // Labels are rasterised near the size they appear on screen, in quarter-octave steps
-        // so that a moving camera does not make a new size every frame.
-        glm::vec4 a = viewProjection * model * glm::vec4(0, 0, 0, 1);
-        glm::vec4 b = viewProjection * model * glm::vec4(0, 100, 0, 1);
-        float perUnit = 1;
-        if (a.w > 1e-4f && b.w > 1e-4f) {
-            float dy = glm::length(Vector2(b) / b.w - Vector2(a) / a.w) * viewportHeight / 2 / 100;
-            if (dy > 1e-4f) perUnit = std::exp2(std::round(std::log2(dy) * 4) / 4);
+    for (Only pass : {Only::Images, Only::Labels}) {
+        only_ = pass;
+        for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+            if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
+            const Transform& t = canvas->transform();
+            glm::mat4 model = glm::translate(glm::mat4(1), t.position()) *
+                              glm::mat4_cast(cameraRotation) *
+                              glm::scale(glm::mat4(1), t.lossyScale());
+            batch_.SetTransform(model);
+            // Labels are rasterised near the size they appear on screen, in quarter-octave
+            // steps so that a moving camera does not make a new size every frame.
+            glm::vec4 a = viewProjection * model * glm::vec4(0, 0, 0, 1);
+            glm::vec4 b = viewProjection * model * glm::vec4(0, 100, 0, 1);
+            float perUnit = 1;
+            if (a.w > 1e-4f && b.w > 1e-4f) {
+                float dy =
+                    glm::length(Vector2(b) / b.w - Vector2(a) / a.w) * viewportHeight / 2 / 100;
+                if (dy > 1e-4f) perUnit = std::exp2(std::round(std::log2(dy) * 4) / 4);
+            }
+            DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1,
+                     std::clamp(perUnit, 0.05f, 4.0f), model);
         }
-        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1,
-                 std::clamp(perUnit, 0.05f, 4.0f), model);
     }
+    only_ = Only::All;
     worldPass_ = false;
     batch_.ClearTransform();
     batch_.End();

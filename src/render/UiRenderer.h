@@ -88,6 +88,10 @@ class UiRenderer {
     std::unordered_map<const Text*, Counting> counting_;
     UiShapes shapes_;
     bool worldPass_ = false;
+    // World labels draw their plates first, then all their text: two draws for all of them
+    // instead of two for each (they never overlap the way panels on a screen do).
+    enum class Only { All, Images, Labels };
+    Only only_ = Only::All;
     double clock_ = 0;
 };
 
