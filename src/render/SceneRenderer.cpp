@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,7 @@
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ParticleSystem.h"
 #include "platform/visual/SkinnedMeshRenderer.h"
+#include "platform/ui/RectLayout.h"
 #include "render/Palette.h"
 #include "render/QuadBatch.h"
 #include "render/TextureCache.h"
@@ -325,7 +327,27 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
         billboardRight = glm::normalize(billboardRight);
         Vector3 billboardUp = glm::normalize(glm::cross(toEye, billboardRight));
         float phase = std::fmod(ps->time() * rate, 1.0f);
-        for (int i = 0; i < alive; ++i) {
+        // Coins for the wallet: after their burst they fly to where it shows on screen, at
+        // the emitter's depth, so they end under it (the interface draws over them).
+        bool homing = false;
+        Vector3 target{0, 0, 0};
+        if (GameObject* goal = ps->flyTo.Get(); goal && goal->activeInHierarchy()) {
+            if (std::optional<Rect> r = RectLayout::CanvasRectOf(*goal)) {
+                Vector2 c = r->Center();
+                glm::vec4 clip = viewProjection * glm::vec4(origin, 1);
+                if (clip.w > 1e-4f) {
+                    glm::vec4 ndc{c.x / RectLayout::kScreen.width * 2 - 1,
+                                  c.y / RectLayout::kScreen.height * 2 - 1, clip.z / clip.w, 1};
+                    glm::vec4 world = glm::inverse(viewProjection) * ndc;
+                    if (std::abs(world.w) > 1e-6f) {
+                        target = Vector3(world) / world.w;
+                        homing = true;
+                    }
+                }
+            }
+        }
+        int stride = homing ? std::max(1, alive / kCoinsInFlight) : 1;
+        for (int i = 0; i < alive; i += stride) {
             float age = (static_cast<float>(i) + phase) / rate;
             if (age > life) break;
             unsigned h = static_cast<unsigned>(i) * 2654435761u;
@@ -336,10 +358,15 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
             Vector3 p = origin + dir * ps->startSpeed * age +
                         Vector3(0, -4.9f * ps->gravityModifier * age * age, 0);
             float fade = 1 - age / life;
+            if (homing) {
+                float k = std::clamp((age / life - 0.3f) / 0.7f, 0.0f, 1.0f);
+                p = glm::mix(p, target, k * k * (3 - 2 * k));
+                fade = std::max(fade, 0.6f);
+            }
             float half = ps->startSize * 0.5f * (0.5f + 0.5f * fade);
             Color c = ps->startColor;
             // A coin turns as it flies.
-            float turn = ps->sprite == "coin" ? std::abs(std::cos(age * 9 + a)) * 0.8f + 0.2f : 1;
+            float turn = ps->sprite == "coin" ? std::abs(std::cos(age * 6 + a)) * 0.45f + 0.55f : 1;
             Vector3 side = billboardRight * half * turn, rise = billboardUp * half;
             Vector3 corners[4] = {p - side - rise, p + side - rise, p + side + rise,
                                   p - side + rise};

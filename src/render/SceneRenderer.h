@@ -39,6 +39,8 @@ class SceneRenderer {
     }
 
     static constexpr Color kNoCameraColor{0.08f, 0.09f, 0.12f, 1};
+    // A few coins at a time fly to the wallet, not a wall of them.
+    static constexpr int kCoinsInFlight = 8;
 
   private:
     struct Item {

@@ -91,6 +91,7 @@ namespace {
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("sprite", &ParticleSystem::sprite)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("flyTo", &ParticleSystem::flyTo)
         .Property("isPlaying", &ParticleSystem::isPlaying)
         .Property("particleCount", &ParticleSystem::particleCount)
         .Method("Play", &ParticleSystem::Play)
