@@ -10,6 +10,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
+#include "platform/visual/FaceCamera.h"
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ParticleSystem.h"
@@ -114,9 +115,24 @@ void SceneRenderer::Gather(World& world) {
         it.distance = 0;
         items_.push_back(std::move(it));
     };
+    // Shapes under a FaceCamera object are drawn turned to the main camera about it.
+    Camera* main = Camera::main();
+    Quaternion facing = main ? main->transform().rotation() : Quaternion(1, 0, 0, 0);
+    auto placed = [&](const Renderer& r) {
+        glm::mat4 world = r.transform().LocalToWorld();
+        if (!main) return world;
+        for (const Transform* t = &r.transform(); t; t = t->parent()) {
+            if (!t->gameObject().GetComponent<FaceCamera>()) continue;
+            glm::mat4 anchor = t->LocalToWorld();
+            glm::mat4 turned = glm::translate(glm::mat4(1), t->position()) *
+                               glm::mat4_cast(facing) * glm::scale(glm::mat4(1), t->lossyScale());
+            return turned * glm::inverse(anchor) * world;
+        }
+        return world;
+    };
     auto add = [&](const Renderer& r, const std::string& mesh, const char* fallback, float shape) {
         Material m = r.EffectiveMaterial();
-        glm::mat4 world = r.transform().LocalToWorld();
+        glm::mat4 world = placed(r);
         if (!MeshRenderer::IsPrimitiveMesh(mesh)) {
             if (const ModelLibrary::Model* model = models_.Find(mesh)) {
                 AddModel(r, *model, m, world, shape);
