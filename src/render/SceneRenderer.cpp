@@ -286,6 +286,9 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
         DrawItems(clear, false);
     }
     DrawLinesAndParticles(world, viewProjection, eye);
+    // Scene labels (badges, price tags, numbers over fighters) read over the shapes in front of
+    // them, the far ones first.
+    glDisable(GL_DEPTH_TEST);
     ui_.DrawWorldCanvases(world, viewProjection, viewportHeight, camera.transform().rotation());
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);

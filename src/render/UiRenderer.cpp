@@ -414,10 +414,18 @@ void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection
     // turned to face the camera (a label or bar on a turned fighter reads the right way round).
     batch_.Begin(viewProjection, textures_.white());
     worldPass_ = true;
+    worldCanvases_.clear();
+    Vector3 forward = cameraRotation * Vector3(0, 0, 1);  // depth order needs no eye point
+    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+        if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
+        float distance = glm::dot(canvas->transform().position(), forward);
+        worldCanvases_.push_back({distance, canvas});
+    }
+    std::stable_sort(worldCanvases_.begin(), worldCanvases_.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (Only pass : {Only::Images, Only::Labels}) {
         only_ = pass;
-        for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
-            if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
+        for (const auto& [distance, canvas] : worldCanvases_) {
             const Transform& t = canvas->transform();
             glm::mat4 model = glm::translate(glm::mat4(1), t.position()) *
                               glm::mat4_cast(cameraRotation) *

@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime/Math.h"
 #include "platform/ui/RectLayout.h"
@@ -22,6 +24,7 @@ class GameObject;
 class Graphic;
 class Image;
 class Text;
+class Canvas;
 class QuadBatch;
 class TextureCache;
 
@@ -86,6 +89,7 @@ class UiRenderer {
         bool counting = false;
     };
     std::unordered_map<const Text*, Counting> counting_;
+    std::vector<std::pair<float, Canvas*>> worldCanvases_;  // by depth, far first
     UiShapes shapes_;
     bool worldPass_ = false;
     // World labels draw their plates first, then all their text: two draws for all of them
