@@ -150,6 +150,8 @@ void World::RunHooks(const HookList& list) {
     // Hooks added meanwhile run from the next frame on.
     size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
+        // A hook may remove itself: the copy keeps its entry alive while it runs.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         std::shared_ptr<HookEntry> entry = list[i];
         entry->hook();
     }
