@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -300,7 +301,7 @@ int RunWindowed(const HostOptions& options) {
             double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - fpsSince).count();
             if (elapsed >= 2) {
-                Log::Info("fps " + std::to_string(static_cast<int>(fpsFrames / elapsed + 0.5)) +
+                Log::Info("fps " + std::to_string(std::lround(fpsFrames / elapsed)) +
                           ", frame " + std::to_string(fpsBusy / fpsFrames * 1000).substr(0, 5) +
                           " ms, draw calls " + std::to_string(renderer.lastDrawCalls()));
                 fpsFrames = 0;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "match/BoostSystem.h"
 #include "platform/console/ConsoleRegistry.h"
 #include "platform/racing/LoadingScreen.h"
 #include "platform/racing/PlayerProfile.h"
@@ -14,6 +13,7 @@
 #include "platform/racing/UserControl.h"
 #include "platform/racing/Vehicle.h"
 #include "platform/racing/WorldLoading.h"
+#include "platform/runtime/TypeRegistry.h"
 #include "platform/services/InvariantText.h"
 #include "racekit/GameController.h"
 #include "racekit/PositioningSystem.h"
@@ -27,6 +27,23 @@ const char* Bool(bool b) { return b ? "true" : "false"; }
 bool ParseCount(const std::string& word, int& out) {
     auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc{} && p == word.data() + word.size() && out >= 0;
+}
+
+// The player's nitro count, read by the booster's field name as the console's get reads it:
+// the race's own commands stay free of the match's headers.
+int NitroOf(const GameObject& car) {
+    const TypeInfo* booster = TypeRegistry::Find("BoostSystem");
+    const FieldInfo* nitro = booster ? booster->FindField("availableNitro") : nullptr;
+    if (!nitro) return 0;
+    for (const auto& c : car.components()) {
+        const Component& component = *c;
+        if (component.IsDestroyQueued() || std::type_index(typeid(component)) != booster->type) {
+            continue;
+        }
+        Value v = nitro->get(component);
+        if (const int* count = std::get_if<int>(&v)) return *count;
+    }
+    return 0;
 }
 
 void PrintState(ConsoleContext& ctx) {
@@ -50,9 +67,8 @@ void PrintState(ConsoleContext& ctx) {
         ctx.Print("player none");
         return;
     }
-    BoostSystem* boost = player->GetComponent<BoostSystem>();
     ctx.Print(fmt::format("player speed {} gear {} nitro {}", std::lround(player->SpeedInHour()),
-                          player->CurrentGear(), boost ? boost->availableNitro : 0));
+                          player->CurrentGear(), NitroOf(player->gameObject())));
 }
 
 bool Quick(ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {

@@ -116,7 +116,7 @@ const TextCache::Glyph* TextCache::GlyphOf(TTF_Font* font, char32_t c, int pixel
                 std::vector<unsigned char> alpha(static_cast<size_t>(rgba->w) * rgba->h);
                 for (int row = 0; row < rgba->h; ++row) {
                     const auto* src =
-                        static_cast<const unsigned char*>(rgba->pixels) + row * rgba->pitch;
+                        static_cast<const unsigned char*>(rgba->pixels) + static_cast<ptrdiff_t>(row) * rgba->pitch;
                     for (int col = 0; col < rgba->w; ++col)
                         alpha[row * rgba->w + col] = src[col * 4 + 3];
                 }

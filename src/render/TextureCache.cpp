@@ -75,13 +75,13 @@ GLuint TextureCache::LoadPng(std::string_view folder, std::string_view name) {
 GLuint TextureCache::disc() {
     if (disc_) return disc_;
     constexpr int kSize = 64;
-    std::vector<unsigned char> pixels(kSize * kSize * 4);
+    std::vector<unsigned char> pixels(size_t{kSize} * kSize * 4);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
             float d = std::sqrt(dx * dx + dy * dy);
             float a = std::clamp((1 - d) * 16, 0.0f, 1.0f);  // a sharp edge, anti-aliased
-            auto* p = &pixels[static_cast<size_t>((y * kSize + x) * 4)];
+            auto* p = &pixels[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<unsigned char>(a * 255);
         }
@@ -107,9 +107,10 @@ GLuint TextureCache::Sprite(std::string_view name) {
 }
 
 std::vector<unsigned char> TextureCache::Pattern(std::string_view name, int size) {
-    std::vector<unsigned char> out(static_cast<size_t>(size * size * 4));
+    std::vector<unsigned char> out(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
     auto put = [&](int x, int y, int v) {
-        auto* p = &out[static_cast<size_t>((y * size + x) * 4)];
+        const size_t width = static_cast<size_t>(size);
+        auto* p = &out[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 4];
         p[0] = p[1] = p[2] = static_cast<unsigned char>(std::clamp(v, 0, 255));
         p[3] = 255;
     };

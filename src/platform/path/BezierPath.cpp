@@ -43,8 +43,8 @@ int BezierPath::segmentCount() const noexcept {
 Vector3 BezierPath::ControlPoint(int segment, int k) const {
     // A closed path's last segment ends on the first anchor; points past the last whole
     // segment are ignored.
-    size_t i = static_cast<size_t>(3 * segment + k);
-    if (closed && i >= static_cast<size_t>(3 * segmentCount())) return controlPoints[0];
+    size_t i = 3 * static_cast<size_t>(segment) + static_cast<size_t>(k);
+    if (closed && i >= 3 * static_cast<size_t>(segmentCount())) return controlPoints[0];
     return controlPoints[i];
 }
 
@@ -76,7 +76,7 @@ void BezierPath::EnsureTable() const {
     const int segments = segmentCount();
     if (segments == 0) return;
     const int k = std::clamp(samplesPerSegment, 1, kMaxSamplesPerSegment);
-    table_.reserve(static_cast<size_t>(segments * k + 1));
+    table_.reserve(static_cast<size_t>(segments) * static_cast<size_t>(k) + 1);
     table_.push_back({0, 0, 0, Apply(builtMatrix_, LocalPoint(0, 0))});
     for (int s = 0; s < segments; ++s) {
         for (int i = 1; i <= k; ++i) {

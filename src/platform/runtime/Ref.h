@@ -16,7 +16,8 @@ class Alive {
 public:
     Alive() : life_(std::make_shared<const char>(0)) {}
     Alive(const Alive&) : life_(std::make_shared<const char>(0)) {}  // a copy is a new life
-    Alive& operator=(const Alive&) { return *this; }
+    // Assigning copies nothing: this object keeps its own life, so self-assignment is harmless.
+    Alive& operator=(const Alive&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Alive() = default;
 
     [[nodiscard]] bool IsAlive() const noexcept { return life_ != nullptr; }

@@ -95,6 +95,7 @@ bool SceneLoader::Build(World& world, const std::string& source, std::string_vie
         if (!e.contains("id") || !e["id"].is_number_integer()) return fail(where + ": field 'id': expected a whole number");
         long long id = e["id"].get<long long>();
         if (ids.byId.count(id)) return fail(where + ": field 'id': used twice");
+        if (e.contains("name") && !e["name"].is_string()) return fail(where + ": field 'name': expected a text");
         std::string name = e.value("name", std::string("GameObject"));
         auto object = std::make_unique<GameObject>(world, name);
         std::string err;

@@ -7,7 +7,6 @@
 #include "platform/runtime/SceneLoader.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
-#include "platform/store/PrefsStore.h"
 
 namespace bt {
 namespace {
@@ -81,10 +80,7 @@ void World::Step(float unscaledDt) {
     RunHooks(frameEndHooks_);
 
     // The store: the frame's writes are committed together, paced
-    if (store_) {
-        if (sceneLoadedThisFrame_) store_->RequestCommit();
-        store_->EndFrame(unscaledDt);
-    }
+    if (storeSteps_.endFrame) storeSteps_.endFrame(unscaledDt, sceneLoadedThisFrame_);
 }
 
 void World::RunFixedSteps() {
@@ -154,6 +150,8 @@ void World::RunHooks(const HookList& list) {
     // Hooks added meanwhile run from the next frame on.
     size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
+        // A hook may remove itself: the copy keeps its entry alive while it runs.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         std::shared_ptr<HookEntry> entry = list[i];
         entry->hook();
     }
@@ -705,14 +703,6 @@ GameObject* World::AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects
     return root;
 }
 
-PrefsStore& World::Prefs() {
-    if (!store_) {
-        ownedStore_ = PrefsStore::InMemory();
-        store_ = ownedStore_.get();
-    }
-    return *store_;
-}
-
 void World::Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId) {
     std::vector<GameObject*> adopted;
     for (auto& o : fresh) {
@@ -845,22 +835,19 @@ void World::SendApplicationEvent(const std::function<void(Component&)>& send) {
 void World::ApplicationPause(bool paused) {
     MakeCurrent();
     SendApplicationEvent([paused](Component& c) { c.OnApplicationPause(paused); });
-    if (store_ && paused) store_->RequestCommit();
+    if (paused && storeSteps_.requestCommit) storeSteps_.requestCommit();
 }
 
 void World::ApplicationFocus(bool focused) {
     MakeCurrent();
     SendApplicationEvent([focused](Component& c) { c.OnApplicationFocus(focused); });
-    if (store_ && !focused) store_->RequestCommit();
+    if (!focused && storeSteps_.requestCommit) storeSteps_.requestCommit();
 }
 
 void World::ApplicationQuit() {
     MakeCurrent();
     SendApplicationEvent([](Component& c) { c.OnApplicationQuit(); });
-    if (store_) {
-        store_->CommitNow();
-        store_->Flush();
-    }
+    if (storeSteps_.commitAndWait) storeSteps_.commitAndWait();
 }
 
 }  // namespace bt

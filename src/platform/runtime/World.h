@@ -57,11 +57,14 @@ public:
     template <class T>
     [[nodiscard]] T* FindService() const;
 
-    // --- the store the frame commits
-    void SetStore(PrefsStore* store) noexcept { store_ = store; }
+    // --- the store the frame commits. The store sits above runtime/: the world knows it by
+    //     name only and commits through the steps SetStore takes from it (where it is known).
+    template <class Store>
+    void SetStore(Store* store);
     [[nodiscard]] PrefsStore* store() const noexcept { return store_; }
     // The store gameplay reads: the one set, else an in-memory one made on first use (tests).
-    [[nodiscard]] PrefsStore& Prefs();
+    template <class Store = PrefsStore>
+    [[nodiscard]] Store& Prefs();
 
     // --- objects
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -146,7 +149,13 @@ private:
     TimeState time_;
     double fixedAccumulator_ = 0;
     PrefsStore* store_ = nullptr;
-    std::unique_ptr<PrefsStore> ownedStore_;
+    struct StoreSteps {
+        std::function<void(double unscaledDt, bool sceneLoaded)> endFrame;  // the frame's last
+        std::function<void()> requestCommit;  // at this frame's end (pause, focus loss)
+        std::function<void()> commitAndWait;  // quit: hand everything over and wait
+    };
+    StoreSteps storeSteps_;
+    std::shared_ptr<void> ownedStore_;  // the in-memory store Prefs() made
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<SceneInfo> scenes_;
     int nextSceneId_ = 1;
@@ -210,6 +219,32 @@ private:
     std::string lastSceneError_;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneListeners_;
 };
+
+template <class Store>
+void World::SetStore(Store* store) {
+    store_ = store;
+    storeSteps_ = {};
+    if (!store) return;
+    storeSteps_.endFrame = [store](double unscaledDt, bool sceneLoaded) {
+        if (sceneLoaded) store->RequestCommit();
+        store->EndFrame(unscaledDt);
+    };
+    storeSteps_.requestCommit = [store] { store->RequestCommit(); };
+    storeSteps_.commitAndWait = [store] {
+        store->CommitNow();
+        store->Flush();
+    };
+}
+
+template <class Store>
+Store& World::Prefs() {
+    if (!store_) {
+        std::shared_ptr<Store> owned(Store::InMemory());
+        SetStore(owned.get());
+        ownedStore_ = std::move(owned);
+    }
+    return *static_cast<Store*>(store_);
+}
 
 template <class T>
 T& World::Service() {

@@ -20,7 +20,8 @@ void TweenColorTargets::Add(std::type_index type, ColorAccess access) {
 Component* TweenColorTargets::Find(const GameObject& object, const ColorAccess** access) {
     for (const auto& c : object.components()) {
         if (c->IsDestroyQueued()) continue;
-        auto it = Table().find(typeid(*c));
+        const Component& component = *c;
+        auto it = Table().find(typeid(component));
         if (it != Table().end()) {
             if (access) *access = &it->second;
             return c.get();

@@ -69,6 +69,8 @@ bool ClickBinding::Invoke(std::string_view where, const Value& eventValue) const
 
 void InvokeBindings(const std::vector<ClickBinding>& bindings, std::string_view where,
                     const Value& eventValue) {
+    // A bound call may change the list it came from: run a copy.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const auto snapshot = bindings;
     for (size_t i = 0; i < snapshot.size(); ++i) {
         snapshot[i].Invoke(std::string(where) + "[" + std::to_string(i) + "]", eventValue);

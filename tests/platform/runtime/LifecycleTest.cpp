@@ -132,6 +132,7 @@ TEST_F(LifecycleTest, MalformedScenesNameFileObjectAndFieldAndKeepTheOldScene) {
          "scenes/Bad.json: object 3 'Z': field 'parent': no object with id 9"},
         {R"({"objects": [{"id": 4, "name": "W", "components": [{"type": "Recorder", "fields": {"nope": 1}}]}]})",
          "scenes/Bad.json: object 4 'W': Recorder.nope: no such field"},
+        {R"({"objects": [{"id": 5, "name": ["V"]}]})", "scenes/Bad.json: object 5: field 'name': expected a text"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(world.LoadSceneFromJson("Bad", c.json));
