@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kPlaythroughPrefsHash = 2649383988017789797ull;
+constexpr std::uint64_t kPlaythroughPrefsHash = 3081957476886402222ull;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t h = 1469598103934665603ull;
