@@ -49,7 +49,7 @@ using Loader = std::function<bool(const std::string& text, std::string& error)>;
 
 struct FileCase {
     const char* name;
-    const char* file;  // under assets/
+    const char* file;   // under assets/; or the file's text itself, when it starts with '{'
     const char* label;  // how the loader's errors name the file
     Loader load;
 };
@@ -58,7 +58,7 @@ class WrongKindTest : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(WrongKindTest, EveryValueOfAnyKindIsReportedNeverThrown) {
     const FileCase& c = GetParam();
-    const std::string text = ReadAsset(c.file);
+    const std::string text = c.file[0] == '{' ? std::string(c.file) : ReadAsset(c.file);
     ASSERT_FALSE(text.empty()) << c.file;
     Json doc = Json::parse(text);
     std::string error;
@@ -125,33 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"RacingSettings", "data/Settings.json", "data/Settings.json",
                  [](const std::string& t, std::string& e) {
                      return Settings::LoadFromJson(t, "assets/data/Settings.json", e);
+                 }},
+        // The advert settings have no file in assets/: a full one.
+        FileCase{"AdvertSettings",
+                 R"({"init": "ok", "initDelay": 0.5, "loadDelay": 1, "showSeconds": 2,
+                     "fill": {"banner": true, "rewarded": false}, "rewarded": "earn",
+                     "rewardType": "coins", "rewardAmount": 5})",
+                 "ads.json",
+                 [](const std::string& t, std::string& e) {
+                     return AdsSettings::FromJson(t, "ads.json", e).has_value();
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// The advert settings have no file in assets/: a full one written here.
-TEST(WrongKindTest, AdvertSettingsReportEveryValueOfAnyKind) {
-    const Json doc = {{"init", "ok"},          {"initDelay", 0.5},
-                      {"loadDelay", 1},        {"showSeconds", 2},
-                      {"fill", {{"banner", true}, {"rewarded", false}}},
-                      {"rewarded", "earn"},    {"rewardType", "coins"},
-                      {"rewardAmount", 5}};
-    std::string error;
-    ASSERT_TRUE(AdsSettings::FromJson(doc.dump(), "ads.json", error)) << error;
-    std::vector<Json::json_pointer> pointers;
-    EachPointer(doc, Json::json_pointer(), pointers);
-    const Json kinds[] = {nullptr, 7, -1.5, "x", true, Json::object(), Json::array(), {1, 2}};
-    for (const auto& pointer : pointers) {
-        for (const Json& kind : kinds) {
-            Json bad = doc;
-            bad[pointer] = kind;
-            std::string why;
-            bool took = false;
-            EXPECT_NO_THROW(took = AdsSettings::FromJson(bad.dump(), "ads.json", why).has_value())
-                << pointer.to_string() << " = " << kind.dump();
-            if (!took) EXPECT_NE(why.find("ads.json"), std::string::npos) << why;
-        }
-    }
-}
 
 }  // namespace
 }  // namespace bt
