@@ -1,6 +1,7 @@
-// The console on arbitrary bytes: the tokenizer on the first line, then every line run on a
-// headless session with a save folder of its own. Lines that would run many frames are cut
-// short so that one input stays quick; everything else runs as the player's script would.
+// The console on arbitrary bytes: the tokenizer on the first line, then the first lines run on
+// a headless session with its save in memory (the save file has a target of its own). Lines
+// that would run many frames are left out, so one input takes milliseconds, not a fifth of a
+// second, and the test suite's few thousand inputs reach the commands' error paths.
 
 #include <sstream>
 
@@ -12,8 +13,9 @@
 namespace {
 
 // Frames or seconds beyond these make an input slow without reaching new code.
-constexpr double kMaxFrames = 120;
-constexpr double kMaxSeconds = 2;
+constexpr double kMaxFrames = 20;
+constexpr double kMaxSeconds = 0.3;
+constexpr int kMaxLines = 24;
 
 // Any word, so that `expect frames 99999 == ...` is cut too.
 bool TooSlow(const std::vector<std::string>& words) {
@@ -36,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bt::fuzz::Scratch().Clear();
     bt::HostOptions options;
     options.headless = true;
-    options.saveDir = bt::fuzz::Scratch().Path();
+    options.saveInMemory = true;
+    options.saveDir = bt::fuzz::Scratch().Path();  // analytics write their file here
     options.saveDirGiven = true;
     options.seed = 1;
     options.clock = "2026-01-01 12:00:00";
@@ -44,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bt::Console console(session);
     std::istringstream lines(text);
     std::string line;
-    for (int n = 0; n < 64 && std::getline(lines, line); ++n) {
+    for (int n = 0; n < kMaxLines && std::getline(lines, line); ++n) {
         std::string tokenError;
         auto words = bt::Console::Tokenize(line, tokenError);
         if (!words || TooSlow(*words)) continue;

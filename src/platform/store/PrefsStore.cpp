@@ -43,7 +43,6 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dir) {
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     try {
         store->path_ = dir / "save.db";
-        store->nextPaced_ = kCommitInterval;
         auto lock = std::make_unique<SaveFolderLock>(dir);
         if (lock->GetState() == SaveFolderLock::State::InUse) {
             Log::Error("save folder " + dir.string() +
@@ -72,9 +71,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dir) {
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
-    std::unique_ptr<PrefsStore> store(new PrefsStore());
-    store->nextPaced_ = kCommitInterval;
-    return store;
+    return std::unique_ptr<PrefsStore>(new PrefsStore());
 }
 
 PrefsStore::~PrefsStore() {

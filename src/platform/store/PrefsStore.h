@@ -123,7 +123,7 @@ class PrefsStore {
     std::filesystem::path path_;
     bool folderInUse_ = false;
     double clock_ = 0.0;     // unscaled seconds since the store opened
-    double nextPaced_ = 0.0;  // the earliest time of the next paced commit
+    double nextPaced_ = 1.0;  // the earliest time of the next paced commit (a second in)
     std::uint64_t commitsSinceCheckpoint_ = 0;
     std::string stampKey_;
     std::function<std::string()> stampNow_;
