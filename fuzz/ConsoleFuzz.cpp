@@ -1,13 +1,14 @@
 // The console on arbitrary bytes: the tokenizer on the first line, then the first lines run on
 // a headless session with its save in memory (the save file has a target of its own). Lines
-// that would run many frames are left out, so one input takes milliseconds, not a fifth of a
-// second, and the test suite's few thousand inputs reach the commands' error paths.
+// that would run many frames or load a big scene are left out, so one input takes a few
+// milliseconds, not a fifth of a second, and the test suite's inputs reach the commands.
 
 #include <sstream>
 
 #include "FuzzSupport.h"
 #include "app/Console.h"
 #include "app/GameSession.h"
+#include "platform/runtime/Assets.h"
 #include "platform/services/InvariantText.h"
 
 namespace {
@@ -17,9 +18,21 @@ constexpr double kMaxFrames = 20;
 constexpr double kMaxSeconds = 0.3;
 constexpr int kMaxLines = 24;
 
+// Loading the big scenes (the merge board, the fights, the tracks) takes a quarter of a second
+// under the sanitizers; the scene target fuzzes their loader, the e2e scripts their play. Here
+// the small scenes stand in, so the console's own code gets the inputs.
+constexpr std::uintmax_t kMaxSceneBytes = 16 * 1024;
+
+bool BigScene(const std::string& name) {
+    auto path = bt::Assets::PathOf("scenes", name, ".json");
+    std::error_code ec;
+    return path && std::filesystem::file_size(*path, ec) > kMaxSceneBytes && !ec;
+}
+
 // Any word, so that `expect frames 99999 == ...` is cut too.
 bool TooSlow(const std::vector<std::string>& words) {
     for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == "scene" && BigScene(words[i + 1])) return true;
         if (words[i] != "frames" && words[i] != "wait") continue;
         auto amount = bt::InvariantText::ParseDouble(words[i + 1]);
         if (!amount || *amount > (words[i] == "frames" ? kMaxFrames : kMaxSeconds)) return true;
