@@ -1,7 +1,8 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP end the game as a quit does: the hosts see the request between
 // frames and commands, run the quit hooks and commit the save. The handler only notes the
-// signal and wakes whoever waits on WakeFd (the console reading its standard input).
+// signal and wakes whoever waits on WakeFd (the console reading its standard input). A signal
+// the game was started with ignored (nohup) stays ignored.
 
 namespace bt::StopSignals {
 
