@@ -3,7 +3,7 @@
 //
 // Targets: read <= 0.1 us and write <= 1 us (medians, memory only); the frame's end <= 100 us
 // with 40 keys changed; 60 s of play with one key written per frame <= 60 fsync calls and
-// <= 640 KiB written.
+// <= 640 KiB written, with a scene load and a pause in that minute and its checkpoints counted.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -193,17 +193,31 @@ struct PlayFigures {
     double syncs = 0;
     double kib = 0;
     double transactions = 0;
+    double checkpoints = 0;
 };
+
+// The WAL is first filled to just under its checkpoint size, so the minute holds a checkpoint.
+void FillWalNearCheckpoint(bt::PrefsStore& store) {
+    for (int i = 0; i < 250; ++i) {
+        store.SetInt("Warmup", i);
+        store.CommitNow();
+        store.Flush();
+    }
+    for (int frame = 0; frame < 300; ++frame) store.EndFrame(1.0 / 60.0);  // the pace is back
+}
 
 PlayFigures PlayStore() {
     BenchDir dir;
     auto store = bt::PrefsStore::Open(dir.Path());
+    FillWalNearCheckpoint(*store);
     store->Flush();
     const auto before = store->GetFigures();
     std::chrono::steady_clock::duration busy{};
     for (int frame = 1; frame <= 3600; ++frame) {
         auto start = std::chrono::steady_clock::now();
         store->SetInt("RaceTime", frame);
+        // a scene load 10.3 s in, a pause at 40.75 s: both commit at once
+        if (frame == 617 || frame == 2445) store->RequestCommit();
         store->EndFrame(1.0 / 60.0);
         busy += std::chrono::steady_clock::now() - start;
         // In play a second passes between commits and the writer is long done: let it finish
@@ -214,7 +228,8 @@ PlayFigures PlayStore() {
     return {std::chrono::duration<double>(busy).count(),
             static_cast<double>(after.syncs - before.syncs),
             static_cast<double>(after.bytesWritten - before.bytesWritten) / 1024.0,
-            static_cast<double>(after.transactions - before.transactions)};
+            static_cast<double>(after.transactions - before.transactions),
+            static_cast<double>(after.checkpoints - before.checkpoints)};
 }
 
 PlayFigures PlayAutocommit() {
@@ -227,7 +242,7 @@ PlayFigures PlayAutocommit() {
     auto end = std::chrono::steady_clock::now();
     return {std::chrono::duration<double>(end - start).count(),
             static_cast<double>(store.Vfs().Syncs() - syncs),
-            static_cast<double>(store.Vfs().BytesWritten() - bytes) / 1024.0, 3600.0};
+            static_cast<double>(store.Vfs().BytesWritten() - bytes) / 1024.0, 3600.0, 0.0};
 }
 
 void BM_Play60s_SideBySide(benchmark::State& state) {
@@ -239,6 +254,7 @@ void BM_Play60s_SideBySide(benchmark::State& state) {
     }
     state.counters["store_transactions"] = ours.transactions;
     state.counters["store_fsync"] = ours.syncs;
+    state.counters["store_checkpoints"] = ours.checkpoints;
     state.counters["store_KiB"] = ours.kib;
     state.counters["store_us_per_frame"] = ours.seconds / 3600 * 1e6;
     state.counters["base_transactions"] = base.transactions;

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <iostream>
+#include <limits>
 
+#include "app/StopSignals.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Application.h"
@@ -89,7 +91,7 @@ void Console::Print(std::string line) {
 void Console::RunFrames(int count) {
     for (int i = 0; i < count && !stopped_; ++i) {
         session_.Frame(session_.options().frameTime);
-        if (Application::QuitRequested()) {
+        if (Application::QuitRequested() || StopSignals::Requested()) {
             session_.Quit();
             stopped_ = true;
         }
@@ -100,7 +102,8 @@ int Console::Run(std::istream& in) {
     bool allOk = true;
     std::string line;
     int number = 0;
-    while (!stopped_ && std::getline(in, line)) {
+    // A stop signal ends the script as a quit would, between commands or inside a wait.
+    while (!stopped_ && !StopSignals::Requested() && std::getline(in, line)) {
         ++number;
         if (!Execute(line, number)) allOk = false;
     }
@@ -250,7 +253,14 @@ bool Console::Core(const std::vector<std::string>& words, std::string& error, bo
             return false;
         }
         // Unscaled frames, so a wait ends even while the game is paused.
-        RunFrames(static_cast<int>(std::ceil(*s / FrameTime() - 1e-6)));
+        double frames = std::ceil(*s / FrameTime() - 1e-6);
+        if (!(frames <= static_cast<double>(std::numeric_limits<int>::max()))) {
+            error = "wait " + words[1] + ": " + InvariantText::Double(frames) +
+                    " frames at --dt " + InvariantText::Float(FrameTime()) + " are more than " +
+                    std::to_string(std::numeric_limits<int>::max()) + "; no frames run";
+            return false;
+        }
+        RunFrames(static_cast<int>(frames));
         return true;
     }
     if (verb == "get" || verb == "set" || verb == "call" || verb == "text" || verb == "active") {

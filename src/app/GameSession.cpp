@@ -36,7 +36,8 @@ GameSession::GameSession(const HostOptions& options) : options_(options) {
     RemoteConfigClient::SetServerFile(options.remoteConfig ? std::optional<std::filesystem::path>(*options.remoteConfig)
                                                            : std::nullopt);
     AnalyticsClient::SetStateFolder(options.saveDirGiven ? options.saveDir : AnalyticsClient::DefaultStateFolder());
-    store_ = PrefsStore::Open(options.saveDir);
+    store_ = options.saveInMemory ? PrefsStore::InMemory() : PrefsStore::Open(options.saveDir);
+    if (store_->FolderInUse()) ok_ = false;  // logged by the store; this game does not start
     world_ = std::make_unique<World>();
     world_->MakeCurrent();
     world_->SetStore(store_.get());

@@ -1,15 +1,35 @@
 #include "app/HeadlessHost.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iostream>
 
 #include "app/Console.h"
+#include "app/ConsoleInput.h"
 #include "app/GameSession.h"
+#include "app/StopSignals.h"
 #include "platform/services/Log.h"
 
 namespace bt {
+namespace {
+
+// After the last commit: a run whose changes never reached the file says so and fails.
+int WithSaveOutcome(GameSession& session, int code) {
+    session.Quit();
+    const PrefsStore& store = session.store();
+    if (store.IsFileBacked() && store.GetFigures().failing) {
+        std::cerr << "brisktide: this game's changes could not be saved to "
+                  << store.FilePath().string() << '\n';
+        return 1;
+    }
+    return code;
+}
+
+}  // namespace
 
 int RunHeadless(const HostOptions& options) {
+    StopSignals::Install();
     GameSession session(options);
     if (!session.ok()) return 2;
     Console console(session);
@@ -17,7 +37,7 @@ int RunHeadless(const HostOptions& options) {
         std::string error;
         if (!console.RunLine("scene " + *options.scene, error)) {
             Log::Error(error);
-            return 1;
+            return WithSaveOutcome(session, 1);
         }
     }
     if (options.script) {
@@ -26,9 +46,11 @@ int RunHeadless(const HostOptions& options) {
             Log::Error("cannot read script " + *options.script);
             return 2;
         }
-        return console.Run(in);
+        return WithSaveOutcome(session, console.Run(in));
     }
-    return console.Run(std::cin);
+    ConsoleInput input(STDIN_FILENO);
+    std::istream stdinLines(&input);
+    return WithSaveOutcome(session, console.Run(stdinLines));
 }
 
 }  // namespace bt

@@ -67,7 +67,7 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
                 o.seed = seed;
             } else {
                 auto dt = InvariantText::ParseDouble(*v);
-                if (!dt || *dt <= 0 || *dt > 1) {
+                if (!dt || !(*dt > 0 && *dt <= 1)) {  // NaN fails both
                     error = "--dt wants seconds between 0 and 1, not '" + *v + "'";
                     return std::nullopt;
                 }

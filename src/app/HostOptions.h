@@ -21,6 +21,7 @@ struct HostOptions {
     std::optional<std::string> screenshot;        // --screenshot FILE (windowed)
     int screenshotFrames = 30;                    // --frames N: frames the scene runs first
     float frameTime = 1.0f / 60;                  // --dt SECONDS (headless)
+    bool saveInMemory = false;                    // no save file at all (test harnesses; no flag)
     bool help = false;
 };
 

@@ -15,6 +15,7 @@
 
 #include "app/Console.h"
 #include "app/GameSession.h"
+#include "app/StopSignals.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/console/ConsoleRegistry.h"
 #include "platform/input/InputState.h"
@@ -124,6 +125,8 @@ int RunWindowed(const HostOptions& options) {
         return 2;
     }
 
+    // After the window: SDL's own handlers would only queue a quit the script never reads.
+    StopSignals::Install();
     GameSession session(options);
     if (!session.ok()) return 2;
     World& world = session.world();
@@ -200,11 +203,12 @@ int RunWindowed(const HostOptions& options) {
         std::string line;
         for (int number = 1; std::getline(in, line) && !session.HasQuit(); ++number) {
             SDL_PumpEvents();
+            if (StopSignals::Requested()) break;
             if (!console.Execute(line, number)) exitCode = 1;
-            if (Application::QuitRequested()) break;
+            if (Application::QuitRequested() || StopSignals::Requested()) break;
         }
         // Nobody can play on in an offscreen window: the script's end is the run's end.
-        if (!shooting && GameWindow::DriverName() == "offscreen") {
+        if (StopSignals::Requested() || (!shooting && GameWindow::DriverName() == "offscreen")) {
             session.Quit();
             return exitCode;
         }
@@ -219,7 +223,7 @@ int RunWindowed(const HostOptions& options) {
     auto last = std::chrono::steady_clock::now();
     auto nextFrame = last;
     bool focused = true, minimized = false;
-    while (!session.HasQuit() && !Application::QuitRequested()) {
+    while (!session.HasQuit() && !Application::QuitRequested() && !StopSignals::Requested()) {
         SDL_Event event;
         bool quit = false;
         InputState& state = world.Service<InputState>();

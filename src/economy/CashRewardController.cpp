@@ -35,7 +35,10 @@ void CashRewardController::Awake() {
 }
 
 void CashRewardController::Start() {
-    if (!duplicate_) Offer();
+    if (duplicate_) return;
+    Offer();
+    // From here on the save knows when it was last written, however the game ends.
+    PlayerPrefs::StampCommits(kLastCommitTimeKey, [] { return Clock::Now().FormatFixedPattern(); });
 }
 
 GameObject* CashRewardController::Popup() {
@@ -49,6 +52,10 @@ void CashRewardController::Offer() {
     GameObject* popup = Popup();
     std::string stored = QuiteTime();
     std::optional<DateTime> left = DateTime::ParseFixedPattern(stored);
+    // A game that was killed never wrote its time of leaving: its last save is the later one.
+    if (auto committed = DateTime::ParseFixedPattern(PlayerPrefs::GetString(kLastCommitTimeKey, ""))) {
+        if (!left || *committed - *left > 0) left = committed;
+    }
     if (!left) {
         // A lost or damaged time cannot be measured against: no offer.
         if (PlayerPrefs::HasKey(kQuiteTimeKey))

@@ -18,6 +18,8 @@ public:
     static inline Ref<CashRewardController> instance;  // the single surviving copy
 
     static constexpr const char* kQuiteTimeKey = "QuiteTime";
+    // Written with every save after this start's offer: the time of leaving after a kill.
+    static constexpr const char* kLastCommitTimeKey = "LastCommitTime";
     static constexpr double kRewardPerSecondFactor = 1.5;
     static constexpr float kClaimDelay = 0.4f;  // after the advert closes
 

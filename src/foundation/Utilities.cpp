@@ -1,6 +1,8 @@
 #include "foundation/Utilities.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "platform/services/Log.h"
 #include "platform/services/NumberFormat.h"
@@ -21,6 +23,17 @@ std::optional<double> ReadMoney(std::string_view text) {
     return NumberFormat::ParseMoneyText(text);
 }
 
+// Amounts are read every frame: a damaged text is reported once per key and text, not at
+// every read while nothing rewrites it.
+bool FirstReport(std::string_view key, std::string_view text) {
+    static std::set<std::string> reported;
+    constexpr std::size_t kMostRemembered = 4096;
+    std::string entry = std::string(key) + '\0' + std::string(text);
+    if (reported.count(entry)) return false;
+    if (reported.size() < kMostRemembered) reported.insert(std::move(entry));
+    return true;
+}
+
 }  // namespace
 
 void Utilities::SetDouble(std::string_view key, double value) {
@@ -33,7 +46,8 @@ double Utilities::GetDouble(std::string_view key, double defaultValue) {
     auto value = ReadMoney(text);
     if (!value) {
         // A damaged entry: keep playing on the default; the text stays until the next write.
-        Log::Error("save: \"" + std::string(key) + "\" holds \"" + text + "\", which is no amount; using " +
+        if (FirstReport(key, text))
+            Log::Error("save: \"" + std::string(key) + "\" holds \"" + text + "\", which is no amount; using " +
                    NumberFormat::FormatRoundTrip(defaultValue));
         return defaultValue;
     }
@@ -45,7 +59,7 @@ std::string Utilities::DoubleToString(double target) { return NumberFormat::Form
 double Utilities::StringToDouble(std::string_view target) {
     auto value = ReadMoney(target);
     if (!value) {
-        Log::Error("\"" + std::string(target) + "\" is no amount; reading it as 0");
+        if (FirstReport("", target)) Log::Error("\"" + std::string(target) + "\" is no amount; reading it as 0");
         return 0;
     }
     return *value;

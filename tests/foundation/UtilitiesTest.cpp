@@ -80,6 +80,20 @@ TEST(Utilities, ADamagedAmountFallsBackToTheDefaultAndSaysWhere) {
     EXPECT_TRUE(log.Contains("\"currentCash\" holds \"lots\""));
 }
 
+// The cash is read several times a frame: one line per key and text, however often it is read.
+TEST(Utilities, AnUnreadableAmountIsReportedOncePerKeyAndText) {
+    World world;
+    LogCapture log;
+    PlayerPrefs::SetString("CashOnce", "NaN");
+    for (int i = 0; i < 180; ++i) EXPECT_EQ(Utilities::GetDouble("CashOnce", 7), 7) << "NaN is no amount";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    PlayerPrefs::SetString("CashOnce", "inf");
+    for (int i = 0; i < 3; ++i) (void)Utilities::GetDouble("CashOnce", 7);
+    PlayerPrefs::SetString("OtherCashOnce", "inf");
+    (void)Utilities::GetDouble("OtherCashOnce", 7);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3) << "a new text, and the same text under another key, are news";
+}
+
 TEST(Utilities, LerpClampsAndReportsNotANumber) {
     EXPECT_EQ(Utilities::Lerp(0, 10, 1.5), 10);
     EXPECT_EQ(Utilities::Lerp(0, 10, -1), 0);

@@ -87,6 +87,17 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("brisktide-drag-" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    // What a launch after a kill right now would read: a copy of the file as it stands (the
+    // running game keeps its folder to itself).
+    auto launchAfterKill = [&] {
+        fs::path copy = dir.string() + "-launch";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        for (const char* name : {"save.db", "save.db-wal"}) {
+            if (fs::exists(dir / name)) fs::copy_file(dir / name, copy / name);
+        }
+        return PrefsStore::Open(copy);
+    };
     {
         LogCapture log;
         auto store = PrefsStore::Open(dir);
@@ -112,8 +123,7 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
         EXPECT_EQ(PlayerPrefs::GetInt("isOccupied0,0", 0), 0);  // free in memory while held
         store->Flush();
 
-        // What a launch after a kill right now would read.
-        auto relaunch = PrefsStore::Open(dir);
+        auto relaunch = launchAfterKill();
         EXPECT_EQ(relaunch->GetInt("isOccupied0,0", 0), 1);
         EXPECT_EQ(relaunch->GetInt("levelNumber0,0", 0), 5);
         relaunch.reset();
@@ -122,7 +132,7 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
         world.Step(1.0f / 60);
         for (int i = 0; i < 90; ++i) world.Step(1.0f / 60);
         store->Flush();
-        auto after = PrefsStore::Open(dir);
+        auto after = launchAfterKill();
         EXPECT_EQ(after->GetInt("isOccupied0,0", 0), 0);
         EXPECT_EQ(after->GetInt("isOccupied0,2", 0), 1);
         EXPECT_EQ(after->GetInt("levelNumber0,2", 0), 5);
@@ -142,6 +152,7 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
         EXPECT_EQ(GridController::Instance->CellAt(0, 0)->characterPlacedHere.Get(), nullptr);
     }
     fs::remove_all(dir);
+    fs::remove_all(dir.string() + "-launch");
 }
 
 // Only the player's own release drops a part. A pause, focus loss, quit or an interstitial

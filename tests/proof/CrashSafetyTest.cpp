@@ -59,7 +59,9 @@ std::vector<std::string> ProofScripts() {
 bool SaveComplaint(const std::string& err) {
     return err.find("damaged") != std::string::npos ||
            err.find("cannot be opened") != std::string::npos ||
-           err.find("cannot be used") != std::string::npos;
+           err.find("cannot be used") != std::string::npos ||
+           err.find("cannot be read") != std::string::npos ||
+           err.find("could not be saved") != std::string::npos;
 }
 
 bool SanitizerReport(const std::string& err) {

@@ -55,12 +55,19 @@ std::vector<std::string> GameProcess::ScriptFlags(const std::filesystem::path& s
 }
 
 GameProcess::GameProcess(const RunSpec& spec) {
-    std::vector<std::string> args = {
-        Binary().string(),         "--headless", "--save-dir", spec.saveDir.string(), "--seed",
-        std::to_string(spec.seed), "--clock",    spec.clock};
+    std::vector<std::string> args = {Binary().string()};
+    if (spec.headless) args.push_back("--headless");
+    for (const std::string& arg : {std::string("--save-dir"), spec.saveDir.string(),
+                                   std::string("--seed"), std::to_string(spec.seed),
+                                   std::string("--clock"), spec.clock})
+        args.push_back(arg);
     args.insert(args.end(), spec.extraFlags.begin(), spec.extraFlags.end());
-    args.push_back("--script");
-    args.push_back(spec.script.string());
+    if (!spec.standardInput) {
+        args.push_back("--script");
+        args.push_back(spec.script.string());
+    }
+    int input[2] = {-1, -1};
+    if (spec.standardInput && ::pipe2(input, O_CLOEXEC) != 0) input[0] = input[1] = -1;
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -74,6 +81,7 @@ GameProcess::GameProcess(const RunSpec& spec) {
         // The child: only async-signal-safe calls from here to exec.
         int out = ::open(spec.outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = ::open(spec.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (input[0] >= 0) ::dup2(input[0], 0);
         if (out >= 0) ::dup2(out, 1);
         if (err >= 0) ::dup2(err, 2);
         if (!spec.commitTrace.empty())
@@ -86,10 +94,21 @@ GameProcess::GameProcess(const RunSpec& spec) {
         ::_exit(127);
     }
     if (pid_ < 0) done_ = true;
+    if (input[0] >= 0) ::close(input[0]);
+    stdinFd_ = input[1];
+    if (stdinFd_ >= 0 && !spec.standardInput->empty()) {
+        [[maybe_unused]] auto n =
+            ::write(stdinFd_, spec.standardInput->data(), spec.standardInput->size());
+    }
 }
 
 GameProcess::~GameProcess() {
     if (!done_) Kill();
+    if (stdinFd_ >= 0) ::close(stdinFd_);
+}
+
+void GameProcess::SendSignal(int number) {
+    if (!done_) ::kill(pid_, number);
 }
 
 void GameProcess::Reap(int options) {

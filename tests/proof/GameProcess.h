@@ -22,6 +22,10 @@ struct RunSpec {
     std::filesystem::path outFile;      // standard output and standard error go here
     std::filesystem::path errFile;
     std::vector<std::string> environment;  // "NAME=value" set for the child
+    bool headless = true;                  // false: the windowed host (offscreen in tests)
+    // Set: no --script; this text is the child's standard input, which stays open (a console
+    // waiting for its next line) until the child ends.
+    std::optional<std::string> standardInput = std::nullopt;
 };
 
 class GameProcess {
@@ -34,6 +38,7 @@ class GameProcess {
 
     // --- control
     void Kill();  // SIGKILL, then reaps it
+    void SendSignal(int number);  // does not wait
     // Waits for the end; false when it still ran after the timeout (it is then killed).
     bool Wait(std::chrono::milliseconds timeout);
     [[nodiscard]] bool Running();  // reaps it when it has ended
@@ -54,6 +59,7 @@ class GameProcess {
     void Reap(int options);
 
     pid_t pid_ = -1;
+    int stdinFd_ = -1;  // our end of the child's standard input, when given
     bool done_ = false;
     bool exited_ = false;
     int exitCode_ = -1;

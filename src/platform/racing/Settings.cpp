@@ -31,9 +31,23 @@ bool ReadRecord(const Json& j, T& out, const std::string& where, std::string& er
     return true;
 }
 
+// A value of the wrong kind is the file's fault: named by its place, never thrown.
 template <class T>
-void ReadIf(const Json& j, const char* key, T& out) {
-    if (j.contains(key)) out = j.at(key).get<T>();
+bool ReadIf(const Json& j, const char* key, T& out, const std::string& where, std::string& error) {
+    if (!j.contains(key)) return true;
+    return ReadRecord(j.at(key), out, where + "." + key, error);
+}
+
+bool IsList(const Json& j, const char* key, const std::string& where, std::string& error) {
+    if (j.at(key).is_array()) return true;
+    error = where + "." + key + ": expected a list";
+    return false;
+}
+
+bool IsSection(const Json& j, const std::string& where, std::string& error) {
+    if (j.is_object()) return true;
+    error = where + ": expected an object";
+    return false;
 }
 
 bool ReadRegime(const Json& j, GameSettings& game, const std::string& where, std::string& error) {
@@ -41,32 +55,34 @@ bool ReadRegime(const Json& j, GameSettings& game, const std::string& where, std
     if (j.contains("Drift")) {
         auto drift = std::make_shared<DriftRegimeSettings>();
         const Json& d = j.at("Drift");
-        ReadIf(d, "m_MinAngleForDrift", drift->m_MinAngleForDrift);
-        ReadIf(d, "m_MinSpeedForDrift", drift->m_MinSpeedForDrift);
-        ReadIf(d, "m_ScorePerSecond", drift->m_ScorePerSecond);
+        if (!IsSection(d, where + ".Drift", error)) return false;
+        if (!ReadIf(d, "m_MinAngleForDrift", drift->m_MinAngleForDrift, where + ".Drift", error)) return false;
+        if (!ReadIf(d, "m_MinSpeedForDrift", drift->m_MinSpeedForDrift, where + ".Drift", error)) return false;
+        if (!ReadIf(d, "m_ScorePerSecond", drift->m_ScorePerSecond, where + ".Drift", error)) return false;
         regime = drift;
     } else {
         regime = std::make_shared<RegimeSettings>();
     }
     RegimeSettings& r = *regime;
-    ReadIf(j, "m_RegimeName", r.m_RegimeName);
-    ReadIf(j, "m_RegimeSceneName", r.m_RegimeSceneName);
-    ReadIf(j, "m_RegimeCaption", r.m_RegimeCaption);
-    ReadIf(j, "m_RegimeImage", r.m_RegimeImage);
-    ReadIf(j, "m_EnableSteerAngleMultiplier", r.m_EnableSteerAngleMultiplier);
-    ReadIf(j, "m_MinSteerAngleMultiplier", r.m_MinSteerAngleMultiplier);
-    ReadIf(j, "m_MaxSteerAngleMultiplier", r.m_MaxSteerAngleMultiplier);
-    ReadIf(j, "m_MaxSpeedForMinAngleMultiplier", r.m_MaxSpeedForMinAngleMultiplier);
-    ReadIf(j, "m_SteerAngleChangeSpeed", r.m_SteerAngleChangeSpeed);
-    ReadIf(j, "m_MinSpeedForSteerHelp", r.m_MinSpeedForSteerHelp);
-    ReadIf(j, "m_HelpSteerPower", r.m_HelpSteerPower);
-    ReadIf(j, "m_OppositeVelocityHelpPower", r.m_OppositeVelocityHelpPower);
-    ReadIf(j, "m_PositiveAngularVelocityHelpPower", r.m_PositiveAngularVelocityHelpPower);
-    ReadIf(j, "m_MaxAngularVelocityHelpAngle", r.m_MaxAngularVelocityHelpAngle);
-    ReadIf(j, "m_AngularVelucityInMaxAngle", r.m_AngularVelucityInMaxAngle);
-    ReadIf(j, "m_AngularVelucityInMinAngle", r.m_AngularVelucityInMinAngle);
-    ReadIf(j, "m_HandBrakeForwardStiffness", r.m_HandBrakeForwardStiffness);
-    ReadIf(j, "m_HandBrakeSidewaysStiffness", r.m_HandBrakeSidewaysStiffness);
+    if (!IsSection(j, where, error)) return false;
+    if (!ReadIf(j, "m_RegimeName", r.m_RegimeName, where, error)) return false;
+    if (!ReadIf(j, "m_RegimeSceneName", r.m_RegimeSceneName, where, error)) return false;
+    if (!ReadIf(j, "m_RegimeCaption", r.m_RegimeCaption, where, error)) return false;
+    if (!ReadIf(j, "m_RegimeImage", r.m_RegimeImage, where, error)) return false;
+    if (!ReadIf(j, "m_EnableSteerAngleMultiplier", r.m_EnableSteerAngleMultiplier, where, error)) return false;
+    if (!ReadIf(j, "m_MinSteerAngleMultiplier", r.m_MinSteerAngleMultiplier, where, error)) return false;
+    if (!ReadIf(j, "m_MaxSteerAngleMultiplier", r.m_MaxSteerAngleMultiplier, where, error)) return false;
+    if (!ReadIf(j, "m_MaxSpeedForMinAngleMultiplier", r.m_MaxSpeedForMinAngleMultiplier, where, error)) return false;
+    if (!ReadIf(j, "m_SteerAngleChangeSpeed", r.m_SteerAngleChangeSpeed, where, error)) return false;
+    if (!ReadIf(j, "m_MinSpeedForSteerHelp", r.m_MinSpeedForSteerHelp, where, error)) return false;
+    if (!ReadIf(j, "m_HelpSteerPower", r.m_HelpSteerPower, where, error)) return false;
+    if (!ReadIf(j, "m_OppositeVelocityHelpPower", r.m_OppositeVelocityHelpPower, where, error)) return false;
+    if (!ReadIf(j, "m_PositiveAngularVelocityHelpPower", r.m_PositiveAngularVelocityHelpPower, where, error)) return false;
+    if (!ReadIf(j, "m_MaxAngularVelocityHelpAngle", r.m_MaxAngularVelocityHelpAngle, where, error)) return false;
+    if (!ReadIf(j, "m_AngularVelucityInMaxAngle", r.m_AngularVelucityInMaxAngle, where, error)) return false;
+    if (!ReadIf(j, "m_AngularVelucityInMinAngle", r.m_AngularVelucityInMinAngle, where, error)) return false;
+    if (!ReadIf(j, "m_HandBrakeForwardStiffness", r.m_HandBrakeForwardStiffness, where, error)) return false;
+    if (!ReadIf(j, "m_HandBrakeSidewaysStiffness", r.m_HandBrakeSidewaysStiffness, where, error)) return false;
     if (j.contains("m_AiConfog") &&
         !ReadRecord(j.at("m_AiConfog"), r.m_AiConfog, where + ".m_AiConfog", error))
         return false;
@@ -77,7 +93,12 @@ bool ReadRegime(const Json& j, GameSettings& game, const std::string& where, std
         !ReadRecord(j.at("m_RearWheelsConfig"), r.m_RearWheelsConfig, where + ".m_RearWheelsConfig", error))
         return false;
     if (j.contains("m_AvailableCars")) {
+        if (!IsList(j, "m_AvailableCars", where, error)) return false;
         for (const auto& name : j.at("m_AvailableCars")) {
+            if (!name.is_string()) {
+                error = where + ".m_AvailableCars: expected car names";
+                return false;
+            }
             auto car = game.FindCar(name.get<std::string>());
             if (!car) {
                 error = where + ".m_AvailableCars: no car named '" + name.get<std::string>() + "'";
@@ -97,10 +118,13 @@ bool ReadAll(const Json& root, Settings& s, const std::string& source, std::stri
     }
     if (root.contains("GameSettings")) {
         const Json& g = root.at("GameSettings");
+        const std::string section = source + ": GameSettings";
+        if (!IsSection(g, section, error)) return false;
         GameSettings& game = s.GetGameSettings();
-        ReadIf(g, "MenuSceneName", game.MenuSceneName);
-        ReadIf(g, "BotNames", game.BotNames);
+        if (!ReadIf(g, "MenuSceneName", game.MenuSceneName, section, error)) return false;
+        if (!ReadIf(g, "BotNames", game.BotNames, section, error)) return false;
         if (g.contains("Cars")) {
+            if (!IsList(g, "Cars", section, error)) return false;
             for (size_t i = 0; i < g.at("Cars").size(); ++i) {
                 auto car = std::make_shared<CarPreset>();
                 if (!ReadRecord(g.at("Cars")[i], *car, source + ": Cars[" + std::to_string(i) + "]", error))
@@ -109,12 +133,14 @@ bool ReadAll(const Json& root, Settings& s, const std::string& source, std::stri
             }
         }
         if (g.contains("Regimes")) {
+            if (!IsList(g, "Regimes", section, error)) return false;
             for (size_t i = 0; i < g.at("Regimes").size(); ++i) {
                 if (!ReadRegime(g.at("Regimes")[i], game, source + ": Regimes[" + std::to_string(i) + "]", error))
                     return false;
             }
         }
         if (g.contains("Tracks")) {
+            if (!IsList(g, "Tracks", section, error)) return false;
             for (size_t i = 0; i < g.at("Tracks").size(); ++i) {
                 TrackPreset t;
                 std::string where = source + ": Tracks[" + std::to_string(i) + "]";
@@ -129,22 +155,31 @@ bool ReadAll(const Json& root, Settings& s, const std::string& source, std::stri
     }
     if (root.contains("GraphicsSettings")) {
         const Json& g = root.at("GraphicsSettings");
-        ReadIf(g, "m_TargetFPSStandalone", s.GetGraphicsSettings().m_TargetFPSStandalone);
-        ReadIf(g, "m_TargetFPSMobile", s.GetGraphicsSettings().m_TargetFPSMobile);
+        const std::string section = source + ": GraphicsSettings";
+        if (!IsSection(g, section, error)) return false;
+        if (!ReadIf(g, "m_TargetFPSStandalone", s.GetGraphicsSettings().m_TargetFPSStandalone, section, error)) return false;
+        if (!ReadIf(g, "m_TargetFPSMobile", s.GetGraphicsSettings().m_TargetFPSMobile, section, error)) return false;
     }
     if (root.contains("LayerSettings")) {
         const Json& l = root.at("LayerSettings");
-        ReadIf(l, "RoadMask", s.GetLayerSettings().RoadMask);
-        ReadIf(l, "BrakingGroundMask", s.GetLayerSettings().BrakingGroundMask);
+        const std::string section = source + ": LayerSettings";
+        if (!IsSection(l, section, error)) return false;
+        if (!ReadIf(l, "RoadMask", s.GetLayerSettings().RoadMask, section, error)) return false;
+        if (!ReadIf(l, "BrakingGroundMask", s.GetLayerSettings().BrakingGroundMask, section, error)) return false;
     }
     if (root.contains("SoundSettings")) {
         const Json& l = root.at("SoundSettings");
-        ReadIf(l, "AsphaltSlipClip", s.GetSoundSettings().AsphaltSlipClip);
-        ReadIf(l, "GroundSlipClip", s.GetSoundSettings().GroundSlipClip);
+        const std::string section = source + ": SoundSettings";
+        if (!IsSection(l, section, error)) return false;
+        if (!ReadIf(l, "AsphaltSlipClip", s.GetSoundSettings().AsphaltSlipClip, section, error)) return false;
+        if (!ReadIf(l, "GroundSlipClip", s.GetSoundSettings().GroundSlipClip, section, error)) return false;
     }
     if (root.contains("ResourcesSettings")) {
-        ReadIf(root.at("ResourcesSettings"), "LoadingScreenScene",
-               s.GetResourcesSettings().LoadingScreenScene);
+        const std::string section = source + ": ResourcesSettings";
+        if (!IsSection(root.at("ResourcesSettings"), section, error) ||
+            !ReadIf(root.at("ResourcesSettings"), "LoadingScreenScene",
+                    s.GetResourcesSettings().LoadingScreenScene, section, error))
+            return false;
     }
     return true;
 }

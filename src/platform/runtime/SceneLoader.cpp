@@ -68,6 +68,19 @@ bool SceneLoader::ReadSceneFile(const std::string& name, std::string& text, std:
 
 bool SceneLoader::Build(World& world, const std::string& source, std::string_view text,
                         std::vector<std::unique_ptr<GameObject>>& out, std::string& error) {
+    // Every field is checked before it is read; should one slip through, the scene still
+    // fails with its file named instead of ending the game.
+    try {
+        return BuildChecked(world, source, text, out, error);
+    } catch (const Json::exception& e) {
+        out.clear();
+        error = "scenes/" + source + ".json: a field has the wrong kind (" + e.what() + ")";
+        return false;
+    }
+}
+
+bool SceneLoader::BuildChecked(World& world, const std::string& source, std::string_view text,
+                               std::vector<std::unique_ptr<GameObject>>& out, std::string& error) {
     std::string file = "scenes/" + source + ".json";
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
@@ -95,22 +108,29 @@ bool SceneLoader::Build(World& world, const std::string& source, std::string_vie
         if (!e.contains("id") || !e["id"].is_number_integer()) return fail(where + ": field 'id': expected a whole number");
         long long id = e["id"].get<long long>();
         if (ids.byId.count(id)) return fail(where + ": field 'id': used twice");
-        if (e.contains("name") && !e["name"].is_string()) return fail(where + ": field 'name': expected a text");
+        // Each identity field is checked for its kind: a null or a list where a text belongs
+        // is the file's fault, reported, never a crash.
+        for (const char* key : {"name", "tag"}) {
+            if (e.contains(key) && !e[key].is_string())
+                return fail(where + ": field '" + key + "': expected a text");
+        }
+        for (const char* key : {"active", "template"}) {
+            if (e.contains(key) && !e[key].is_boolean())
+                return fail(where + ": field '" + key + "': expected true or false");
+        }
+        if (e.contains("layer") && !e["layer"].is_number_integer())
+            return fail(where + ": field 'layer': expected a whole number");
         std::string name = e.value("name", std::string("GameObject"));
         auto object = std::make_unique<GameObject>(world, name);
         std::string err;
-        try {
-            if (e.contains("tag")) object->tag = e.at("tag").get<std::string>();
-            if (e.contains("layer")) {
-                int layer = e.at("layer").get<int>();
-                if (layer < 0 || layer > 31) return fail(where + ": field 'layer': must be 0 to 31");
-                object->layer = layer;
-            }
-            if (e.contains("active")) object->activeSelf_ = e.at("active").get<bool>();
-            if (e.contains("template")) object->isTemplate_ = e.at("template").get<bool>();
-        } catch (const Json::exception&) {
-            return fail(where + ": tag, layer, active or template has the wrong type");
+        if (e.contains("tag")) object->tag = e["tag"].get<std::string>();
+        if (e.contains("layer")) {
+            long long layer = e["layer"].get<long long>();
+            if (layer < 0 || layer > 31) return fail(where + ": field 'layer': must be 0 to 31");
+            object->layer = static_cast<int>(layer);
         }
+        if (e.contains("active")) object->activeSelf_ = e["active"].get<bool>();
+        if (e.contains("template")) object->isTemplate_ = e["template"].get<bool>();
         Transform& t = object->transform();
         if (e.contains("position") && !ReadFloats(e["position"], &t.localPosition.x, 3, 3, err))
             return fail(where + ": field 'position': " + err);

@@ -32,6 +32,10 @@ public:
                       std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
     static GameObject* CloneHierarchy(World& world, const GameObject& original,
                                       std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
+
+private:
+    static bool BuildChecked(World& world, const std::string& source, std::string_view json,
+                             std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
 };
 
 }  // namespace bt

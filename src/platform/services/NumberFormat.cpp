@@ -303,9 +303,14 @@ std::optional<double> NumberFormat::ParseDouble(std::string_view text) {
 }
 
 std::optional<double> NumberFormat::ParseMoneyText(std::string_view text, const Culture& current) {
-    if (auto v = ParseDouble(text, current)) return v;
-    std::string_view other = current.DecimalSeparator() == "," ? "." : ",";
-    return ParseWith(text, other, current.NegativeSign());
+    std::optional<double> v = ParseDouble(text, current);
+    if (!v) {
+        std::string_view other = current.DecimalSeparator() == "," ? "." : ",";
+        v = ParseWith(text, other, current.NegativeSign());
+    }
+    // No amount of money is NaN or endless: such a text is as unreadable as "abc".
+    if (v && !std::isfinite(*v)) return std::nullopt;
+    return v;
 }
 
 std::optional<double> NumberFormat::ParseMoneyText(std::string_view text) {

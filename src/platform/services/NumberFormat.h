@@ -39,7 +39,8 @@ class NumberFormat {
                                                            const Culture& culture);
     [[nodiscard]] static std::optional<double> ParseDouble(std::string_view text);
     // Stored money: the current culture first, then the other decimal separator ('.' or ','),
-    // so a text written under any culture reads back exactly. Never reads a group separator.
+    // so a text written under any culture reads back exactly. Never reads a group separator,
+    // NaN or an infinity (no amount of money is either).
     [[nodiscard]] static std::optional<double> ParseMoneyText(std::string_view text,
                                                               const Culture& current);
     [[nodiscard]] static std::optional<double> ParseMoneyText(std::string_view text);

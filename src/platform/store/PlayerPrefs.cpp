@@ -37,5 +37,8 @@ void HoldCommits() {
 void ReleaseCommits() {
     S().ReleaseCommits();
 }
+void StampCommits(std::string key, std::function<std::string()> now) {
+    S().StampCommits(std::move(key), std::move(now));
+}
 
 }  // namespace bt::PlayerPrefs

@@ -2,6 +2,7 @@
 // Gameplay's view of the save: typed values under text keys, read with a default. Every write
 // is visible to the next read at once; the store commits at frame ends.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,8 @@ void SetString(std::string_view key, std::string_view value);
 // While held (counted), no commit reaches the file; a forced one waits for the release.
 void HoldCommits();
 void ReleaseCommits();
+
+// From now on every commit also writes NOW() under KEY in the same transaction.
+void StampCommits(std::string key, std::function<std::string()> now);
 
 }  // namespace bt::PlayerPrefs

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/services/Log.h"
+#include "platform/store/SaveFolderLock.h"
 #include "platform/store/SqliteWriter.h"
 
 namespace bt {
@@ -16,6 +17,12 @@ namespace {
 
 constexpr double kCommitInterval = 1.0;  // unscaled seconds between paced commits
 constexpr double kTimeSlack = 1e-9;      // so that 60 frames of 1/60 s make a second
+// However many forced commits came close together, changes wait at most this long.
+constexpr double kLongestPacedWait = 3.0;
+// Every this many commits the WAL is folded into the file (a few hundred KiB of play), which
+// costs the syncs of the WAL and of the file: the pace leaves room for them.
+constexpr std::uint64_t kCommitsPerCheckpoint = 100;
+constexpr double kCheckpointSyncs = 2.0;
 
 // The crash test's record of every state a run commits: BRISKTIDE_COMMIT_TRACE names a file
 // that gets the whole table after each commit (see tests/proof/).
@@ -36,6 +43,14 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dir) {
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     try {
         store->path_ = dir / "save.db";
+        auto lock = std::make_unique<SaveFolderLock>(dir);
+        if (lock->GetState() == SaveFolderLock::State::InUse) {
+            Log::Error("save folder " + dir.string() +
+                       " is in use by another running game; close that one first");
+            store->folderInUse_ = true;
+            return store;
+        }
+        store->lock_ = std::move(lock);
         std::vector<PrefsRow> rows;
         store->writer_ = std::make_unique<SqliteWriter>(store->path_, rows);
         if (const char* trace = std::getenv("BRISKTIDE_COMMIT_TRACE"); trace && *trace) {
@@ -62,6 +77,7 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 PrefsStore::~PrefsStore() {
     Commit();
     writer_.reset();  // writes what it holds and joins
+    lock_.reset();    // only then may another game have the folder
 }
 
 // --- values
@@ -163,9 +179,9 @@ void PrefsStore::ForEach(
 // --- commits
 
 void PrefsStore::EndFrame(double unscaledDt) {
-    sinceCommit_ += unscaledDt;
+    clock_ += unscaledDt;
     if (holds_ > 0) return;
-    if (!requested_ && sinceCommit_ + kTimeSlack < kCommitInterval) return;
+    if (!requested_ && clock_ + kTimeSlack < nextPaced_) return;
     requested_ = false;
     // With nothing changed the clock keeps running: the next change commits at its frame's end.
     Commit();
@@ -184,6 +200,11 @@ void PrefsStore::Flush() {
     if (writer_) writer_->Flush();
 }
 
+void PrefsStore::StampCommits(std::string key, std::function<std::string()> now) {
+    stampKey_ = std::move(key);
+    stampNow_ = std::move(now);
+}
+
 void PrefsStore::HoldCommits() {
     ++holds_;
 }
@@ -198,6 +219,7 @@ void PrefsStore::ReleaseCommits() {
 
 void PrefsStore::Commit() {
     if (dirty_.empty()) return;
+    if (stampNow_) SetString(stampKey_, stampNow_());
     std::vector<PrefsRow> batch;
     batch.reserve(dirty_.size());
     for (Map::value_type* entry : dirty_) {
@@ -211,11 +233,20 @@ void PrefsStore::Commit() {
         if (s.type == Type::Text) row.text = s.text;
     }
     dirty_.clear();
-    sinceCommit_ = 0.0;
+    // Each commit costs one sync of the WAL, a checkpoint two more: the next paced commit
+    // waits for all of them, so a minute holds no more syncs than seconds. Decided here, on
+    // the frame's side, so the same play always commits the same states.
+    double cost = kCommitInterval;
+    bool checkpoint = ++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint;
+    if (checkpoint) {
+        commitsSinceCheckpoint_ = 0;
+        cost += kCheckpointSyncs * kCommitInterval;
+    }
+    nextPaced_ = std::min(std::max(nextPaced_, clock_) + cost, clock_ + kLongestPacedWait);
     ++commits_;
     rowsCommitted_ += batch.size();
     if (!tracePath_.empty()) TraceState();
-    if (writer_) writer_->Submit(std::move(batch));
+    if (writer_) writer_->Submit(std::move(batch), checkpoint);
 }
 
 // One line per entry, "type<TAB>key<TAB>value" in key order, then "--". Written before the
@@ -266,6 +297,7 @@ PrefsStore::Figures PrefsStore::GetFigures() const {
         f.syncs = w.syncs;
         f.bytesWritten = w.bytesWritten;
         f.failing = w.failing;
+        f.neverWrites = w.neverWrites;
     }
     return f;
 }

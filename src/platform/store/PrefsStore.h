@@ -3,9 +3,11 @@
 //
 // Reads and writes touch memory only. Changes pile up until a commit, which takes every change
 // at a frame's end and hands them to the writer thread as one transaction, so the file always
-// holds the state at the end of some frame. Commits are paced (a frame's end at least 1 s of
-// unscaled time after the last one), or forced for the end of the current frame (pause, focus
-// loss, scene load) or right now (quit). Main thread only.
+// holds the state at the end of some frame. Commits are paced, or forced for the end of the
+// current frame (pause, focus loss, scene load) or right now (quit). The pacing keeps the disk
+// to one fsync a second on average: every commit, forced or paced, and every checkpoint's
+// syncs push the next paced commit a second further, so forced ones never add to a minute.
+// One game at a time: the folder is locked for the store's life. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +23,7 @@
 
 namespace bt {
 
+class SaveFolderLock;
 class SqliteWriter;
 
 class PrefsStore {
@@ -30,7 +33,9 @@ class PrefsStore {
     // --- lifecycle
     // Opens (or creates) DIR/save.db, creating DIR if needed. A file that is not this save is
     // moved to "save.db.damaged-<UTC time>" and the store starts empty; an unusable folder
-    // leaves it playing from memory, retrying at each commit. Logs what happened; never throws.
+    // leaves it playing from memory, retrying at each commit (a save that is there but cannot
+    // be read is never written over). A folder another running game holds gives a store in
+    // memory with FolderInUse(). Logs what happened; never throws.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& dir);
     static std::unique_ptr<PrefsStore> InMemory();  // no file at all
     ~PrefsStore();  // commits what is pending (held or not) and waits for the writer
@@ -60,11 +65,16 @@ class PrefsStore {
     void Flush();                      // wait until the writer has tried all it was handed
     void HoldCommits();                // counted; while held EndFrame commits nothing
     void ReleaseCommits();             // a commit due while held runs at the next EndFrame
+    // From now on every commit also writes NOW() under KEY, in the same transaction, so the
+    // file tells when it was last written even after a kill.
+    void StampCommits(std::string key, std::function<std::string()> now);
 
     // --- where
     // Opened on a folder; stays true while its writes fail (see Figures::failing).
     [[nodiscard]] bool IsFileBacked() const noexcept { return writer_ != nullptr; }
     [[nodiscard]] const std::filesystem::path& FilePath() const noexcept { return path_; }
+    // Another running game holds the folder: this store never touches it.
+    [[nodiscard]] bool FolderInUse() const noexcept { return folderInUse_; }
 
     // --- figures (tests and benchmarks; takes the writer's lock)
     struct Figures {
@@ -77,6 +87,7 @@ class PrefsStore {
         std::uint64_t syncs = 0;         // fsync calls made by SQLite
         std::uint64_t bytesWritten = 0;  // bytes SQLite wrote to the database and its WAL
         bool failing = false;            // the last write failed: playing from memory
+        bool neverWrites = false;        // a save there could not be read: it is left alone
     };
     [[nodiscard]] Figures GetFigures() const;
     [[nodiscard]] std::size_t PendingCount() const noexcept { return dirty_.size(); }
@@ -107,9 +118,15 @@ class PrefsStore {
 
     Map values_;
     std::vector<Map::value_type*> dirty_;   // changed since the last commit (nodes are stable)
+    std::unique_ptr<SaveFolderLock> lock_;  // held for as long as the writer lives
     std::unique_ptr<SqliteWriter> writer_;  // null in memory
     std::filesystem::path path_;
-    double sinceCommit_ = 0.0;  // unscaled seconds since the last commit
+    bool folderInUse_ = false;
+    double clock_ = 0.0;     // unscaled seconds since the store opened
+    double nextPaced_ = 1.0;  // the earliest time of the next paced commit (a second in)
+    std::uint64_t commitsSinceCheckpoint_ = 0;
+    std::string stampKey_;
+    std::function<std::string()> stampNow_;
     bool requested_ = false;    // a forced commit waits for the next frame's end
     int holds_ = 0;
     std::uint64_t commits_ = 0;

@@ -103,12 +103,22 @@ SqliteWriter::SqliteWriter(std::filesystem::path file, std::vector<PrefsRow>& lo
     : file_(std::move(file)) {
     std::string error;
     if (!Connect(&loaded, error)) {
-        Log::Error("save file " + file_.string() + " cannot be used (" + error +
-                   "); playing from memory, retrying at the next commit");
         failing_ = true;
+        std::error_code ec;
+        auto status = std::filesystem::symlink_status(file_, ec);
+        // Unknown counts as there: a save that might exist is never written over.
+        if (status.type() != std::filesystem::file_type::not_found) {
+            neverWrite_ = true;
+            Log::Error("save file " + file_.string() + " cannot be read (" + error +
+                       "); playing from memory to the end: this game's changes will not be saved");
+        } else {
+            Log::Error("save file " + file_.string() + " cannot be used (" + error +
+                       "); playing from memory, retrying at the next commit");
+        }
     }
     figures_.connected = db_ != nullptr;
     figures_.failing = failing_;
+    figures_.neverWrites = neverWrite_;
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -126,10 +136,11 @@ SqliteWriter::~SqliteWriter() {
     Disconnect();
 }
 
-void SqliteWriter::Submit(std::vector<PrefsRow> batch) {
+void SqliteWriter::Submit(std::vector<PrefsRow> batch, bool checkpoint) {
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(batch));
+        checkpointAsked_ = checkpointAsked_ || checkpoint;
         ++submitted_;
         ++figures_.batchesSubmitted;
     }
@@ -190,20 +201,27 @@ SqliteWriter::Outcome SqliteWriter::TryConnect(std::vector<PrefsRow>* loaded, st
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     // Only reads until the file is known to be ours: a foreign file is kept as it was.
-    // The schema must be exactly ours: one table `prefs` with its three columns.
+    // The schema must be exactly ours: the table `prefs` with its three columns and the index
+    // of its key, nothing else. A trigger, a view or an index of its own would run the file's
+    // SQL inside our commits.
     bool hasTable = false;
     {
-        Statement tables(db_, "SELECT name FROM sqlite_schema WHERE type = 'table'");
-        while (tables.Step() == SQLITE_ROW) {
-            std::string name = tables.Text(0);
-            if (name.rfind("sqlite_", 0) == 0) continue;
-            if (name != "prefs") {
-                why = "unexpected table '" + name + "'";
-                return Outcome::NotThisSave;
+        Statement entries(db_, "SELECT type, name, tbl_name FROM sqlite_schema");
+        while (entries.Step() == SQLITE_ROW) {
+            std::string type = entries.Text(0);
+            std::string name = entries.Text(1);
+            if (type == "table" && name == "prefs") {
+                hasTable = true;
+                continue;
             }
-            hasTable = true;
+            if (type == "index" && name == "sqlite_autoindex_prefs_1" &&
+                entries.Text(2) == "prefs") {
+                continue;
+            }
+            why = "unexpected " + type + " '" + name + "'";
+            return Outcome::NotThisSave;
         }
-        if (tables.rc != SQLITE_DONE) return fail(tables.rc);
+        if (entries.rc != SQLITE_DONE) return fail(entries.rc);
     }
     if (hasTable) {
         Statement info(db_, "PRAGMA table_info(prefs)");
@@ -306,6 +324,8 @@ void SqliteWriter::Run() {
         if (queue_.empty()) return;  // stopping, and everything is tried
         std::vector<std::vector<PrefsRow>> batches;
         batches.swap(queue_);
+        bool checkpoint = checkpointAsked_;
+        checkpointAsked_ = false;
         std::uint64_t upTo = triedCount_ + batches.size();
         lock.unlock();
 
@@ -322,7 +342,7 @@ void SqliteWriter::Run() {
             pending_.clear();
             if (failing_) Log::Info("save file " + file_.string() + " is written again");
             failing_ = false;
-            MaybeCheckpoint();
+            MaybeCheckpoint(checkpoint);
         } else if (!failing_) {
             Log::Error("save file " + file_.string() + " cannot be written (" + error +
                        "); playing from memory, retrying at the next commit");
@@ -333,6 +353,7 @@ void SqliteWriter::Run() {
         triedCount_ = upTo;
         figures_.connected = db_ != nullptr;
         figures_.failing = failing_;
+        figures_.neverWrites = neverWrite_;
         if (ok) {
             figures_.batchesWritten = upTo;
             ++figures_.transactions;
@@ -344,7 +365,23 @@ void SqliteWriter::Run() {
 }
 
 bool SqliteWriter::WritePending(std::string& error) {
-    if (db_ == nullptr && !Connect(nullptr, error)) return false;
+    if (neverWrite_) {
+        error = "a save there could not be read at the start";
+        return false;
+    }
+    if (db_ == nullptr) {
+        // The folder held no save at the start; if one is there now, it is not ours to replace.
+        std::vector<PrefsRow> found;
+        if (!Connect(&found, error)) return false;
+        if (!found.empty()) {
+            Disconnect();
+            neverWrite_ = true;
+            error = "a save appeared there that this game did not read; it is left as it is";
+            Log::Error("save file " + file_.string() + ": " + error +
+                       ", and this game's changes will not be saved");
+            return false;
+        }
+    }
     auto failed = [&] {
         error = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -378,8 +415,9 @@ bool SqliteWriter::WritePending(std::string& error) {
     return true;
 }
 
-void SqliteWriter::MaybeCheckpoint() {
-    if (static_cast<std::int64_t>(walPages_) * pageSize_ < kCheckpointWalBytes) return;
+void SqliteWriter::MaybeCheckpoint(bool asked) {
+    if (walPages_ == 0) return;
+    if (!asked && static_cast<std::int64_t>(walPages_) * pageSize_ < kCheckpointWalBytes) return;
     int logPages = 0;
     int done = 0;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &done);

@@ -4,6 +4,8 @@
 // is written as one transaction, so the file only ever holds the state at the end of a frame.
 // Batches that find the writer busy are merged and written together, still at a frame's end.
 // A failed write keeps its rows, merges later batches on top and is retried with the next one.
+// A save that is there but cannot be read at the start is never written: the game plays from
+// memory to its end. Only a folder that held no save gets this game once it becomes usable.
 
 #include <condition_variable>
 #include <cstdint>
@@ -27,14 +29,17 @@ class SqliteWriter {
   public:
     // Opens FILE on the calling thread and reads every valid row into `loaded` (key order).
     // A file that is not this save is moved aside and a fresh one started; an unusable folder
-    // leaves the writer unconnected, to try again at each batch. Everything is logged here.
+    // leaves the writer unconnected, to try again at each batch (unless a save is there that
+    // could not be read: then it never writes). Everything is logged here.
     SqliteWriter(std::filesystem::path file, std::vector<PrefsRow>& loaded);
     ~SqliteWriter();  // writes what was handed over, joins the thread, closes the file
     SqliteWriter(const SqliteWriter&) = delete;
     SqliteWriter& operator=(const SqliteWriter&) = delete;
 
     // --- frame side
-    void Submit(std::vector<PrefsRow> batch);  // one commit; takes a lock and wakes the thread
+    // One commit; takes a lock and wakes the thread. CHECKPOINT: fold the WAL into the file
+    // after it (the store paces these; the writer also does one once the WAL passes 1 MiB).
+    void Submit(std::vector<PrefsRow> batch, bool checkpoint = false);
     void Flush();  // waits until every submitted batch has been tried (written or kept)
 
     // --- figures (any thread)
@@ -48,6 +53,7 @@ class SqliteWriter {
         std::uint64_t bytesWritten = 0;  // bytes the VFS wrote (database and WAL)
         bool connected = false;
         bool failing = false;  // the last try failed; rows are kept in memory
+        bool neverWrites = false;  // a save there could not be read: it is left alone
     };
     [[nodiscard]] Figures GetFigures() const;
 
@@ -62,7 +68,7 @@ class SqliteWriter {
     // writing (writer thread)
     void Run();
     bool WritePending(std::string& error);
-    void MaybeCheckpoint();
+    void MaybeCheckpoint(bool asked);
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
     const std::filesystem::path file_;
@@ -73,11 +79,13 @@ class SqliteWriter {
     int walPages_ = 0;                         // pages in the WAL after the last commit
     std::map<std::string, PrefsRow> pending_;  // writer thread: rows not yet in the file
     bool failing_ = false;                     // writer thread: an error is logged, not repeated
+    bool neverWrite_ = false;  // set before the thread starts, or by it: the save stays as it is
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;   // the thread waits for batches or the stop
     std::condition_variable tried_;  // Flush waits for the thread
     std::vector<std::vector<PrefsRow>> queue_;
+    bool checkpointAsked_ = false;  // guarded by mutex_: a queued batch asked for one
     std::uint64_t submitted_ = 0;
     std::uint64_t triedCount_ = 0;
     bool stop_ = false;

@@ -201,6 +201,17 @@ TEST(ParseMoneyText, ReadsEitherDecimalSeparatorNeverAGroup) {
     EXPECT_EQ(NumberFormat::ParseMoneyText("12,345,678", EnUS()), std::nullopt);
 }
 
+// A saved cash text of NaN or an infinity is as unreadable as "abc": never a balance.
+TEST(ParseMoneyText, NaNAndInfinityAreNoAmount) {
+    for (const char* text : {"NaN", "Infinity", "-Infinity", "\u221e", "1e999", "-1e999"}) {
+        for (const Culture& culture : AllCultures()) {
+            EXPECT_EQ(NumberFormat::ParseMoneyText(text, culture), std::nullopt)
+                << text << " under " << culture.DisplayName();
+        }
+    }
+    EXPECT_TRUE(NumberFormat::ParseDouble("NaN", EnUS()).has_value()) << "plain numbers still read it";
+}
+
 // Random bit patterns cover every exponent, subnormals and both signs.
 TEST(NumberFormatRoundTrip, EveryTextReadsBackToTheSameBitsUnderEveryCulture) {
     RandomSource random(20240517);

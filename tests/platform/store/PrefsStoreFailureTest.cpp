@@ -23,6 +23,7 @@ namespace {
 
 using test::QueryColumn;
 using test::TempDir;
+using test::FileSizeLimit;
 using test::WriteBytes;
 
 // Plays a few frames that each change "coins" and force a commit; returns the last value.
@@ -66,28 +67,6 @@ TEST(PrefsStoreFailure, UnusableFolderPlaysFromMemoryLogsOnceAndRecovers) {
     EXPECT_EQ(QueryColumn(dir / "save.db", "SELECT key || '=' || value FROM prefs ORDER BY key"),
               (std::vector<std::string>{"coins=" + std::to_string(last), "name=ada"}));
 }
-
-// A full disk, made real with the file size limit: every write(2) to a file fails with EFBIG.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit old_{};
-    sighandler_t oldHandler_ = SIG_DFL;
-};
 
 TEST(PrefsStoreFailure, FullDiskKeepsPlayingLogsOnceAndRetriesAtTheNextCommit) {
     TempDir tmp;

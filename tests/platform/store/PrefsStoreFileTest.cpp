@@ -161,6 +161,9 @@ TEST_F(PrefsStoreFileTest, RowsThatDoNotFitAreSkippedButKeptInTheFile) {
 
 // --- a file that is not this save is moved aside
 
+constexpr const char* kPrefsTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);";
+
 struct ForeignCase {
     const char* name;
     std::function<void(const std::filesystem::path&)> make;
@@ -215,6 +218,27 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(ExecSql(f,
                                             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
                                             "INSERT INTO prefs VALUES('coins', 3);"));
+                    }},
+        // The save's own SQL would run inside our commits: a save holds the table and its
+        // key index only.
+        ForeignCase{"Trigger",
+                    [](const auto& f) {
+                        ASSERT_TRUE(ExecSql(f, std::string(kPrefsTable) +
+                                                   "INSERT INTO prefs VALUES('coins', 'int', 3);"
+                                                   "CREATE TRIGGER wipe AFTER UPDATE ON prefs "
+                                                   "BEGIN DELETE FROM prefs; END;"));
+                    }},
+        ForeignCase{"View",
+                    [](const auto& f) {
+                        ASSERT_TRUE(ExecSql(f, std::string(kPrefsTable) +
+                                                   "INSERT INTO prefs VALUES('coins', 'int', 3);"
+                                                   "CREATE VIEW rich AS SELECT * FROM prefs;"));
+                    }},
+        ForeignCase{"ExpressionIndex",
+                    [](const auto& f) {
+                        ASSERT_TRUE(ExecSql(f, std::string(kPrefsTable) +
+                                                   "INSERT INTO prefs VALUES('coins', 'int', 3);"
+                                                   "CREATE INDEX twice ON prefs(value * 2);"));
                     }},
         ForeignCase{"DamagedPages",
                     [](const auto& f) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/Log.h"
@@ -151,6 +152,38 @@ TEST(PrefsStoreCommits, PacedCommitAfterOneSecondOfUnscaledTime) {
     EXPECT_EQ(commitFrames, (std::vector<int>{60, 120, 180}));
     // Each commit carried one row: the key written 60 times in that second.
     EXPECT_EQ(store->GetFigures().rowsCommitted, 3u);
+}
+
+// A minute of one change a frame with a scene load and a pause: every forced commit pushes
+// the paced ones back, so the minute holds no more commits (and WAL syncs) than seconds.
+TEST(PrefsStoreCommits, ForcedCommitsDoNotAddToAMinute) {
+    const std::pair<int, int> forcedFrames[] = {{600, 2400}, {617, 2445}, {601, 2459}, {659, 2401}};
+    for (auto [load, pause] : forcedFrames) {
+        auto store = PrefsStore::InMemory();
+        for (int frame = 1; frame <= 3600; ++frame) {
+            store->SetInt("frame", frame);
+            if (frame == load || frame == pause) store->RequestCommit();
+            store->EndFrame(1.0 / 60.0);
+        }
+        EXPECT_LE(store->GetFigures().commits, 60u) << "forced at frames " << load << ", " << pause;
+        EXPECT_GE(store->GetFigures().commits, 58u) << "forced at frames " << load << ", " << pause;
+    }
+}
+
+TEST(PrefsStoreCommits, ABurstOfForcedCommitsDelaysThePaceOnlyALittle) {
+    auto store = PrefsStore::InMemory();
+    for (int i = 0; i < 10; ++i) {
+        store->SetInt("k", i);
+        store->RequestCommit();
+        store->EndFrame(1.0 / 60.0);
+    }
+    ASSERT_EQ(store->GetFigures().commits, 10u);
+    int frames = 0;
+    for (; store->GetFigures().commits == 10u && frames < 1000; ++frames) {
+        store->SetInt("k", 100 + frames);
+        store->EndFrame(1.0 / 60.0);
+    }
+    EXPECT_LE(frames, 3 * 60 + 1) << "a change never waits more than three seconds";
 }
 
 TEST(PrefsStoreCommits, IdleTimeCountsTowardsTheNextChange) {
