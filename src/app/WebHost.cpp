@@ -14,16 +14,23 @@
 #include "platform/runtime/Assets.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
+#include "platform/input/InputState.h"
+#include "render/FrameRenderer.h"
+#include "render/WebInput.h"
 
 namespace bt {
 
 namespace {
 
 constexpr float kLongestFrame = 0.1f;  // a tab left in the background is not game time
+constexpr const char* kCanvas = "#game";
 
 struct WebRun {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<Console> console;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+    std::unique_ptr<FrameRenderer> renderer;  // null without WebGL 2: the game runs undrawn
+    std::unique_ptr<WebInput> input;
     double lastMs = 0;
     std::uint64_t savedBatches = 0;  // batches in the file when the page last copied it out
     int consoleLines = 0;
@@ -84,6 +91,53 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     return EM_FALSE;
 }
 
+// The canvas's backing store follows its shown size (times the screen's pixel ratio).
+void FitCanvas(int& width, int& height) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int wantWidth = std::max(1, static_cast<int>(cssWidth * ratio + 0.5));
+    int wantHeight = std::max(1, static_cast<int>(cssHeight * ratio + 0.5));
+    emscripten_get_canvas_element_size(kCanvas, &width, &height);
+    if (width != wantWidth || height != wantHeight) {
+        emscripten_set_canvas_element_size(kCanvas, wantWidth, wantHeight);
+        width = wantWidth;
+        height = wantHeight;
+    }
+}
+
+void Draw(float) {
+    if (!gRun->renderer) return;
+    int width = 0, height = 0;
+    FitCanvas(width, height);
+    gRun->renderer->Render(gRun->session->world(), width, height);
+}
+
+// WebGL 2 on the page's canvas; false (logged) when the browser has none.
+bool OpenRenderer() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.antialias = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_TRUE;  // a screenshot reads the last frame
+    gRun->gl = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (gRun->gl <= 0) {
+        Log::Error("web: this browser gives no WebGL 2 context; the game runs without drawing");
+        return false;
+    }
+    emscripten_webgl_make_context_current(gRun->gl);
+    auto renderer = std::make_unique<FrameRenderer>();
+    if (!renderer->ok()) {
+        Log::Error("web: the shaders did not build on this browser's WebGL 2");
+        return false;
+    }
+    gRun->renderer = std::move(renderer);
+    return true;
+}
+
 std::string StartScene(const HostOptions& options) {
     if (options.scene) return *options.scene;
     auto boot = Assets::PathOf("scenes", "Boot", ".json");
@@ -103,6 +157,9 @@ int RunWeb(const HostOptions& options) {
         EM_ASM(window.open(UTF8ToString($0), '_blank', 'noopener'), url.c_str());
         return true;
     });
+
+    if (OpenRenderer()) gRun->session->SetAfterFrame(Draw);
+    gRun->input = std::make_unique<WebInput>(kCanvas, gRun->session->world().Service<InputState>());
 
     std::string error;
     if (!gRun->console->RunLine("scene " + StartScene(options), error)) {

@@ -20,6 +20,27 @@ constexpr int kAtlasSize = 2048;
 constexpr int kPadding = 1;
 constexpr std::uint64_t kKeepFrames = 180;
 
+// The atlas holds one coverage channel, read as white with that alpha. The desktop keeps it
+// as one red byte a pixel read through a swizzle; WebGL 2 has no swizzles, so there it is
+// luminance (always white) and alpha, two bytes a pixel.
+#ifdef __EMSCRIPTEN__
+constexpr GLint kAtlasInternal = GL_LUMINANCE_ALPHA;
+constexpr GLenum kAtlasFormat = GL_LUMINANCE_ALPHA;
+#else
+constexpr GLint kAtlasInternal = GL_R8;
+constexpr GLenum kAtlasFormat = GL_RED;
+#endif
+
+void UploadCoverage(int x, int y, int width, int height, const unsigned char* coverage) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    std::vector<unsigned char> pairs(static_cast<size_t>(width) * height * 2, 255);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) pairs[i * 2 + 1] = coverage[i];
+    coverage = pairs.data();
+#endif
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, kAtlasFormat, GL_UNSIGNED_BYTE, coverage);
+}
+
 }  // namespace
 
 TextCache::TextCache() {
@@ -39,13 +60,12 @@ TextCache::TextCache() {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     // One coverage channel, read as white with that alpha.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 nullptr);
-    // (Channel by channel: WebGL 2 has no four-channel form.)
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glTexImage2D(GL_TEXTURE_2D, 0, kAtlasInternal, kAtlasSize, kAtlasSize, 0, kAtlasFormat,
+                 GL_UNSIGNED_BYTE, nullptr);
+#ifndef __EMSCRIPTEN__
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -63,9 +83,7 @@ void TextCache::ResetAtlas() {
     // The white patch that plain rectangles sample, in the first corner.
     for (int y = 0; y < 8; ++y) std::fill_n(&clear[static_cast<size_t>(y) * kAtlasSize], 8, 255);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                    clear.data());
+    UploadCoverage(0, 0, kAtlasSize, kAtlasSize, clear.data());
     float centre = 4.0f / kAtlasSize;
     whiteUv_ = {centre, centre, centre, centre};
     glyphs_.clear();
@@ -137,9 +155,7 @@ const TextCache::Glyph* TextCache::GlyphOf(const Font& font, char32_t c, int pix
         stbtt_MakeGlyphBitmap(font.face, coverage.data(), width, height, width, font.scale,
                               font.scale, index);
         glBindTexture(GL_TEXTURE_2D, texture_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE,
-                        coverage.data());
+        UploadCoverage(x, y, width, height, coverage.data());
         glyph.width = width;
         glyph.height = height;
         glyph.left = x0;

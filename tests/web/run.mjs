@@ -132,7 +132,7 @@ tests.figures = async ({ browser, url, buildDir }) => {
   const mib = (compressed / 1048576).toFixed(2);
   console.log(`figure: download (wasm + data + script, gzip) ${mib} MiB (target < 15 MiB)`);
   console.log(`figure: load to the merge scene's first frame, cold cache ${loadMs.toFixed(0)} ms (target < 3000 ms)`);
-  console.log(`figure: merge scene frame in the browser ${frameMs.toFixed(3)} ms (the game's frame, without drawing)`);
+  console.log(`figure: merge scene frame in the browser ${frameMs.toFixed(3)} ms (update and draw, WebGL 2 on SwiftShader)`);
   return '';
 };
 
