@@ -49,26 +49,25 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
 
 }  // namespace
 
-WebInput::WebInput(const char* canvas, InputState& input) : canvas_(canvas), input_(input) {
-    emscripten_set_mousedown_callback(canvas_, this, EM_TRUE, OnMouse);
+// Starts (self) or stops (null) listening on the canvas.
+static void Listen(const char* canvas, WebInput* self) {
+    auto mouse = self ? OnMouse : nullptr;
+    auto touch = self ? OnTouch : nullptr;
+    emscripten_set_mousedown_callback(canvas, self, EM_TRUE, mouse);
     // Moves and releases outside the canvas still belong to a drag that started on it.
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
-    emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(canvas_, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(canvas_, this, EM_TRUE, OnTouch);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, mouse);
+    emscripten_set_touchstart_callback(canvas, self, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(canvas, self, EM_TRUE, touch);
+    emscripten_set_touchend_callback(canvas, self, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(canvas, self, EM_TRUE, touch);
 }
 
-WebInput::~WebInput() {
-    emscripten_set_mousedown_callback(canvas_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(canvas_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(canvas_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(canvas_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(canvas_, nullptr, EM_TRUE, nullptr);
+WebInput::WebInput(const char* canvas, InputState& input) : canvas_(canvas), input_(input) {
+    Listen(canvas_, this);
 }
+
+WebInput::~WebInput() { Listen(canvas_, nullptr); }
 
 std::optional<Vector2> WebInput::ToLogical(double cssX, double cssY, bool clamp) const {
     double cssWidth = 0, cssHeight = 0;

@@ -1,7 +1,10 @@
 // The browser tests: node run.mjs BUILD_DIR [NAME...]. Each test prints "ok NAME" or
 // "FAIL NAME: why"; the figures (load time, download size, frame time) are printed, never
 // checked. Exits 1 when a test failed.
-import { readdir, readFile } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { promisify } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -134,6 +137,123 @@ tests.figures = async ({ browser, url, buildDir }) => {
   console.log(`figure: load to the merge scene's first frame, cold cache ${loadMs.toFixed(0)} ms (target < 3000 ms)`);
   console.log(`figure: merge scene frame in the browser ${frameMs.toFixed(3)} ms (update and draw, WebGL 2 on SwiftShader)`);
   return '';
+};
+
+// --- pictures
+
+// RGBA rows (top first) of the canvas as the player sees it, or of a PNG file (decoded by
+// the browser).
+async function pixels(page, pngFile = null) {
+  const url = pngFile ? 'data:image/png;base64,' + (await readFile(pngFile)).toString('base64') : null;
+  return page.evaluate(async (src) => {
+    let picture = document.getElementById('game');
+    if (src) {
+      picture = new Image();
+      picture.src = src;
+      await picture.decode();
+    }
+    const copy = document.createElement('canvas');
+    copy.width = picture.width;
+    copy.height = picture.height;
+    const context = copy.getContext('2d');
+    context.drawImage(picture, 0, 0);
+    return { width: copy.width, height: copy.height,
+      data: Array.from(context.getImageData(0, 0, copy.width, copy.height).data) };
+  }, url);
+}
+
+// What the window's own screenshot test asks of a picture, for any scene: it is drawn (many
+// colours), it shows text (near-white pixels, but not a white screen), and it matches the
+// desktop window's picture of the same scene.
+function comparePictures(web, desktop) {
+  check(web.width === desktop.width && web.height === desktop.height,
+    `the page drew ${web.width} x ${web.height}, the window ${desktop.width} x ${desktop.height}`);
+  const colours = new Set();
+  let white = 0, close = 0;
+  const pixels = web.width * web.height;
+  for (let i = 0; i < web.data.length; i += 4) {
+    const [r, g, b] = [web.data[i], web.data[i + 1], web.data[i + 2]];
+    colours.add((r >> 4) << 8 | (g >> 4) << 4 | (b >> 4));
+    if (r > 235 && g > 235 && b > 235) white++;
+    const d = Math.max(Math.abs(r - desktop.data[i]), Math.abs(g - desktop.data[i + 1]),
+      Math.abs(b - desktop.data[i + 2]));
+    if (d <= 48) close++;
+  }
+  check(colours.size > 40, `only ${colours.size} colours: the scene is not drawn`);
+  check(white > pixels / 2000 && white < pixels / 2, `${white} near-white pixels: no text, or a blank screen`);
+  const share = close / pixels;
+  check(share > 0.96, `only ${(share * 100).toFixed(1)} % of the pixels match the window's picture`);
+  return `${(share * 100).toFixed(1)} % as the window draws it`;
+}
+
+const run = promisify(execFile);
+
+// The page and the window draw the same scene alike: the merge scene and a fight.
+async function sceneShot(browser, url, scene) {
+  const native = path.join(root, process.env.BRISKTIDE_BUILD_DIR || 'build', 'brisktide');
+  const dir = await mkdtemp(path.join(tmpdir(), 'brisktide-shot-'));
+  try {
+    const shot = path.join(dir, 'window.png');
+    await run(native, ['--scene', scene, '--save-dir', path.join(dir, 'save'), '--seed', '1',
+      '--clock', clock, '--screenshot', shot],
+    { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
+    const page = await browser.newPage();
+    await page.setViewport({ width: 540, height: 960 });
+    await page.goto(`${url}brisktide.html?scene=${scene}&seed=1&clock=${encodeURIComponent(clock)}`);
+    await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+    await new Promise((resolve) => setTimeout(resolve, 800));  // about the window's 30 frames
+    const note = comparePictures(await pixels(page), await pixels(page, shot));
+    await page.close();
+    return note;
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+}
+tests.mergePicture = ({ browser, url }) => sceneShot(browser, url, 'Merge');
+tests.fightPicture = ({ browser, url }) => sceneShot(browser, url, 'Match1');
+
+// A finger drags one level-3 dumbbell onto the other: they merge into a level-4 one.
+tests.touchMerge = async ({ browser, url }) => {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
+  await page.goto(`${url}brisktide.html?scene=Merge&seed=1&clock=${encodeURIComponent(clock)}`);
+  await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+  for (const text of ['store set int CurrentStep 20', 'store set int IsTutorialCompleted 1',
+    'store set text minimumRevenue 0', 'scene Merge',
+    'store set int isOccupied0,0 1', 'store set int type0,0 1', 'store set int levelNumber0,0 3',
+    'store set int isOccupied0,1 1', 'store set int type0,1 1', 'store set int levelNumber0,1 3',
+    'scene Merge']) {
+    await line(page, text);
+  }
+  // Logical screen points (1080 x 1920 from the lower left) to the canvas's CSS pixels.
+  const toPage = async (target) => {
+    const [x, y] = (await line(page, `screen-of ${target}`))[0].split(' ').map(Number);
+    return page.evaluate((lx, ly) => {
+      const game = document.getElementById('game');
+      const box = game.getBoundingClientRect();
+      const scale = Math.min(box.width / 1080, box.height / 1920);
+      const left = box.left + (box.width - 1080 * scale) / 2;
+      const top = box.top + (box.height - 1920 * scale) / 2;
+      return { x: left + lx * scale, y: top + (1920 - ly) * scale };
+    }, x, y);
+  };
+  const from = await toPage('cell 0 0');
+  const to = await toPage('cell 0 1');
+  const pause = () => new Promise((resolve) => setTimeout(resolve, 60));
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let step = 1; step <= 8; step++) {
+    await pause();
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+  }
+  await pause();
+  await page.touchscreen.touchEnd();
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const level = (await line(page, 'store get levelNumber0,1'))[0];
+  const left = (await line(page, 'get cell 0 0 .isOccupied'))[0];
+  await page.close();
+  check(level === 'int 4', `the dragged-onto cell holds ${level}, not a level-4 part`);
+  check(left === 'false', `the cell the drag started on is still occupied (${left})`);
+  return 'two level-3 dumbbells made a level-4 one';
 };
 
 async function main() {
