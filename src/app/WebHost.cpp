@@ -16,7 +16,9 @@
 #include "platform/services/Log.h"
 #include "platform/input/InputState.h"
 #include "render/FrameRenderer.h"
+#include "render/WebAudioDevice.h"
 #include "render/WebInput.h"
+#include "platform/audio/AudioSystem.h"
 
 namespace bt {
 
@@ -160,6 +162,7 @@ int RunWeb(const HostOptions& options) {
 
     if (OpenRenderer()) gRun->session->SetAfterFrame(Draw);
     gRun->input = std::make_unique<WebInput>(kCanvas, gRun->session->world().Service<InputState>());
+    gRun->session->world().Service<AudioSystem>().SetDevice(std::make_unique<WebAudioDevice>());
 
     std::string error;
     if (!gRun->console->RunLine("scene " + StartScene(options), error)) {

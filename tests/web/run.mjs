@@ -250,10 +250,14 @@ tests.touchMerge = async ({ browser, url }) => {
   await new Promise((resolve) => setTimeout(resolve, 500));
   const level = (await line(page, 'store get levelNumber0,1'))[0];
   const left = (await line(page, 'get cell 0 0 .isOccupied'))[0];
+  // Sound starts with the first touch, as browsers require.
+  const sound = await page.evaluate(() => Module.gameAudio && Module.gameAudio.context &&
+    { state: Module.gameAudio.context.state, plays: Module.gameAudio.plays });
   await page.close();
+  check(sound && sound.state === 'running', `the sound did not start on the touch (${JSON.stringify(sound)})`);
   check(level === 'int 4', `the dragged-onto cell holds ${level}, not a level-4 part`);
   check(left === 'false', `the cell the drag started on is still occupied (${left})`);
-  return 'two level-3 dumbbells made a level-4 one';
+  return `two level-3 dumbbells made a level-4 one; sound running, ${sound.plays} sounds played`;
 };
 
 async function main() {
