@@ -99,6 +99,54 @@ tests.reload = async ({ browser, url }) => {
   return `currentCash ${cash}`;
 };
 
+// Hiding the page is the browser's pause: the save commits and reaches IndexedDB with no
+// further frame, so a page frozen or closed after it still resumes with the value.
+tests.hideCommits = async ({ browser, url }) => {
+  let page = await startGame(browser, url, '?scene=Merge');
+  await page.evaluate(() => Module.pauseMainLoop());  // no frame end will commit it
+  await line(page, 'call CashManager.AddCashInstant 777');
+  const cash = (await line(page, 'store get currentCash'))[0];
+  await page.evaluate(async () => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    await window.brisktide.saved();
+    window.brisktide.started = false;  // leaving adds no commit of its own: only the hide's counts
+  });
+  // A fresh tab after this one is gone: only IndexedDB carries the value over.
+  await page.close();
+  page = await startGame(browser, url, '?scene=Merge');
+  await page.evaluate(() => Module.pauseMainLoop());
+  const after = (await line(page, 'store get currentCash'))[0];
+  await page.close();
+  check(cash === after, `currentCash was ${cash} when the page was hidden, ${after} in the next tab`);
+  return `currentCash ${cash}`;
+};
+
+// A damaged save in the browser is moved aside, as on the desktop, and the game starts fresh.
+tests.damagedSave = async ({ browser, url }) => {
+  let page = await startGame(browser, url, '?scene=Merge');
+  await page.evaluate(async () => {
+    Module.pauseMainLoop();
+    window.brisktide.started = false;  // no last commit over the damage on leaving
+    FS.writeFile('/save/save.db', 'these bytes are not a save');
+    // (Its journal goes too: a journal that holds the whole save would rightly repair it.)
+    if (FS.readdir('/save').includes('save.db-wal')) FS.unlink('/save/save.db-wal');
+    await Module.persistSave();
+  });
+  await page.close();
+  page = await startGame(browser, url, '?scene=Merge');
+  const seen = await page.evaluate(() => ({
+    files: FS.readdir('/save'),
+    log: window.brisktide.err.join('\n'),
+  }));
+  await page.close();
+  const aside = seen.files.filter((f) => f.startsWith('save.db.damaged-'));
+  check(aside.length === 1, `the save folder holds ${seen.files.join(', ')}`);
+  check(/is not a save/.test(seen.log), 'nothing said the save was damaged');
+  return aside[0];
+};
+
 // One game per save: a second tab of the page refuses to start and says why.
 tests.secondTab = async ({ browser, url }) => {
   const first = await startGame(browser, url, '?scene=Merge');
