@@ -45,4 +45,3 @@ set(BRISKTIDE_ASSETS_PATH "/assets")
 # <coroutine> under its standard name (web/include/coroutine).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/include")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_compile_options(-Wno-dollar-in-identifier-extension)  # the page script blocks (EM_ASM) name arguments $0, $1

@@ -32,3 +32,6 @@ set_property(TARGET brisktide APPEND PROPERTY LINK_DEPENDS
 # Repacked when an asset changes.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET brisktide APPEND PROPERTY LINK_DEPENDS ${web_assets})
+# Page script blocks (EM_ASM, EM_JS) name their arguments $0, $1...
+set_source_files_properties(src/app/WebHost.cpp src/render/WebAudioDevice.cpp PROPERTIES
+  COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)

@@ -238,7 +238,7 @@ const run = promisify(execFile);
 
 // The page and the window draw the same scene alike: the merge scene and a fight.
 async function sceneShot(browser, url, scene) {
-  const native = path.join(root, process.env.BRISKTIDE_BUILD_DIR || 'build', 'brisktide');
+  const native = path.join(path.resolve(root, process.env.BRISKTIDE_BUILD_DIR || 'build'), 'brisktide');
   const dir = await mkdtemp(path.join(tmpdir(), 'brisktide-shot-'));
   try {
     const shot = path.join(dir, 'window.png');
