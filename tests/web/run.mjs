@@ -46,12 +46,10 @@ function check(condition, message) {
 
 const tests = {};
 
-// The console scripts of the board, the economy, the tutorial and the fight print in the
-// page exactly what they print on the desktop.
+// Every e2e console script (the board, the economy, the tutorial, the fight and the rest)
+// prints in the page exactly what it prints on the desktop.
 tests.e2e = async ({ browser, url }) => {
-  const names = (await readdir(e2e))
-    .filter((f) => /^(merge|economy|tutorial|fight)_.*\.console$/.test(f))
-    .sort();
+  const names = (await readdir(e2e)).filter((f) => f.endsWith('.console')).sort();
   const failed = [];
   for (const file of names) {
     const script = path.join(e2e, file);
