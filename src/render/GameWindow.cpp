@@ -13,6 +13,8 @@ namespace {
 
 constexpr float kLogicalWidth = 1080, kLogicalHeight = 1920;
 
+#ifndef __EMSCRIPTEN__
+
 // A remembered position is used only while its title bar is still on a connected display.
 bool OnSomeDisplay(int x, int y) {
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -25,7 +27,11 @@ bool OnSomeDisplay(int x, int y) {
     return false;
 }
 
+#endif  // __EMSCRIPTEN__
+
 }  // namespace
+
+#ifndef __EMSCRIPTEN__
 
 GameWindow::~GameWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -90,6 +96,8 @@ Vector2 GameWindow::DrawableSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+#endif  // __EMSCRIPTEN__
+
 Rect GameWindow::Letterbox(float width, float height) {
     float scale = std::min(width / kLogicalWidth, height / kLogicalHeight);
     float w = std::max(1.0f, std::floor(kLogicalWidth * scale + 0.5f));
@@ -97,6 +105,7 @@ Rect GameWindow::Letterbox(float width, float height) {
     return {std::floor((width - w) / 2), std::floor((height - h) / 2), w, h};
 }
 
+#ifndef __EMSCRIPTEN__
 Rect GameWindow::Viewport() const {
     Vector2 size = DrawableSize();
     return Letterbox(size.x, size.y);
@@ -151,5 +160,7 @@ int GameWindow::RefreshRate() const {
 void GameWindow::Swap() {
     SDL_GL_SwapWindow(window_);
 }
+
+#endif  // __EMSCRIPTEN__
 
 }  // namespace bt

@@ -3,7 +3,13 @@
 // offscreen driver all work). Portrait, resizable; the logical 1080 x 1920 screen is
 // letterboxed inside the drawable area, never stretched.
 
+#ifdef __EMSCRIPTEN__
+// A page has no SDL window: only the letterbox arithmetic is built there.
+struct SDL_Window;
+using SDL_GLContext = void*;
+#else
 #include <SDL2/SDL.h>
+#endif
 
 #include <optional>
 #include <string>

@@ -2,14 +2,31 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <string>
+
 namespace bt {
 
 namespace {
 
+// The one version line of every shader: GLSL 3.30 on the desktop, GLSL ES 3.00 (WebGL 2)
+// in a browser, where floats and samplers also need a stated precision.
+#ifdef __EMSCRIPTEN__
+constexpr std::string_view kVersionLine =
+    "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+#else
+constexpr std::string_view kVersionLine = "#version 330 core\n";
+#endif
+
 GLuint Compile(GLenum kind, std::string_view source, std::string& error) {
+    // A source that still names its own version has it replaced.
+    if (source.rfind("#version", 0) == 0) {
+        size_t end = source.find('\n');
+        source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
+    }
+    std::string full = std::string(kVersionLine) + std::string(source);
     GLuint shader = glCreateShader(kind);
-    const char* text = source.data();
-    auto length = static_cast<GLint>(source.size());
+    const char* text = full.data();
+    auto length = static_cast<GLint>(full.size());
     glShaderSource(shader, 1, &text, &length);
     glCompileShader(shader);
     GLint ok = 0;

@@ -25,7 +25,7 @@ namespace bt {
 
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
+constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -57,8 +57,7 @@ void main() {
 
 // Hemisphere light (sky above, ground below), one warm sun and a faint rim that keeps shapes
 // readable against the board.
-constexpr const char* kFragment = R"(#version 330 core
-precision mediump float;
+constexpr const char* kFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;

@@ -1,7 +1,12 @@
 #include "render/TextCache.h"
 
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "platform/services/Log.h"
 #include "render/FontSettings.h"
@@ -16,20 +21,58 @@ constexpr int kAtlasSize = 2048;
 constexpr int kPadding = 1;
 constexpr std::uint64_t kKeepFrames = 180;
 
+// The atlas holds one coverage channel, read as white with that alpha. The desktop keeps it
+// as one red byte a pixel read through a swizzle; WebGL 2 has no swizzles, so there it is
+// luminance (always white) and alpha, two bytes a pixel.
+#ifdef __EMSCRIPTEN__
+constexpr GLint kAtlasInternal = GL_LUMINANCE_ALPHA;
+constexpr GLenum kAtlasFormat = GL_LUMINANCE_ALPHA;
+#else
+constexpr GLint kAtlasInternal = GL_R8;
+constexpr GLenum kAtlasFormat = GL_RED;
+#endif
+
+void UploadCoverage(int x, int y, int width, int height, const unsigned char* coverage) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    std::vector<unsigned char> pairs(static_cast<size_t>(width) * height * 2, 255);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) pairs[i * 2 + 1] = coverage[i];
+    coverage = pairs.data();
+#endif
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, kAtlasFormat, GL_UNSIGNED_BYTE, coverage);
+}
+
 }  // namespace
 
 TextCache::TextCache() {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
-        return;
+    // The display face falls back to the text face's bold cut where it is not installed.
+    const char* files[2][2] = {{kRegular, nullptr}, {kBold, FontSettings::kDisplayFallback}};
+    for (int i = 0; i < 2; ++i) {
+        for (const char* file : files[i]) {
+            if (!file) break;
+            std::ifstream in(file, std::ios::binary);
+            auto face = std::make_unique<Face>();
+            face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (face->data.empty() ||
+                !stbtt_InitFont(&face->info, face->data.data(),
+                                stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
+                Log::Error(std::string("text: cannot read the font ") + file);
+                continue;
+            }
+            faces_[i] = std::move(face);
+            break;
+        }
     }
+    if (!faces_[0]) return;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     // One coverage channel, read as white with that alpha.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, kAtlasInternal, kAtlasSize, kAtlasSize, 0, kAtlasFormat,
+                 GL_UNSIGNED_BYTE, nullptr);
+#ifndef __EMSCRIPTEN__
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -40,9 +83,6 @@ TextCache::TextCache() {
 
 TextCache::~TextCache() {
     if (texture_) glDeleteTextures(1, &texture_);
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
-    }
 }
 
 void TextCache::ResetAtlas() {
@@ -50,9 +90,7 @@ void TextCache::ResetAtlas() {
     // The white patch that plain rectangles sample, in the first corner.
     for (int y = 0; y < 8; ++y) std::fill_n(&clear[static_cast<size_t>(y) * kAtlasSize], 8, 255);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
-                    clear.data());
+    UploadCoverage(0, 0, kAtlasSize, kAtlasSize, clear.data());
     float centre = 4.0f / kAtlasSize;
     whiteUv_ = {centre, centre, centre, centre};
     glyphs_.clear();
@@ -77,60 +115,60 @@ bool TextCache::Place(int width, int height, int& x, int& y) {
     return true;
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+const TextCache::Font* TextCache::FontOf(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
     auto found = fonts_.find(key);
-    if (found != fonts_.end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
-    if (!font && bold) font = TTF_OpenFont(FontSettings::kDisplayFallback, pixelSize);
-    if (!font) Log::Error(std::string("text: cannot open the DejaVu font: ") + TTF_GetError());
-    fonts_.emplace(key, font);
-    return font;
+    if (found != fonts_.end()) return &found->second;
+    const Face* face = faces_[bold ? 1 : 0] ? faces_[bold ? 1 : 0].get() : faces_[0].get();
+    if (!face) return nullptr;
+    // The size is the em square in pixels, as a point size at 72 dpi.
+    Font font;
+    font.face = &face->info;
+    font.scale = stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(pixelSize));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &gap);
+    font.ascent = static_cast<int>(std::ceil(ascent * font.scale));
+    font.lineSkip = static_cast<int>(std::lround((ascent - descent + gap) * font.scale));
+    return &fonts_.emplace(key, font).first->second;
 }
 
-const TextCache::Glyph* TextCache::GlyphOf(TTF_Font* font, char32_t c, int pixelSize, bool bold) {
+int TextCache::Kerning(const Font& font, char32_t a, char32_t b) {
+    return static_cast<int>(std::lround(
+        stbtt_GetCodepointKernAdvance(font.face, static_cast<int>(a), static_cast<int>(b)) * font.scale));
+}
+
+const TextCache::Glyph* TextCache::GlyphOf(const Font& font, char32_t c, int pixelSize, bool bold) {
     auto key = std::make_tuple(c, pixelSize, bold);
     auto found = glyphs_.find(key);
     if (found != glyphs_.end()) return &found->second;
 
+    int index = stbtt_FindGlyphIndex(font.face, static_cast<int>(c));
+    if (index == 0 && c != 0) index = stbtt_FindGlyphIndex(font.face, 0xFFFD);  // a box shows
     Glyph glyph;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minX, &maxX, &minY, &maxY, &advance) !=
-        0) {
-        return nullptr;
-    }
-    glyph.advance = advance;
-    if (c != U' ' && c != U'\t') {
-        SDL_Surface* surface =
-            TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), {255, 255, 255, 255});
-        if (surface) {
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(surface);
-            if (rgba) {
-                int x = 0, y = 0;
-                if (!Place(rgba->w, rgba->h, x, y)) {
-                    // Full: start over; labels lay themselves out again as they are drawn.
-                    ResetAtlas();
-                    Place(rgba->w, rgba->h, x, y);
-                }
-                std::vector<unsigned char> alpha(static_cast<size_t>(rgba->w) * rgba->h);
-                for (int row = 0; row < rgba->h; ++row) {
-                    const auto* src =
-                        static_cast<const unsigned char*>(rgba->pixels) + static_cast<ptrdiff_t>(row) * rgba->pitch;
-                    for (int col = 0; col < rgba->w; ++col)
-                        alpha[row * rgba->w + col] = src[col * 4 + 3];
-                }
-                glBindTexture(GL_TEXTURE_2D, texture_);
-                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rgba->w, rgba->h, GL_RED, GL_UNSIGNED_BYTE,
-                                alpha.data());
-                glyph.width = rgba->w;
-                glyph.height = rgba->h;
-                float s = 1.0f / kAtlasSize;
-                glyph.uv = {x * s, y * s, (x + rgba->w) * s, (y + rgba->h) * s};
-                SDL_FreeSurface(rgba);
-            }
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(font.face, index, &advance, &bearing);
+    glyph.advance = static_cast<int>(std::lround(advance * font.scale));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(font.face, index, font.scale, font.scale, &x0, &y0, &x1, &y1);
+    int width = x1 - x0, height = y1 - y0;
+    if (c != U' ' && c != U'\t' && width > 0 && height > 0) {
+        int x = 0, y = 0;
+        if (!Place(width, height, x, y)) {
+            // Full: start over; labels lay themselves out again as they are drawn.
+            ResetAtlas();
+            Place(width, height, x, y);
         }
+        std::vector<unsigned char> coverage(static_cast<size_t>(width) * height);
+        stbtt_MakeGlyphBitmap(font.face, coverage.data(), width, height, width, font.scale,
+                              font.scale, index);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        UploadCoverage(x, y, width, height, coverage.data());
+        glyph.width = width;
+        glyph.height = height;
+        glyph.left = x0;
+        glyph.top = font.ascent + y0;
+        float s = 1.0f / kAtlasSize;
+        glyph.uv = {x * s, y * s, (x + width) * s, (y + height) * s};
     }
     return &glyphs_.emplace(key, glyph).first->second;
 }
@@ -184,10 +222,11 @@ std::string TextCache::StripMarkup(const std::string& text) {
 TextCache::Layout TextCache::Build(const std::string& text, int pixelSize, int wrapWidth,
                                    Align align, bool bold) {
     Layout layout;
-    TTF_Font* font = Font(pixelSize, bold);
-    if (!font) return layout;
+    const Font* fontOf = FontOf(pixelSize, bold);
+    if (!fontOf) return layout;
+    const Font& font = *fontOf;
     std::vector<char32_t> chars = DecodeUtf8(text);
-    int lineSkip = TTF_FontLineSkip(font);
+    int lineSkip = font.lineSkip;
 
     // Greedy lines: break at the last space that fits, or inside a word longer than the line.
     struct Line {
@@ -197,9 +236,7 @@ TextCache::Layout TextCache::Build(const std::string& text, int pixelSize, int w
     std::vector<Line> lines;
     auto advanceOf = [&](size_t i) {
         const Glyph* g = GlyphOf(font, chars[i], pixelSize, bold);
-        int kern = i > 0 ? TTF_GetFontKerningSizeGlyphs32(font, static_cast<Uint32>(chars[i - 1]),
-                                                          static_cast<Uint32>(chars[i]))
-                         : 0;
+        int kern = i > 0 ? Kerning(font, chars[i - 1], chars[i]) : 0;
         return (g ? g->advance : 0) + kern;
     };
     size_t start = 0;
@@ -240,13 +277,12 @@ TextCache::Layout TextCache::Build(const std::string& text, int pixelSize, int w
                                            : layout.width - line.width;
         for (size_t i = line.begin; i < line.end; ++i) {
             if (i > line.begin) {
-                pen += TTF_GetFontKerningSizeGlyphs32(font, static_cast<Uint32>(chars[i - 1]),
-                                                      static_cast<Uint32>(chars[i]));
+                pen += Kerning(font, chars[i - 1], chars[i]);
             }
             const Glyph* g = GlyphOf(font, chars[i], pixelSize, bold);
             if (!g) continue;
             if (g->width > 0) {
-                layout.glyphs.push_back({static_cast<float>(pen), static_cast<float>(top),
+                layout.glyphs.push_back({static_cast<float>(pen + g->left), static_cast<float>(top + g->top),
                                          static_cast<float>(g->width),
                                          static_cast<float>(g->height), g->uv});
             }

@@ -1,5 +1,5 @@
 #pragma once
-// Text for the interface, from SDL2_ttf with the DejaVu fonts. Glyphs are rasterised once per
+// Text for the interface, rasterised with stb_truetype from the DejaVu fonts. Glyphs are rasterised once per
 // size into one atlas texture, and labels are laid out from them (wrapping, alignment,
 // kerning) and cached, so every label of a canvas (and its plain rectangles, from a white
 // patch of the same atlas) draws in one batch: a software rasteriser pays per draw call, not
@@ -7,10 +7,11 @@
 
 #include <epoxy/gl.h>
 
-#include <SDL2/SDL_ttf.h>
+#include <stb/stb_truetype.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -57,11 +58,24 @@ class TextCache {
   private:
     struct Glyph {
         Vector4 uv;
-        int width = 0, height = 0;  // of the rasterised cell
+        int width = 0, height = 0;  // of the rasterised bitmap
+        int left = 0, top = 0;      // of the bitmap from the pen, y down from the line's top
         int advance = 0;
     };
-    TTF_Font* Font(int pixelSize, bool bold);
-    const Glyph* GlyphOf(TTF_Font* font, char32_t c, int pixelSize, bool bold);
+    // A face at one size: the font file's data, its metrics scaled to the size.
+    struct Font {
+        const stbtt_fontinfo* face = nullptr;
+        float scale = 0;
+        int ascent = 0;    // pixels above the baseline
+        int lineSkip = 0;  // pixels from one line's top to the next
+    };
+    struct Face {
+        std::vector<unsigned char> data;
+        stbtt_fontinfo info{};
+    };
+    const Font* FontOf(int pixelSize, bool bold);
+    const Glyph* GlyphOf(const Font& font, char32_t c, int pixelSize, bool bold);
+    [[nodiscard]] static int Kerning(const Font& font, char32_t a, char32_t b);
     bool Place(int width, int height, int& x, int& y);
     void ResetAtlas();
     Layout Build(const std::string& text, int pixelSize, int wrapWidth, Align align, bool bold);
@@ -74,7 +88,8 @@ class TextCache {
     };
     std::map<Key, Entry> layouts_;
     std::map<std::tuple<char32_t, int, bool>, Glyph> glyphs_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::unique_ptr<Face> faces_[2];  // regular, bold; null when the file cannot be read
+    std::map<std::pair<int, bool>, Font> fonts_;
     GLuint texture_ = 0;
     Vector4 whiteUv_{0, 0, 0, 0};
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;

@@ -1,13 +1,19 @@
 #include "render/TextureCache.h"
 
-#include <SDL2/SDL_image.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/runtime/Assets.h"
+#include "platform/services/Log.h"
 
 namespace bt {
 
@@ -58,17 +64,17 @@ TextureCache::~TextureCache() {
 GLuint TextureCache::LoadPng(std::string_view folder, std::string_view name) {
     auto path = Assets::PathOf(folder, name, ".png");
     if (!path || !std::filesystem::exists(*path)) return 0;
-    GLuint id = 0;
-    if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(loaded);
-        if (rgba) {
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-            id = Upload(static_cast<const unsigned char*>(rgba->pixels), rgba->w, rgba->h);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            SDL_FreeSurface(rgba);
-        }
+    std::ifstream in(*path, std::ios::binary);
+    std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgba = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width,
+                                                &height, &channels, 4);
+    if (!rgba) {
+        Log::Warning("texture " + path->string() + ": not a readable PNG (" + stbi_failure_reason() + ")");
+        return 0;
     }
+    GLuint id = Upload(rgba, width, height);
+    stbi_image_free(rgba);
     return id;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/services/Application.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -35,6 +36,9 @@ AppState& State() {
 }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // a browser page always shows
+#endif
     for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* v = std::getenv(var);
         if (v != nullptr && *v != '\0') return true;
@@ -42,6 +46,7 @@ bool HasDisplay() {
     return false;
 }
 
+#ifndef __EMSCRIPTEN__
 // Starts xdg-open with the address as its only argument and reaps it on a detached thread.
 bool SpawnXdgOpen(const std::string& url) {
     posix_spawn_file_actions_t actions;
@@ -65,6 +70,7 @@ bool SpawnXdgOpen(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 // Printable form of a rejected address for the log: control bytes become '?'.
 std::string Printable(std::string_view text) {
@@ -134,7 +140,11 @@ bool Application::OpenURL(std::string_view url) {
     if (s.headless || !HasDisplay()) return true;
     ++s.openerCalls;
     if (s.opener) return s.opener(s.lastUrl);
+#ifdef __EMSCRIPTEN__
+    return false;  // a page opens addresses through the opener its host sets
+#else
     return SpawnXdgOpen(s.lastUrl);
+#endif
 }
 
 const std::string& Application::LastOpenedURL() {

@@ -64,7 +64,7 @@ std::string FixedAscii(double value, int decimals) {
     if (longer.back() == '5') {
         auto [fullEnd, ec2] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
                                             std::chars_format::fixed, 1100);
-        std::string_view full(buf.data(), fullEnd);
+        std::string_view full(buf.data(), static_cast<size_t>(fullEnd - buf.data()));
         size_t point = full.find('.');
         std::string_view tail = full.substr(point + 1 + decimals + 1);
         if (std::all_of(tail.begin(), tail.end(), [](char c) { return c == '0'; })) {
@@ -186,7 +186,7 @@ std::string NumberFormat::FormatRoundTrip(double value, const Culture& culture) 
     std::array<char, 64> buf{};
     auto [end, ec] =
         std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
-    std::string_view sci(buf.data(), end);  // "-1.2345e+03", shortest digits
+    std::string_view sci(buf.data(), static_cast<size_t>(end - buf.data()));  // "-1.2345e+03", shortest digits
     bool negative = sci.front() == '-';
     if (negative) sci.remove_prefix(1);
     size_t e = sci.find('e');

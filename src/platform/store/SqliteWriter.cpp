@@ -119,7 +119,7 @@ SqliteWriter::SqliteWriter(std::filesystem::path file, std::vector<PrefsRow>& lo
     figures_.connected = db_ != nullptr;
     figures_.failing = failing_;
     figures_.neverWrites = neverWrite_;
-    thread_ = std::thread([this] { Run(); });
+    if constexpr (kWriterThread) thread_ = std::thread([this] { Run(); });
 }
 
 SqliteWriter::~SqliteWriter() {
@@ -128,7 +128,7 @@ SqliteWriter::~SqliteWriter() {
         stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     if (!pending_.empty()) {
         Log::Error("save file " + file_.string() + ": " + std::to_string(pending_.size()) +
                    " changed values could not be saved");
@@ -138,11 +138,15 @@ SqliteWriter::~SqliteWriter() {
 
 void SqliteWriter::Submit(std::vector<PrefsRow> batch, bool checkpoint) {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         queue_.push_back(std::move(batch));
         checkpointAsked_ = checkpointAsked_ || checkpoint;
         ++submitted_;
         ++figures_.batchesSubmitted;
+        if constexpr (!kWriterThread) {
+            WriteQueued(lock);  // no thread to hand it to: the commit lands on the main loop
+            return;
+        }
     }
     wake_.notify_one();
 }
@@ -199,6 +203,13 @@ SqliteWriter::Outcome SqliteWriter::TryConnect(std::vector<PrefsRow>* loaded, st
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if constexpr (!kWriterThread) {
+        // Without shared memory the WAL index lives in the connection's own heap, which
+        // needs the file held exclusively (one game per save holds anyway);
+        // set before the first read, so a WAL left by the last run is opened this way too.
+        rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
 
     // Only reads until the file is known to be ours: a foreign file is kept as it was.
     // The schema must be exactly ours: the table `prefs` with its three columns and the index
@@ -322,6 +333,12 @@ void SqliteWriter::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, and everything is tried
+        WriteQueued(lock);
+    }
+}
+
+void SqliteWriter::WriteQueued(std::unique_lock<std::mutex>& lock) {
+    {
         std::vector<std::vector<PrefsRow>> batches;
         batches.swap(queue_);
         bool checkpoint = checkpointAsked_;

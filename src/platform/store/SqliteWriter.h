@@ -25,6 +25,13 @@ struct sqlite3_stmt;
 
 namespace bt {
 
+// A browser page without threads writes each batch as it is handed over, on the main loop.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kWriterThread = false;
+#else
+inline constexpr bool kWriterThread = true;
+#endif
+
 class SqliteWriter {
   public:
     // Opens FILE on the calling thread and reads every valid row into `loaded` (key order).
@@ -67,6 +74,7 @@ class SqliteWriter {
     void Disconnect();
     // writing (writer thread)
     void Run();
+    void WriteQueued(std::unique_lock<std::mutex>& lock);  // takes the queue, writes, reports
     bool WritePending(std::string& error);
     void MaybeCheckpoint(bool asked);
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);

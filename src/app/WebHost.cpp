@@ -1,0 +1,209 @@
+#include "app/WebHost.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Console.h"
+#include "app/GameSession.h"
+#include "platform/runtime/Assets.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/input/InputState.h"
+#include "render/FrameRenderer.h"
+#include "render/WebAudioDevice.h"
+#include "render/WebInput.h"
+#include "platform/audio/AudioSystem.h"
+
+namespace bt {
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // a tab left in the background is not game time
+constexpr const char* kCanvas = "#game";
+
+struct WebRun {
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<Console> console;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+    std::unique_ptr<FrameRenderer> renderer;  // null without WebGL 2: the game runs undrawn
+    std::unique_ptr<WebInput> input;
+    double lastMs = 0;
+    std::uint64_t savedBatches = 0;  // batches in the file when the page last copied it out
+    int consoleLines = 0;
+    bool hidden = false;
+    bool shownFirstFrame = false;
+    double busyMs = 0;  // time spent in frames since the page last asked
+    int busyFrames = 0;
+};
+WebRun* gRun = nullptr;
+
+// The page copies the save folder to IndexedDB whenever the file has taken a new commit.
+void PersistIfWritten() {
+    auto figures = gRun->session->store().GetFigures();
+    if (figures.batchesWritten == gRun->savedBatches) return;
+    gRun->savedBatches = figures.batchesWritten;
+    EM_ASM(if (Module.persistSave) Module.persistSave(););
+}
+
+// Pause and quit in a browser: the page may be frozen or gone right after, so the commit
+// lands now rather than at the next frame's end.
+void CommitNow() {
+    gRun->session->store().CommitNow();
+    gRun->session->store().Flush();
+    PersistIfWritten();
+}
+
+void StopRun() {
+    emscripten_cancel_main_loop();
+    gRun->session->Quit();
+    PersistIfWritten();
+    EM_ASM(if (Module.onGameQuit) Module.onGameQuit(););
+}
+
+void Frame() {
+    if (gRun->session->HasQuit()) return;
+    double now = emscripten_get_now();
+    float dt = static_cast<float>((now - gRun->lastMs) / 1000.0);
+    gRun->lastMs = now;
+    gRun->session->Frame(std::clamp(dt, 0.0f, kLongestFrame));
+    gRun->busyMs += emscripten_get_now() - now;
+    ++gRun->busyFrames;
+    if (!gRun->shownFirstFrame) {
+        gRun->shownFirstFrame = true;
+        EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    }
+    PersistIfWritten();
+    if (Application::QuitRequested()) StopRun();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (!gRun || gRun->session->HasQuit()) return EM_FALSE;
+    bool hidden = event->hidden != 0;
+    if (hidden == gRun->hidden) return EM_FALSE;
+    gRun->hidden = hidden;
+    gRun->session->world().ApplicationPause(hidden);
+    if (hidden) CommitNow();
+    gRun->lastMs = emscripten_get_now();  // the hidden time is not one long frame
+    return EM_FALSE;
+}
+
+// The canvas's backing store follows its shown size (times the screen's pixel ratio).
+void FitCanvas(int& width, int& height) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int wantWidth = std::max(1, static_cast<int>(cssWidth * ratio + 0.5));
+    int wantHeight = std::max(1, static_cast<int>(cssHeight * ratio + 0.5));
+    emscripten_get_canvas_element_size(kCanvas, &width, &height);
+    if (width != wantWidth || height != wantHeight) {
+        emscripten_set_canvas_element_size(kCanvas, wantWidth, wantHeight);
+        width = wantWidth;
+        height = wantHeight;
+    }
+}
+
+void Draw(float) {
+    if (!gRun->renderer) return;
+    int width = 0, height = 0;
+    FitCanvas(width, height);
+    gRun->renderer->Render(gRun->session->world(), width, height);
+}
+
+// WebGL 2 on the page's canvas; false (logged) when the browser has none.
+bool OpenRenderer() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.antialias = EM_FALSE;
+    attributes.preserveDrawingBuffer = EM_TRUE;  // a screenshot reads the last frame
+    gRun->gl = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (gRun->gl <= 0) {
+        Log::Error("web: this browser gives no WebGL 2 context; the game runs without drawing");
+        return false;
+    }
+    emscripten_webgl_make_context_current(gRun->gl);
+    auto renderer = std::make_unique<FrameRenderer>();
+    if (!renderer->ok()) {
+        Log::Error("web: the shaders did not build on this browser's WebGL 2");
+        return false;
+    }
+    gRun->renderer = std::move(renderer);
+    return true;
+}
+
+std::string StartScene(const HostOptions& options) {
+    if (options.scene) return *options.scene;
+    auto boot = Assets::PathOf("scenes", "Boot", ".json");
+    return boot && std::filesystem::exists(*boot) ? "Boot" : "Merge";
+}
+
+}  // namespace
+
+int RunWeb(const HostOptions& options) {
+    auto run = std::make_unique<WebRun>();
+    run->session = std::make_unique<GameSession>(options);
+    if (!run->session->ok()) return 2;
+    run->console = std::make_unique<Console>(*run->session);
+    gRun = run.release();  // lives as long as the page
+    // An address opens in a new tab, cut off from this page (which then learns nothing back).
+    Application::SetOpener([](const std::string& url) {
+        EM_ASM(window.open(UTF8ToString($0), '_blank', 'noopener'), url.c_str());
+        return true;
+    });
+
+    if (OpenRenderer()) gRun->session->SetAfterFrame(Draw);
+    gRun->input = std::make_unique<WebInput>(kCanvas, gRun->session->world().Service<InputState>());
+    gRun->session->world().Service<AudioSystem>().SetDevice(std::make_unique<WebAudioDevice>());
+
+    std::string error;
+    if (!gRun->console->RunLine("scene " + StartScene(options), error)) {
+        Log::Error(error);
+        if (gRun->session->world().scenes().empty()) return 1;
+    }
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    gRun->lastMs = emscripten_get_now();
+    // The loop outlives main: the page keeps running it on its animation frames.
+    emscripten_set_main_loop(Frame, 0, 0);
+    return 0;
+}
+
+}  // namespace bt
+
+// --- called by the page's script
+
+extern "C" {
+
+// One console line on the live game; its answers go to the page's standard output.
+// Returns 1 when the line succeeded.
+EMSCRIPTEN_KEEPALIVE int brisktide_console_line(const char* line) {
+    if (!bt::gRun || bt::gRun->session->HasQuit()) return 0;
+    bool ok = bt::gRun->console->Execute(line, ++bt::gRun->consoleLines);
+    bt::PersistIfWritten();
+    return ok ? 1 : 0;
+}
+
+// The mean time of the page's frames since the last call, in milliseconds (0: none ran).
+EMSCRIPTEN_KEEPALIVE double brisktide_frame_ms() {
+    if (!bt::gRun || bt::gRun->busyFrames == 0) return 0;
+    double mean = bt::gRun->busyMs / bt::gRun->busyFrames;
+    bt::gRun->busyMs = 0;
+    bt::gRun->busyFrames = 0;
+    return mean;
+}
+
+// The page is being left (pagehide): the last commit, now.
+EMSCRIPTEN_KEEPALIVE void brisktide_page_leaving() {
+    if (!bt::gRun || bt::gRun->session->HasQuit()) return;
+    bt::CommitNow();
+}
+
+}  // extern "C"

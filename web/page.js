@@ -1,0 +1,139 @@
+// The page around the game: its save folder kept in IndexedDB, one game per save across tabs,
+// the start of the game or of a console run, and what the tests call.
+(function () {
+  'use strict';
+  const page = (window.brisktide = { out: [], err: [], started: false });
+  let runtimeReady;
+  const ready = new Promise((resolve) => (runtimeReady = resolve));
+
+  Module.canvas = document.getElementById('game');
+  Module.print = (text) => page.out.push(text);
+  Module.printErr = (text) => {
+    page.err.push(text);
+    console.warn(text);
+  };
+  // A console run takes the caller's culture variables, as the desktop game does
+  // (set before the page loads, since the game reads them as it starts).
+  // (Appended: the packed assets wait in the same list.)
+  Module.preRun = (Module.preRun || []).concat([() => Object.assign(ENV, window.brisktideEnvironment || {})]);
+  Module.onFirstFrame = () => (page.firstFrameAt = performance.now());
+  Module.onRuntimeInitialized = () => {
+    page.runtimeUp = true;
+    runtimeReady();
+  };
+
+  function notice(text) {
+    const box = document.getElementById('notice');
+    box.textContent = text;
+    box.style.display = 'flex';
+  }
+
+  // --- the save folder, copied to IndexedDB one copy at a time
+  let copying = null;
+  let copyAgain = false;
+  function copyOnce() {
+    return new Promise((resolve) => {
+      FS.syncfs(false, (error) => {
+        if (error) console.warn('save: cannot store the save folder in the browser: ' + error);
+        resolve();
+      });
+    });
+  }
+  Module.persistSave = function () {
+    if (copying) {
+      copyAgain = true;
+      return copying;
+    }
+    copying = (async () => {
+      do {
+        copyAgain = false;
+        await copyOnce();
+      } while (copyAgain);
+      copying = null;
+    })();
+    return copying;
+  };
+  page.saved = () => copying || Promise.resolve();
+
+  async function mountSave(dir) {
+    FS.mkdirTree(dir);
+    FS.mount(IDBFS, {}, dir);
+    await new Promise((resolve, reject) =>
+      FS.syncfs(true, (error) => (error ? reject(error) : resolve())));
+  }
+
+  // One game per save: the lock is held for as long as the page lives.
+  function holdSave(dir) {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request('brisktide save ' + dir, { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        return lock ? new Promise(() => {}) : undefined;
+      });
+    });
+  }
+
+  function saveDirOf(args) {
+    const at = args.indexOf('--save-dir');
+    return at >= 0 && at + 1 < args.length ? args[at + 1] : null;
+  }
+
+  // Everything before the game runs: the runtime, the save's lock and folder.
+  async function prepare(args) {
+    await ready;
+    let dir = saveDirOf(args);
+    if (!dir) {
+      dir = '/save';
+      args = ['--save-dir', dir].concat(args);
+    }
+    if (!(await holdSave(dir))) {
+      const text = 'Brisktide is already open in another tab. Close it there to play here.';
+      notice(text);
+      Module.printErr('brisktide: ' + text);
+      return null;
+    }
+    await mountSave(dir);
+    return args;
+  }
+
+  // A console run, as the desktop's `brisktide --headless`: FILES are written into the page's
+  // file system at their own paths first. Resolves once the save is stored.
+  page.runConsole = async function (args, files) {
+    await ready;
+    // (No destructuring here: the toolchain's script minifier mangles it.)
+    for (const path of Object.keys(files || {})) {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
+      FS.writeFile(path, files[path]);
+    }
+    const full = await prepare(args);
+    if (!full) return 3;
+    page.started = true;
+    const code = Module.callMain(full);
+    await page.saved();
+    return code;
+  };
+
+  // One console line on the running game; true when it succeeded.
+  page.consoleLine = function (line) {
+    const ok = Module.ccall('brisktide_console_line', 'number', ['string'], [line]) === 1;
+    return ok;
+  };
+
+  // The game itself: flags from the address (?scene=Merge&seed=1), unless a test runs the
+  // console instead (?console).
+  const flags = ['scene', 'seed', 'clock', 'culture'];
+  async function startGame() {
+    const query = new URLSearchParams(location.search);
+    if (query.has('console')) return;
+    const args = [];
+    for (const name of flags) if (query.has(name)) args.push('--' + name, query.get(name));
+    const full = await prepare(args);
+    if (!full) return;
+    page.started = true;
+    Module.callMain(full);
+  }
+  window.addEventListener('pagehide', () => {
+    if (page.started && Module._brisktide_page_leaving) Module._brisktide_page_leaving();
+  });
+  startGame();
+})();
