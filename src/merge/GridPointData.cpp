@@ -143,15 +143,14 @@ void GridPointData::RestorePart() {
 
 void GridPointData::OnEnable() {
     Ref<GridPointData> self(this);
-    interShowingSubscription_ = BoardServices::SubscribeInterShowing([self] {
+    interShowing_ = BoardServices::ConnectInterShowing([self] {
         if (GridPointData* cell = self.Get())
             cell->characterPlacedHereForTutorial = cell->characterPlacedHere;
     });
 }
 
 void GridPointData::OnDisable() {
-    BoardServices::UnsubscribeInterShowing(interShowingSubscription_);
-    interShowingSubscription_ = 0;
+    interShowing_.Reset();
 }
 
 void GridPointData::Update() {

@@ -13,7 +13,7 @@
 
 #include "platform/racing/RaceEntity.h"
 #include "platform/racing/RaceHost.h"
-#include "platform/racing/Signal.h"
+#include "platform/signal/Signal.h"
 #include "platform/runtime/Ref.h"
 
 namespace bt {
@@ -80,6 +80,7 @@ public:
 private:
     [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName);
     Ref<GameObject> countdown_;
+    SignalConnection endGame_;  // on its own OnEndGameAction
 };
 
 }  // namespace bt

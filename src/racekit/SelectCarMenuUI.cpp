@@ -59,23 +59,23 @@ int SelectCarMenuUI::CurrentCarIndex() const {
 void SelectCarMenuUI::Awake() {
     Ref<SelectCarMenuUI> self(this);
     if (Button* next = SetNextCarButton.Get())
-        next->AddListener([self] {
+        KeepConnection(next->AddListener([self] {
             if (self) self->NextCar();
-        });
+        }));
     if (Button* prev = SetPrevCarButton.Get())
-        prev->AddListener([self] {
+        KeepConnection(prev->AddListener([self] {
             if (self) self->PrevCar();
-        });
+        }));
     auto cars = AvailableCars();
     if (!cars.empty()) SelectCar(cars.front());
     if (Button* b = SelectParamsPanelButton.Get())
-        b->AddListener([self] {
+        KeepConnection(b->AddListener([self] {
             if (self) self->OnSelectParamsPanel();
-        });
+        }));
     if (Button* b = SelectColorPanelButton.Get())
-        b->AddListener([self] {
+        KeepConnection(b->AddListener([self] {
             if (self) self->OnSelectColorPanel();
-        });
+        }));
     WindowWithShopLogic::Awake();
 }
 
