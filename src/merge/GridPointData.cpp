@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/visual/JiggleBone.h"
 #include "platform/visual/MeshRenderer.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 namespace {
@@ -34,7 +35,7 @@ constexpr float kMergeGrowSeconds = 0.3f;
 constexpr float kMergeGrowScale = 1.2f;
 constexpr float kMergedSettleSeconds = 0.3f;
 constexpr float kMergedStartScale = 0.5f;
-constexpr int kMergeTutorialStep = 6;
+constexpr int kMergeTutorialStep = TutorialSteps::kMerge;
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get(); o && o->activeSelf() != shown) o->SetActive(shown);

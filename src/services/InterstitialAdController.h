@@ -31,7 +31,7 @@ public:
     void ShowInterstitialAdWithTimer();
     void ShowInterstitialAd();
     void ShowInterstitialAdWithDelay();
-    [[nodiscard]] float RemoteInterstitialTimer() const;  // "RemoteInterstitialTimer", default -1
+    [[nodiscard]] float RemoteInterstitialTimer() const;  // FBAnalytics's key
     // Interstitials are on: a remote interval of 0 or more and the fight tutorial done.
     [[nodiscard]] bool ShowsWhenDue() const;
 

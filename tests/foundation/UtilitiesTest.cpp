@@ -50,7 +50,7 @@ TEST(Utilities, MoneyRoundTripsThroughTheSaveUnderEveryCulture) {
     World world;
     EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 0);
     Utilities::SetDouble("currentCash", 1234.5);
-    EXPECT_EQ(PlayerPrefs::GetString("currentCash"), "1234.5");
+    EXPECT_EQ(PlayerPrefs::GetString("currentCash", ""), "1234.5");
     EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 1234.5);
     PlayerPrefs::SetString("empty", "");
     EXPECT_EQ(Utilities::GetDouble("empty", 7), 0) << "an empty text is 0, not the default";

@@ -1,15 +1,15 @@
 #pragma once
-// Gameplay's view of the save: typed values under text keys, read with a default. Every write
-// is visible to the next read at once; the store commits at frame ends.
+// Gameplay's view of the save: typed values under text keys; every read names its default.
+// Every write is visible to the next read at once; the store commits at frame ends.
 
 #include <string>
 #include <string_view>
 
 namespace bt::PlayerPrefs {
 
-[[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0);
-[[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0);
-[[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "");
+[[nodiscard]] int GetInt(std::string_view key, int defaultValue);
+[[nodiscard]] float GetFloat(std::string_view key, float defaultValue);
+[[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue);
 [[nodiscard]] bool HasKey(std::string_view key);
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
