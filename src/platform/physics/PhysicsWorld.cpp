@@ -753,17 +753,14 @@ void PhysicsWorld::DeliverTriggerEvents() {
 
 namespace {
 
+// Writes straight into the caller's list (its room reused across casts); `distance` holds the
+// hit fraction until the cast is done.
 struct RayCollector : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        float fraction;
-        Vector3 normal;
-        Collider* collider;
-    };
     const PhysicsWorld* world = nullptr;
     int layerMask = ~0;
     bool hitTriggers = true;
     bool closestOnly = true;
-    std::vector<Hit> hits;
+    std::vector<RaycastHit>* hits = nullptr;
 
     bool needsCollision(btBroadphaseProxy*) const override { return true; }  // judged per child
 
@@ -777,14 +774,17 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
-        Hit hit{r.m_hitFraction, glm::normalize(FromBt(n)), c};
+        RaycastHit hit;
+        hit.distance = r.m_hitFraction;
+        hit.normal = glm::normalize(FromBt(n));
+        hit.collider = c;
         if (closestOnly) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
-            hits.assign(1, hit);
+            hits->assign(1, hit);
         } else {
             m_collisionObject = r.m_collisionObject;
-            hits.push_back(hit);
+            hits->push_back(hit);
         }
         return m_closestHitFraction;
     }
@@ -807,26 +807,27 @@ void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, int layerMask, 
     collector.layerMask = layerMask;
     collector.hitTriggers = hitTriggers;
     collector.closestOnly = closestOnly;
+    collector.hits = &out;
     dynamics_->rayTest(ToBt(ray.origin), ToBt(to), collector);
-    for (const auto& h : collector.hits) {
-        RaycastHit hit;
-        hit.distance = h.fraction * length;
+    for (RaycastHit& hit : out) {
+        hit.distance *= length;
         hit.point = ray.origin + dir * hit.distance;
-        hit.normal = h.normal;
-        hit.collider = h.collider;
-        out.push_back(hit);
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    // Nearest first, ties in the order found; an insertion sort needs no scratch room and the
+    // lists are short.
+    for (size_t i = 1; i < out.size(); ++i) {
+        RaycastHit moving = out[i];
+        size_t j = i;
+        for (; j > 0 && moving.distance < out[j - 1].distance; --j) out[j] = out[j - 1];
+        out[j] = moving;
+    }
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
                            bool hitTriggers) {
-    std::vector<RaycastHit> hits;
-    ForEachHit(ray, maxDistance, layerMask, hitTriggers, true, hits);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    ForEachHit(ray, maxDistance, layerMask, hitTriggers, true, closestHit_);
+    if (closestHit_.empty()) return false;
+    hit = closestHit_.front();
     return true;
 }
 
