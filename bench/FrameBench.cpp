@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/Console.h"
 #include "app/GameSession.h"
@@ -236,8 +238,10 @@ void BM_RaceFrame(benchmark::State& state) {
 
 // The game binary from fork to the merge scene's first frame: `--scene Merge` loads it
 // directly (so the boot's waits are not in it) and the script's `scenes` answers right after
-// that frame; the time is taken when its answer arrives. Quitting is not timed.
-void BM_ProcessStartToMergeFrame(benchmark::State& state) {
+// that frame; the time is taken when its answer arrives. Quitting is not timed. Windowed, the
+// window is offscreen and the first frame is drawn (models, shaders and fonts loaded) before
+// the answer.
+void TimeStartToMergeFrame(benchmark::State& state, bool windowed) {
     BenchSave save;
     auto script = save.Path() / "start.console";
     {
@@ -254,9 +258,17 @@ void BM_ProcessStartToMergeFrame(benchmark::State& state) {
             dup2(pipeFds[1], 1);
             close(pipeFds[0]);
             std::freopen("/dev/null", "w", stderr);
-            execl(BRISKTIDE_BINARY, BRISKTIDE_BINARY, "--headless", "--save-dir",
-                  save.Path().c_str(), "--seed", "1", "--scene", "Merge", "--script",
-                  script.c_str(), static_cast<char*>(nullptr));
+            if (windowed) {
+                setenv("SDL_VIDEODRIVER", "offscreen", 1);
+                setenv("SDL_AUDIODRIVER", "dummy", 1);
+                execl(BRISKTIDE_BINARY, BRISKTIDE_BINARY, "--save-dir", save.Path().c_str(),
+                      "--seed", "1", "--scene", "Merge", "--script", script.c_str(),
+                      static_cast<char*>(nullptr));
+            } else {
+                execl(BRISKTIDE_BINARY, BRISKTIDE_BINARY, "--headless", "--save-dir",
+                      save.Path().c_str(), "--seed", "1", "--scene", "Merge", "--script",
+                      script.c_str(), static_cast<char*>(nullptr));
+            }
             _exit(127);
         }
         close(pipeFds[1]);
@@ -287,6 +299,14 @@ void BM_ProcessStartToMergeFrame(benchmark::State& state) {
     state.counters["target_ms"] = 150;
 }
 
+void BM_ProcessStartToMergeFrame(benchmark::State& state) {
+    TimeStartToMergeFrame(state, false);
+}
+
+void BM_WindowedStartToFirstDrawnFrame(benchmark::State& state) {
+    TimeStartToMergeFrame(state, true);
+}
+
 BENCHMARK(BM_MergeFrameAtRest)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
@@ -305,6 +325,18 @@ BENCHMARK(BM_ProcessStartToMergeFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
     ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime();
+
+// Twenty windowed starts, one each: the median and the worst.
+BENCHMARK(BM_WindowedStartToFirstDrawnFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) {
+                            return *std::max_element(v.begin(), v.end());
+                        })
     ->ReportAggregatesOnly(true)
     ->UseManualTime();
 

@@ -106,6 +106,135 @@ class Route:
         return pts
 
 
+def side_pieces(route, offset, arc_step):
+    """Straight boxes along the route at a sideways offset (positive: to the left of the
+    travel direction): one per straight, chords of about arc_step metres on the bends.
+    Yields (centre, yaw, length, on_bend)."""
+    for p in route.pieces:
+        if p[0] == "line":
+            (ax, az), (bx, bz) = p[1], p[2]
+            length = math.dist(p[1], p[2])
+            dx, dz = (bx - ax) / length, (bz - az) / length
+            nx, nz = -dz, dx
+            yield ((ax + bx) / 2 + nx * offset, (az + bz) / 2 + nz * offset,
+                   math.degrees(math.atan2(dx, dz)), length, False)
+            continue
+        c, r, a0, a1 = p[1], p[2], p[3], p[4]
+        rr = r - offset if a1 > a0 else r + offset
+        n = max(2, int(math.ceil(abs(a1 - a0) * rr / arc_step)))
+        for i in range(n):
+            t0 = a0 + (a1 - a0) * i / n
+            t1 = a0 + (a1 - a0) * (i + 1) / n
+            x0, z0 = c[0] + rr * math.cos(t0), c[1] + rr * math.sin(t0)
+            x1, z1 = c[0] + rr * math.cos(t1), c[1] + rr * math.sin(t1)
+            yield ((x0 + x1) / 2, (z0 + z1) / 2, math.degrees(math.atan2(x1 - x0, z1 - z0)),
+                   math.dist((x0, z0), (x1, z1)), True)
+
+
+def distance_to_route(route, x, z):
+    return min(math.hypot(x - q[0], z - q[2]) for q in (route.point(d) for d in range(0, int(route.length), 4)))
+
+
+class Lcg:
+    """The same scattering of trees and rocks on every run."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def uniform(self, a, b):
+        self.state = (self.state * 1103515245 + 12345) % (1 << 31)
+        return a + (b - a) * self.state / (1 << 31)
+
+
+ROAD_HALF = 6.0      # the road is 12 m wide
+BARRIER_AT = 9.0     # barriers stand 3 m off the road's edge, both sides
+KERB_WIDTH = 0.9
+
+
+def dress(s, route, seed):
+    """Kerbs on the bends, barriers that keep the cars on the track, trees and rocks beside
+    it, a sky that fades from the horizon up, and the start/finish arch. Plain primitive
+    meshes for now; the trees, rocks and the arch are the first candidates for models."""
+    kerbs = s.add("Kerbs")
+    k = 0
+    for side in (1, -1):
+        for x, z, yaw, length, bend in side_pieces(route, side * (ROAD_HALF + KERB_WIDTH / 2), 4.5):
+            if not bend:
+                continue
+            colour = [0.85, 0.1, 0.1, 1] if k % 2 == 0 else [0.95, 0.95, 0.95, 1]
+            s.add(f"Kerb{k:03}", kerbs, [box_renderer(colour)], position=r3((x, 0.03, z)),
+                  rotation=[0, round(yaw, 3), 0], scale=[KERB_WIDTH, 0.06, round(length + 0.05, 3)])
+            k += 1
+
+    # Barriers: a grey wall with a red rail on top; the wall's collider keeps the cars in.
+    barriers = s.add("Barriers")
+    b = 0
+    for side in (1, -1):
+        for x, z, yaw, length, bend in side_pieces(route, side * BARRIER_AT, 10.0):
+            wall = s.add(f"Barrier{b:03}", barriers, [comp("BoxCollider"), box_renderer([0.62, 0.64, 0.68, 1])],
+                         position=r3((x, 0.55, z)), rotation=[0, round(yaw, 3), 0],
+                         scale=[0.5, 1.1, round(length + 0.6, 3)])
+            s.add("Rail", wall, [box_renderer([0.8, 0.12, 0.1, 1])], position=[0, 0.55, 0], scale=[1.3, 0.12, 1])
+            b += 1
+
+    # Trees and rocks between the barriers and the edge of the ground.
+    scenery = s.add("Scenery")
+    rng = Lcg(seed)
+    placed = 0
+    tries = 0
+    while placed < 48 and tries < 4000:
+        tries += 1
+        x, z = rng.uniform(-170, 170), rng.uniform(-170, 170)
+        gap = distance_to_route(route, x, z)
+        if gap < BARRIER_AT + 4 or gap > 80:
+            continue
+        if placed % 3 == 2:
+            size = rng.uniform(0.8, 2.2)
+            s.add(f"Rock{placed:03}", scenery, [box_renderer([0.45, 0.44, 0.42, 1], "Sphere")],
+                  position=r3((x, size * 0.3, z)), rotation=[0, round(rng.uniform(0, 360), 1), 0],
+                  scale=r3((size * 1.4, size * 0.8, size)))
+        else:
+            height = rng.uniform(3.5, 6.5)
+            tree = s.add(f"Tree{placed:03}", scenery, [], position=r3((x, 0, z)))
+            s.add("Trunk", tree, [box_renderer([0.4, 0.26, 0.13, 1], "Cylinder")],
+                  position=r3((0, height * 0.25, 0)), scale=r3((0.45, height * 0.25, 0.45)))
+            s.add("Crown", tree, [box_renderer([0.16, 0.42 + rng.uniform(0, 0.12), 0.18, 1], "Sphere")],
+                  position=r3((0, height * 0.68, 0)), scale=r3((height * 0.55, height * 0.6, height * 0.55)))
+        placed += 1
+
+    # Sky: rings of tall boards far out, pale at the horizon and deeper blue above.
+    sky = s.add("Sky")
+    bands = [(0, 35, [0.78, 0.87, 0.95, 1]), (35, 80, [0.6, 0.76, 0.93, 1]), (80, 130, [0.44, 0.64, 0.89, 1]),
+             (130, 200, [0.3, 0.5, 0.82, 1]), (200, 420, [0.18, 0.35, 0.72, 1])]
+    radius, boards = 430.0, 12
+    width = 2 * math.pi * radius / boards * 1.04
+    for i, (lo, hi, colour) in enumerate(bands):
+        for j in range(boards):
+            a = 2 * math.pi * j / boards
+            s.add(f"Sky{i}_{j:02}", sky, [box_renderer(colour)],
+                  position=r3((radius * math.sin(a), (lo + hi) / 2, radius * math.cos(a))),
+                  rotation=[0, round(math.degrees(a), 3), 0], scale=[round(width, 2), hi - lo, 2])
+
+    # Start/finish: a chequered line and an arch over it.
+    p0 = route.point(0)
+    yaw0 = route.yaw(0)
+    fx, fz = route.direction(0)
+    rx, rz = fz, -fx
+    line = s.add("FinishLine", position=r3((p0[0], 0.025, p0[2])), rotation=[0, round(yaw0, 3), 0])
+    for row in range(2):
+        for col in range(12):
+            colour = [0.05, 0.05, 0.05, 1] if (row + col) % 2 == 0 else [0.97, 0.97, 0.97, 1]
+            s.add(f"Square{row}{col:02}", line, [box_renderer(colour)],
+                  position=r3((-5.5 + col, 0, -0.5 + row)), scale=[1, 0.02, 1])
+    arch = s.add("StartArch", position=r3((p0[0], 0, p0[2])), rotation=[0, round(yaw0, 3), 0])
+    for side in (-1, 1):
+        s.add("Pillar" + ("L" if side < 0 else "R"), arch, [comp("BoxCollider"), box_renderer([0.15, 0.17, 0.22, 1])],
+              position=[side * (BARRIER_AT - 0.6), 3.5, 0], scale=[1, 7, 1])
+    s.add("Beam", arch, [box_renderer([0.9, 0.15, 0.1, 1])], position=[0, 7.3, 0], scale=[2 * BARRIER_AT, 1.6, 0.8])
+    s.add("BannerStripe", arch, [box_renderer([0.97, 0.97, 0.97, 1])], position=[0, 7.3, -0.45],
+          scale=[2 * BARRIER_AT - 3, 0.5, 0.05])
+
+
 def oval(straight, radius):
     h = straight / 2
     return Route([
@@ -201,15 +330,17 @@ def track(name, route, ramps, nitros):
         pos = (p0[0] - fx * back + rx * side, 0.05, p0[2] - fz * back + rz * side)
         places.append(s.add(f"GridPlace{i}", grid_id, [], position=r3(pos),
                             rotation=[0, round(route.yaw(0), 3), 0]))
-    p0 = route.point(0)
-    s.add("StartLine", components=[box_renderer([1, 1, 1, 1])], position=r3((p0[0], 0.03, p0[2])),
-          rotation=[0, round(route.yaw(0), 3), 0], scale=[12, 0.02, 1])
+    dress(s, route, seed=len(name) * 7919 + int(route.length))
 
     # Countdown display (a template the controller copies).
+    # It counts 3, 2, 1 a second apart, then GO, with a beep each.
     cd = s.add("Countdown", template=True, components=[comp("Canvas")],
                rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})
-    s.add("CountdownText", cd, [comp("Text", text="3 2 1 GO!", fontSize=120, alignment=4)],
-          rect={"anchorMin": [0.5, 0.6], "anchorMax": [0.5, 0.6], "size": [900, 200]})
+    cd_text = s.add("CountdownText", cd, [comp("AudioSource", clip="countdown_beep", playOnAwake=False, volume=0.8),
+                                          comp("Text", text="3", fontSize=260, alignment=4,
+                                               color=[1, 0.85, 0.2, 1])],
+                    rect={"anchorMin": [0.5, 0.6], "anchorMax": [0.5, 0.6], "size": [900, 340]})
+    s.objects[cd_text - 1]["components"].append(comp("RaceCountdownUI", CountdownText=cd_text, BeepSource=cd_text))
 
     # The car a directly opened track (debug mode) is driven in; the menus' cars replace it.
     p0 = route.point(0)
@@ -221,6 +352,8 @@ def track(name, route, ramps, nitros):
     s.add("GameController", components=[comp("GameController", CountdownObject=cd, CountdownTime=3,
                                              DellayCountdownShowHide=1, CarPositions=places,
                                              m_PositioningSystem=ps, RegimeForDebug="Race")])
+    s.add("RaceMusic", components=[comp("AudioSource", clip="music_race", loop=True, playOnAwake=True,
+                                        volume=0.7, priority=0, outputAudioMixerGroup="Music")])
     s.write(name)
 
 
@@ -229,13 +362,32 @@ def track(name, route, ramps, nitros):
 def car_template(s, name, color, config, mass, size, template=True, position=(0, 0, 0), yaw=0.0):
     w, h, l = size
     car = s.add(name, template=template, tag="Player", position=r3(position), rotation=[0, round(yaw, 3), 0])
+    # Body and cabin take the car's paint; glass, lights and bumpers keep their own colours.
+    # (Built from primitive meshes; the car is the first thing to become a model.)
     body = s.add("Body", car, [box_renderer(color)], position=[0, 0.85, 0], scale=[w, h, l])
-    s.add("Cabin", body, [box_renderer([0.1, 0.1, 0.12, 1])], position=[0, 0.8, -0.1], scale=[0.8, 0.7, 0.45])
+    cabin = s.add("Cabin", body, [box_renderer(color)], position=[0, 0.8, -0.1], scale=[0.8, 0.7, 0.45])
+    glass = [0.32, 0.5, 0.68, 1]
+    s.add("Windscreen", cabin, [box_renderer(glass)], position=[0, 0.05, 0.505], scale=[0.88, 0.72, 0.02])
+    s.add("RearWindow", cabin, [box_renderer(glass)], position=[0, 0.05, -0.505], scale=[0.88, 0.66, 0.02])
+    for side, name in ((-1, "Left"), (1, "Right")):
+        s.add(name + "Window", cabin, [box_renderer(glass)], position=[side * 0.505, 0.05, 0],
+              scale=[0.02, 0.66, 0.82])
+        s.add(name + "Headlight", body, [box_renderer([1, 0.95, 0.72, 1])], position=[side * 0.32, 0.12, 0.505],
+              scale=[0.22, 0.28, 0.02])
+        s.add(name + "TailLight", body, [box_renderer([0.9, 0.06, 0.05, 1])], position=[side * 0.34, 0.15, -0.505],
+              scale=[0.2, 0.22, 0.02])
+    for end, name in ((1, "FrontBumper"), (-1, "RearBumper")):
+        s.add(name, body, [box_renderer([0.12, 0.12, 0.13, 1])], position=[0, -0.38, end * 0.51],
+              scale=[1.02, 0.26, 0.04])
     wheels = []
     for i, (x, z) in enumerate([(-w / 2, l * 0.32), (w / 2, l * 0.32), (-w / 2, -l * 0.32), (w / 2, -l * 0.32)]):
-        wheels.append(s.add(["WheelFL", "WheelFR", "WheelRL", "WheelRR"][i], car,
-                            [box_renderer([0.05, 0.05, 0.05, 1], "Cylinder")],
-                            position=r3((x, 0.38, z)), rotation=[0, 0, 90], scale=[0.72, 0.14, 0.72]))
+        wheel = s.add(["WheelFL", "WheelFR", "WheelRL", "WheelRR"][i], car,
+                      [box_renderer([0.05, 0.05, 0.05, 1], "Cylinder")],
+                      position=r3((x, 0.38, z)), rotation=[0, 0, 90], scale=[0.72, 0.14, 0.72])
+        # Two crossed spokes on the hub, so the turning of the wheel shows.
+        for k, (sx, sz) in enumerate(((0.78, 0.16), (0.16, 0.78))):
+            s.add(f"Spoke{k}", wheel, [box_renderer([0.72, 0.73, 0.76, 1])], scale=[sx, 1.06, sz])
+        wheels.append(wheel)
     flame = s.add("NitroFlame", car, [comp("ParticleSystem", emissionRate={"constant": 80}, startColor=[1, 0.5, 0.1, 1]),
                                       box_renderer([1, 0.55, 0.1, 1], "Capsule")],
                   active=False, position=[0, 0.6, -l / 2 - 0.5], rotation=[90, 0, 0], scale=[0.35, 0.5, 0.35])
@@ -245,7 +397,7 @@ def car_template(s, name, color, config, mass, size, template=True, position=(0,
     s.objects[car - 1]["components"] = [
         comp("Rigidbody", mass=mass, angularDrag=0.3, centerOfMass=[0, 0.45, 0]),
         comp("BoxCollider", center=[0, 0.85, 0], size=[w, h, l]),
-        comp("Vehicle", carConfig=config, wheels=wheels, bodyRenderers=[body], carName=name),
+        comp("Vehicle", carConfig=config, wheels=wheels, bodyRenderers=[body, cabin], carName=name),
         comp("PositioningCar"),
         comp("BoostSystem", minHeightForInAirForRampBoost=0.3, rampBoost=0.25, rampBoostApplyTime=0.3,
              rampBoostTimer=0.4, rampBoostHoldTime=0.5, availableNitro=1, nitroBoost=0.2,
@@ -290,7 +442,8 @@ def regime():
     for i, (pos, rot, fov) in enumerate([([0, 3.2, -7.5], [12, 0, 0], 60), ([0, 7, -13], [22, 0, 0], 55),
                                          ([0, 1.3, 0.5], [4, 0, 0], 70)]):
         holder = s.add(f"View{i}", rig, [], active=(i == 0))
-        cam = s.add(f"Camera{i}", holder, [comp("Camera", fieldOfView=fov, farClipPlane=800)],
+        cam = s.add(f"Camera{i}", holder, [comp("Camera", fieldOfView=fov, farClipPlane=800),
+                                           comp("CameraPullIn", MaxScreenShare=0.08)],
                     tag="MainCamera", position=pos, rotation=rot)
         s.objects[holder - 1]["components"] = [comp("CameraControllerForNitros", mainCamera=cam, fovRange=[fov, fov + 15])]
         views.append({"CameraHolder": holder, "SetPositionSpeed": [6, 3, 20][i],
@@ -334,6 +487,22 @@ def regime():
         comp("NitroUIButton", adImage=ad, availableNitro=count, BGImage=gauge_bg, fillImage=fill, myButton=nitro,
              nitroTimer=2.5, initialTimer=0.4)]
 
+    # Place and lap of the player's car, top left.
+    for i, (name, caption) in enumerate([("Position", "POS"), ("Lap", "LAP")]):
+        box = s.add(name + "Box", ui, [comp("Image", color=[0, 0, 0, 0.55])],
+                    rect={"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "size": [260, 190],
+                          "position": [30 + i * 290, -30]})
+        s.add(name + "Caption", box, [comp("Text", text=caption, fontSize=44, alignment=1,
+                                           color=[0.75, 0.8, 0.9, 1])],
+              rect={"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "size": [0, 60], "position": [0, -10]})
+        label = s.add(name + "Text", box, [comp("Text", text="-", fontSize=96, alignment=4)],
+                      rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 120], "position": [0, 10]})
+        if i == 0:
+            position_text = label
+        else:
+            lap_text = label
+    s.add("PlaceAndLap", ui, [comp("RacePositionUI", PositionText=position_text, LapText=lap_text)])
+
     # On-screen controls per scheme (mobile only).
     arrows = s.add("ArrowsControl", ui, [comp("ControlUI", ShowControlType=0, ShowOnlyOnMobile=True)],
                    rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 300], "position": [0, 320]})
@@ -343,8 +512,17 @@ def regime():
         s.objects[b - 1]["components"] = [comp("Image", color=[1, 1, 1, 0.35]),
                                           comp("Button", onClick=[{"target": arrows, "component": "ControlUI",
                                                                    "method": method, "argument": arg}])]
-    s.add("SteerWheelControl", ui, [comp("ControlUI", ShowControlType=1, ShowOnlyOnMobile=True)],
-          rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "size": [0, 300]})
+    # The steering wheel: a rim with a left half, a right half and a centre that straightens.
+    wheel = s.add("SteerWheelControl", ui, [comp("ControlUI", ShowControlType=1, ShowOnlyOnMobile=True)],
+                  rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 300], "position": [0, 320]})
+    s.add("WheelRim", wheel, [comp("Image", color=[0.1, 0.1, 0.12, 0.6], raycastTarget=False)],
+          rect={"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "size": [280, 280], "position": [225, 0]})
+    for name, x, width, value in [("WheelLeft", 145, 120, "-1"), ("WheelCentre", 225, 40, "0"), ("WheelRight", 305, 120, "1")]:
+        b = s.add(name, wheel, [], rect={"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "size": [width, 280],
+                                          "position": [x, 0]})
+        s.objects[b - 1]["components"] = [comp("Image", color=[1, 1, 1, 0.2 if value != "0" else 0.45]),
+                                          comp("Button", onClick=[{"target": wheel, "component": "ControlUI",
+                                                                   "method": "SetHorizontal", "argument": value}])]
 
     # Results.
     results = s.add("Results", ui, [], active=False, rect={"anchorMin": [0.1, 0.25], "anchorMax": [0.9, 0.75], "size": [0, 0]})

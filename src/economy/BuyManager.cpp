@@ -6,6 +6,7 @@
 #include "foundation/Utilities.h"
 #include "merge/BoardServices.h"
 #include "merge/GridController.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
@@ -66,6 +67,7 @@ void BuyManager::BuyPart() {
     int freeParts = FreePartsAllowed();
     GridController* board = GridController::Instance.Get();
     bool placed = board && board->SpawnRandomParts();
+    if (placed) SoundEffects::Play("buy");
     if (freeParts > 0) {
         // A free part is used up whether or not the board had room.
         SetFreePartsAllowed(freeParts - 1);
@@ -127,7 +129,10 @@ void BuyManager::IncomeMultiplierInternalLogic() {
 
 // --- sell-back
 
-void BuyManager::AddCashBack() { ChangeCash(SellBackAmount()); }
+void BuyManager::AddCashBack() {
+    ChangeCash(SellBackAmount());
+    SoundEffects::Play("sell");
+}
 
 void BuyManager::SetSellNowState(bool show) {
     bool completed = BoardServices::IsTutorialCompleted();

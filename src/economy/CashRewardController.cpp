@@ -3,6 +3,7 @@
 #include "economy/IdleMoneyGenerator.h"
 #include "foundation/Utilities.h"
 #include "merge/BoardServices.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -117,6 +118,7 @@ void CashRewardController::Pay(double amount) {
     if (paid_) return;
     paid_ = true;
     StartClaim();
+    SoundEffects::Play("claim");
     // Everything under the controller goes; the controller itself stays active so that leaving
     // the game is still recorded after a claim (a hidden object hears no pause or quit).
     for (Transform* child : transform().children()) {

@@ -5,6 +5,7 @@
 
 #include "economy/RvsController.h"
 #include "merge/BoardServices.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -60,6 +61,7 @@ void ClickPerSecond::RecordTap(float now) {
     int slot = FindEmptyIndex();
     if (slot >= 0) _taps[static_cast<size_t>(slot)] = now;
     else _taps.push_back(now);
+    SoundEffects::Play("tap", 0.95f + 0.1f * static_cast<float>(_taps.size() % 4) / 3.0f);
     Invoke("TutorialCompleted", FBAnalytics::TapTapTutorialTimer());
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
 #include "merge/BoardServices.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -45,6 +46,7 @@ void IdleMoneyGenerator::UpdateRevenueGeneration(bool jump) {
 }
 
 void IdleMoneyGenerator::ShowGained(double amount) {
+    SoundEffects::Play("coin");
     if (Text* text = dollarGainedFromRaceText.Get()) {
         text->gameObject().SetActive(true);
         text->SetText(Utilities::CashFormatter(amount, true, "F2") + "+");

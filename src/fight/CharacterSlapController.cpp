@@ -9,6 +9,9 @@
 #include "fight/DieEffect.h"
 #include "fight/SlapTurnManager.h"
 #include "loadout/SetPlayerBodyBlendShapesBasedOnUpgrade.h"
+#include "platform/animation/CameraShake.h"
+#include "platform/animation/HitFlash.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
@@ -66,6 +69,7 @@ void CharacterSlapController::SlapTheAi() {
                            Floor(static_cast<float>(maxReactionAnimations) * a));
     }
     isMyTurn = false;
+    SoundEffects::Play("slap_swing", 0.9f + 0.2f * a);
 }
 
 void CharacterSlapController::OnSlapHit() {
@@ -88,10 +92,16 @@ void CharacterSlapController::TakeDamage(float animationT, float hitDamageValue,
     }
     if (CharacterHealthController* health = healthController.Get())
         health->DecreaseHealth(hitDamageValue);
+    // The impact: a slap sound, a flash of the victim and a shake as hard as the slap.
+    const float impact = Clamp01(hitPowerLevel) * Clamp01(animationT);
+    SoundEffects::Play("slap_hit", 1.15f - 0.3f * impact);
+    if (HitFlash* flash = GetComponent<HitFlash>()) flash->Flash();
+    CameraShake::ShakeAll(0.04f + 0.1f * impact);
     if (IsAlive()) {
         if (Animator* animator = myAnimator.Get()) animator->SetTrigger(GetSlap);
     } else if (DieEffect* die = dieEffect.Get()) {
         die->TriggerDieEffect();
+        SoundEffects::Play("knockout");
     }
 }
 

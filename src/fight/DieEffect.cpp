@@ -1,6 +1,7 @@
 #include "fight/DieEffect.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/LimpJoints.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/TypeRegistry.h"
 
@@ -20,9 +21,12 @@ void DieEffect::TriggerDieEffect() {
     for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) {
         body->SetVelocity(Vector3(0));
         body->isKinematic = false;
-        body->AddForce(forceVector, ForceMode::VelocityChange);
+        // Pushed above its middle, the figure tips over as it flies back, and lies down.
+        body->AddForceAtPosition(forceVector, body->transform().TransformPoint(Vector3(0, kTipHeight, 0)),
+                                 ForceMode::VelocityChange);
     }
     if (Animator* animator = myAnimator.Get()) animator->SetEnabled(false);
+    if (LimpJoints* limp = GetComponent<LimpJoints>()) limp->GoLimp();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "economy/BuyManager.h"
 #include "fight/RaceManager.h"
 #include "foundation/Utilities.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
@@ -37,12 +38,14 @@ void RaceProgressUI::Start() {
 void RaceProgressUI::OnPlayerWonTheFight() {
     if (GameObject* o = levelCompleteUI.Get()) o->SetActive(true);
     if (GameObject* o = levelFailUI.Get()) o->SetActive(false);
+    SoundEffects::Play("win_jingle");
     gameObject().SetActive(false);
 }
 
 void RaceProgressUI::OnPlayerLossTheFight() {
     if (GameObject* o = levelFailUI.Get()) o->SetActive(true);
     if (GameObject* o = levelCompleteUI.Get()) o->SetActive(false);
+    SoundEffects::Play("lose");
     gameObject().SetActive(false);
 }
 

@@ -24,6 +24,11 @@ void SlapTurnManager::Start() {
     Invoke("SwitchCamera", 0);
 }
 
+void SlapTurnManager::LateUpdate() {
+    const CharacterSlapController* player = playerSlapController.Get();
+    SetActive(tapHint, isPlayerTurn && player && player->isMyTurn && player->allowSlap);
+}
+
 void SlapTurnManager::GiveDamage(float animationT, float hitDamageValue, float hitPowerLevel) {
     CharacterSlapController* player = playerSlapController.Get();
     CharacterSlapController* ai = aiSlapController.Get();
@@ -87,6 +92,7 @@ using S = SlapTurnManager;
         .Field("winPlayerCamera", &S::winPlayerCamera)
         .Field("winAiCamera", &S::winAiCamera)
         .Field("raceProgressUI", &S::raceProgressUI)
+        .Field("tapHint", &S::tapHint)
         .Method("SwitchCamera", &S::SwitchCamera)
         .Method("ShowWinCamera", &S::ShowWinCamera)
         .Register();

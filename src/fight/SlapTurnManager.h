@@ -26,6 +26,8 @@ class SlapTurnManager : public Component {
     Ref<GameObject> playerCamera, aiCamera;
     Ref<GameObject> winPlayerCamera, winAiCamera;
     Ref<RaceProgressUI> raceProgressUI;  // optional
+    Ref<GameObject> tapHint;  // optional: "Tap when the arrow is in the green!", shown only
+                              // while the player's slap may be released
 
     // --- turn loop
     void GiveDamage(float animationT, float hitDamageValue, float hitPowerLevel);
@@ -33,6 +35,7 @@ class SlapTurnManager : public Component {
     void ShowWinCamera();
 
     void Start() override;
+    void LateUpdate() override;  // after the fighters' Update: the prompt follows a release at once
 };
 
 }  // namespace bt

@@ -1,11 +1,13 @@
 #include "match/BoostSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "match/CameraControllerForNitros.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racing/PositioningCar.h"
+#include "platform/racing/RaceHost.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -102,7 +104,8 @@ void BoostSystem::Update() {
     } else if (transform().position().y < minHeightForInAirForRampBoost) {
         rampBoostInProgress = false;
     }
-    if (triggerNitroBoost && availableNitro >= 1 && !nitroBoostInProgress) {
+    // Before GO a press stays pending: the charge is spent when the race starts.
+    if (triggerNitroBoost && availableNitro >= 1 && !nitroBoostInProgress && RaceRunning()) {
         triggerNitroBoost = false;
         availableNitro -= 1;
         _nitroRoutine = StartRoutine(NitroBoostRoutine());
@@ -117,22 +120,33 @@ void BoostSystem::Push(float amount) {
     body->SetVelocity(body->velocity() + glm::normalize(forward) * amount);
 }
 
+namespace {
+// While the game is paused the boosts neither advance nor push.
+bool Paused() { return std::abs(Time::timeScale()) < 1e-5f; }
+}  // namespace
+
+bool BoostSystem::RaceRunning() {
+    // Outside a race (a test stand, the fight's car) there is no start to wait for.
+    RaceHost* host = RaceHost::Current();
+    return !host || host->IsRaceStarted();
+}
+
 Routine BoostSystem::RampBoostRoutine() {
     // Progress runs by the fixed step per rendered frame, not by the frame time.
     const float step = Time::fixedDeltaTime();
     float p = 0;
-    co_await EndOfFrame();
+    do co_await EndOfFrame(); while (Paused());
     do {
         p += step / rampBoostApplyTime;
         Push(rampBoost * std::clamp(p, 0.0f, 1.0f));
-        co_await EndOfFrame();
+        do co_await EndOfFrame(); while (Paused());
     } while (p <= 1);
     p = 0;
-    co_await EndOfFrame();
+    do co_await EndOfFrame(); while (Paused());
     do {
         p += step / rampBoostTimer;
         Push(rampBoost);
-        co_await EndOfFrame();
+        do co_await EndOfFrame(); while (Paused());
     } while (p <= 1);
     co_await WaitSeconds(rampBoostHoldTime);
 }
@@ -141,28 +155,28 @@ Routine BoostSystem::NitroBoostRoutine() {
     const float step = Time::fixedDeltaTime();
     nitroBoostInProgress = true;
     float p = 0;
-    co_await EndOfFrame();
+    do co_await EndOfFrame(); while (Paused());
     do {
         p += step / nitroBoostApplyTime;
         Push(nitroBoost * std::clamp(p, 0.0f, 1.0f));
-        co_await EndOfFrame();
+        do co_await EndOfFrame(); while (Paused());
     } while (p <= 1);
     if (particleSystemForNitro) particleSystemForNitro->SetActive(true);
     p = 0;
-    co_await EndOfFrame();
+    do co_await EndOfFrame(); while (Paused());
     do {
         CameraControllerForNitros::Range = p;
         p += step / nitroBoostTimer;
         Push(nitroBoost);
-        co_await EndOfFrame();
+        do co_await EndOfFrame(); while (Paused());
     } while (p <= 1);
     co_await WaitSeconds(nitroBoostHoldTime);
     p = 0;
-    co_await EndOfFrame();
+    do co_await EndOfFrame(); while (Paused());
     do {
         p += step / nitroBoostRemovalTime;
         CameraControllerForNitros::Range = 1 - p;
-        co_await EndOfFrame();
+        do co_await EndOfFrame(); while (Paused());
     } while (p <= 1);
     nitroBoostInProgress = false;
     if (particleSystemForNitro) particleSystemForNitro->SetActive(false);

@@ -46,6 +46,9 @@ public:
     RoutineHandle _rampRoutine;
     RoutineHandle _nitroRoutine;
 
+    // The race has started (or there is no race to wait for): a nitro may fire.
+    [[nodiscard]] static bool RaceRunning();
+
     // --- lifecycle
     void Start() override;
     void Update() override;

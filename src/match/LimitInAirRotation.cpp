@@ -76,8 +76,9 @@ void LimitInAirRotation::CustomFixedUpdate() {
     Rigidbody* body = rb.Get();
     if (!body) return;
     const float step = Time::fixedDeltaTime();
-    // Spin in degrees per second, so the angle smoothing applies as written.
-    Vector3 w = glm::degrees(body->angularVelocity());
+    // The spin is smoothed as the body reports it (rad/s): turned into degrees first, a spin
+    // above pi rad/s would be pulled towards a whole turn instead of towards rest.
+    Vector3 w = body->angularVelocity();
     if (std::abs(xDamp) >= 0.05f) w.x = SmoothDampAngle(w.x, 0, xVelocity, smoothVelocity, step);
     if (std::abs(yDamp) >= 0.05f) w.y = SmoothDampAngle(w.y, 0, yVelocity, smoothVelocity, step);
     if (std::abs(zDamp) >= 0.05f) {
@@ -87,7 +88,7 @@ void LimitInAirRotation::CustomFixedUpdate() {
         if (bodyTilt) bodyTilt->SetEnabled(true);
         body->constraints = 0;
     }
-    body->SetAngularVelocity(glm::radians(w));
+    body->SetAngularVelocity(w);
 
     Vector3 e = transform().eulerAngles();
     float z = SmoothDampAngle(e.z, ClampAngle(e.z, rangeZ.x, rangeZ.y), zDamp, smooth, step);

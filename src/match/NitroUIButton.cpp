@@ -1,6 +1,9 @@
 #include "match/NitroUIButton.h"
 
+#include <cmath>
+
 #include "match/BoostSystem.h"
+#include "platform/input/Input.h"
 #include "platform/racing/RaceHost.h"
 #include "platform/racing/Vehicle.h"
 #include "platform/runtime/Time.h"
@@ -51,6 +54,12 @@ void NitroUIButton::Update() {
         myButton->SetEnabled(!boost->nitroBoostInProgress && (video || boost->availableNitro > 0));
     }
     if (adImage) adImage->SetActive(video && !boost->nitroBoostInProgress && boost->availableNitro <= 0);
+    // The keyboard's N and the pad's right shoulder press the button while it can act.
+    const bool pressed = Input::GetKeyDown(KeyCode::N) || Input::GetJoystickButtonDown(kNitroPadButton);
+    if (pressed && myButton && myButton->IsInteractable() &&
+        std::abs(Time::timeScale()) > 1e-5f) {
+        OnClickApplyNos();
+    }
 }
 
 void NitroUIButton::Grant() {
@@ -75,6 +84,8 @@ void NitroUIButton::OnClickApplyNos() {
 }
 
 Routine NitroUIButton::startNitroProgress() {
+    // A press during the countdown fills the gauge with the boost, from GO on.
+    while (!BoostSystem::RaceRunning()) co_await NextFrame();
     if (BGImage) BGImage->SetActive(true);
     if (fillImage) fillImage->gameObject().SetActive(true);
     float p = 0;

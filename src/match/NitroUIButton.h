@@ -1,7 +1,8 @@
 #pragma once
 // The nitro button of the race interface: shows the charges, is enabled only when a nitro can
 // start (no nitro running, and a charge or a rewarded video), shows the video marker when only
-// a video can pay, and runs the gauge while a nitro is asked for.
+// a video can pay, and runs the gauge while a nitro is asked for. The N key and the pad's
+// right shoulder press it too.
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
@@ -25,6 +26,8 @@ public:
     Ref<Button> myButton;
     float nitroTimer = 3;     // seconds: the gauge's whole time
     float initialTimer = 0.5f;  // seconds of filling
+
+    static constexpr int kNitroPadButton = 5;  // right shoulder
 
     void OnClickApplyNos();
     Routine startNitroProgress();

@@ -6,6 +6,7 @@
 #include "fight/RaceManager.h"
 #include "foundation/Utilities.h"
 #include "match/LevelCompleteFinalMomentumUIController.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
 #include "services/AdController.h"
@@ -47,6 +48,7 @@ void RaceManagerInRaceModule::Leave(double payout) {
 }
 
 void RaceManagerInRaceModule::OnClickRaceIsCompletedButton(bool isWin) {
+    SoundEffects::Play("claim");
     if (FBAnalytics* analytics = FBAnalytics::ins.Get()) {
         if (isWin) {
             analytics->OnRaceCompletedEvent(_NumberOfRacesUserHasCompleted);

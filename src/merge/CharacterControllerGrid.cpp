@@ -7,6 +7,7 @@
 #include "merge/DustBin.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -131,6 +132,7 @@ void CharacterControllerGrid::OnRelease() {
         world().Destroy(&gameObject());
     } else if (loadout) {
         loadout->UpdateCarParts(this);
+        SoundEffects::Play("fit");
         isSelected = false;
         world().Destroy(&gameObject());
     } else {

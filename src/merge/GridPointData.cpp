@@ -11,6 +11,7 @@
 #include "merge/BoardServices.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/GridController.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -212,6 +213,7 @@ void GridPointData::PressStep() {
 void GridPointData::Unlock(int reportedQueueIndex) {
     BoardServices::ReportUnlockingMergeBlock(reportedQueueIndex);
     SetIsLockedInternal(false);
+    SoundEffects::Play("unlock");
     if (GridController* board = GridController::Instance.Get()) {
         board->SetCurrentGrindPointUnlockingQueueIndex(
             board->CurrentGrindPointUnlockingQueueIndex() + 1);
@@ -329,6 +331,7 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
     const int nextLevel = next->GetComponent<CharacterControllerGrid>()
                               ? next->GetComponent<CharacterControllerGrid>()->characterLevelNumber
                               : mergedLevel + 1;
+    SoundEffects::Play("merge", 1.0f + 0.06f * static_cast<float>(std::clamp(nextLevel, 0, 20)));
 
     // The save holds the merged part from the drop on, even if the game stops mid-animation.
     SetIsOccupied(true);

@@ -8,7 +8,6 @@
 
 #include "platform/racing/PlayerProfile.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/services/NumberFormat.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 
@@ -26,7 +25,8 @@ void BestResultsUI::Open() {
     Write(BestScoreText, fmt::format("{}: {}", PlayerPrefs::GetString(kBestScoreCarKey, "-"),
                                      PlayerProfile::BestScore()));
     Write(BestRaceTimeText, RaceResultsPanel::FormatRaceTime(PlayerProfile::BestTime()));
-    Write(TotalDistanceText, NumberFormat::FormatGeneral(PlayerProfile::Distance()));
+    // Whole metres: the stored float, widened, would print its binary tail (959.2929077148438).
+    Write(TotalDistanceText, fmt::format("{} m", std::lround(PlayerProfile::Distance())));
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
+#include "racekit/CameraPullIn.h"
 #include "racekit/GameController.h"
 
 namespace bt {
@@ -120,6 +121,10 @@ void CameraController::LateUpdate() {
     }
     Vector3 position = transform().position();
     transform().SetPosition(position + (target - position) * (dt * preset->SetPositionSpeed));
+    // The view's camera keeps out of the other cars from where the rig now stands.
+    if (preset->CameraHolder) {
+        if (CameraPullIn* pull = preset->CameraHolder->GetComponentInChildren<CameraPullIn>()) pull->Apply();
+    }
     if (Input::GetKeyDown(KeyCode::C) || Input::GetJoystickButtonDown(2)) SetNextCamera();
 }
 

@@ -1,10 +1,12 @@
 #include "racekit/GameController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/ArrayExtensions.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/racing/AiControl.h"
+#include "platform/racing/GameOptions.h"
 #include "platform/racing/LoadingScreen.h"
 #include "platform/racing/PositioningCar.h"
 #include "platform/racing/Settings.h"
@@ -70,6 +72,19 @@ std::vector<Vehicle*> GameController::RaceCars() const {
 
 int GameController::RaceLapsCount() const { return PositioningSystem::LapsCount(); }
 
+bool GameController::IsPlayerOnlyPart(std::string_view typeName) {
+    static constexpr std::string_view kPlayerOnly[] = {"BoostSystem", "AdjustCarConfiguration",
+                                                       "CustomAirControls"};
+    return std::find(std::begin(kPlayerOnly), std::end(kPlayerOnly), typeName) != std::end(kPlayerOnly);
+}
+
+bool GameController::LoadingParamsFitThisRace() const {
+    const std::string& track = WorldLoading::Track().SceneName;
+    if (track.empty() || !world().IsSceneLoaded(track)) return false;
+    auto regime = WorldLoading::RegimeSettingsInForce();
+    return !regime || regime->RegimeSceneName().empty() || world().IsSceneLoaded(regime->RegimeSceneName());
+}
+
 // --- set-up ----------------------------------------------------------------------------------
 
 void GameController::Start() {
@@ -80,23 +95,49 @@ void GameController::Start() {
     }(Ref<GameController>(this)));
 }
 
-Vehicle* GameController::SpawnCar(const std::string& templateName) {
+Vehicle* GameController::SpawnCar(const std::string& templateName,
+                                  const std::function<void(GameObject&)>& prepare) {
+    GameObject* original = nullptr;
     for (const auto& o : world().objects()) {
         if (o->isTemplate() && o->name == templateName && !o->IsDestroyQueued()) {
-            GameObject* copy = world().Instantiate(*o);
-            copy->SetActive(true);
-            if (Vehicle* v = copy->GetComponent<Vehicle>()) return v;
-            Log::Error("car template '" + templateName + "' has no Vehicle");
-            world().Destroy(copy);
-            return nullptr;
+            original = o.get();
+            break;
         }
     }
-    Log::Error("no car template named '" + templateName + "' in the loaded scenes");
-    return nullptr;
+    if (!original) {
+        Log::Error("no car template named '" + templateName + "' in the loaded scenes");
+        return nullptr;
+    }
+    // The copy comes out inactive, so parts taken off it never wake (the loadout would set the
+    // mass) and parts put on it wake with the rest. (Copying adds to the world's objects: hold
+    // the template itself, not the list's entry.)
+    const bool wasActive = original->activeSelf();
+    original->SetActive(false);
+    GameObject* copy = world().Instantiate(*original);
+    original->SetActive(wasActive);
+    if (!copy) return nullptr;
+    Vehicle* v = copy->GetComponent<Vehicle>();
+    if (!v) {
+        Log::Error("car template '" + templateName + "' has no Vehicle");
+        world().Destroy(copy);
+        return nullptr;
+    }
+    prepare(*copy);
+    copy->SetActive(true);
+    return v;
 }
 
 void GameController::CustomAwake() {
     bool withParams = WorldLoading::HasLoadingParams();
+    if (withParams && !LoadingParamsFitThisRace()) {
+        // Left over from an earlier race (this track was opened directly): without its regime
+        // scene the chosen car has no template. Run as a directly opened track.
+        Log::Warning("race: the loading parameters are for '" + WorldLoading::Track().SceneName +
+                     "', not this race; running the track on its own");
+        WorldLoading::ClearLoadingParams();
+        PositioningSystem::SetLapsCount(WorldLoading::LapsCount());  // it took the old track's
+        withParams = false;
+    }
     // 1. Debug regime: the scene was opened directly.
     if (!withParams) {
         auto regime = Settings::Instance().GetGameSettings().FindRegime(RegimeForDebug);
@@ -108,6 +149,9 @@ void GameController::CustomAwake() {
             Log::Error("[Debug Scene] no regime named '" + RegimeForDebug + "'");
         }
     }
+
+    // The race runs at the frame target of the chosen quality (the merge scene sets its own).
+    GameOptions::ApplyQuality();
 
     // 2. Registry and countdown.
     Instance.Reset(this);
@@ -148,9 +192,11 @@ void GameController::CustomAwake() {
 
         // 6.2 The player's car.
         if (auto preset = WorldLoading::PlayerCar()) {
-            if (Vehicle* car = SpawnCar(preset->CarTemplate)) {
-                if (!car->GetComponent<UserControl>()) car->gameObject().AddComponent<UserControl>();
-                if (AiControl* ai = car->GetComponent<AiControl>()) world().Destroy(ai);
+            Vehicle* car = SpawnCar(preset->CarTemplate, [this](GameObject& o) {
+                if (!o.GetComponent<UserControl>()) o.AddComponent<UserControl>();
+                if (AiControl* ai = o.GetComponent<AiControl>()) world().Destroy(ai);
+            });
+            if (car) {
                 car->carName = preset->CarName;
                 car->SetColor(WorldLoading::SelectedColor());
                 m_AllCars.emplace_back(car);
@@ -163,10 +209,15 @@ void GameController::CustomAwake() {
             auto available = WorldLoading::AvailableCars();
             auto preset = ArrayExtensions::RandomChoice(available);
             if (!preset) continue;
-            Vehicle* car = SpawnCar(preset->CarTemplate);
+            Vehicle* car = SpawnCar(preset->CarTemplate, [this](GameObject& o) {
+                if (!o.GetComponent<AiControl>()) o.AddComponent<AiControl>();
+                if (UserControl* input = o.GetComponent<UserControl>()) world().Destroy(input);
+                // The boosts, the loadout's handling and the air control are the player's.
+                for (const auto& c : o.components()) {
+                    if (IsPlayerOnlyPart(c->TypeName())) world().Destroy(c.get());
+                }
+            });
             if (!car) continue;
-            if (!car->GetComponent<AiControl>()) car->gameObject().AddComponent<AiControl>();
-            if (UserControl* input = car->GetComponent<UserControl>()) world().Destroy(input);
             car->carName = preset->CarName;
             car->SetColor(preset->GetRandomColor());
             m_AllCars.emplace_back(car);
@@ -241,6 +292,7 @@ Routine GameController::StartCountdown() {
     co_await WaitSeconds(self->DellayCountdownShowHide);
     if (self && self->countdown_) self->countdown_->SetActive(false);
 }
+
 
 void GameController::Update() {
     if (RaceEntity && Instance.Get() == this) RaceEntity->Update(Time::deltaTime());

@@ -7,8 +7,10 @@
 // Start-up (scene wiring): Start runs CustomAwake, then, one frame later when every component of
 // the scene has had its first frame, starts the ranking (PositioningSystem::CustomStart).
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/racing/RaceEntity.h"
@@ -54,6 +56,8 @@ public:
     [[nodiscard]] static bool RaceIsEnded();
     [[nodiscard]] static bool InGameScene();
     [[nodiscard]] static bool InPause();
+    // The parts only the player's car carries; AI cars are made without them.
+    [[nodiscard]] static bool IsPlayerOnlyPart(std::string_view typeName);
 
     // --- set-up
     [[nodiscard]] PositioningSystem* GetPositioningSystem() const { return m_PositioningSystem.Get(); }
@@ -78,7 +82,10 @@ public:
     void FixedUpdate() override;
 
 private:
-    [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName);
+    [[nodiscard]] bool LoadingParamsFitThisRace() const;
+    // A copy of the car template, set up by `prepare` before any of its components wakes.
+    [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName,
+                                    const std::function<void(GameObject&)>& prepare);
     Ref<GameObject> countdown_;
     SignalConnection endGame_;  // on its own OnEndGameAction
 };

@@ -1,5 +1,6 @@
 #include "racekit/MainMenuUI.h"
 
+#include "platform/racing/GameOptions.h"
 #include "platform/racing/LoadingScreen.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Application.h"
@@ -20,6 +21,7 @@ void BindOpen(Component& owner, const Ref<Button>& button, const Ref<Window>& wi
 }  // namespace
 
 void MainMenuUI::Awake() {
+    GameOptions::ApplyQuality();  // the race menus run at the chosen frame target
     BindOpen(*this, StartGameButton, SelectTrackWindow);
     BindOpen(*this, SettingsButton, SettingsWindow);
     BindOpen(*this, ResultsButton, ResultsWindow);

@@ -14,6 +14,7 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "racekit/CarInSelectMenuShowcase.h"
 #include "racekit/CarSetColorUI.h"
@@ -58,13 +59,19 @@ int SelectCarMenuUI::CurrentCarIndex() const {
 
 void SelectCarMenuUI::Awake() {
     Ref<SelectCarMenuUI> self(this);
+    // A browse button gives the focus back once clicked: Enter belongs to the select button,
+    // and a focused arrow would take it and browse on instead.
     if (Button* next = SetNextCarButton.Get())
         KeepConnection(next->AddListener([self] {
-            if (self) self->NextCar();
+            if (!self) return;
+            self->NextCar();
+            self->DropBrowseFocus();
         }));
     if (Button* prev = SetPrevCarButton.Get())
         KeepConnection(prev->AddListener([self] {
-            if (self) self->PrevCar();
+            if (!self) return;
+            self->PrevCar();
+            self->DropBrowseFocus();
         }));
     auto cars = AvailableCars();
     if (!cars.empty()) SelectCar(cars.front());
@@ -77,6 +84,15 @@ void SelectCarMenuUI::Awake() {
             if (self) self->OnSelectColorPanel();
         }));
     WindowWithShopLogic::Awake();
+}
+
+void SelectCarMenuUI::DropBrowseFocus() {
+    EventSystem& events = EventSystem::Current();
+    GameObject* focused = events.CurrentSelected();
+    if (!focused) return;
+    for (const Ref<Button>& b : {SetNextCarButton, SetPrevCarButton}) {
+        if (b && &b->gameObject() == focused) events.SetSelected(nullptr);
+    }
 }
 
 void SelectCarMenuUI::Start() {

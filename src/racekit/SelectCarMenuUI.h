@@ -74,6 +74,7 @@ class SelectCarMenuUI : public WindowWithShopLogic {
 
   private:
     void SwitchCamera(bool carSelection);
+    void DropBrowseFocus();
     void StartPanelMovement(GameObject* shown, GameObject* hidden, const Ref<Button>& highlighted);
     Routine MovePanels(Ref<GameObject> shown, Ref<GameObject> hidden, Vector2 highlightTarget);
     Routine FirstFrame();

@@ -1,18 +1,17 @@
 #pragma once
 // The audio sources' sounds through SDL2_mixer's output. SDL_mixer opens and feeds the device;
-// the voices are mixed here, in its post-mix hook, so that every voice can follow its source's
-// pitch (engine sounds) as well as its volume. Looping voices count as music, the rest as sound
-// effects, each scaled by its own volume from the settings window.
+// the voices are mixed by the platform's VoiceMixer in SDL_mixer's post-mix hook, so that every
+// voice can follow its source's pitch (engine sounds) as well as its volume, music on the
+// "Music" volume and everything else on "Sound", limited so that nothing clips.
 //
 // When no audio device opens, Open fails with one log line and the game stays silent.
 
 #include <SDL2/SDL_mixer.h>
 
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/VoiceMixer.h"
 
 namespace bt {
 
@@ -36,26 +35,14 @@ class MixerAudioDevice final : public AudioDevice {
     void Pause(int sourceId, bool paused) override;
     void SetParams(int sourceId, const AudioVoice& voice) override;
 
-    static constexpr int kMaxVoices = 32;  // beyond it the least important voice gives way
+    static constexpr int kMaxVoices = VoiceMixer::kMaxVoices;
 
   private:
-    struct Voice {
-        int source = 0;
-        bool oneShot = false;
-        bool paused = false;
-        std::shared_ptr<const AudioClip> clip;
-        double position = 0;  // in clip frames
-        AudioVoice params;
-    };
     static void MixHook(void* self, Uint8* stream, int bytes);
-    void Mix(Sint16* out, int frames);
-    void Add(Voice voice);
 
     bool open_ = false;
-    int frequency_ = 44100, channels_ = 2;
-    mutable std::mutex mutex_;  // the voices are read on the audio thread
-    std::vector<Voice> voices_;
-    std::vector<int> accumulator_;
+    int channels_ = 2;
+    std::unique_ptr<VoiceMixer> mixer_ = std::make_unique<VoiceMixer>();
     float music_ = 1, effects_ = 1;
 };
 

@@ -159,6 +159,7 @@ PrimitiveMeshes::~PrimitiveMeshes() {
 
 PrimitiveMeshes::Gpu& PrimitiveMeshes::Get(std::string_view mesh) {
     std::string key(mesh);
+    if (auto uploaded = meshes_.find(key); uploaded != meshes_.end()) return uploaded->second;
     if (key != "Sphere" && key != "Cylinder" && key != "Capsule" && key != "Plane" &&
         key != "Quad" && key != "Body") {
         key = "Cube";
@@ -168,6 +169,18 @@ PrimitiveMeshes::Gpu& PrimitiveMeshes::Get(std::string_view mesh) {
 
     std::vector<unsigned> indices;
     std::vector<MeshVertex> vertices = BuildVertices(key, indices);
+    return meshes_.emplace(key, Make(vertices, indices)).first->second;
+}
+
+void PrimitiveMeshes::Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
+                             const std::vector<unsigned>& indices) {
+    auto found = meshes_.find(key);
+    if (found != meshes_.end()) return;
+    meshes_.emplace(key, Make(vertices, indices));
+}
+
+PrimitiveMeshes::Gpu PrimitiveMeshes::Make(const std::vector<MeshVertex>& vertices,
+                                           const std::vector<unsigned>& indices) {
     Gpu gpu;
     gpu.indexCount = static_cast<GLsizei>(indices.size());
     glGenVertexArrays(1, &gpu.vao);
@@ -196,7 +209,7 @@ PrimitiveMeshes::Gpu& PrimitiveMeshes::Get(std::string_view mesh) {
         glVertexAttribDivisor(i, 1);
     }
     glBindVertexArray(0);
-    return meshes_.emplace(key, gpu).first->second;
+    return gpu;
 }
 
 void PrimitiveMeshes::Draw(std::string_view mesh, const MeshInstance* instances, int count) {

@@ -40,6 +40,9 @@ class PrimitiveMeshes {
 
     // Draws count instances of a mesh (unknown names draw the cube).
     void Draw(std::string_view mesh, const MeshInstance* instances, int count);
+    // Puts a mesh of the game's models on the GPU once, drawn by Draw under that key.
+    void Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
+                const std::vector<unsigned>& indices);
     void NewFrame() noexcept { nextBuffer_ = 0; }  // last frame's instance buffers may be reused
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
     void ResetCounters() noexcept { drawCalls_ = 0; }
@@ -54,6 +57,7 @@ class PrimitiveMeshes {
         GLsizei indexCount = 0;
     };
     Gpu& Get(std::string_view mesh);
+    Gpu Make(const std::vector<MeshVertex>& vertices, const std::vector<unsigned>& indices);
 
     std::unordered_map<std::string, Gpu> meshes_;
     std::vector<GLuint> instanceBuffers_;  // one per draw within a frame (see QuadBatch)

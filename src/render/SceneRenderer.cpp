@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/Camera.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
+#include "platform/visual/FaceCamera.h"
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ParticleSystem.h"
 #include "platform/visual/SkinnedMeshRenderer.h"
+#include "platform/ui/RectLayout.h"
+#include "render/Palette.h"
 #include "render/QuadBatch.h"
 #include "render/TextureCache.h"
 #include "render/UiRenderer.h"
@@ -31,6 +37,7 @@ layout(location = 10) in vec4 aEmission;
 layout(location = 11) in float aShape;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vEmission;
@@ -42,25 +49,39 @@ void main() {
     vUv = aUv * aUvOffsetScale.zw + aUvOffsetScale.xy;
     vColor = aColor;
     vEmission = aEmission;
-    gl_Position = uViewProjection * aModel * vec4(local, 1.0);
+    vec4 world = aModel * vec4(local, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
 }
 )";
 
+// Hemisphere light (sky above, ground below), one warm sun and a faint rim that keeps shapes
+// readable against the board.
 constexpr const char* kFragment = R"(#version 330 core
+precision mediump float;
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uSun;
+uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uEye - vWorld);
+    if (dot(n, toEye) < 0.0) n = -n;  // both sides of planes and open shapes
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    float fill = max(dot(n, vec3(0.4, 0.3, -0.6)), 0.0) * 0.25;
-    float light = mix(0.45 + 0.6 * diffuse + fill, 1.0, vEmission.w);
-    fragColor = vec4(base.rgb * light + vEmission.rgb, base.a);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
+    vec3 lit = base.rgb * (ambient * 0.62 + uSun * diffuse * 0.62) + vec3(rim);
+    vec3 colour = mix(lit, base.rgb, vEmission.w);
+    fragColor = vec4(colour + vEmission.rgb, base.a);
 }
 )";
 
@@ -71,7 +92,7 @@ Vector4 V4(const Color& c) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(QuadBatch& batch, TextureCache& textures, UiRenderer& ui)
-    : batch_(batch), textures_(textures), ui_(ui) {
+    : batch_(batch), textures_(textures), ui_(ui), models_(meshes_) {
     std::string error;
     ok_ = program_.Build(kVertex, kFragment, error);
     if (!ok_) Log::Error("scene shader: " + error);
@@ -79,29 +100,102 @@ SceneRenderer::SceneRenderer(QuadBatch& batch, TextureCache& textures, UiRendere
 
 void SceneRenderer::Gather(World& world) {
     items_.clear();
-    auto add = [&](const Renderer& r, const std::string& mesh, float shape) {
+    shadows_.clear();
+    auto item = [&](const std::string& mesh, GLuint texture, const Material& m, const glm::mat4& model,
+                    float shape) {
+        Item it;
+        it.mesh = mesh;
+        it.texture = texture;
+        it.instance.model = model;
+        it.instance.color = V4(m.color);
+        it.instance.uvOffsetScale = {m.textureOffset.x, m.textureOffset.y, m.textureScale.x,
+                                     m.textureScale.y};
+        it.instance.emission = {m.emission.r, m.emission.g, m.emission.b, 0};
+        it.instance.shapeFactor = shape;
+        it.distance = 0;
+        items_.push_back(std::move(it));
+    };
+    // Shapes under a FaceCamera object are drawn turned to the main camera about it.
+    Camera* main = Camera::main();
+    Quaternion facing = main ? main->transform().rotation() : Quaternion(1, 0, 0, 0);
+    auto placed = [&](const Renderer& r) {
+        glm::mat4 world = r.transform().LocalToWorld();
+        if (!main) return world;
+        for (const Transform* t = &r.transform(); t; t = t->parent()) {
+            if (!t->gameObject().GetComponent<FaceCamera>()) continue;
+            glm::mat4 anchor = t->LocalToWorld();
+            glm::mat4 turned = glm::translate(glm::mat4(1), t->position()) *
+                               glm::mat4_cast(facing) * glm::scale(glm::mat4(1), t->lossyScale());
+            return turned * glm::inverse(anchor) * world;
+        }
+        return world;
+    };
+    auto add = [&](const Renderer& r, const std::string& mesh, const char* fallback, float shape) {
         Material m = r.EffectiveMaterial();
-        Item item;
-        item.mesh = mesh;
-        item.texture = m.texture.empty() ? textures_.white() : textures_.Get(m.texture);
-        item.instance.model = r.transform().LocalToWorld();
-        item.instance.color = V4(m.color);
-        item.instance.uvOffsetScale = {m.textureOffset.x, m.textureOffset.y, m.textureScale.x,
-                                       m.textureScale.y};
-        item.instance.emission = {m.emission.r, m.emission.g, m.emission.b, 0};
-        item.instance.shapeFactor = shape;
-        item.distance = 0;
-        items_.push_back(std::move(item));
+        glm::mat4 world = placed(r);
+        if (!MeshRenderer::IsPrimitiveMesh(mesh)) {
+            if (const ModelLibrary::Model* model = models_.Find(mesh)) {
+                AddModel(r, *model, m, world, shape);
+                return;
+            }
+        }
+        GLuint texture = m.texture.empty() ? textures_.white() : textures_.Get(m.texture);
+        item(MeshRenderer::IsPrimitiveMesh(mesh) ? mesh : std::string(fallback), texture, m,
+             world, shape);
     };
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
-        if (r->isVisible()) add(*r, r->mesh, 0);
+        if (r->isVisible()) add(*r, r->mesh, "Cube", 0);
     }
     for (SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>()) {
         if (!r->isVisible()) continue;
         // Weight 0 is the full shape; the authored start pose is 100.
         float shape =
             1 - std::clamp(r->GetBlendShapeWeight(0) / SkinnedMeshRenderer::kMaxWeight, 0.0f, 1.0f);
-        add(*r, MeshRenderer::IsPrimitiveMesh(r->mesh) ? r->mesh : std::string("Body"), shape);
+        add(*r, r->mesh, "Body", shape);
+    }
+}
+
+void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model,
+                             const Material& m, const glm::mat4& world, float shape) {
+    // Each node's place: its rest pose, turned by a child object of the same name if any.
+    const GameObject& owner = r.gameObject();
+    nodes_.resize(model.nodes.size());
+    for (size_t i = 0; i < model.nodes.size(); ++i) {
+        const ModelLibrary::Node& n = model.nodes[i];
+        glm::mat4 local = n.rest;
+        if (!n.name.empty()) {
+            for (const Transform* child : owner.transform().children()) {
+                if (child->gameObject().name != n.name) continue;
+                local = glm::translate(glm::mat4(1), n.translation) *
+                        glm::mat4_cast(n.rotation * child->localRotation) *
+                        glm::scale(glm::mat4(1), n.scale);
+                break;
+            }
+        }
+        nodes_[i] = n.parent >= 0 ? nodes_[n.parent] * local : world * local;
+    }
+    for (const ModelLibrary::Piece& piece : model.pieces) {
+        Item it;
+        it.mesh = piece.mesh;
+        it.texture = textures_.white();
+        it.instance.model = nodes_[piece.node];
+        it.instance.color = {piece.color.x * m.color.r, piece.color.y * m.color.g,
+                             piece.color.z * m.color.b, piece.color.w * m.color.a};
+        it.instance.emission = {piece.emission.x + m.emission.r, piece.emission.y + m.emission.g,
+                                piece.emission.z + m.emission.b, 0};
+        it.instance.shapeFactor = shape;
+        it.distance = 0;
+        items_.push_back(std::move(it));
+    }
+    // A soft shadow on the ground under what stands there: the footprint of the rest pose
+    // (the gym's floor and other flat set pieces cast none).
+    Vector3 size = model.max - model.min;
+    if (size.y > 0.15f * std::max(size.x, size.z) && m.color.a > 0.5f) {
+        Vector3 centre = Vector3(world * glm::vec4((model.min.x + model.max.x) / 2, model.min.y,
+                                                   (model.min.z + model.max.z) / 2, 1));
+        float scale = glm::length(Vector3(world[0]));
+        float radius = 0.36f * std::max(size.x, size.z) * scale;
+        shadows_.push_back({centre, radius});
     }
 }
 
@@ -169,7 +263,13 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
     program_.Use();
     program_.Set("uViewProjection", viewProjection);
     program_.Set("uTexture", 0);
-    program_.Set("uLightDirection", glm::normalize(Vector3(0.3f, -1.0f, 0.5f)));
+    const Palette& palette = Palette::Game();
+    program_.Set("uLightDirection", glm::normalize(Vector3(0.45f, -1.0f, 0.35f)));
+    program_.Set("uSky", Vector3(palette.skyAbove.r, palette.skyAbove.g, palette.skyAbove.b));
+    program_.Set("uGround",
+                 Vector3(palette.groundBelow.r, palette.groundBelow.g, palette.groundBelow.b));
+    program_.Set("uSun", Vector3(palette.sunlight.r, palette.sunlight.g, palette.sunlight.b));
+    program_.Set("uEye", eye);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -178,6 +278,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    DrawShadows(viewProjection);
     if (!clear.empty()) {
         std::stable_sort(clear.begin(), clear.end(),
                          [](const Item* a, const Item* b) { return a->distance > b->distance; });
@@ -185,7 +286,10 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
         DrawItems(clear, false);
     }
     DrawLinesAndParticles(world, viewProjection, eye);
-    ui_.DrawWorldCanvases(world, viewProjection, viewportHeight);
+    // Scene labels (badges, price tags, numbers over fighters) read over the shapes in front of
+    // them, the far ones first.
+    glDisable(GL_DEPTH_TEST);
+    ui_.DrawWorldCanvases(world, viewProjection, viewportHeight, camera.transform().rotation());
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
@@ -223,8 +327,8 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
     }
 
     // Particles: the emitter state holds only its rate and count, so the visible particles are
-    // a steady stream laid out from them, moving with the emitter's clock.
-    GLuint dot = textures_.disc();
+    // a steady stream laid out from them, moving with the emitter's clock: tinted sprites that
+    // shrink and fade, falling under the emitter's gravity.
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
         int alive = ps->particleCount();
         if (alive <= 0) continue;
@@ -232,6 +336,7 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
         if (rate <= 0) rate = 10;
         float life = std::max(ps->startLifetime, 0.05f);
         alive = std::min({alive, static_cast<int>(rate * life) + 1, 200});
+        GLuint sprite = sprites_.Get(ps->sprite);
         const Transform& t = ps->transform();
         Vector3 origin = t.position();
         Vector3 forward = t.forward(), right = t.right(), up = t.up();
@@ -241,7 +346,27 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
         billboardRight = glm::normalize(billboardRight);
         Vector3 billboardUp = glm::normalize(glm::cross(toEye, billboardRight));
         float phase = std::fmod(ps->time() * rate, 1.0f);
-        for (int i = 0; i < alive; ++i) {
+        // Coins for the wallet: after their burst they fly to where it shows on screen, at
+        // the emitter's depth, so they end under it (the interface draws over them).
+        bool homing = false;
+        Vector3 target{0, 0, 0};
+        if (GameObject* goal = ps->flyTo.Get(); goal && goal->activeInHierarchy()) {
+            if (std::optional<Rect> r = RectLayout::CanvasRectOf(*goal)) {
+                Vector2 c = r->Center();
+                glm::vec4 clip = viewProjection * glm::vec4(origin, 1);
+                if (clip.w > 1e-4f) {
+                    glm::vec4 ndc{c.x / RectLayout::kScreen.width * 2 - 1,
+                                  c.y / RectLayout::kScreen.height * 2 - 1, clip.z / clip.w, 1};
+                    glm::vec4 world = glm::inverse(viewProjection) * ndc;
+                    if (std::abs(world.w) > 1e-6f) {
+                        target = Vector3(world) / world.w;
+                        homing = true;
+                    }
+                }
+            }
+        }
+        int stride = homing ? std::max(1, alive / kCoinsInFlight) : 1;
+        for (int i = 0; i < alive; i += stride) {
             float age = (static_cast<float>(i) + phase) / rate;
             if (age > life) break;
             unsigned h = static_cast<unsigned>(i) * 2654435761u;
@@ -249,16 +374,43 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
             float spread = static_cast<float>((h >> 10) % 100) / 100.0f * 0.45f;
             Vector3 dir =
                 glm::normalize(forward + (right * std::cos(a) + up * std::sin(a)) * spread);
-            Vector3 p = origin + dir * ps->startSpeed * age;
+            Vector3 p = origin + dir * ps->startSpeed * age +
+                        Vector3(0, -4.9f * ps->gravityModifier * age * age, 0);
             float fade = 1 - age / life;
+            if (homing) {
+                float k = std::clamp((age / life - 0.3f) / 0.7f, 0.0f, 1.0f);
+                p = glm::mix(p, target, k * k * (3 - 2 * k));
+                fade = std::max(fade, 0.6f);
+            }
             float half = ps->startSize * 0.5f * (0.5f + 0.5f * fade);
             Color c = ps->startColor;
-            Vector3 corners[4] = {p - billboardRight * half - billboardUp * half,
-                                  p + billboardRight * half - billboardUp * half,
-                                  p + billboardRight * half + billboardUp * half,
-                                  p - billboardRight * half + billboardUp * half};
-            batch_.Quad(corners, dot, {c.r, c.g, c.b, c.a * fade});
+            // A coin turns as it flies.
+            float turn = ps->sprite == "coin" ? std::abs(std::cos(age * 6 + a)) * 0.45f + 0.55f : 1;
+            Vector3 side = billboardRight * half * turn, rise = billboardUp * half;
+            Vector3 corners[4] = {p - side - rise, p + side - rise, p + side + rise,
+                                  p - side + rise};
+            batch_.Quad(corners, sprite, {c.r, c.g, c.b, c.a * std::min(1.0f, fade * 2.5f)});
         }
+    }
+    batch_.End();
+}
+
+}  // namespace bt
+
+namespace bt {
+
+void SceneRenderer::DrawShadows(const glm::mat4& viewProjection) {
+    if (shadows_.empty()) return;
+    const Color& c = Palette::Game().shadow;
+    GLuint disc = textures_.disc();
+    batch_.Begin(viewProjection, textures_.white());
+    for (const Shadow& s : shadows_) {
+        // Just above the surface it lies on, so it wins the depth test against it.
+        Vector3 p = s.centre + Vector3(0, 0.015f, 0);
+        float r = s.radius * 1.1f;
+        Vector3 corners[4] = {p + Vector3(-r, 0, -r), p + Vector3(r, 0, -r), p + Vector3(r, 0, r),
+                              p + Vector3(-r, 0, r)};
+        batch_.Quad(corners, disc, {c.r, c.g, c.b, c.a});
     }
     batch_.End();
 }

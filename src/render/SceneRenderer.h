@@ -8,6 +8,8 @@
 
 #include "platform/runtime/Math.h"
 #include "render/GlProgram.h"
+#include "render/ModelLibrary.h"
+#include "render/ParticleSprites.h"
 #include "render/PrimitiveMeshes.h"
 
 namespace bt {
@@ -17,6 +19,8 @@ class Camera;
 class QuadBatch;
 class TextureCache;
 class UiRenderer;
+class Renderer;
+struct Material;
 
 class SceneRenderer {
   public:
@@ -35,6 +39,8 @@ class SceneRenderer {
     }
 
     static constexpr Color kNoCameraColor{0.08f, 0.09f, 0.12f, 1};
+    // A few coins at a time fly to the wallet, not a wall of them.
+    static constexpr int kCoinsInFlight = 8;
 
   private:
     struct Item {
@@ -43,7 +49,14 @@ class SceneRenderer {
         MeshInstance instance;
         float distance;  // from the camera, for the see-through ones
     };
+    struct Shadow {
+        Vector3 centre;  // on the ground under the model
+        float radius;
+    };
     void Gather(World& world);
+    void AddModel(const Renderer& r, const ModelLibrary::Model& model, const Material& m,
+                  const glm::mat4& world, float shape);
+    void DrawShadows(const glm::mat4& viewProjection);
     void DrawCamera(World& world, Camera& camera, float viewportHeight);
     void DrawItems(std::vector<Item*>& items, bool sortByMesh);
     void DrawLinesAndParticles(World& world, const glm::mat4& viewProjection, Vector3 eye);
@@ -52,8 +65,12 @@ class SceneRenderer {
     TextureCache& textures_;
     UiRenderer& ui_;
     PrimitiveMeshes meshes_;
+    ModelLibrary models_;
+    ParticleSprites sprites_;
     GlProgram program_;
     std::vector<Item> items_;
+    std::vector<Shadow> shadows_;
+    std::vector<glm::mat4> nodes_;  // the model being gathered, by node
     std::vector<MeshInstance> run_;
     bool ok_ = false;
 };

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "platform/services/Log.h"
+#include "render/FontSettings.h"
 
 namespace bt {
 
 namespace {
 
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kRegular = FontSettings::kTextFont;
+constexpr const char* kBold = FontSettings::kDisplayFont;
 constexpr int kAtlasSize = 2048;
 constexpr int kPadding = 1;
 constexpr std::uint64_t kKeepFrames = 180;
@@ -81,6 +82,7 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second;
     TTF_Font* font = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
+    if (!font && bold) font = TTF_OpenFont(FontSettings::kDisplayFallback, pixelSize);
     if (!font) Log::Error(std::string("text: cannot open the DejaVu font: ") + TTF_GetError());
     fonts_.emplace(key, font);
     return font;

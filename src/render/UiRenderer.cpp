@@ -1,7 +1,10 @@
 #include "render/UiRenderer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +16,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "render/FontSettings.h"
 #include "render/QuadBatch.h"
 #include "render/TextureCache.h"
 
@@ -68,10 +72,98 @@ glm::mat4 UiRenderer::ScreenProjection() {
 void UiRenderer::BeginFrame(World& world) {
     tints_.clear();
     drawnText_.clear();
+    pressed_.clear();
     clock_ = world.time().realtimeSinceStartup;
     for (Selectable* s : world.FindObjectsOfType<Selectable>(true)) {
+        if (s->IsPressed() && s->IsInteractable()) pressed_.insert(&s->gameObject());
         if (s->transition != Selectable::Transition::ColorTint) continue;
         if (Graphic* g = s->TargetGraphic()) tints_[g] = s->CurrentTint();
+    }
+    if (counting_.size() > 256) counting_.clear();  // labels come and go with the scenes
+}
+
+bool UiRenderer::ParseNumber(const std::string& text, Number& out) {
+    size_t first = text.find_first_of("0123456789");
+    if (first == std::string::npos) return false;
+    size_t end = first;
+    int separators = 0;
+    size_t at = 0;
+    while (end < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+            text[end] == ',')) {
+        if (!std::isdigit(static_cast<unsigned char>(text[end]))) {
+            ++separators;
+            at = end;
+        }
+        ++end;
+    }
+    while (end > first && !std::isdigit(static_cast<unsigned char>(text[end - 1]))) {
+        --end;
+        if (at == end) --separators;
+    }
+    if (separators > 1) return false;
+    if (text.find_first_of("0123456789", end) != std::string::npos) return false;
+    std::string digits = text.substr(first, end - first);
+    out.decimals = 0;
+    out.separator = '.';
+    if (separators == 1) {
+        size_t tail = end - at - 1;
+        if (tail > 2) return false;  // a thousands separator: left alone
+        out.decimals = static_cast<int>(tail);
+        out.separator = text[at];
+        digits[at - first] = '.';
+    }
+    out.prefix = text.substr(0, first);
+    out.suffix = text.substr(end);
+    out.value = std::strtod(digits.c_str(), nullptr);
+    return true;
+}
+
+const std::string& UiRenderer::ShownText(const Text& label) {
+    Counting& c = counting_[&label];
+    if (c.target != label.text) {
+        Number next;
+        bool numeric = ParseNumber(label.text, next);
+        bool known = c.start >= 0 || c.counting;
+        if (numeric && known && ParseNumber(c.counting ? c.shown : c.target, c.from) &&
+            c.from.prefix == next.prefix && c.from.suffix == next.suffix &&
+            c.from.value < next.value) {
+            c.to = next;
+            c.start = clock_;
+            c.counting = true;
+        } else {
+            c.counting = false;
+            c.start = 0;
+        }
+        c.target = label.text;
+    }
+    if (!c.counting) return label.text;
+    double t = (clock_ - c.start) / kCountSeconds;
+    if (t >= 1) {
+        c.counting = false;
+        return label.text;
+    }
+    double eased = 1 - (1 - t) * (1 - t);
+    double value = c.from.value + (c.to.value - c.from.value) * eased;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", c.to.decimals, value);
+    std::string number = buffer;
+    if (c.to.separator != '.') std::replace(number.begin(), number.end(), '.', c.to.separator);
+    c.shown = c.to.prefix + number + c.to.suffix;
+    return c.shown;
+}
+
+void UiRenderer::NineSlice(const Rect& r, GLuint texture, Vector4 color, float radius) {
+    radius = std::max(0.0f, std::min({radius, r.width / 2, r.height / 2}));
+    const float xs[4] = {r.x, r.x + radius, r.x + r.width - radius, r.x + r.width};
+    const float ys[4] = {r.y, r.y + radius, r.y + r.height - radius, r.y + r.height};
+    static constexpr float kUv[4] = {0, 0.5f, 0.5f, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            float w = xs[i + 1] - xs[i], h = ys[j + 1] - ys[j];
+            if (w <= 0 || h <= 0) continue;
+            batch_.Rect({xs[i], ys[j], w, h}, texture, color, {kUv[i], kUv[j], kUv[i + 1], kUv[j + 1]});
+        }
     }
 }
 
@@ -93,7 +185,11 @@ Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontS
                            Color color, float pixelsPerUnit, float scale, bool wrap) {
     Color lead;
     if (LeadingColor(raw, lead)) color = Color{lead.r, lead.g, lead.b, lead.a * color.a};
-    bool bold = raw.find("<b>") != std::string::npos;
+    // The display face has the Latin letters only: symbols (the music note) stay in the text face.
+    bool plain = std::all_of(raw.begin(), raw.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool bold = raw.find("<b>") != std::string::npos ||
+                (plain && fontSize >= FontSettings::kDisplayFromSize);
     std::string text = TextCache::StripMarkup(raw);
     int horizontal = alignment % 3, vertical = alignment / 3;
     auto align = horizontal == 0   ? TextCache::Align::Left
@@ -131,6 +227,34 @@ Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontS
 void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
     // A plain image samples the atlas's white patch, so it batches with the labels.
     if (r.width <= 0 || r.height <= 0) return;
+    if (image.sprite == "Hand") {
+        // The fingertip on the point the widget marks; the hand hangs below and to the right,
+        // so it never covers what it points at.
+        float size = std::max(r.width, r.height) * 1.5f;
+        Vector2 tip = r.Center();
+        batch_.Rect({tip.x - size * UiShapes::kFingertipU, tip.y - size * UiShapes::kFingertipV,
+                     size, size},
+                    shapes_.Get(UiShapes::kHand), V4(color));
+        return;
+    }
+    bool rounded = image.sprite == "Rounded";
+    if (image.type == Image::Type::Simple && image.sprite.empty()) {
+        // A plain panel or button (not a full-screen dimmer, not a thin rule) gets round
+        // corners and a shadow under it.
+        float least = std::min(r.width, r.height);
+        rounded = least >= 30 && r.width < RectLayout::kScreen.width * 0.98f &&
+                  r.height < RectLayout::kScreen.height * 0.9f;
+        if (rounded && least >= 60 && color.a > 0.5f && !worldPass_) {
+            float radius = std::min(28.0f, least * 0.3f) + 10;
+            NineSlice({r.x - 4, r.y - 12, r.width + 8, r.height + 10},
+                      shapes_.Get(UiShapes::kShadow), {0, 0, 0, 0.3f * color.a}, radius);
+        }
+    }
+    if (rounded) {
+        float least = std::min(r.width, r.height);
+        NineSlice(r, shapes_.Get(UiShapes::kPanel), V4(color), std::min(28.0f, least * 0.3f));
+        return;
+    }
     GLuint texture = textures_.Sprite(image.sprite);
     bool plain = texture == textures_.white();
     if (plain) texture = text_.texture();
@@ -193,11 +317,32 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
     }
 }
 
-void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& frame, float alpha,
-                          float pixelsPerUnit) {
+void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& given, float alpha,
+                          float pixelsPerUnit, const glm::mat4& given_place) {
     if (!object.activeInHierarchy()) return;
     if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
         alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    }
+    RectLayout::Frame frame = given;
+    if (pressed_.count(&object)) {
+        // A held button sinks a little about its centre, with what is on it.
+        constexpr float k = 0.94f;
+        Vector2 c = frame.Mapped().Center();
+        frame.scale *= k;
+        frame.offset = frame.offset * k + c * (1 - k);
+    }
+    // A widget turned about z turns about its pivot, with its children.
+    glm::mat4 place = given_place;
+    const Quaternion& turn = object.transform().localRotation;
+    bool turned = std::abs(turn.w) < 0.99999f && !object.GetComponent<Canvas>();
+    if (turned) {
+        const RectTransform* rt = const_cast<GameObject&>(object).rectTransform();
+        Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+        Rect m = frame.Mapped();
+        Vector3 p{m.x + m.width * pivot.x, m.y + m.height * pivot.y, 0};
+        place = place * glm::translate(glm::mat4(1), p) * glm::mat4_cast(turn) *
+                glm::translate(glm::mat4(1), -p);
+        batch_.SetTransform(place);
     }
     if (alpha > 0.002f) {
         Rect rect = frame.Mapped();
@@ -208,11 +353,12 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& fra
             color.a *= alpha;
             if (color.a <= 0.002f) continue;
             if (auto* image = dynamic_cast<const Image*>(graphic)) {
-                DrawImage(*image, rect, color);
+                if (only_ != Only::Labels) DrawImage(*image, rect, color);
             } else if (auto* label = dynamic_cast<const Text*>(graphic)) {
-                drawnText_[label] =
-                    DrawLabel(label->text, rect, static_cast<float>(label->fontSize),
-                              label->alignment, color, pixelsPerUnit, frame.scale.y);
+                if (only_ == Only::Images) continue;
+                float size = std::max(static_cast<float>(label->fontSize), kSmallestFont);
+                drawnText_[label] = DrawLabel(ShownText(*label), rect, size, label->alignment,
+                                              color, pixelsPerUnit, frame.scale.y);
             }
         }
         if (auto* field = object.GetComponent<InputField>(); field && field->isFocused()) {
@@ -232,7 +378,13 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& fra
     for (Transform* child : object.transform().children()) {
         const GameObject& c = child->gameObject();
         if (!c.activeInHierarchy()) continue;
-        DrawTree(c, RectLayout::ChildFrame(frame, c), alpha, pixelsPerUnit);
+        DrawTree(c, RectLayout::ChildFrame(frame, c), alpha, pixelsPerUnit, place);
+    }
+    if (turned) {
+        if (given_place == glm::mat4(1))
+            batch_.ClearTransform();
+        else
+            batch_.SetTransform(given_place);
     }
 }
 
@@ -248,32 +400,53 @@ void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     batch_.Begin(ScreenProjection(), textures_.white());
+    worldPass_ = false;
     for (Canvas* canvas : roots) {
-        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1, pixelsPerUnit);
+        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1, pixelsPerUnit,
+                 glm::mat4(1));
     }
     batch_.End();
 }
 
 void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection,
-                                   float viewportHeight) {
-    // Every world-space canvas in one batch: its quads are placed in the world on the CPU.
+                                   float viewportHeight, const Quaternion& cameraRotation) {
+    // Every world-space canvas in one batch: its quads are placed in the world on the CPU,
+    // turned to face the camera (a label or bar on a turned fighter reads the right way round).
     batch_.Begin(viewProjection, textures_.white());
+    worldPass_ = true;
+    worldCanvases_.clear();
+    Vector3 forward = cameraRotation * Vector3(0, 0, 1);  // depth order needs no eye point
     for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
         if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
-        glm::mat4 model = canvas->transform().LocalToWorld();
-        batch_.SetTransform(model);
-        // Labels are rasterised near the size they appear on screen, in quarter-octave steps
-        // so that a moving camera does not make a new size every frame.
-        glm::vec4 a = viewProjection * model * glm::vec4(0, 0, 0, 1);
-        glm::vec4 b = viewProjection * model * glm::vec4(0, 100, 0, 1);
-        float perUnit = 1;
-        if (a.w > 1e-4f && b.w > 1e-4f) {
-            float dy = glm::length(Vector2(b) / b.w - Vector2(a) / a.w) * viewportHeight / 2 / 100;
-            if (dy > 1e-4f) perUnit = std::exp2(std::round(std::log2(dy) * 4) / 4);
-        }
-        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1,
-                 std::clamp(perUnit, 0.05f, 4.0f));
+        float distance = glm::dot(canvas->transform().position(), forward);
+        worldCanvases_.push_back({distance, canvas});
     }
+    std::stable_sort(worldCanvases_.begin(), worldCanvases_.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (Only pass : {Only::Images, Only::Labels}) {
+        only_ = pass;
+        for (const auto& [distance, canvas] : worldCanvases_) {
+            const Transform& t = canvas->transform();
+            glm::mat4 model = glm::translate(glm::mat4(1), t.position()) *
+                              glm::mat4_cast(cameraRotation) *
+                              glm::scale(glm::mat4(1), t.lossyScale());
+            batch_.SetTransform(model);
+            // Labels are rasterised near the size they appear on screen, in quarter-octave
+            // steps so that a moving camera does not make a new size every frame.
+            glm::vec4 a = viewProjection * model * glm::vec4(0, 0, 0, 1);
+            glm::vec4 b = viewProjection * model * glm::vec4(0, 100, 0, 1);
+            float perUnit = 1;
+            if (a.w > 1e-4f && b.w > 1e-4f) {
+                float dy =
+                    glm::length(Vector2(b) / b.w - Vector2(a) / a.w) * viewportHeight / 2 / 100;
+                if (dy > 1e-4f) perUnit = std::exp2(std::round(std::log2(dy) * 4) / 4);
+            }
+            DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1,
+                     std::clamp(perUnit, 0.05f, 4.0f), model);
+        }
+    }
+    only_ = Only::All;
+    worldPass_ = false;
     batch_.ClearTransform();
     batch_.End();
 }

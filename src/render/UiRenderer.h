@@ -1,13 +1,21 @@
 #pragma once
 // Draws the interface of a world: the screen canvases by sorting order over the 3D view, and
 // the world-space canvases inside it (labels in the scene). Widgets are drawn in hierarchy
-// order; a pressable widget's graphic takes its state's tint (normal, pressed, disabled).
+// order; a pressable widget's graphic takes its state's tint (normal, pressed, disabled) and a
+// held one shrinks a little. Plain panels and buttons are drawn with rounded corners over a soft
+// shadow; widgets turned about z are drawn turned; world-space canvases face the camera;
+// numbers count up to a label's new value (the label's text holds that value at once).
 
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime/Math.h"
 #include "platform/ui/RectLayout.h"
 #include "render/TextCache.h"
+#include "render/UiShapes.h"
 
 namespace bt {
 
@@ -16,6 +24,7 @@ class GameObject;
 class Graphic;
 class Image;
 class Text;
+class Canvas;
 class QuadBatch;
 class TextureCache;
 
@@ -29,8 +38,24 @@ class UiRenderer {
     void BeginFrame(World& world);
     // pixelsPerUnit: framebuffer pixels per logical pixel (0.5 at 540 x 960).
     void DrawScreenCanvases(World& world, float pixelsPerUnit);
-    // viewportHeight: framebuffer pixels of the view, to rasterise labels at their shown size.
-    void DrawWorldCanvases(World& world, const glm::mat4& viewProjection, float viewportHeight);
+    // viewportHeight: framebuffer pixels of the view, to rasterise labels at their shown size;
+    // cameraRotation: the canvases are turned to it.
+    void DrawWorldCanvases(World& world, const glm::mat4& viewProjection, float viewportHeight,
+                           const Quaternion& cameraRotation);
+
+    // The text a label shows this frame: its own, or the number on its way to it.
+    [[nodiscard]] const std::string& ShownText(const Text& label);
+    // The number in a text and what stands around it; false when there is none (or it is
+    // ambiguous, like "1,234.5").
+    struct Number {
+        std::string prefix, suffix;
+        double value = 0;
+        int decimals = 0;
+        char separator = '.';
+    };
+    [[nodiscard]] static bool ParseNumber(const std::string& text, Number& out);
+    static constexpr float kSmallestFont = 28;  // logical pixels
+    static constexpr double kCountSeconds = 0.45;
 
     // --- primitives for overlays, in logical screen pixels (call between Begin/End of the
     //     batch with the screen projection)
@@ -44,8 +69,10 @@ class UiRenderer {
 
   private:
     void DrawTree(const GameObject& object, const RectLayout::Frame& frame, float alpha,
-                  float pixelsPerUnit);
+                  float pixelsPerUnit, const glm::mat4& place);
     void DrawImage(const Image& image, const Rect& rect, Color color);
+    // Nine pieces of a shape texture: the corners keep `radius`, the middle stretches.
+    void NineSlice(const Rect& rect, GLuint texture, Vector4 color, float radius);
     [[nodiscard]] Color TintOf(const Graphic& graphic) const;
 
     QuadBatch& batch_;
@@ -53,6 +80,22 @@ class UiRenderer {
     TextCache& text_;
     std::unordered_map<const Graphic*, Color> tints_;
     std::unordered_map<const Text*, Rect> drawnText_;  // this frame, for the input caret
+    std::unordered_set<const GameObject*> pressed_;     // held buttons, drawn smaller
+    struct Counting {
+        std::string target;  // the label's text
+        std::string shown;
+        Number from, to;
+        double start = -1;
+        bool counting = false;
+    };
+    std::unordered_map<const Text*, Counting> counting_;
+    std::vector<std::pair<float, Canvas*>> worldCanvases_;  // by depth, far first
+    UiShapes shapes_;
+    bool worldPass_ = false;
+    // World labels draw their plates first, then all their text: two draws for all of them
+    // instead of two for each (they never overlap the way panels on a screen do).
+    enum class Only { All, Images, Labels };
+    Only only_ = Only::All;
     double clock_ = 0;
 };
 

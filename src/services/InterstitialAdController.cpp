@@ -6,6 +6,7 @@
 
 #include "match/LoadRaceTrack.h"
 #include "platform/ads/AdsClient.h"
+#include "platform/racing/RaceHost.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
@@ -87,8 +88,8 @@ void InterstitialAdController::ShowInterstitialAdWithTimer() {
 
 Routine InterstitialAdController::Countdown() {
     while (true) {
-        // Below 0 it is due; a loaded race track holds it until the track is gone.
-        if (interstitialTimer >= 0 || LoadRaceTrack::Instance) {
+        // Below 0 it is due; a loaded race track or car race holds it until it is gone.
+        if (interstitialTimer >= 0 || LoadRaceTrack::Instance || RaceHost::Current()) {
             interstitialTimer -= Time::deltaTime();
             co_await NextFrame();
             continue;

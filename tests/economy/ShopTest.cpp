@@ -8,6 +8,7 @@
 #include "economy/RewardedAdverts.h"
 #include "foundation/Utilities.h"
 #include "merge/MergeSceneFixture.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "tutorial/TutorialManager.h"
@@ -49,6 +50,7 @@ TEST_F(ShopTest, PartPricesRun50_100_125_156WithQuarterGrowth) {
         EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 1000 - expected);
     }
     EXPECT_FLOAT_EQ(BuyManager::BuyIndex(), 5);
+    EXPECT_EQ(world.Service<SoundEffects>().CountOf("buy"), 4) << "every purchase sounds";
 }
 
 TEST_F(ShopTest, AFullBoardChargesNothingButStillUsesAFreePart) {

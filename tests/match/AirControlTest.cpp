@@ -105,6 +105,30 @@ TEST_F(AirTest, LimitPullsARollBackIntoRangeAndSwitchesTheTiltOff) {
     EXPECT_NEAR(car->transform().eulerAngles().z, 20, 0.5);
 }
 
+TEST_F(AirTest, AFastRollSpinSlowsDownWhileTheRollIsPulledBack) {
+    // The spin is in rad/s: 2 and 4 rad/s (the second above pi) must both decay, never grow.
+    auto* limit = car->AddComponent<LimitInAirRotation>();
+    limit->rangeZ = {-20, 20};
+    limit->rangeX = {-20, 20};
+    limit->rangeY = {-360, 360};
+    world.Step(0.02f);
+    for (float spin : {2.0f, 4.0f}) {
+        limit->zDamp = limit->zVelocity = 0;
+        rb->SetRotation(QuaternionFromEuler({0, 0, 60}));
+        rb->SetAngularVelocity({0, 0, spin});
+        limit->CustomFixedUpdate();  // the roll correction starts
+        float last = rb->angularVelocity().z;
+        for (int i = 0; i < 25; ++i) {
+            limit->CustomFixedUpdate();
+            float now = rb->angularVelocity().z;
+            ASSERT_LE(std::abs(now), std::abs(last) + 1e-5f) << spin << " rad/s grew at step " << i;
+            last = now;
+        }
+        EXPECT_LT(std::abs(last), spin * 0.3f) << spin << " rad/s did not slow down";
+        EXPECT_GE(last, 0) << "damping overshot into a spin the other way";
+    }
+}
+
 TEST_F(AirTest, AnOrientationInRangeLeavesTheSpinAloneOnceTheCorrectionHasDecayed) {
     auto* limit = car->AddComponent<LimitInAirRotation>();
     limit->rangeZ = {-20, 20};

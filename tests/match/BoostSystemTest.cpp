@@ -134,6 +134,38 @@ TEST_F(BoostTest, NitroNeedsAChargeAndWidensThenNarrowsTheView) {
     EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
 }
 
+TEST_F(BoostTest, APauseHoldsTheNitroAndTheRampWhereTheyAre) {
+    // The same boosts once straight through and once with a 3 s pause in the middle: the
+    // pause changes the speed by nothing, and the whole boost arrives after the resume.
+    auto run = [&](bool pause) {
+        rb->SetVelocity({0, 0, 0});
+        boost->availableNitro = 1;
+        boost->triggerNitroBoost = true;
+        boost->triggerRampBoost = true;
+        Step(4);
+        if (pause) {
+            Time::SetTimeScale(0);
+            float held = SpeedZ();
+            for (int i = 0; i < 150; ++i) {
+                Step(1);
+                EXPECT_FLOAT_EQ(SpeedZ(), held) << "pushed while paused, frame " << i;
+            }
+            EXPECT_TRUE(boost->nitroBoostInProgress);
+            Time::SetTimeScale(1);
+        }
+        Step(80);
+        EXPECT_FALSE(boost->nitroBoostInProgress);
+        rb->SetPosition({0, 0, 0});  // landed: the next ramp touch may start a boost
+        Step(1);
+        rb->SetPosition({0, 5, 0});
+        return SpeedZ();
+    };
+    float straight = run(false);
+    float paused = run(true);
+    EXPECT_GT(straight, 5);
+    EXPECT_NEAR(paused, straight, 1e-3);
+}
+
 TEST_F(BoostTest, RaceFinishedDuringNitroStopsItWhereItIs) {
     boost->availableNitro = 1;
     boost->triggerNitroBoost = true;

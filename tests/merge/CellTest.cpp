@@ -1,8 +1,11 @@
 // Board cells on the real merge scene: the unlock offer and its price, merging, swapping and the
 // locked cell that sends a part home.
 
+#include <algorithm>
+
 #include "economy/RewardedAdverts.h"
 #include "merge/MergeSceneFixture.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/JiggleBone.h"
 #include "services/FBAnalytics.h"
@@ -124,6 +127,11 @@ TEST_F(CellTest, TwoLevelThreeDumbbellsMergeIntoOneLevelFourStoredFromTheDrop) {
     Drag(0, 0, 0, 1);
     // The store holds the merged part from the drop's frame on.
     EXPECT_EQ(Stored(0, 1), "DumbBell 4");
+    // The merge sounds, higher for a higher level.
+    const auto& played = world.Service<SoundEffects>().played();
+    auto merge = std::find_if(played.begin(), played.end(), [](const auto& p) { return p.clip == "merge"; });
+    ASSERT_NE(merge, played.end());
+    EXPECT_GT(merge->pitch, 1.2f);
     EXPECT_EQ(Stored(0, 0), "free");
     Wait(0.8f);
     EXPECT_EQ(LiveParts(types::DUMBBELL, 3), 0);

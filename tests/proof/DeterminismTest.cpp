@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kPlaythroughPrefsHash = 14559737778036856564ull;
+constexpr std::uint64_t kPlaythroughPrefsHash = 6520093870506233059ull;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t h = 1469598103934665603ull;

@@ -42,6 +42,23 @@ TEST_F(GameControllerTest, QuickRaceSpawnsFourCarsOnTheirOwnGridPlaces) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+TEST_F(GameControllerTest, ATrackOpenedDirectlyAfterARaceRunsOnItsOwnNotOnTheOldParameters) {
+    EnterQuickRace(1);
+    ASSERT_TRUE(WorldLoading::HasLoadingParams());
+    GameController* first = GameController::Instance.Get();
+    world.LoadScene("Track2");
+    for (int i = 0; i < 10 && GameController::Instance.Get() == first; ++i) StepFrames(1);
+    StepFrames(2);
+    ASSERT_TRUE(GameController::Instance);
+    EXPECT_NE(GameController::Instance.Get(), first);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0) << "e.g. no car template for the old car";
+    EXPECT_FALSE(WorldLoading::HasLoadingParams());
+    ASSERT_NE(GameController::PlayerCar(), nullptr);
+    EXPECT_GE(GameController::AllCars().size(), 1u);
+    EXPECT_TRUE(GameController::RaceEntity);
+    EXPECT_EQ(PositioningSystem::LapsCount(), 1);
+}
+
 TEST_F(GameControllerTest, RaceStartsCountdownTimeAfterLoadingAndHidesTheCountdownLater) {
     EnterQuickRace(1);
     GameController* gc = GameController::Instance.Get();

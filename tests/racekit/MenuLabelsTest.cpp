@@ -34,7 +34,7 @@ TEST(BestResultsUITest, OpenFillsTheRecords) {
     PlayerProfile::AddScore(300);
     PlayerPrefs::SetString(BestResultsUI::kBestScoreCarKey, "Coupe");
     PlayerProfile::SubmitRaceTime(83.456f);
-    PlayerProfile::AddDistance(1234.5f);
+    PlayerProfile::AddDistance(959.29f);  // not exact in a float
     GameObject* o = world.CreateObject("Results");
     auto* window = o->AddComponent<BestResultsUI>();
     auto label = [&](const char* name) {
@@ -48,7 +48,7 @@ TEST(BestResultsUITest, OpenFillsTheRecords) {
     EXPECT_EQ(window->BestTotalScoreText->text, "1500");
     EXPECT_EQ(window->BestScoreText->text, "Coupe: 1200");
     EXPECT_EQ(window->BestRaceTimeText->text, "01:23.46");
-    EXPECT_EQ(window->TotalDistanceText->text, "1234.5");
+    EXPECT_EQ(window->TotalDistanceText->text, "959 m");
 }
 
 TEST(RatingRowsTest, WriteNamePlaceTimeAndScore) {

@@ -50,6 +50,7 @@ void SmallRaceParams(int ai, bool drift) {
     regime->AddAvailableCar(car);
     TrackPreset track;
     track.TrackName = "Small";
+    track.SceneName = "Small";  // the scene the tests load the race in
     track.LapsCount = 1;
     WorldLoading::SetLoadingParams(car, CarColorPreset{false}, track, regime, ai);
 }

@@ -13,6 +13,7 @@
 #include "platform/racing/WorldLoading.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "racekit/CarInSelectMenuShowcase.h"
@@ -204,6 +205,26 @@ TEST_F(SelectCarMenuUITest, SubmitSelectsTheCarWithItsStoredColour) {
     EXPECT_EQ(WorldLoading::PlayerCar(), chosen);
     EXPECT_EQ(WorldLoading::AIsCount(), 3);
     EXPECT_EQ(WorldLoading::Track().SceneName, "Track1");
+}
+
+TEST_F(SelectCarMenuUITest, EnterAfterAClickOnABrowseButtonSelectsTheShownCar) {
+    controller->OpenWindow(window);
+    std::shared_ptr<const CarPreset> chosen;
+    window->OnSelectCarAction = [&chosen](std::shared_ptr<const CarPreset> car) { chosen = car; };
+    Run(3);
+    // A click focuses the pressed button, then runs its listeners.
+    EventSystem::Current().SetSelected(&window->SetNextCarButton->gameObject());
+    window->SetNextCarButton->Click();
+    Run(1);
+    ASSERT_EQ(Shown(), "Van");
+    auto& input = world.Service<InputState>();
+    input.QueueKey(KeyCode::Return, true);
+    Run(1);
+    input.QueueKey(KeyCode::Return, false);
+    Run(1);
+    EXPECT_EQ(Shown(), "Van") << "Enter browsed on";
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->CarName, "Van");
 }
 
 TEST_F(SelectCarMenuUITest, SelectingWithoutActionLoadsTheTrackAndRegime) {

@@ -165,6 +165,13 @@ void Animator::Enter(int state, float normalized) {
         auto leaving = rt.behaviours[rt.state];
         for (auto& b : leaving) b->OnStateExit(*this, old);
     }
+    for (auto& joint : rt.joints) {  // the next clip blends in from where the figure is
+        if (GameObject* o = joint.object.Get()) {
+            joint.fromPosition = o->transform().localPosition;
+            joint.fromRotation = o->transform().localRotation;
+        }
+    }
+    rt.blendElapsed = 0;
     rt.state = state;
     rt.time = std::max(0.0f, normalized) * c.states[state].clip.length;
     rt.freshEntry = true;
@@ -239,14 +246,75 @@ void Animator::Advance(float seconds) {
     rt->freshEntry = false;
     unsigned serial = rt->serial;
     FireEvents(from, to, includeFrom);
-    if (rt->serial != serial) return;  // an event changed the state
+    if (rt->serial != serial) {  // an event changed the state
+        ApplyPoses(0);
+        return;
+    }
 
-    if (!switched && TryTransitions(true)) return;
+    if (!switched && TryTransitions(true)) {
+        ApplyPoses(0);
+        return;
+    }
+    ApplyPoses(seconds);
     AnimatorStateInfo info = GetCurrentStateInfo();
     auto current = rt->behaviours[rt->state];
     for (auto& b : current) {
         if (rt->serial != serial) break;
         b->OnStateUpdate(*this, info);
+    }
+}
+
+Transform* Animator::FindJoint(const Transform& root, std::string_view name) {
+    // Breadth first: the joint nearest the root wins when names repeat.
+    std::vector<Transform*> open(root.children().begin(), root.children().end());
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (open[i]->gameObject().name == name) return open[i];
+        for (Transform* child : open[i]->children()) open.push_back(child);
+    }
+    return nullptr;
+}
+
+void Animator::BindJoints() {
+    Runtime& rt = *rt_;
+    rt.jointsBound = true;
+    rt.joints.clear();
+    for (const std::string& name : rt.controller->joints) {
+        Runtime::Joint joint;
+        if (Transform* t = FindJoint(gameObject().transform(), name)) joint.object = &t->gameObject();
+        if (GameObject* o = joint.object.Get()) {
+            joint.restPosition = joint.fromPosition = o->transform().localPosition;
+            joint.restRotation = joint.fromRotation = o->transform().localRotation;
+        }
+        rt.joints.push_back(joint);
+    }
+}
+
+void Animator::ApplyPoses(float seconds) {
+    Runtime& rt = *rt_;
+    if (rt.controller->joints.empty() || rt.state < 0) return;
+    if (!rt.jointsBound) BindJoints();
+    const AnimatorStateDef& s = rt.controller->states[rt.state];
+    rt.blendElapsed += std::max(0.0f, seconds * s.speed);
+    float w = s.clip.blend > 0 ? std::clamp(rt.blendElapsed / s.clip.blend, 0.0f, 1.0f) : 1.0f;
+    float t = s.clip.loop ? std::fmod(rt.time, s.clip.length) : std::min(rt.time, s.clip.length);
+    for (size_t i = 0; i < rt.joints.size(); ++i) {
+        Runtime::Joint& joint = rt.joints[i];
+        GameObject* o = joint.object.Get();
+        if (!o) continue;
+        Vector3 position = joint.restPosition;
+        Quaternion rotation = joint.restRotation;
+        if (int k = s.jointTracks[i]; k >= 0) {
+            const PoseTrackDef& track = s.clip.poses[static_cast<size_t>(k)];
+            position += track.PositionAt(t);
+            rotation = rotation * track.RotationAt(t);
+        }
+        Transform& tr = o->transform();
+        if (w < 1) {
+            position = joint.fromPosition + (position - joint.fromPosition) * w;
+            rotation = glm::slerp(joint.fromRotation, rotation, w);
+        }
+        tr.localPosition = position;
+        tr.localRotation = glm::normalize(rotation);
     }
 }
 

@@ -9,6 +9,11 @@
 //   3. tells the state's behaviours OnStateUpdate.
 // Entering a state calls OnStateEnter of its behaviours, leaving it OnStateExit. An event at
 // time 0 fires on entering its state. The state is kept while the object is inactive.
+//   4. poses the joints its clips key (child objects by name, see AnimatorController.h):
+//      each keyed joint takes its pose in the scene plus the clip's offset at the state's
+//      time, blended in from the previous pose after a state change; joints the current clip
+//      does not key go back to their pose in the scene. A disabled animator leaves the joints
+//      where they are (a ragdoll takes them over).
 //
 // A load error (logged once, naming the file and the entry) leaves the animator idle: every
 // call is then a quiet no-op.
@@ -63,6 +68,9 @@ public:
     void SetTriggerByName(std::string name) { SetTrigger(name); }
     void PlayState(std::string stateName) { Play(stateName); }
 
+    // The joint of that name under `root` (not `root` itself), nearest first; null if none.
+    [[nodiscard]] static Transform* FindJoint(const Transform& root, std::string_view name);
+
     // --- frame
     void Update() override;
     void Advance(float seconds);  // one Update's work for the given state time
@@ -78,6 +86,17 @@ private:
         bool freshEntry = true;   // events at time 0 are still due
         unsigned serial = 0;      // bumped on every state change, to stop stale event loops
         bool failed = false;
+        // Joints, one per AnimatorController::joints; found on the first posed frame.
+        struct Joint {
+            Ref<GameObject> object;
+            Vector3 restPosition{0};
+            Quaternion restRotation{1, 0, 0, 0};
+            Vector3 fromPosition{0};  // the pose the last state change blends from
+            Quaternion fromRotation{1, 0, 0, 0};
+        };
+        std::vector<Joint> joints;
+        bool jointsBound = false;
+        float blendElapsed = 0;
     };
 
     Runtime* Ready();
@@ -88,6 +107,8 @@ private:
     void Enter(int state, float normalized);
     void FireEvents(float from, float to, bool includeFrom);
     void FireEvent(const AnimationEventDef& e);
+    void BindJoints();
+    void ApplyPoses(float seconds);
 
     std::shared_ptr<Runtime> rt_;  // per instance; a copy makes its own
 };

@@ -78,6 +78,83 @@ bool ParseArgument(const Json& j, Value& out) {
     return true;
 }
 
+bool ParseVector(Reader& r, const Json& j, const char* key, Vector3& out, bool& present,
+                 const std::string& where) {
+    if (!j.contains(key)) return true;
+    const Json& v = j[key];
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number())
+        return r.Fail(where, std::string(key) + " must be three numbers");
+    out = Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    present = true;
+    return true;
+}
+
+// Keys missing a rotation or a position take the value of the key before (or, before the
+// first key that has one, of that key).
+template <typename Get>
+void FillGaps(std::vector<PoseKeyDef>& keys, const std::vector<bool>& has, Get get) {
+    int first = -1;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (has[i]) {
+            first = static_cast<int>(i);
+            break;
+        }
+    }
+    if (first < 0) return;
+    for (int i = 0; i < first; ++i) get(keys[i]) = get(keys[first]);
+    for (size_t i = first + 1; i < keys.size(); ++i) {
+        if (!has[i]) get(keys[i]) = get(keys[i - 1]);
+    }
+}
+
+bool ParsePoses(Reader& r, const Json& jc, const std::string& at, AnimationClipDef& clip) {
+    if (!r.List(jc, "poses", at)) return false;
+    if (!jc.contains("poses")) return true;
+    for (size_t i = 0; i < jc["poses"].size(); ++i) {
+        const Json& jt = jc["poses"][i];
+        std::string tw = at + " poses[" + std::to_string(i) + "]";
+        if (!jt.is_object()) return r.Fail(tw, "a pose track must be an object");
+        PoseTrackDef track;
+        if (!r.Text(jt, "joint", track.joint, tw, true)) return false;
+        if (track.joint.empty()) return r.Fail(tw, "joint must name a child object");
+        for (const auto& other : clip.poses) {
+            if (other.joint == track.joint)
+                return r.Fail(tw, "joint '" + track.joint + "' is keyed twice in this clip");
+        }
+        if (!jt.contains("keys") || !jt["keys"].is_array() || jt["keys"].empty())
+            return r.Fail(tw, "keys must be a list of at least one key");
+        std::vector<bool> hasRotation, hasPosition;
+        float last = -1;
+        for (size_t k = 0; k < jt["keys"].size(); ++k) {
+            const Json& jk = jt["keys"][k];
+            std::string kw = tw + " keys[" + std::to_string(k) + "]";
+            if (!jk.is_object()) return r.Fail(kw, "a key must be an object");
+            PoseKeyDef key;
+            if (!jk.contains("time")) return r.Fail(kw, "time is missing");
+            if (!r.Number(jk, "time", key.time, kw)) return false;
+            if (key.time < 0 || key.time > clip.length)
+                return r.Fail(kw, "time lies outside the clip's length");
+            if (key.time < last) return r.Fail(kw, "keys must be in time order");
+            last = key.time;
+            bool rot = false, pos = false;
+            if (!ParseVector(r, jk, "rotation", key.rotation, rot, kw) ||
+                !ParseVector(r, jk, "position", key.position, pos, kw))
+                return false;
+            if (!rot && !pos) return r.Fail(kw, "a key needs a rotation or a position");
+            hasRotation.push_back(rot);
+            hasPosition.push_back(pos);
+            track.hasRotation = track.hasRotation || rot;
+            track.hasPosition = track.hasPosition || pos;
+            track.keys.push_back(key);
+        }
+        FillGaps(track.keys, hasRotation, [](PoseKeyDef& k) -> Vector3& { return k.rotation; });
+        FillGaps(track.keys, hasPosition, [](PoseKeyDef& k) -> Vector3& { return k.position; });
+        clip.poses.push_back(std::move(track));
+    }
+    return true;
+}
+
 bool ParseState(Reader& r, const Json& js, const std::string& where, AnimatorStateDef& s) {
     if (!js.is_object()) return r.Fail(where, "a state must be an object");
     if (!r.Text(js, "name", s.name, where, true)) return false;
@@ -108,6 +185,9 @@ bool ParseState(Reader& r, const Json& js, const std::string& where, AnimatorSta
             std::stable_sort(s.clip.events.begin(), s.clip.events.end(),
                              [](const auto& a, const auto& b) { return a.time < b.time; });
         }
+        if (!r.Number(jc, "blend", s.clip.blend, at + " clip")) return false;
+        if (s.clip.blend < 0) return r.Fail(at + " clip", "blend must not be below 0");
+        if (!ParsePoses(r, jc, at + " clip", s.clip)) return false;
     }
     if (!r.List(js, "behaviours", at)) return false;
     if (js.contains("behaviours")) {
@@ -190,7 +270,21 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
         if (!ParseState(r, root["states"][i], "states[" + std::to_string(i) + "]", s)) return fail();
         if (c->FindState(s.name) >= 0)
             return r.Fail("states[" + std::to_string(i) + "]", "state '" + s.name + "' is listed twice"), fail();
+        for (const auto& track : s.clip.poses) {
+            if (std::find(c->joints.begin(), c->joints.end(), track.joint) == c->joints.end())
+                c->joints.push_back(track.joint);
+        }
         c->states.push_back(std::move(s));
+    }
+
+    for (auto& s : c->states) {
+        for (const auto& joint : c->joints) {
+            auto it = std::find_if(s.clip.poses.begin(), s.clip.poses.end(),
+                                   [&](const PoseTrackDef& t) { return t.joint == joint; });
+            s.jointTracks.push_back(it == s.clip.poses.end()
+                                        ? -1
+                                        : static_cast<int>(it - s.clip.poses.begin()));
+        }
     }
 
     std::string defaultState;
@@ -273,6 +367,36 @@ void AnimatorController::Provide(std::string name, std::shared_ptr<const Animato
 }
 
 void AnimatorController::ClearCache() { Cache().clear(); }
+
+namespace {
+// The pair of keys around a time and how far between them it lies.
+template <typename F>
+auto Sample(const std::vector<PoseKeyDef>& keys, float time, F lerp) {
+    if (time <= keys.front().time || keys.size() == 1) return lerp(keys.front(), keys.front(), 0.0f);
+    if (time >= keys.back().time) return lerp(keys.back(), keys.back(), 0.0f);
+    auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const PoseKeyDef& k) { return t < k.time; });
+    const PoseKeyDef& b = *after;
+    const PoseKeyDef& a = *(after - 1);
+    float span = b.time - a.time;
+    return lerp(a, b, span > 0 ? (time - a.time) / span : 1.0f);
+}
+}  // namespace
+
+Quaternion PoseTrackDef::RotationAt(float time) const {
+    if (!hasRotation) return Quaternion(1, 0, 0, 0);
+    return Sample(keys, time, [](const PoseKeyDef& a, const PoseKeyDef& b, float t) {
+        Quaternion qa = QuaternionFromEuler(a.rotation), qb = QuaternionFromEuler(b.rotation);
+        return t <= 0 ? qa : glm::slerp(qa, qb, t);
+    });
+}
+
+Vector3 PoseTrackDef::PositionAt(float time) const {
+    if (!hasPosition) return Vector3(0);
+    return Sample(keys, time, [](const PoseKeyDef& a, const PoseKeyDef& b, float t) {
+        return a.position + (b.position - a.position) * t;
+    });
+}
 
 int AnimatorController::FindState(std::string_view stateName) const {
     for (size_t i = 0; i < states.size(); ++i) {

@@ -20,6 +20,22 @@
 // exit time may fire once the state's normalised time has reached it. `duration` (a blend
 // time) is kept but states switch at once. `canTransitionToSelf` (default false) lets an Any
 // transition restart the state it leads to.
+//
+// A clip may key the joints of its figure: child objects found by name anywhere under the
+// animator's object ("Hips", "Spine", "Head", "UpperArm.L", "LowerArm.L", "UpperLeg.R", ...).
+// Keys are offsets from the joint's pose in the scene, so one clip fits every body whose joints
+// carry those names; a joint the figure lacks is skipped.
+//
+//    "clip": {"length": 0.8, "poses": [
+//        {"joint": "UpperArm.R", "keys": [{"time": 0, "rotation": [0, 0, 0]},
+//                                         {"time": 0.15, "rotation": [-80, 30, 0]}]},
+//        {"joint": "Hips", "keys": [{"time": 0, "position": [0, 0, 0]},
+//                                   {"time": 1, "position": [0, 0.02, 0]}]}]}
+//
+// rotation: Euler degrees turned after the joint's own; position: metres added to its own.
+// A key without one of them takes the neighbouring keys' value (none: no offset). Keys are
+// blended linearly (rotations along the shortest arc); entering a state blends from the pose
+// the figure had over `blend` seconds of the clip (default 0.1).
 
 #include <memory>
 #include <string>
@@ -28,6 +44,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/Math.h"
 #include "platform/runtime/Value.h"
 
 namespace bt {
@@ -48,10 +65,27 @@ struct AnimationEventDef {
     Value argument;  // none, or the one argument the method takes
 };
 
+struct PoseKeyDef {
+    float time = 0;           // seconds into the clip
+    Vector3 rotation{0, 0, 0};  // Euler degrees, after the joint's own rotation
+    Vector3 position{0, 0, 0};  // added to the joint's own position
+};
+
+struct PoseTrackDef {
+    std::string joint;            // a child object's name
+    std::vector<PoseKeyDef> keys;  // in time order, at least one
+    bool hasRotation = false, hasPosition = false;
+    // The offsets at a time of the clip (held before the first key and after the last).
+    [[nodiscard]] Quaternion RotationAt(float time) const;
+    [[nodiscard]] Vector3 PositionAt(float time) const;
+};
+
 struct AnimationClipDef {
     float length = 1;  // seconds
     bool loop = false;
     std::vector<AnimationEventDef> events;  // in time order
+    std::vector<PoseTrackDef> poses;         // one per joint
+    float blend = 0.1f;                      // seconds to blend in from the previous pose
 };
 
 struct BehaviourDef {
@@ -65,6 +99,7 @@ struct AnimatorStateDef {
     AnimationClipDef clip;
     float speed = 1;
     std::vector<BehaviourDef> behaviours;
+    std::vector<int> jointTracks;  // per controller joint: its track in the clip, or -1
 };
 
 struct AnimatorConditionDef {
@@ -104,6 +139,8 @@ public:
 
     [[nodiscard]] int FindState(std::string_view stateName) const;  // -1 if none
     [[nodiscard]] int FindParameter(int id) const;                  // -1 if none
+    // Every joint a clip keys, each name once, in the order first met.
+    std::vector<std::string> joints;
 };
 
 // The id of a parameter or state name, the same on every run (32-bit FNV-1a).

@@ -14,6 +14,7 @@ struct AudioVoice {
     bool loop = false;
     int priority = 128;  // 0 most important .. 256 least
     float spatialBlend = 0;
+    bool music = false;  // on the "Music" volume; every other voice is on "Sound"
 };
 
 class AudioDevice {

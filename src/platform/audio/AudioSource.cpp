@@ -47,6 +47,7 @@ AudioVoice AudioSource::Voice() const {
     v.loop = loop;
     v.priority = std::clamp(priority, 0, 256);
     v.spatialBlend = std::clamp(spatialBlend, 0.0f, 1.0f);
+    v.music = outputAudioMixerGroup == kMusicGroup;
     return v;
 }
 

@@ -29,6 +29,8 @@ class AudioSource : public Component {
     bool mute = false;
     float spatialBlend = 0;             // 0 flat .. 1 fully positional
     std::string outputAudioMixerGroup;  // mixer group name; empty sends to the master
+    // The group of the music loops: their voices follow the "Music" volume, all else "Sound".
+    static constexpr const char* kMusicGroup = "Music";
 
     // --- playback
     void Play();  // the clip from its start; nothing when it is missing or the source disabled

@@ -16,9 +16,20 @@ void GameOptions::SetCameraIndex(int index) {
 }
 
 ControlType GameOptions::CurrentControlType() {
-    int v = PlayerPrefs::GetInt(kControlTypeKey, 0);
-    return static_cast<ControlType>(std::clamp(v, 0, 2));  // a damaged value reads as arrows..tilt
+    int v = std::clamp(PlayerPrefs::GetInt(kControlTypeKey, 0), 0, 2);  // a damaged value reads as arrows..tilt
+    auto type = static_cast<ControlType>(v);
+    return type == ControlType::Accelerometr && !HasAccelerometer() ? ControlType::Arrows : type;
 }
+
+namespace {
+bool& AccelerometerFlag() {
+    static bool has = false;
+    return has;
+}
+}  // namespace
+
+bool GameOptions::HasAccelerometer() { return AccelerometerFlag(); }
+void GameOptions::SetHasAccelerometer(bool has) { AccelerometerFlag() = has; }
 
 void GameOptions::SetControlType(ControlType type) {
     PlayerPrefs::SetInt(kControlTypeKey, static_cast<int>(type));

@@ -24,6 +24,11 @@ public:
     static void SetShadowQuality(ShadowQuality quality);
     static void ApplyQuality();
 
+    // Whether the device has a tilt sensor (the host says so; desktops have none). Without one
+    // a stored tilt scheme reads as arrows.
+    [[nodiscard]] static bool HasAccelerometer();
+    static void SetHasAccelerometer(bool has);
+
     [[nodiscard]] static Signal<int>& OnCameraIndexChanged();
     [[nodiscard]] static Signal<ControlType>& OnControlTypeChanged();
     [[nodiscard]] static Signal<ShadowQuality>& OnShadowQualityChanged();

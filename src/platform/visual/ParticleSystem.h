@@ -5,9 +5,12 @@
 // object becomes active, and deactivating it stops and clears it.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/runtime/Math.h"
+#include "platform/runtime/Ref.h"
 #include "platform/services/RandomSource.h"
 #include "platform/visual/MinMaxCurve.h"
 
@@ -25,6 +28,10 @@ class ParticleSystem : public Component {
     float startSize = 1;
     Color startColor;
     int maxParticles = 1000;
+    // --- drawing only (the window's business; the simulation never reads them)
+    std::string sprite = "dot";  // "dot", "coin", "star" or "spark", tinted by startColor
+    float gravityModifier = 0;   // pulls drawn particles down (1: the world's gravity)
+    Ref<GameObject> flyTo;       // a widget the drawn particles end their flight at (the wallet)
 
     // --- playback
     void Play();  // from the start of a cycle, unless already playing

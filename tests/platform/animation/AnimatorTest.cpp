@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/animation/Animator.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -169,8 +171,138 @@ INSTANTIATE_TEST_SUITE_P(
                 "behaviours[0]"},
         BadCase{"BadBehaviourField",
                 R"({"states": [{"name": "S", "behaviours": [{"type": "RecordState", "fields": {"tag": 3}}]}]})",
-                "RecordState.tag"}),
+                "RecordState.tag"},
+        BadCase{"PoseWithoutJoint",
+                R"({"states": [{"name": "S", "clip": {"poses": [{"keys": [{"time": 0, "rotation": [0, 0, 0]}]}]}}]})",
+                "'S' clip poses[0]: joint is missing"},
+        BadCase{"PoseKeyNotAVector",
+                R"({"states": [{"name": "S", "clip": {"poses": [{"joint": "Head",
+                    "keys": [{"time": 0, "rotation": [0, 0]}]}]}}]})",
+                "poses[0] keys[0]: rotation must be three numbers"},
+        BadCase{"PoseKeyOutsideClip",
+                R"({"states": [{"name": "S", "clip": {"length": 1, "poses": [{"joint": "Head",
+                    "keys": [{"time": 1.5, "position": [0, 0, 0]}]}]}}]})",
+                "keys[0]: time lies outside"},
+        BadCase{"PoseKeysOutOfOrder",
+                R"({"states": [{"name": "S", "clip": {"poses": [{"joint": "Head", "keys": [
+                    {"time": 0.5, "rotation": [0, 0, 0]}, {"time": 0.2, "rotation": [0, 0, 0]}]}]}}]})",
+                "keys[1]: keys must be in time order"},
+        BadCase{"PoseKeyEmpty",
+                R"({"states": [{"name": "S", "clip": {"poses": [{"joint": "Head", "keys": [{"time": 0}]}]}}]})",
+                "a key needs a rotation or a position"},
+        BadCase{"PoseJointTwice",
+                R"({"states": [{"name": "S", "clip": {"poses": [
+                    {"joint": "Head", "keys": [{"time": 0, "rotation": [0, 0, 0]}]},
+                    {"joint": "Head", "keys": [{"time": 0, "rotation": [0, 0, 0]}]}]}}]})",
+                "poses[1]: joint 'Head' is keyed twice"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- joint poses ------------------------------------------------------------------------------
+
+constexpr const char* kPosed = R"({
+  "parameters": [{"name": "Slap", "type": "trigger"}],
+  "defaultState": "Idle",
+  "states": [
+    {"name": "Idle", "clip": {"length": 1, "loop": true, "blend": 0, "poses": [
+        {"joint": "Hips", "keys": [{"time": 0, "position": [0, 0, 0]}, {"time": 0.5, "position": [0, 0.1, 0]},
+                                   {"time": 1, "position": [0, 0, 0]}]}]}},
+    {"name": "Slap", "clip": {"length": 1, "blend": 0.2, "poses": [
+        {"joint": "UpperArm.R", "keys": [{"time": 0, "rotation": [0, 0, 0]},
+                                         {"time": 0.5, "rotation": [-90, 0, 0], "position": [0, 0, 0.2]},
+                                         {"time": 1, "rotation": [-90, 0, 0]}]},
+        {"joint": "Missing", "keys": [{"time": 0, "rotation": [10, 0, 0]}]}]}}
+  ],
+  "transitions": [{"from": "Any", "to": "Slap", "conditions": [{"parameter": "Slap", "mode": "If"}]}]})";
+
+class AnimatorPoseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto c = AnimatorController::Parse(kPosed, "animators/Posed.json", error);
+        ASSERT_TRUE(c) << error;
+        AnimatorController::Provide("Posed", c);
+        GameObject* root = world.CreateObject("Figure");
+        animator = root->AddComponent<Animator>();
+        animator->controller = "Posed";
+        hips = world.CreateObject("Hips");
+        hips->transform().SetParent(&root->transform(), false);
+        hips->transform().localPosition = Vector3(0, 1, 0);
+        GameObject* spine = world.CreateObject("Spine");
+        spine->transform().SetParent(&hips->transform(), false);
+        arm = world.CreateObject("UpperArm.R");
+        arm->transform().SetParent(&spine->transform(), false);
+        arm->transform().localPosition = Vector3(0.4f, 0.5f, 0);
+        arm->transform().SetLocalEulerAngles(Vector3(0, 0, 10));  // its pose in the scene
+        rest = arm->transform().localRotation;
+    }
+    [[nodiscard]] float ArmTurn() const {  // degrees away from the scene pose
+        return glm::degrees(glm::angle(glm::inverse(rest) * arm->transform().localRotation));
+    }
+    World world;
+    Animator* animator = nullptr;
+    GameObject* hips = nullptr;
+    GameObject* arm = nullptr;
+    Quaternion rest;
+};
+
+TEST_F(AnimatorPoseTest, KeysAreOffsetsFromTheScenePoseFoundByJointName) {
+    auto c = AnimatorController::Load("Posed");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->joints, (std::vector<std::string>{"Hips", "UpperArm.R", "Missing"}));
+    world.Step(0.25f);  // Idle at 0.25 s: half way up the bob; the arm is not keyed here
+    EXPECT_NEAR(hips->transform().localPosition.y, 1.05f, 1e-4f);
+    EXPECT_NEAR(ArmTurn(), 0, 1e-3f);
+    world.Step(0.25f);
+    EXPECT_NEAR(hips->transform().localPosition.y, 1.1f, 1e-4f);
+    world.Step(0.75f);  // the loop wraps: 0.25 s into the second pass
+    EXPECT_NEAR(hips->transform().localPosition.y, 1.05f, 1e-4f);
+}
+
+TEST_F(AnimatorPoseTest, AStateChangeBlendsInAndUnkeyedJointsGoHome) {
+    world.Step(0.5f);
+    animator->SetTrigger("Slap");
+    world.Step(0.1f);  // 0.1 s into Slap: the key says 18 degrees, the blend lets half of it in
+    EXPECT_NEAR(ArmTurn(), 18 * 0.5f, 0.5f);
+    EXPECT_NEAR(hips->transform().localPosition.y, 1.1f - 0.1f * 0.5f, 1e-3f);  // blending home
+    world.Step(0.4f);  // at the key: fully -90 about x after the scene's own 10 about z
+    EXPECT_NEAR(ArmTurn(), 90, 0.1f);
+    Quaternion expected = rest * QuaternionFromEuler(Vector3(-90, 0, 0));
+    EXPECT_NEAR(std::abs(glm::dot(expected, arm->transform().localRotation)), 1, 1e-4f);
+    EXPECT_NEAR(arm->transform().localPosition.z, 0.2f, 1e-4f);
+    EXPECT_NEAR(hips->transform().localPosition.y, 1.0f, 1e-4f);
+    world.Step(0.25f);  // a key without a position holds the one before
+    EXPECT_NEAR(arm->transform().localPosition.z, 0.2f, 1e-4f);
+}
+
+TEST_F(AnimatorPoseTest, ADisabledAnimatorLeavesTheJointsWhereTheyAre) {
+    animator->SetTrigger("Slap");
+    world.Step(0.5f);
+    world.Step(0.2f);
+    float turned = ArmTurn();
+    animator->SetEnabled(false);
+    arm->transform().localPosition = Vector3(5, 5, 5);  // a ragdoll has taken over
+    world.Step(0.2f);
+    EXPECT_EQ(arm->transform().localPosition, Vector3(5, 5, 5));
+    EXPECT_NEAR(ArmTurn(), turned, 1e-3f);
+}
+
+TEST(AnimatorPoseFiles, TheShippedClipsKeyJointsAndKeepTheirTimings) {
+    AnimatorController::ClearCache();
+    std::string error;
+    auto fighter = AnimatorController::Load("Fighter", &error);
+    ASSERT_TRUE(fighter) << error;
+    for (const auto& state : fighter->states) {
+        EXPECT_FALSE(state.clip.poses.empty()) << state.name << " has no poses";
+    }
+    const auto& slap = fighter->states[static_cast<size_t>(fighter->FindState("Slap0"))].clip;
+    EXPECT_FLOAT_EQ(slap.length, 0.8f);
+    ASSERT_EQ(slap.events.size(), 1u);
+    EXPECT_FLOAT_EQ(slap.events[0].time, 0.35f);
+    for (const char* joint : {"Hips", "Spine", "Head", "UpperArm.R", "LowerArm.R"})
+        EXPECT_NE(std::find(fighter->joints.begin(), fighter->joints.end(), joint), fighter->joints.end())
+            << joint;
+    ASSERT_TRUE(AnimatorController::Load("Boy", &error)) << error;
+}
 
 TEST(AnimatorLoadTest, MissingAssetLogsOnceAndStaysIdle) {
     World world;

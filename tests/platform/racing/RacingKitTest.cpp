@@ -128,7 +128,10 @@ TEST(GameOptionsTest, CameraIndexIsStoredWithANotification) {
     EXPECT_EQ(world.Prefs().GetInt("CameraIndex", 0), 2);
     EXPECT_EQ(seen, 2);
     world.Prefs().SetInt("ControlType", 99);  // a damaged value
+    GameOptions::SetHasAccelerometer(true);
     EXPECT_EQ(GameOptions::CurrentControlType(), ControlType::Accelerometr);
+    GameOptions::SetHasAccelerometer(false);  // and tilt needs a sensor
+    EXPECT_EQ(GameOptions::CurrentControlType(), ControlType::Arrows);
 }
 
 TEST(LoadingScreenTest, LoadsTheTrackAndItsRegimeAfterTheLoadingSceneThenReportsLoaded) {

@@ -1,0 +1,191 @@
+#include "racekit/CameraPullIn.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/racing/Vehicle.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Ref.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/Transform.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/visual/MeshRenderer.h"
+#include "racekit/GameController.h"
+
+namespace bt {
+
+namespace {
+
+// Places in order of preference, as shares of the view's own distance behind and height above
+// the car: nearer first, then nearer and higher, then high above.
+constexpr std::array<std::pair<float, float>, 10> kPlaces = {{
+    {1, 1}, {0.8f, 1}, {0.6f, 1}, {0.8f, 1.5f}, {0.6f, 1.5f}, {0.4f, 1}, {0.4f, 1.5f}, {0.4f, 0.6f}, {1, 2.5f}, {0.6f, 2.2f},
+}};
+
+// Half sizes of the primitive meshes around their centre.
+Vector3 HalfSize(const std::string& mesh) {
+    if (mesh == "Cylinder" || mesh == "Capsule") return {0.5f, 1, 0.5f};
+    if (mesh == "Plane") return {5, 0, 5};
+    if (mesh == "Quad") return {0.5f, 0.5f, 0};
+    return {0.5f, 0.5f, 0.5f};
+}
+
+void CollectDrawnCorners(const Transform& car, const GameObject& o, Vector3& lo, Vector3& hi, bool& any) {
+    if (!o.activeInHierarchy()) return;
+    if (const auto* r = o.GetComponent<MeshRenderer>(); r && r->enabled()) {
+        Vector3 h = HalfSize(r->mesh);
+        for (int i = 0; i < 8; ++i) {
+            Vector3 c{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+            Vector3 p = car.InverseTransformPoint(o.transform().TransformPoint(c));
+            lo = any ? glm::min(lo, p) : p;
+            hi = any ? glm::max(hi, p) : p;
+            any = true;
+        }
+    }
+    for (const Transform* child : o.transform().children()) CollectDrawnCorners(car, child->gameObject(), lo, hi, any);
+}
+
+}  // namespace
+
+bool CameraPullIn::DrawnBox(const GameObject& car, Vector3& lo, Vector3& hi) {
+    bool any = false;
+    CollectDrawnCorners(car.transform(), car, lo, hi, any);
+    return any;
+}
+
+float CameraPullIn::BoxShare(const glm::mat4& toCamera, const Lens& lens, Vector3 lo, Vector3 hi) {
+    // The box in camera space (x right, y up, z ahead); edges through the near plane are cut
+    // there, so a car reaching behind the camera still counts with the part in front of it.
+    std::array<Vector3, 8> corners;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 local{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        corners[static_cast<size_t>(i)] = Vector3(toCamera * glm::vec4(local, 1));
+    }
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    bool seen = false;
+    auto take = [&](Vector3 c) {
+        const float x = (c.x / (c.z * lens.tanHalfFov * lens.aspect) + 1) * 0.5f;
+        const float y = (c.y / (c.z * lens.tanHalfFov) + 1) * 0.5f;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+        seen = true;
+    };
+    for (const Vector3& c : corners) {
+        if (c.z >= lens.nearZ) take(c);
+    }
+    for (int a = 0; a < 8; ++a) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            int b = a | bit;
+            if (b == a) continue;
+            Vector3 ca = corners[static_cast<size_t>(a)], cb = corners[static_cast<size_t>(b)];
+            if ((ca.z >= lens.nearZ) == (cb.z >= lens.nearZ)) continue;
+            take(ca + (cb - ca) * ((lens.nearZ - ca.z) / (cb.z - ca.z)));
+        }
+    }
+    if (!seen) return 0;
+    float w = std::clamp(x1, 0.0f, 1.0f) - std::clamp(x0, 0.0f, 1.0f);
+    float h = std::clamp(y1, 0.0f, 1.0f) - std::clamp(y0, 0.0f, 1.0f);
+    return std::max(0.0f, w) * std::max(0.0f, h);
+}
+
+const CameraPullIn::Box* CameraPullIn::BoxOf(Vehicle& car) {
+    // A car keeps its shape: its box is measured once, the first time it is seen.
+    for (const Box& box : boxes_) {
+        if (box.car.Get() == &car) return box.drawn ? &box : nullptr;
+    }
+    std::erase_if(boxes_, [](const Box& box) { return !box.car; });
+    Box box{Ref<Vehicle>(&car), {0, 0, 0}, {0, 0, 0}, false};
+    box.drawn = DrawnBox(car.gameObject(), box.lo, box.hi);
+    boxes_.push_back(box);
+    return box.drawn ? &boxes_.back() : nullptr;
+}
+
+void CameraPullIn::Awake() {
+    basePosition_ = transform().localPosition;
+    baseRotation_ = transform().localRotation;
+}
+
+void CameraPullIn::SetPlace(float place) {
+    place = std::clamp(place, 0.0f, static_cast<float>(kPlaces.size() - 1));
+    const size_t i = static_cast<size_t>(std::floor(place));
+    const size_t j = std::min(i + 1, kPlaces.size() - 1);
+    const float f = place - static_cast<float>(i);
+    const float back = kPlaces[i].first + (kPlaces[j].first - kPlaces[i].first) * f;
+    const float up = kPlaces[i].second + (kPlaces[j].second - kPlaces[i].second) * f;
+    Vector3 p{basePosition_.x * back, basePosition_.y * up, basePosition_.z * back};
+    // Keep the aim on the same point on the road ahead of the car: tilt down by the change of
+    // the angle, so the car stays low in the view and the road ahead stays in it.
+    auto pitchTo = [this](Vector3 at) {
+        float back = std::max(0.1f, std::hypot(at.x, at.z) + FocusAhead);
+        return std::atan2(at.y - FocusHeight, back);
+    };
+    const float tilt = glm::degrees(pitchTo(p) - pitchTo(basePosition_));
+    transform().localPosition = p;
+    transform().localRotation = glm::angleAxis(glm::radians(tilt), Vector3{1, 0, 0}) * baseRotation_;
+}
+
+bool CameraPullIn::ClearAt(float place, float* worst) {
+    SetPlace(place);
+    const Camera* camera = GetComponent<Camera>();
+    float most = 0;
+    if (camera && !others_.empty()) {
+        const Lens lens{std::tan(glm::radians(camera->fieldOfView) * 0.5f), Camera::aspect(), camera->nearClipPlane};
+        const glm::mat4 view = glm::mat4_cast(glm::inverse(transform().rotation())) *
+                               glm::translate(glm::mat4(1), -transform().position());
+        for (const OtherCar& car : others_) {
+            most = std::max(most, BoxShare(view * car.transform->LocalToWorld(), lens, car.lo, car.hi));
+        }
+    }
+    if (worst) *worst = most;
+    return most <= MaxScreenShare;
+}
+
+void CameraPullIn::Apply() {
+    others_.clear();
+    Vehicle* player = GameController::PlayerCar();
+    for (const auto& ref : GameController::AllCars()) {
+        Vehicle* car = ref.Get();
+        if (!car || car == player || !car->gameObject().activeInHierarchy()) continue;
+        if (const Box* box = BoxOf(*car)) others_.push_back({&car->transform(), box->lo, box->hi});
+    }
+    // The first clear place, else the least covered one.
+    float best = 0, bestShare = 2;
+    bool found = false;
+    for (size_t k = 0; k < kPlaces.size() && !found; ++k) {
+        float share = 0;
+        if (ClearAt(static_cast<float>(k), &share)) {
+            best = static_cast<float>(k);
+            found = true;
+        } else if (share < bestShare) {
+            bestShare = share;
+            best = static_cast<float>(k);
+        }
+    }
+    float next = best;
+    if (best < place_) {
+        // Ease out, but only as far as the way stays clear.
+        float eased = std::max(best, place_ - Time::deltaTime() * ReleaseRate);
+        if (ClearAt(eased)) next = eased;
+        else if (ClearAt(place_)) next = place_;
+    }
+    place_ = next;
+    SetPlace(place_);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Reflect<CameraPullIn>("CameraPullIn")
+                                              .Field("MaxScreenShare", &CameraPullIn::MaxScreenShare)
+                                              .Field("ReleaseRate", &CameraPullIn::ReleaseRate)
+                                              .Field("FocusHeight", &CameraPullIn::FocusHeight)
+                                              .Field("FocusAhead", &CameraPullIn::FocusAhead)
+                                              .Property("Place", &CameraPullIn::Place)
+                                              .Register();
+}  // namespace
+
+}  // namespace bt

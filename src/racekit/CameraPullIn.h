@@ -1,0 +1,71 @@
+#pragma once
+// Keeps a chase view out of the other cars: on the camera of a view, after the rig has moved,
+// it tries the view's own place first and then places nearer the player's car and higher
+// above it (aim kept on the car), and takes the first from which no other car covers more than
+// `MaxScreenShare` of the screen. It moves in at once and eases back out only through places
+// that stay clear, so a car crossing behind the player never fills the view.
+
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
+#include "platform/runtime/Ref.h"
+
+namespace bt {
+
+class Camera;
+class GameObject;
+class Transform;
+class Vehicle;
+
+class CameraPullIn : public Component {
+public:
+    CameraPullIn() = default;
+    CameraPullIn(const CameraPullIn& other)
+        : Component(other), MaxScreenShare(other.MaxScreenShare), ReleaseRate(other.ReleaseRate),
+          FocusHeight(other.FocusHeight), FocusAhead(other.FocusAhead) {}
+
+    // --- editor
+    float MaxScreenShare = 0.08f;  // of the screen's area, per car
+    float ReleaseRate = 1.5f;      // places per second when easing back out
+    float FocusHeight = 0.8f;      // the view keeps its aim on a point this high above the road
+    float FocusAhead = 6;          // and this far ahead of the car
+
+    // Called by the race camera after it has moved: places this camera for the frame.
+    void Apply();
+    [[nodiscard]] float Place() const noexcept { return place_; }  // 0: the view's own place
+
+    void Awake() override;
+
+private:
+    void SetPlace(float place);
+    [[nodiscard]] bool ClearAt(float place, float* worst = nullptr);
+
+    Vector3 basePosition_{0, 0, 0};
+    Quaternion baseRotation_{1, 0, 0, 0};
+    float place_ = 0;
+    // The box around a car's drawn parts, in the car's frame; false when nothing is drawn.
+    static bool DrawnBox(const GameObject& car, Vector3& lo, Vector3& hi);
+    // The share of the screen covered by that box, given the map from the car's frame into the
+    // camera's (0 when it is behind the camera or off screen). Perspective views only.
+    struct Lens {
+        float tanHalfFov, aspect, nearZ;
+    };
+    static float BoxShare(const glm::mat4& toCamera, const Lens& lens, Vector3 lo, Vector3 hi);
+
+    struct Box {
+        Ref<Vehicle> car;
+        Vector3 lo, hi;
+        bool drawn;
+    };
+    [[nodiscard]] const Box* BoxOf(Vehicle& car);
+    std::vector<Box> boxes_;  // every car seen so far
+
+    struct OtherCar {
+        const Transform* transform;
+        Vector3 lo, hi;
+    };
+    std::vector<OtherCar> others_;  // the other cars and their boxes, this frame
+};
+
+}  // namespace bt

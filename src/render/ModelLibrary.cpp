@@ -1,0 +1,224 @@
+#include "render/ModelLibrary.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/runtime/Assets.h"
+#include "platform/services/Log.h"
+
+namespace bt {
+
+namespace {
+
+// Floats of an accessor (VEC3 or VEC2, float components), count * width of them.
+bool ReadFloats(const tinygltf::Model& gltf, int index, int width, std::vector<float>& out) {
+    if (index < 0 || index >= static_cast<int>(gltf.accessors.size())) return false;
+    const tinygltf::Accessor& a = gltf.accessors[index];
+    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || a.bufferView < 0) return false;
+    if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != width) return false;
+    const tinygltf::BufferView& view = gltf.bufferViews[a.bufferView];
+    const tinygltf::Buffer& buffer = gltf.buffers[view.buffer];
+    size_t stride = view.byteStride ? view.byteStride : sizeof(float) * width;
+    size_t start = view.byteOffset + a.byteOffset;
+    if (a.count > 0 && start + stride * (a.count - 1) + sizeof(float) * width > buffer.data.size())
+        return false;
+    out.resize(a.count * width);
+    for (size_t i = 0; i < a.count; ++i) {
+        std::memcpy(&out[i * width], &buffer.data[start + stride * i], sizeof(float) * width);
+    }
+    return true;
+}
+
+bool ReadIndices(const tinygltf::Model& gltf, int index, std::vector<unsigned>& out) {
+    const tinygltf::Accessor& a = gltf.accessors[index];
+    if (a.bufferView < 0) return false;
+    const tinygltf::BufferView& view = gltf.bufferViews[a.bufferView];
+    const tinygltf::Buffer& buffer = gltf.buffers[view.buffer];
+    size_t size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    size_t stride = view.byteStride ? view.byteStride : size;
+    size_t start = view.byteOffset + a.byteOffset;
+    if (a.count > 0 && start + stride * (a.count - 1) + size > buffer.data.size()) return false;
+    out.resize(a.count);
+    for (size_t i = 0; i < a.count; ++i) {
+        const unsigned char* p = &buffer.data[start + stride * i];
+        switch (a.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = p[0]; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t v;
+                std::memcpy(&v, p, 2);
+                out[i] = v;
+                break;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], p, 4); break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+ModelLibrary::ModelLibrary(PrimitiveMeshes& meshes, std::filesystem::path folder)
+    : meshes_(meshes), folder_(std::move(folder)) {}
+
+std::filesystem::path ModelLibrary::DefaultFolder() {
+    return Assets::Root() / "models";
+}
+
+std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
+    const std::filesystem::path& file, std::vector<std::vector<MeshVertex>>& vertices,
+    std::string& error) {
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model gltf;
+    std::string warning;
+    bool binary = file.extension() == ".glb";
+    bool read = binary ? loader.LoadBinaryFromFile(&gltf, &error, &warning, file.string())
+                       : loader.LoadASCIIFromFile(&gltf, &error, &warning, file.string());
+    if (!read) return nullptr;
+
+    auto model = std::make_unique<Model>();
+    vertices.clear();
+    // Nodes in tree order, so a parent always comes before its children.
+    std::function<void(int, int)> visit = [&](int index, int parent) {
+        if (index < 0 || index >= static_cast<int>(gltf.nodes.size())) return;
+        const tinygltf::Node& n = gltf.nodes[index];
+        Node node;
+        node.name = n.name;
+        node.parent = parent;
+        if (n.matrix.size() == 16) {
+            glm::mat4 m;
+            for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = static_cast<float>(n.matrix[i]);
+            node.rest = m;
+            node.translation = Vector3(m[3]);
+        } else {
+            if (n.translation.size() == 3)
+                node.translation = {n.translation[0], n.translation[1], n.translation[2]};
+            if (n.rotation.size() == 4)
+                node.rotation = glm::quat(static_cast<float>(n.rotation[3]),
+                                          static_cast<float>(n.rotation[0]),
+                                          static_cast<float>(n.rotation[1]),
+                                          static_cast<float>(n.rotation[2]));
+            if (n.scale.size() == 3) node.scale = {n.scale[0], n.scale[1], n.scale[2]};
+            node.rest = glm::translate(glm::mat4(1), node.translation) *
+                        glm::mat4_cast(node.rotation) * glm::scale(glm::mat4(1), node.scale);
+        }
+        int self = static_cast<int>(model->nodes.size());
+        model->nodes.push_back(node);
+        if (n.mesh >= 0 && n.mesh < static_cast<int>(gltf.meshes.size())) {
+            for (const tinygltf::Primitive& prim : gltf.meshes[n.mesh].primitives) {
+                if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
+                auto at = prim.attributes.find("POSITION");
+                if (at == prim.attributes.end()) continue;
+                std::vector<float> pos, nor, uv, delta;
+                if (!ReadFloats(gltf, at->second, 3, pos)) continue;
+                auto nt = prim.attributes.find("NORMAL");
+                if (nt != prim.attributes.end()) ReadFloats(gltf, nt->second, 3, nor);
+                auto ut = prim.attributes.find("TEXCOORD_0");
+                if (ut != prim.attributes.end()) ReadFloats(gltf, ut->second, 2, uv);
+                if (!prim.targets.empty()) {
+                    auto dt = prim.targets[0].find("POSITION");
+                    if (dt != prim.targets[0].end()) ReadFloats(gltf, dt->second, 3, delta);
+                }
+                std::vector<unsigned> indices;
+                if (prim.indices >= 0 && !ReadIndices(gltf, prim.indices, indices)) continue;
+                size_t count = pos.size() / 3;
+                std::vector<MeshVertex> piece;
+                // Drawn as plain triangles, so indexed files are unrolled here.
+                auto vertex = [&](size_t i) {
+                    MeshVertex v{};
+                    v.position = {pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]};
+                    if (nor.size() == pos.size())
+                        v.normal = {nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]};
+                    else
+                        v.normal = {0, 1, 0};
+                    if (uv.size() / 2 == count) v.uv = {uv[i * 2], uv[i * 2 + 1]};
+                    if (delta.size() == pos.size())
+                        v.shapeDelta = {delta[i * 3], delta[i * 3 + 1], delta[i * 3 + 2]};
+                    return v;
+                };
+                if (indices.empty()) {
+                    for (size_t i = 0; i < count; ++i) piece.push_back(vertex(i));
+                } else {
+                    for (unsigned i : indices)
+                        if (i < count) piece.push_back(vertex(i));
+                }
+                Piece p;
+                p.node = self;
+                if (prim.material >= 0 && prim.material < static_cast<int>(gltf.materials.size())) {
+                    const tinygltf::Material& m = gltf.materials[prim.material];
+                    const auto& c = m.pbrMetallicRoughness.baseColorFactor;
+                    if (c.size() == 4) p.color = {c[0], c[1], c[2], c[3]};
+                    if (m.emissiveFactor.size() == 3)
+                        p.emission = {m.emissiveFactor[0], m.emissiveFactor[1],
+                                      m.emissiveFactor[2]};
+                }
+                model->pieces.push_back(p);
+                vertices.push_back(std::move(piece));
+            }
+        }
+        for (int child : n.children) visit(child, self);
+    };
+    int scene = gltf.defaultScene >= 0 ? gltf.defaultScene : 0;
+    if (scene < static_cast<int>(gltf.scenes.size())) {
+        for (int root : gltf.scenes[scene].nodes) visit(root, -1);
+    }
+    if (model->pieces.empty()) {
+        error = "no triangles in the file";
+        return nullptr;
+    }
+    // The rest pose's bounds, for the shadow under the model.
+    std::vector<glm::mat4> global(model->nodes.size());
+    for (size_t i = 0; i < model->nodes.size(); ++i) {
+        const Node& n = model->nodes[i];
+        global[i] = n.parent >= 0 ? global[n.parent] * n.rest : n.rest;
+    }
+    bool first = true;
+    for (size_t i = 0; i < model->pieces.size(); ++i) {
+        for (const MeshVertex& v : vertices[i]) {
+            Vector3 p = Vector3(global[model->pieces[i].node] * glm::vec4(v.position, 1));
+            model->min = first ? p : glm::min(model->min, p);
+            model->max = first ? p : glm::max(model->max, p);
+            first = false;
+        }
+    }
+    return model;
+}
+
+const ModelLibrary::Model* ModelLibrary::Find(std::string_view name) {
+    std::string key(name);
+    auto found = models_.find(key);
+    if (found != models_.end()) return found->second.get();
+    std::unique_ptr<Model> model;
+    std::filesystem::path file;
+    for (const char* extension : {".gltf", ".glb"}) {
+        std::filesystem::path candidate = folder_ / (key + extension);
+        std::error_code ec;
+        if (Assets::IsSafeName(key) && std::filesystem::is_regular_file(candidate, ec)) {
+            file = candidate;
+            break;
+        }
+    }
+    if (!file.empty()) {
+        std::vector<std::vector<MeshVertex>> vertices;
+        std::string error;
+        model = Read(file, vertices, error);
+        if (!model) {
+            Log::Error("model " + file.string() + ": " + error);
+        } else {
+            for (size_t i = 0; i < model->pieces.size(); ++i) {
+                model->pieces[i].mesh = "model:" + key + "#" + std::to_string(i);
+                std::vector<unsigned> indices(vertices[i].size());
+                for (size_t k = 0; k < indices.size(); ++k) indices[k] = static_cast<unsigned>(k);
+                meshes_.Upload(model->pieces[i].mesh, vertices[i], indices);
+            }
+        }
+    }
+    return models_.emplace(key, std::move(model)).first->second.get();
+}
+
+}  // namespace bt

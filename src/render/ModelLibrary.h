@@ -1,0 +1,65 @@
+#pragma once
+// The game's models: glTF 2.0 files under assets/models/, read once on first use and uploaded
+// to the GPU once (static buffers; nothing per frame). A model is a tree of named nodes, each
+// with meshes of one colour; a renderer whose mesh names a model file draws every node's meshes
+// with the node's place in the tree. A child object of the renderer's object named like a node
+// turns that node (its local rotation on top of the rest pose), so poses live in the scene and
+// its animators, not in the file. The first shape target of a mesh is the renderer's blend
+// shape (the character's full build).
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/Math.h"
+#include "render/PrimitiveMeshes.h"
+
+namespace bt {
+
+class ModelLibrary {
+  public:
+    // One drawable piece: a mesh of one colour under a node.
+    struct Piece {
+        std::string mesh;  // the key it is uploaded under in PrimitiveMeshes
+        int node = 0;
+        Vector4 color{1, 1, 1, 1};
+        Vector3 emission{0, 0, 0};
+    };
+    struct Node {
+        std::string name;
+        int parent = -1;  // earlier in the list than the node
+        glm::mat4 rest{1};
+        Vector3 translation{0, 0, 0};
+        glm::quat rotation{1, 0, 0, 0};
+        Vector3 scale{1, 1, 1};
+    };
+    struct Model {
+        std::vector<Node> nodes;
+        std::vector<Piece> pieces;
+        Vector3 min{0, 0, 0}, max{0, 0, 0};  // of the rest pose, model units
+    };
+
+    explicit ModelLibrary(PrimitiveMeshes& meshes, std::filesystem::path folder = DefaultFolder());
+
+    // The model of that name, loaded on first use; null when there is no such file (the
+    // renderer then draws its primitive) or it cannot be read (logged once).
+    const Model* Find(std::string_view name);
+
+    [[nodiscard]] static std::filesystem::path DefaultFolder();
+    // CPU side of loading, for tests: the model and its pieces' vertices by piece.
+    static std::unique_ptr<Model> Read(const std::filesystem::path& file,
+                                       std::vector<std::vector<MeshVertex>>& vertices,
+                                       std::string& error);
+
+  private:
+    PrimitiveMeshes& meshes_;
+    std::filesystem::path folder_;
+    std::unordered_map<std::string, std::unique_ptr<Model>> models_;  // null: no model
+};
+
+}  // namespace bt
