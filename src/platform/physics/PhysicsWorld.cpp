@@ -653,15 +653,21 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    std::vector<std::pair<int, BodyEntry*>> moving;
+    auto& moving = movingBodies_;  // its room kept from step to step
+    moving.clear();
     for (auto& [handle, entry] : bodies_) {
         if (!entry->rigidbody || !entry->inWorld || entry->kinematic) continue;
         if (!entry->body->isActive()) continue;
         moving.emplace_back(Depth(entry->rigidbody->transform()), entry.get());
     }
-    // Parents first, so a child's world pose is not shifted by its parent's later write.
-    std::stable_sort(moving.begin(), moving.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Parents first, so a child's world pose is not shifted by its parent's later write; equal
+    // depths keep handle order. An insertion sort: no scratch room, and the list is short.
+    for (size_t i = 1; i < moving.size(); ++i) {
+        auto item = moving[i];
+        size_t j = i;
+        for (; j > 0 && item.first < moving[j - 1].first; --j) moving[j] = moving[j - 1];
+        moving[j] = item;
+    }
     for (auto& [depth, entry] : moving) {
         Rigidbody& rb = *entry->rigidbody;
         Transform& t = rb.transform();
