@@ -7,6 +7,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 
@@ -14,7 +15,7 @@ class BuyManager : public Component {
   public:
     static inline Ref<BuyManager> Instance;  // set when created, never cleared
 
-    static constexpr int kIncomeStep = 3;            // the tutorial step of the pop effect
+    static constexpr int kIncomeStep = TutorialSteps::kIncome;  // the step of the pop effect
     static constexpr double kSecondPartPrice = 100;  // the first paid part sets this price
     static constexpr float kAdSpawnDelay = 0.2f;     // after an advert reward
 

@@ -17,7 +17,7 @@ namespace bt {
 
 // --- persisted
 
-double CashRewardController::MinimumRevenue() { return Utilities::GetDouble("minimumRevenue", 5); }
+double CashRewardController::MinimumRevenue() { return Utilities::GetDouble(IdleMoneyGenerator::kMinimumRevenueKey, IdleMoneyGenerator::kMinimumRevenueDefault); }
 std::string CashRewardController::QuiteTime() { return PlayerPrefs::GetString(kQuiteTimeKey, ""); }
 void CashRewardController::SetQuiteTime(const std::string& value) { PlayerPrefs::SetString(kQuiteTimeKey, value); }
 void CashRewardController::RecordQuiteTime() { SetQuiteTime(Clock::Now().FormatFixedPattern()); }

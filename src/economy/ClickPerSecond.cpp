@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/RvsController.h"
 #include "merge/BoardServices.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/input/Input.h"
@@ -12,6 +13,7 @@
 #include "platform/visual/ParticleSystem.h"
 #include "services/FBAnalytics.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 namespace {
@@ -33,7 +35,7 @@ void SetRate(const Ref<ParticleSystem>& particles, float rate) {
 
 }  // namespace
 
-float ClickPerSecond::AutoTapTimer() { return PlayerPrefs::GetFloat("AutoTapTimer", 0); }
+float ClickPerSecond::AutoTapTimer() { return PlayerPrefs::GetFloat(RvsController::kAutoTapTimerKey, RvsController::kAutoTapTimerDefault); }
 
 void ClickPerSecond::Awake() {
     Instance = this;
@@ -76,7 +78,7 @@ void ClickPerSecond::Update() {
     float dt = Time::deltaTime();
     int step = BoardServices::TutorialStep();
     bool completed = BoardServices::IsTutorialCompleted();
-    if (step < 2 || (step > 2 && !completed)) {
+    if (step < TutorialSteps::kTap || (step > TutorialSteps::kTap && !completed)) {
         Idle(dt);
         return;
     }

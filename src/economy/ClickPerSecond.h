@@ -43,7 +43,7 @@ public:
     float _timer = 0;          // seconds with the scenery intensity at or above 0.8
 
     // --- persisted (written by the boosts)
-    [[nodiscard]] static float AutoTapTimer();  // "AutoTapTimer", default 0
+    [[nodiscard]] static float AutoTapTimer();  // RvsController's key
 
     // --- operations
     void TutorialCompleted();  // reports the tap step to the tutorial

@@ -13,23 +13,24 @@
 #include "platform/services/Random.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 
 // --- persisted
 
-double IdleMoneyGenerator::MinimumRevenue() { return Utilities::GetDouble("minimumRevenue", 5); }
-void IdleMoneyGenerator::SetMinimumRevenue(double value) { Utilities::SetDouble("minimumRevenue", value); }
+double IdleMoneyGenerator::MinimumRevenue() { return Utilities::GetDouble(IdleMoneyGenerator::kMinimumRevenueKey, IdleMoneyGenerator::kMinimumRevenueDefault); }
+void IdleMoneyGenerator::SetMinimumRevenue(double value) { Utilities::SetDouble(IdleMoneyGenerator::kMinimumRevenueKey, value); }
 float IdleMoneyGenerator::IncomeX2Timer() { return PlayerPrefs::GetFloat("IncomeX2Timer", 0); }
-double IdleMoneyGenerator::DollarGainedFromRace() { return Utilities::GetDouble("DollarGainedFromRace", 0); }
+double IdleMoneyGenerator::DollarGainedFromRace() { return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, IdleMoneyGenerator::kDollarGainedFromRaceDefault); }
 void IdleMoneyGenerator::SetDollarGainedFromRace(double value) {
-    Utilities::SetDouble("DollarGainedFromRace", value);
+    Utilities::SetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, value);
 }
 bool IdleMoneyGenerator::IsRaceCompletedForDollarGainedFromRace() {
-    return PlayerPrefs::GetInt("IsRaceCompletedForDollarGainedFromRace", 0) == 1;
+    return PlayerPrefs::GetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey, IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceDefault) == 1;
 }
 void IdleMoneyGenerator::SetIsRaceCompletedForDollarGainedFromRace(bool value) {
-    PlayerPrefs::SetInt("IsRaceCompletedForDollarGainedFromRace", value ? 1 : 0);
+    PlayerPrefs::SetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey, value ? 1 : 0);
 }
 
 // --- operations
@@ -102,7 +103,7 @@ void IdleMoneyGenerator::Update() {
     PlaceRevenueText(std::clamp(ClickPerSecond::TapsPerSecondRangeForEnvironment, 0.0f, 1.0f));
 
     int step = BoardServices::TutorialStep();
-    if (step == 2 || step >= 8) {
+    if (step == TutorialSteps::kTap || step >= TutorialSteps::kFreePlay) {
         if (CashManager* cash = CashManager::Instance.Get()) cash->AddCash(currentRevenue);
     }
 }

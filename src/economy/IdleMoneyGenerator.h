@@ -30,11 +30,17 @@ public:
     double currentRevenue = 0;  // income per second paid this frame
 
     // --- persisted
-    [[nodiscard]] static double MinimumRevenue();  // "minimumRevenue", default 5
+    static constexpr const char* kMinimumRevenueKey = "minimumRevenue";
+    static constexpr double kMinimumRevenueDefault = 5;
+    [[nodiscard]] static double MinimumRevenue();
     static void SetMinimumRevenue(double value);
     [[nodiscard]] static float IncomeX2Timer();    // "IncomeX2Timer", written by the boosts
-    [[nodiscard]] static double DollarGainedFromRace();  // "DollarGainedFromRace", default 0
+    static constexpr const char* kDollarGainedFromRaceKey = "DollarGainedFromRace";
+    static constexpr double kDollarGainedFromRaceDefault = 0;
+    [[nodiscard]] static double DollarGainedFromRace();
     static void SetDollarGainedFromRace(double value);
+    static constexpr const char* kIsRaceCompletedForDollarGainedFromRaceKey = "IsRaceCompletedForDollarGainedFromRace";
+    static constexpr int kIsRaceCompletedForDollarGainedFromRaceDefault = 0;
     [[nodiscard]] static bool IsRaceCompletedForDollarGainedFromRace();
     static void SetIsRaceCompletedForDollarGainedFromRace(bool value);
 

@@ -28,8 +28,8 @@ void Tick(float dt, Getter get, Setter set, const Ref<GameObject>& overlay, cons
 
 }  // namespace
 
-float RvsController::AutoTapTimer() { return PlayerPrefs::GetFloat("AutoTapTimer", 0); }
-void RvsController::SetAutoTapTimer(float seconds) { PlayerPrefs::SetFloat("AutoTapTimer", seconds); }
+float RvsController::AutoTapTimer() { return PlayerPrefs::GetFloat(RvsController::kAutoTapTimerKey, RvsController::kAutoTapTimerDefault); }
+void RvsController::SetAutoTapTimer(float seconds) { PlayerPrefs::SetFloat(RvsController::kAutoTapTimerKey, seconds); }
 float RvsController::IncomeX2Timer() { return PlayerPrefs::GetFloat("IncomeX2Timer", 0); }
 void RvsController::SetIncomeX2Timer(float seconds) { PlayerPrefs::SetFloat("IncomeX2Timer", seconds); }
 

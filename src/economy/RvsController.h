@@ -23,7 +23,9 @@ public:
     Ref<Image> incomeX2ButtonOverlayImage;
 
     // --- persisted: seconds left, a boost runs while above 0
-    [[nodiscard]] static float AutoTapTimer();  // "AutoTapTimer"
+    static constexpr const char* kAutoTapTimerKey = "AutoTapTimer";
+    static constexpr float kAutoTapTimerDefault = 0;
+    [[nodiscard]] static float AutoTapTimer();
     static void SetAutoTapTimer(float seconds);
     [[nodiscard]] static float IncomeX2Timer();  // "IncomeX2Timer"
     static void SetIncomeX2Timer(float seconds);

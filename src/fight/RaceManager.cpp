@@ -4,6 +4,7 @@
 
 #include "fight/FightStatsSettingController.h"
 #include "fight/LevelManager.h"
+#include "match/LevelFailUIController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
@@ -33,10 +34,10 @@ constexpr Color kWhite{1, 1, 1, 1};
 // --- persisted
 
 int RaceManager::NumberOfRacesUserHasCompleted() {
-    return PlayerPrefs::GetInt("NumberOfRacesUserHasCompleted", 0);
+    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 void RaceManager::SetNumberOfRacesUserHasCompleted(int value) {
-    PlayerPrefs::SetInt("NumberOfRacesUserHasCompleted", value);
+    PlayerPrefs::SetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, value);
 }
 std::string RaceManager::CoolDownTimer() {
     return PlayerPrefs::GetString("CoolDownTimer", Clock::Now().FormatGeneral());
@@ -105,7 +106,7 @@ void RaceManager::OnClickRaceButton() {
 }
 
 void RaceManager::OnClickAcceptButton() {
-    PlayerPrefs::SetInt("ShowRetryButton", 1);
+    PlayerPrefs::SetInt(LevelFailUIController::kShowRetryButtonKey, 1);
     MarkCoolDownStart();
     if (TutorialManager* tutorial = TutorialManager::Instance.Get())
         tutorial->OnRaceTutorialCompleted();

@@ -58,7 +58,9 @@ class RaceManager : public Component {
     [[nodiscard]] static int LadderPosition(int counter, int length);
 
     // --- persisted
-    [[nodiscard]] static int NumberOfRacesUserHasCompleted();  // "NumberOfRacesUserHasCompleted"
+    static constexpr const char* kNumberOfRacesUserHasCompletedKey = "NumberOfRacesUserHasCompleted";
+    static constexpr int kNumberOfRacesUserHasCompletedDefault = 0;
+    [[nodiscard]] static int NumberOfRacesUserHasCompleted();
     static void SetNumberOfRacesUserHasCompleted(int value);
     // "CoolDownTimer": the local time in the culture's general pattern; absent reads as now.
     [[nodiscard]] static std::string CoolDownTimer();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "economy/BuyManager.h"
+#include "fight/RaceManager.h"
 #include "foundation/Utilities.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -11,11 +13,11 @@
 namespace bt {
 
 double RaceProgressUI::InitialPriceBuyPart() {
-    return Utilities::GetDouble("InitialPriceBuyPart", 50);
+    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey, BuyManager::kInitialPriceBuyPartDefault);
 }
 
 int RaceProgressUI::NumberOfRacesUserHasCompleted() {
-    return PlayerPrefs::GetInt("NumberOfRacesUserHasCompleted", 0);
+    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 
 void RaceProgressUI::Start() {

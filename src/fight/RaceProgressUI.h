@@ -25,7 +25,7 @@ class RaceProgressUI : public Component {
     void OnPlayerLossTheFight();
 
     // --- persisted, read only
-    [[nodiscard]] static double InitialPriceBuyPart();  // "InitialPriceBuyPart", default 50
+    [[nodiscard]] static double InitialPriceBuyPart();  // BuyManager's key
     [[nodiscard]] static int NumberOfRacesUserHasCompleted();
 
     void Start() override;

@@ -15,7 +15,7 @@ void TotalMoney::SetMoney(int money) {
 
 void TotalMoney::Awake() {
     Ref<TotalMoney> self(this);
-    listener_ = PlayerProfile::OnMoneyChanged().Add([self](int money) {
+    moneyChanged_ = PlayerProfile::OnMoneyChanged().Connect([self](int money) {
         if (self) self->SetMoney(money);
     });
     SetMoney(PlayerProfile::Money());
@@ -31,11 +31,6 @@ void TotalMoney::Update() {
     } else if (label->gameObject().activeSelf() != shown) {
         label->gameObject().SetActive(shown);
     }
-}
-
-void TotalMoney::OnDestroy() {
-    if (listener_) PlayerProfile::OnMoneyChanged().Remove(listener_);
-    listener_ = 0;
 }
 
 namespace {

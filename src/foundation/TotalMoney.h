@@ -4,6 +4,7 @@
 // switched on and off (a label on the same object is hidden by disabling the Text instead).
 
 #include "platform/runtime/Component.h"
+#include "platform/signal/SignalConnection.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
@@ -18,10 +19,9 @@ class TotalMoney : public Component {
     // --- lifecycle
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
   private:
-    int listener_ = 0;  // on PlayerProfile::OnMoneyChanged
+    SignalConnection moneyChanged_;
 };
 
 }  // namespace bt

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/services/Log.h"
 #include "platform/services/NumberFormat.h"
@@ -34,16 +35,59 @@ bool FirstReport(std::string_view key, std::string_view text) {
     return true;
 }
 
+// The last text seen or written under each money key and the amount it reads as. Money is read
+// and written every frame; the text is parsed again only when the store holds another one
+// (a console write, another culture), so a steady frame neither copies nor parses.
+struct MoneyText {
+    std::string key;
+    std::string text;
+    std::string decimal, negative;  // the culture it was read or written under
+    double value = 0;
+
+    [[nodiscard]] bool Under(const Culture& c) const {
+        return decimal == c.DecimalSeparator() && negative == c.NegativeSign();
+    }
+    void Remember(const Culture& c, double amount) {
+        if (!Under(c)) {
+            decimal = c.DecimalSeparator();
+            negative = c.NegativeSign();
+        }
+        value = amount;
+    }
+};
+
+MoneyText& MoneyTextOf(std::string_view key) {
+    static std::vector<MoneyText> known;
+    for (MoneyText& m : known) {
+        if (m.key == key) return m;
+    }
+    MoneyText& added = known.emplace_back();
+    added.key = key;
+    added.text.reserve(32);
+    return added;
+}
+
 }  // namespace
 
 void Utilities::SetDouble(std::string_view key, double value) {
-    PlayerPrefs::SetString(key, DoubleToString(value));
+    MoneyText& money = MoneyTextOf(key);
+    const Culture& culture = Culture::Current();
+    NumberFormat::FormatRoundTripInto(value, culture, money.text);
+    money.Remember(culture, value);
+    PlayerPrefs::SetString(key, money.text);
 }
 
 double Utilities::GetDouble(std::string_view key, double defaultValue) {
-    if (!PlayerPrefs::HasKey(key)) return defaultValue;
-    std::string text = PlayerPrefs::GetString(key, "");
+    auto stored = PlayerPrefs::PeekText(key);
+    if (!stored) return defaultValue;
+    MoneyText& money = MoneyTextOf(key);
+    if (money.text == *stored && money.Under(Culture::Current())) return money.value;
+    std::string text(*stored);
     auto value = ReadMoney(text);
+    if (value) {
+        money.text = text;
+        money.Remember(Culture::Current(), *value);
+    }
     if (!value) {
         // A damaged entry: keep playing on the default; the text stays until the next write.
         if (FirstReport(key, text))

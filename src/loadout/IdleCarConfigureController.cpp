@@ -11,14 +11,15 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/ParticleSystem.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 namespace {
 
 constexpr float kPopInSeconds = 0.2f;
 constexpr float kReturnFlightSeconds = 0.5f;
-constexpr int kTreadMillTutorialStep = 1;
-constexpr int kDumbBellTutorialStep = 7;
+constexpr int kTreadMillTutorialStep = TutorialSteps::kFitTreadMill;
+constexpr int kDumbBellTutorialStep = TutorialSteps::kFitDumbBell;
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get()) o->SetActive(shown);

@@ -70,19 +70,12 @@ void BoostSystem::Subscribe() {
     if (!tracker) return;
     subscribedTo_.Reset(tracker);
     Ref<BoostSystem> self(this);
-    finishListener_ = tracker->OnFinishRaceAction.Add([self] {
+    finished_ = tracker->OnFinishRaceAction.Connect([self] {
         if (self) self->OnRaceFinished();
     });
-    forceListener_ = tracker->OnForceFinishRaceAction.Add([self] {
+    forceFinished_ = tracker->OnForceFinishRaceAction.Connect([self] {
         if (self) self->OnRaceFinished();
     });
-}
-
-void BoostSystem::OnDestroy() {
-    if (PositioningCar* tracker = subscribedTo_.Get()) {
-        tracker->OnFinishRaceAction.Remove(finishListener_);
-        tracker->OnForceFinishRaceAction.Remove(forceListener_);
-    }
 }
 
 void BoostSystem::OnRaceFinished() {

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
+#include "platform/signal/SignalConnection.h"
 #include "platform/runtime/Routine.h"
 
 namespace bt {
@@ -52,7 +53,6 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
-    void OnDestroy() override;
 
 private:
     void Subscribe();
@@ -60,7 +60,7 @@ private:
     void Push(float amount);
 
     Ref<PositioningCar> subscribedTo_;
-    int finishListener_ = 0, forceListener_ = 0;
+    SignalConnection finished_, forceFinished_;
 };
 
 }  // namespace bt

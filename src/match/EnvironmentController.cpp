@@ -1,12 +1,13 @@
 #include "match/EnvironmentController.h"
 
+#include "fight/RaceManager.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace bt {
 
 int EnvironmentController::NumberOfRacesUserHasCompleted() {
-    return PlayerPrefs::GetInt("NumberOfRacesUserHasCompleted", 0);
+    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 
 int EnvironmentController::EnvironmentFor(int counter, bool decrement) {

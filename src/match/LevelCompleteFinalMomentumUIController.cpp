@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "economy/BuyManager.h"
 #include "foundation/Utilities.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
@@ -16,7 +17,7 @@
 namespace bt {
 
 double LevelCompleteFinalMomentumUIController::InitialPriceBuyPart() {
-    return Utilities::GetDouble("InitialPriceBuyPart", 50) * 3.5;
+    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey, BuyManager::kInitialPriceBuyPartDefault) * 3.5;
 }
 
 float LevelCompleteFinalMomentumUIController::MultiplierAt(float v, float fallback) const {

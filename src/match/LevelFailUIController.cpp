@@ -12,10 +12,10 @@
 namespace bt {
 
 bool LevelFailUIController::ShowRetryButton() {
-    return PlayerPrefs::GetInt("ShowRetryButton", 1) == 1;
+    return PlayerPrefs::GetInt(LevelFailUIController::kShowRetryButtonKey, LevelFailUIController::kShowRetryButtonDefault) == 1;
 }
 void LevelFailUIController::SetShowRetryButton(bool value) {
-    PlayerPrefs::SetInt("ShowRetryButton", value ? 1 : 0);
+    PlayerPrefs::SetInt(LevelFailUIController::kShowRetryButtonKey, value ? 1 : 0);
 }
 
 void LevelFailUIController::Update() {

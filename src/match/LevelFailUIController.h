@@ -20,7 +20,9 @@ class LevelFailUIController : public Component {
     void OnClickRetryBtn();
     void ApplyRetry();  // what an earned retry video does
 
-    // --- persisted: "ShowRetryButton", default 1
+    // --- persisted
+    static constexpr const char* kShowRetryButtonKey = "ShowRetryButton";
+    static constexpr int kShowRetryButtonDefault = 1;
     [[nodiscard]] static bool ShowRetryButton();
     static void SetShowRetryButton(bool value);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fight/RaceManager.h"
 #include "match/LevelFailUIController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -11,7 +12,7 @@
 namespace bt {
 
 int LoadRaceTracksManager::RaceTrackIndex() {
-    return PlayerPrefs::GetInt("NumberOfRacesUserHasCompleted", 0);
+    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 
 int LoadRaceTracksManager::SceneIndexFor(int counter, int count) {

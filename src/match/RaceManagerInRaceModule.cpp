@@ -1,5 +1,7 @@
 #include "match/RaceManagerInRaceModule.h"
 
+#include "economy/BuyManager.h"
+#include "economy/IdleMoneyGenerator.h"
 #include "fight/LevelManager.h"
 #include "fight/RaceManager.h"
 #include "foundation/Utilities.h"
@@ -13,22 +15,22 @@
 namespace bt {
 
 double RaceManagerInRaceModule::InitialPriceBuyPart() {
-    return Utilities::GetDouble("InitialPriceBuyPart", 50);
+    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey, BuyManager::kInitialPriceBuyPartDefault);
 }
 double RaceManagerInRaceModule::DollarGainedFromRace() {
-    return Utilities::GetDouble("DollarGainedFromRace", 0);
+    return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, IdleMoneyGenerator::kDollarGainedFromRaceDefault);
 }
 void RaceManagerInRaceModule::SetDollarGainedFromRace(double value) {
-    Utilities::SetDouble("DollarGainedFromRace", value);
+    Utilities::SetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, value);
 }
 bool RaceManagerInRaceModule::IsRaceCompletedForDollarGainedFromRace() {
-    return PlayerPrefs::GetInt("IsRaceCompletedForDollarGainedFromRace", 0) == 1;
+    return PlayerPrefs::GetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey, IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceDefault) == 1;
 }
 void RaceManagerInRaceModule::SetIsRaceCompletedForDollarGainedFromRace(bool value) {
-    PlayerPrefs::SetInt("IsRaceCompletedForDollarGainedFromRace", value ? 1 : 0);
+    PlayerPrefs::SetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey, value ? 1 : 0);
 }
 int RaceManagerInRaceModule::NumberOfRacesUserHasCompleted() {
-    return PlayerPrefs::GetInt("NumberOfRacesUserHasCompleted", 0);
+    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 
 void RaceManagerInRaceModule::Start() {

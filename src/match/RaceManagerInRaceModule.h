@@ -28,8 +28,8 @@ class RaceManagerInRaceModule : public Component {
     void RestartLevel();
 
     // --- persisted
-    [[nodiscard]] static double InitialPriceBuyPart();   // "InitialPriceBuyPart", default 50
-    [[nodiscard]] static double DollarGainedFromRace();  // "DollarGainedFromRace", default 0
+    [[nodiscard]] static double InitialPriceBuyPart();   // BuyManager's key
+    [[nodiscard]] static double DollarGainedFromRace();  // IdleMoneyGenerator's key
     static void SetDollarGainedFromRace(double value);
     [[nodiscard]] static bool IsRaceCompletedForDollarGainedFromRace();
     static void SetIsRaceCompletedForDollarGainedFromRace(bool value);

@@ -101,12 +101,8 @@ bool BoardServices::IsInterShowing() {
     return InterstitialAdController::IsInterShowing;
 }
 
-int BoardServices::SubscribeInterShowing(std::function<void()> handler) {
-    return InterstitialAdController::OnInterShowing.Subscribe(std::move(handler));
-}
-
-void BoardServices::UnsubscribeInterShowing(int id) {
-    if (id != 0) InterstitialAdController::OnInterShowing.Unsubscribe(id);
+SignalConnection BoardServices::ConnectInterShowing(std::function<void()> handler) {
+    return InterstitialAdController::OnInterShowing.Connect(std::move(handler));
 }
 
 void BoardServices::ReportUnlockingMergeBlock(int queueIndex) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "merge/ItemCategory.h"
+#include "platform/signal/SignalConnection.h"
 
 namespace bt {
 
@@ -25,8 +26,8 @@ class BoardServices {
     static void ShowRewardedAd(std::function<void(bool)> onRewarded);
     static void ShowBanner();
     [[nodiscard]] static bool IsInterShowing();
-    [[nodiscard]] static int SubscribeInterShowing(std::function<void()> handler);  // 0: none
-    static void UnsubscribeInterShowing(int id);
+    // The handler runs while the connection lives.
+    [[nodiscard]] static SignalConnection ConnectInterShowing(std::function<void()> handler);
 
     // --- analytics
     static void ReportUnlockingMergeBlock(int queueIndex);

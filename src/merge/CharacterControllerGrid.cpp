@@ -189,14 +189,13 @@ void CharacterControllerGrid::ReleaseCommits() {
 
 void CharacterControllerGrid::OnEnable() {
     Ref<CharacterControllerGrid> self(this);
-    interShowingSubscription_ = BoardServices::SubscribeInterShowing([self] {
+    interShowing_ = BoardServices::ConnectInterShowing([self] {
         if (CharacterControllerGrid* part = self.Get()) part->OnForcedRelease();
     });
 }
 
 void CharacterControllerGrid::OnDisable() {
-    BoardServices::UnsubscribeInterShowing(interShowingSubscription_);
-    interShowingSubscription_ = 0;
+    interShowing_.Reset();
 }
 
 void CharacterControllerGrid::Update() {

@@ -13,6 +13,7 @@
 #include "merge/NextReferenceScriptable.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
+#include "platform/signal/SignalConnection.h"
 
 namespace bt {
 
@@ -69,7 +70,7 @@ class CharacterControllerGrid : public Component {
     void HoldCommits();
     void ReleaseCommits();
 
-    int interShowingSubscription_ = 0;
+    SignalConnection interShowing_;
     int homeRow_ = 0, homeColumn_ = 0;  // the home's address, kept in case the cell dies first
     bool holdsCommits_ = false;
     bool releasing_ = false;  // inside OnRelease: a merge destroys this component mid-way

@@ -121,11 +121,7 @@ Camera* GridController::RayCamera() const {
 
 std::vector<GridPointData*> GridController::AllCells() const {
     std::vector<GridPointData*> cells;
-    for (const Row& row : grid) {
-        for (const auto& cell : row.gridPointData) {
-            if (GridPointData* c = cell.Get()) cells.push_back(c);
-        }
-    }
+    ForEachCell([&](GridPointData& c) { cells.push_back(&c); });
     return cells;
 }
 
@@ -311,7 +307,7 @@ GridPointData* GridController::OnCharacterIsMoving(int rayCastLayerToUse) {
         return zone->AddThisBodyPart(held);
     if (auto* bin = object->GetComponent<DustBin>()) return bin->ThrowThisToDustbin(held);
     if (auto* cell = object->GetComponent<GridPointData>()) {
-        for (GridPointData* c : AllCells()) c->SetForAvailable(held);
+        ForEachCell([held](GridPointData& c) { c.SetForAvailable(held); });
         return cell->SetForWillBePlacedHere(held);
     }
     return nullptr;

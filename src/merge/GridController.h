@@ -106,6 +106,15 @@ class GridController : public Component {
 
     // --- cells in row-major order
     [[nodiscard]] std::vector<GridPointData*> AllCells() const;
+    // Every live cell, row by row, with no list made (a drag visits them every frame).
+    template <class Visit>
+    void ForEachCell(Visit&& visit) const {
+        for (const Row& row : grid) {
+            for (const auto& cell : row.gridPointData) {
+                if (GridPointData* c = cell.Get()) visit(*c);
+            }
+        }
+    }
     mutable std::vector<GridPointData*> scratchCells_;  // the per-frame searches' lists, kept
     mutable std::vector<bool> scratchOccupied_;         //   for their buffers
     [[nodiscard]] GridPointData* CellAt(int row, int column) const;

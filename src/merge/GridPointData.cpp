@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/visual/JiggleBone.h"
 #include "platform/visual/MeshRenderer.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 namespace {
@@ -35,7 +36,7 @@ constexpr float kMergeGrowSeconds = 0.3f;
 constexpr float kMergeGrowScale = 1.2f;
 constexpr float kMergedSettleSeconds = 0.3f;
 constexpr float kMergedStartScale = 0.5f;
-constexpr int kMergeTutorialStep = 6;
+constexpr int kMergeTutorialStep = TutorialSteps::kMerge;
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
@@ -144,15 +145,14 @@ void GridPointData::RestorePart() {
 
 void GridPointData::OnEnable() {
     Ref<GridPointData> self(this);
-    interShowingSubscription_ = BoardServices::SubscribeInterShowing([self] {
+    interShowing_ = BoardServices::ConnectInterShowing([self] {
         if (GridPointData* cell = self.Get())
             cell->characterPlacedHereForTutorial = cell->characterPlacedHere;
     });
 }
 
 void GridPointData::OnDisable() {
-    BoardServices::UnsubscribeInterShowing(interShowingSubscription_);
-    interShowingSubscription_ = 0;
+    interShowing_.Reset();
 }
 
 void GridPointData::Update() {

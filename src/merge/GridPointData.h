@@ -14,6 +14,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
+#include "platform/signal/SignalConnection.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/Material.h"
 #include "platform/visual/MeshRenderer.h"
@@ -117,7 +118,7 @@ class GridPointData : public Component {
     void RefreshUnlockDisplay();
     [[nodiscard]] CharacterControllerGrid* EffectivePart() const;
 
-    int interShowingSubscription_ = 0;
+    SignalConnection interShowing_;
 };
 
 // Registers the fields every cell shares; the bin and the drop zone call it on their own Reflect.

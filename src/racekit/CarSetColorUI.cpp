@@ -65,9 +65,9 @@ void CarSetColorUI::Rebuild() {
         swatch->SelectColor(false);
         swatch->InitColor(car->Colors[i]);
         if (Button* button = swatch->GetButton()) {
-            button->RemoveAllListeners();
             const int index = static_cast<int>(i);
-            button->AddListener([self, index] {
+            if (swatchClicks_.size() <= i) swatchClicks_.resize(i + 1);
+            swatchClicks_[i] = button->AddListener([self, index] {
                 if (self) self->SelectColor(index);
             });
         }

@@ -35,6 +35,8 @@ class CarSetColorUI : public Component {
   private:
     void Rebuild();
     void Paint(int index);
+
+    std::vector<SignalConnection> swatchClicks_;  // one per swatch in Colors
 };
 
 }  // namespace bt

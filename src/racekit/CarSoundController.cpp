@@ -34,14 +34,10 @@ void CarSoundController::Start() {
     car_.Reset(GetComponent<Vehicle>());
     if (Vehicle* car = car_.Get()) {
         Ref<CarSoundController> self(this);
-        backfireListener_ = car->OnBackFireAction.Add([self] {
+        backfire_ = car->OnBackFireAction.Connect([self] {
             if (self) self->PlayBackfire();
         });
     }
-}
-
-void CarSoundController::OnDestroy() {
-    if (Vehicle* car = car_.Get()) car->OnBackFireAction.Remove(backfireListener_);
 }
 
 void CarSoundController::PlayBackfire() {

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
+#include "platform/signal/SignalConnection.h"
 
 namespace bt {
 
@@ -30,11 +31,10 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     Ref<Vehicle> car_;
-    int backfireListener_ = 0;
+    SignalConnection backfire_;
 };
 
 }  // namespace bt

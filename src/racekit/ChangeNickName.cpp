@@ -29,13 +29,13 @@ void ChangeNickName::AwakeSingleton() {
     }
     Ref<ChangeNickName> self(this);
     if (Button* apply = ApplyButton.Get())
-        apply->AddListener([self] {
+        KeepConnection(apply->AddListener([self] {
             if (self) self->Apply();
-        });
+        }));
     if (Button* cancel = CancelButton.Get())
-        cancel->AddListener([self] {
+        KeepConnection(cancel->AddListener([self] {
             if (self) self->Cancel();
-        });
+        }));
 }
 
 void ChangeNickName::Show() {

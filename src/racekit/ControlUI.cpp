@@ -22,7 +22,7 @@ Vehicle* ControlUI::ControlledCar() { return GameController::PlayerCar(); }
 
 void ControlUI::Awake() {
     Ref<ControlUI> self(this);
-    listener_ = GameOptions::OnControlTypeChanged().Add([self](ControlType t) {
+    controlTypeChanged_ = GameOptions::OnControlTypeChanged().Connect([self](ControlType t) {
         if (self) self->ApplyControlType(t);
     });
     ApplyControlType(GameOptions::CurrentControlType());
@@ -37,7 +37,5 @@ void ControlUI::ApplyControlType(ControlType type) {
 void ControlUI::OnEnable() {
     if (ShowOnlyOnMobile && !Application::IsMobilePlatform()) gameObject().SetActive(false);
 }
-
-void ControlUI::OnDestroy() { GameOptions::OnControlTypeChanged().Remove(listener_); }
 
 }  // namespace bt

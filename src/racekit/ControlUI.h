@@ -24,10 +24,9 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
-    int listener_ = 0;
+    SignalConnection controlTypeChanged_;
 };
 
 }  // namespace bt

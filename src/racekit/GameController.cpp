@@ -156,7 +156,7 @@ void GameController::CustomAwake() {
     // 2. Registry and countdown.
     Instance.Reset(this);
     RaceHost::Register(this);
-    OnEndGameAction.Add([self = Ref<GameController>(this)] {
+    endGame_ = OnEndGameAction.Connect([self = Ref<GameController>(this)] {
         if (self) self->m_GameIsEnded = true;
     });
     StartRoutine(StartCountdown());

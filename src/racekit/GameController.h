@@ -15,7 +15,7 @@
 
 #include "platform/racing/RaceEntity.h"
 #include "platform/racing/RaceHost.h"
-#include "platform/racing/Signal.h"
+#include "platform/signal/Signal.h"
 #include "platform/runtime/Ref.h"
 
 namespace bt {
@@ -87,6 +87,7 @@ private:
     [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName,
                                     const std::function<void(GameObject&)>& prepare);
     Ref<GameObject> countdown_;
+    SignalConnection endGame_;  // on its own OnEndGameAction
 };
 
 }  // namespace bt

@@ -19,35 +19,35 @@
 namespace bt {
 
 namespace {
-void Bind(const Ref<Button>& button, std::function<void()> action) {
-    if (Button* b = button.Get()) b->AddListener(std::move(action));
+void Bind(Component& owner, const Ref<Button>& button, std::function<void()> action) {
+    if (Button* b = button.Get()) owner.KeepConnection(b->AddListener(std::move(action)));
 }
 }  // namespace
 
 void InGameMenu::Start() {
     if (GameObject* blocker = BlockerImage.Get()) blocker->SetActive(false);
     Ref<InGameMenu> self(this);
-    Bind(SetNextCameraButton, [] {
+    Bind(*this, SetNextCameraButton, [] {
         if (CameraController* camera = CameraController::Instance.Get()) camera->SetNextCamera();
     });
-    Bind(RestartCarButton, [] {
+    Bind(*this, RestartCarButton, [] {
         if (Vehicle* car = GameController::PlayerCar()) car->ResetCar();
     });
-    Bind(PauseButton, [self] {
+    Bind(*this, PauseButton, [self] {
         if (self) self->Show();
     });
-    Bind(ContinueButton, [] {
+    Bind(*this, ContinueButton, [] {
         if (WindowsController* windows = WindowsController::Instance()) windows->OnBack(false);
     });
-    Bind(RestartButton, [self] {
+    Bind(*this, RestartButton, [self] {
         if (self) self->RestartScene();
     });
-    Bind(SettingsButton, [self] {
+    Bind(*this, SettingsButton, [self] {
         WindowsController* windows = WindowsController::Instance();
         if (self && windows && self->InGameSettings)
             windows->OpenWindow(self->InGameSettings.Get());
     });
-    Bind(ExitButton, [self] {
+    Bind(*this, ExitButton, [self] {
         if (self) self->Exit();
     });
     if (Window* menu = InGameMainMenu.Get()) {

@@ -10,25 +10,25 @@
 namespace bt {
 
 namespace {
-void BindOpen(const Ref<Button>& button, const Ref<Window>& window) {
+void BindOpen(Component& owner, const Ref<Button>& button, const Ref<Window>& window) {
     if (Button* b = button.Get()) {
-        b->AddListener([window] {
+        owner.KeepConnection(b->AddListener([window] {
             WindowsController* windows = WindowsController::Instance();
             if (windows && window) windows->OpenWindow(window.Get());
-        });
+        }));
     }
 }
 }  // namespace
 
 void MainMenuUI::Awake() {
     GameOptions::ApplyQuality();  // the race menus run at the chosen frame target
-    BindOpen(StartGameButton, SelectTrackWindow);
-    BindOpen(SettingsButton, SettingsWindow);
-    BindOpen(ResultsButton, ResultsWindow);
-    if (Button* quit = QuitButton.Get()) quit->AddListener([] { Application::Quit(); });
+    BindOpen(*this, StartGameButton, SelectTrackWindow);
+    BindOpen(*this, SettingsButton, SettingsWindow);
+    BindOpen(*this, ResultsButton, ResultsWindow);
+    if (Button* quit = QuitButton.Get()) KeepConnection(quit->AddListener([] { Application::Quit(); }));
     if (Button* merge = MergeSceneButton.Get()) {
         std::string scene = MergeSceneName;
-        merge->AddListener([scene] { LoadingScreen::LoadScene(scene); });
+        KeepConnection(merge->AddListener([scene] { LoadingScreen::LoadScene(scene); }));
     }
     WindowWithShowHideAnimators::Awake();
 }

@@ -62,27 +62,27 @@ void SelectCarMenuUI::Awake() {
     // A browse button gives the focus back once clicked: Enter belongs to the select button,
     // and a focused arrow would take it and browse on instead.
     if (Button* next = SetNextCarButton.Get())
-        next->AddListener([self] {
+        KeepConnection(next->AddListener([self] {
             if (!self) return;
             self->NextCar();
             self->DropBrowseFocus();
-        });
+        }));
     if (Button* prev = SetPrevCarButton.Get())
-        prev->AddListener([self] {
+        KeepConnection(prev->AddListener([self] {
             if (!self) return;
             self->PrevCar();
             self->DropBrowseFocus();
-        });
+        }));
     auto cars = AvailableCars();
     if (!cars.empty()) SelectCar(cars.front());
     if (Button* b = SelectParamsPanelButton.Get())
-        b->AddListener([self] {
+        KeepConnection(b->AddListener([self] {
             if (self) self->OnSelectParamsPanel();
-        });
+        }));
     if (Button* b = SelectColorPanelButton.Get())
-        b->AddListener([self] {
+        KeepConnection(b->AddListener([self] {
             if (self) self->OnSelectColorPanel();
-        });
+        }));
     WindowWithShopLogic::Awake();
 }
 

@@ -19,13 +19,13 @@ const std::vector<TrackPreset>& Tracks() {
 void SelectTrackMenuUI::Awake() {
     Ref<SelectTrackMenuUI> self(this);
     if (Button* b = SetNextTrackButton.Get())
-        b->AddListener([self] {
+        KeepConnection(b->AddListener([self] {
             if (self) self->NextTrack();
-        });
+        }));
     if (Button* b = SetPrevTrackButton.Get())
-        b->AddListener([self] {
+        KeepConnection(b->AddListener([self] {
             if (self) self->PrevTrack();
-        });
+        }));
     SelectTrack(0);
     WindowWithShopLogic::Awake();
 }

@@ -27,7 +27,7 @@ void AdController::Update() {
 bool AdController::IsRewardedAdAvailable() const {
     TutorialManager* tutorial = TutorialManager::Instance.Get();
     bool tutorialPresent = tutorial && !tutorial->gameObject().IsDestroyQueued();
-    if (tutorialPresent && PlayerPrefs::GetInt("IsRaceTutorialCompleted") != 1) return false;
+    if (tutorialPresent && PlayerPrefs::GetInt(TutorialManager::kIsRaceTutorialCompletedKey, TutorialManager::kIsRaceTutorialCompletedDefault) != 1) return false;
     return aLRewarded && aLRewarded->isRewardedLoaded;
 }
 

@@ -16,7 +16,7 @@ namespace bt {
 // --- persisted tuning
 
 void FBAnalytics::SetRemoteInterstitialTimer(float seconds) {
-    PlayerPrefs::SetFloat("RemoteInterstitialTimer", seconds);
+    PlayerPrefs::SetFloat(FBAnalytics::kRemoteInterstitialTimerKey, seconds);
 }
 float FBAnalytics::TapTapTutorialTimer() { return PlayerPrefs::GetFloat("TapTapTutorialTimer", 1); }
 void FBAnalytics::SetTapTapTutorialTimer(float seconds) {

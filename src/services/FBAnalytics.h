@@ -17,7 +17,9 @@ public:
     static constexpr double kSessionTimeoutSeconds = 30 * 60;
 
     // --- persisted tuning from remote configuration
-    void SetRemoteInterstitialTimer(float seconds);  // "RemoteInterstitialTimer"
+    static constexpr const char* kRemoteInterstitialTimerKey = "RemoteInterstitialTimer";
+    static constexpr float kRemoteInterstitialTimerDefault = -1;
+    void SetRemoteInterstitialTimer(float seconds);
     [[nodiscard]] static float TapTapTutorialTimer();  // "TapTapTutorialTimer", default 1
     static void SetTapTapTutorialTimer(float seconds);
     [[nodiscard]] static bool IsTapTapTutorialOn();  // "IsTapTapTutorialOn", 1 = on

@@ -12,12 +12,14 @@
 #include "platform/services/Log.h"
 #include "platform/services/NumberFormat.h"
 #include "platform/store/PlayerPrefs.h"
+#include "services/FBAnalytics.h"
 #include "services/WidgetAccess.h"
+#include "tutorial/TutorialManager.h"
 
 namespace bt {
 
 float InterstitialAdController::RemoteInterstitialTimer() const {
-    return PlayerPrefs::GetFloat("RemoteInterstitialTimer", -1);
+    return PlayerPrefs::GetFloat(FBAnalytics::kRemoteInterstitialTimerKey, FBAnalytics::kRemoteInterstitialTimerDefault);
 }
 
 void InterstitialAdController::Start() { IsInterShowing = false; }
@@ -114,7 +116,7 @@ void InterstitialAdController::ShowInterstitialAd() {
 }
 
 bool InterstitialAdController::ShowsWhenDue() const {
-    return RemoteInterstitialTimer() >= 0 && PlayerPrefs::GetInt("IsRaceTutorialCompleted") == 1;
+    return RemoteInterstitialTimer() >= 0 && PlayerPrefs::GetInt(TutorialManager::kIsRaceTutorialCompletedKey, TutorialManager::kIsRaceTutorialCompletedDefault) == 1;
 }
 
 void InterstitialAdController::ShowInterstitialAdWithDelay() {

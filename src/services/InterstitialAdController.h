@@ -9,14 +9,14 @@
 #include "platform/ads/FullScreenAd.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
-#include "services/SimpleEvent.h"
+#include "platform/signal/Signal.h"
 
 namespace bt {
 
 class InterstitialAdController : public Component {
 public:
     // --- the board's view: a show is scheduled and the advert has not opened yet
-    static inline SimpleEvent OnInterShowing;  // raised just before a show is scheduled
+    static inline Signal<> OnInterShowing;  // raised just before a show is scheduled
     static inline bool IsInterShowing = false;
 
     // --- editor
@@ -31,7 +31,7 @@ public:
     void ShowInterstitialAdWithTimer();
     void ShowInterstitialAd();
     void ShowInterstitialAdWithDelay();
-    [[nodiscard]] float RemoteInterstitialTimer() const;  // "RemoteInterstitialTimer", default -1
+    [[nodiscard]] float RemoteInterstitialTimer() const;  // FBAnalytics's key
     // Interstitials are on: a remote interval of 0 or more and the fight tutorial done.
     [[nodiscard]] bool ShowsWhenDue() const;
 

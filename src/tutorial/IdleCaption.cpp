@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
-#include <vector>
 
 #include "loadout/IdleCarConfigureController.h"
 #include "merge/BoardServices.h"
+#include "merge/GridController.h"
 #include "merge/GridPointData.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
@@ -22,6 +21,11 @@ void IdleCaption::Show(bool shown) {
     if (GameObject* p = panel.Get()) p->SetActive(shown);
 }
 
+void IdleCaption::Start() {
+    // Room for the longest line up front: showing the caption mid-play allocates nothing.
+    if (Text* label = caption.Get()) label->text.reserve(64);
+}
+
 void IdleCaption::Update() {
     if (Input::GetMouseButtonDown(0) || Input::touchCount() > 0 || Input::anyKeyDown()) {
         idle_ = 0;
@@ -31,38 +35,34 @@ void IdleCaption::Update() {
     if (shown_) return;
     idle_ += Time::unscaledDeltaTime();
     if (idle_ < idleSeconds || !BoardServices::IsTutorialCompleted()) return;
-    std::string next = NextStep();
-    if (next.empty()) return;
+    const char* next = NextStep();
+    if (*next == '\0') return;
     if (Text* label = caption.Get()) label->text = next;
     Show(true);
 }
 
-std::string IdleCaption::NextStep() const {
+const char* IdleCaption::NextStep() const {
     // The best level of each family on the board, and whether two equal parts lie there.
     std::array<int, 3> best{-1, -1, -1};
     std::array<std::array<int, 32>, 3> count{};
     bool pair = false;
-    std::vector<std::pair<int, int>> seen;  // cells are counted once by their place
-    for (GridPointData* cell : world().FindObjectsOfType<GridPointData>()) {
-        std::pair<int, int> place{cell->rowIndex, cell->columnIndex};
-        if (std::find(seen.begin(), seen.end(), place) != seen.end()) continue;
-        seen.push_back(place);
-        if (!cell->isOccupied() || cell->IsLockedInternal()) continue;
-        auto type = static_cast<size_t>(cell->StoredType());
-        int level = cell->StoredLevel();
-        if (type >= best.size() || level < 0) continue;
-        best[type] = std::max(best[type], level);
-        if (level < 32 && ++count[type][static_cast<size_t>(level)] >= 2) pair = true;
+    if (GridController* board = GridController::Instance.Get()) {
+        board->ForEachCell([&](GridPointData& cell) {
+            if (!cell.isOccupied() || cell.IsLockedInternal()) return;
+            auto type = static_cast<size_t>(cell.StoredType());
+            int level = cell.StoredLevel();
+            if (type >= best.size() || level < 0) return;
+            best[type] = std::max(best[type], level);
+            if (level < 32 && ++count[type][static_cast<size_t>(level)] >= 2) pair = true;
+        });
     }
     if (pair) return kMerge;
-    for (IdleCarConfigureController* loadout :
-         world().FindObjectsOfType<IdleCarConfigureController>()) {
+    if (auto* loadout = world().FindObjectOfType<IdleCarConfigureController>()) {
         std::array<int, 3> fitted{loadout->CapPartToIndex(), loadout->DumbBellsPartToIndex(),
                                   loadout->TreadMillsPartToIndex()};
         for (size_t t = 0; t < fitted.size(); ++t) {
             if (best[t] > fitted[t]) return kFit;
         }
-        break;
     }
     if (GameObject* fight = fightButton.Get(); fight && fight->activeInHierarchy()) return kFight;
     if (Button* buy = buyButton.Get(); buy && buy->IsInteractable()) return kBuy;

@@ -22,10 +22,11 @@ class IdleCaption : public Component {
     Ref<GameObject> fightButton;  // active when a fight is open
     float idleSeconds = 6;
 
+    void Start() override;
     void Update() override;
 
     // What the caption says now; empty when there is nothing to suggest.
-    [[nodiscard]] std::string NextStep() const;
+    [[nodiscard]] const char* NextStep() const;
 
     static constexpr const char* kMerge = "Drag two equal parts together to merge them";
     static constexpr const char* kFit = "Drag your best part onto the runner";

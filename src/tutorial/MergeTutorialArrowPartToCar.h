@@ -3,6 +3,7 @@
 // fits on the character to the character, and holds the merge hint back while it does.
 
 #include "platform/runtime/Component.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 
@@ -13,7 +14,7 @@ class TutorialPathController;
 
 class MergeTutorialArrowPartToCar : public Component {
 public:
-    static constexpr int kFirstStep = 7;
+    static constexpr int kFirstStep = TutorialSteps::kFitDumbBell;
 
     // --- runtime
     bool isPlacingPossible = false;

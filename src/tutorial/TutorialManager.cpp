@@ -21,10 +21,10 @@ void TutorialManager::SetIsRaceTutorialReadyToShow(bool v) {
     PlayerPrefs::SetInt("IsRaceTutorialReadyToShow", v ? 1 : 0);
 }
 bool TutorialManager::IsRaceTutorialCompleted() {
-    return PlayerPrefs::GetInt("IsRaceTutorialCompleted", 0) == 1;
+    return PlayerPrefs::GetInt(TutorialManager::kIsRaceTutorialCompletedKey, TutorialManager::kIsRaceTutorialCompletedDefault) == 1;
 }
 void TutorialManager::SetIsRaceTutorialCompleted(bool v) {
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", v ? 1 : 0);
+    PlayerPrefs::SetInt(TutorialManager::kIsRaceTutorialCompletedKey, v ? 1 : 0);
 }
 
 // --- lifecycle

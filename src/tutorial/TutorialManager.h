@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
+#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 
@@ -34,14 +35,16 @@ public:
     static void SetIsTutorialCompleted(bool value);
     [[nodiscard]] static bool IsRaceTutorialReadyToShow();  // "IsRaceTutorialReadyToShow"
     static void SetIsRaceTutorialReadyToShow(bool value);
-    [[nodiscard]] static bool IsRaceTutorialCompleted();  // "IsRaceTutorialCompleted"
+    static constexpr const char* kIsRaceTutorialCompletedKey = "IsRaceTutorialCompleted";
+    static constexpr int kIsRaceTutorialCompletedDefault = 0;
+    [[nodiscard]] static bool IsRaceTutorialCompleted();
     static void SetIsRaceTutorialCompleted(bool value);
 
     // Whether the sequence plays `step` or skips it: the tap and income steps follow their
     // remote switches, every other step is played.
     [[nodiscard]] static bool IsStepPlayed(int step);
-    static constexpr int kTapStep = 2;
-    static constexpr int kIncomeStep = 3;
+    static constexpr int kTapStep = TutorialSteps::kTap;
+    static constexpr int kIncomeStep = TutorialSteps::kIncome;
 
     // --- reports from other parts
     void TutorialIsCompleted(int currentStep);  // ignored unless it is the current step

@@ -15,9 +15,9 @@ void CarRaceEntryButton::OpenCarRace() {
 void CarRaceEntryButton::Awake() {
     Ref<CarRaceEntryButton> self(this);
     if (Button* b = EntryButton.Get())
-        b->AddListener([self] {
+        KeepConnection(b->AddListener([self] {
             if (self) self->OpenCarRace();
-        });
+        }));
     Update();
 }
 

@@ -12,15 +12,10 @@ void HideObjectIfShadowsEnabled::OnQualityChanged() {
 
 void HideObjectIfShadowsEnabled::Awake() {
     Ref<HideObjectIfShadowsEnabled> self(this);
-    listener_ = GameOptions::OnShadowQualityChanged().Add([self](ShadowQuality) {
+    qualityChanged_ = GameOptions::OnShadowQualityChanged().Connect([self](ShadowQuality) {
         if (self) self->OnQualityChanged();
     });
     OnQualityChanged();
-}
-
-void HideObjectIfShadowsEnabled::OnDestroy() {
-    if (listener_) GameOptions::OnShadowQualityChanged().Remove(listener_);
-    listener_ = 0;
 }
 
 namespace {

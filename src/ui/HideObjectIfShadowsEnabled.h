@@ -3,6 +3,7 @@
 // while the shadow quality is Off, and follows every change of it.
 
 #include "platform/runtime/Component.h"
+#include "platform/signal/SignalConnection.h"
 
 namespace bt {
 
@@ -11,10 +12,9 @@ class HideObjectIfShadowsEnabled : public Component {
     void OnQualityChanged();
 
     void Awake() override;
-    void OnDestroy() override;
 
   private:
-    int listener_ = 0;  // on GameOptions::OnShadowQualityChanged
+    SignalConnection qualityChanged_;
 };
 
 }  // namespace bt

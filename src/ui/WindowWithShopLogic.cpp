@@ -50,8 +50,7 @@ void WindowWithShopLogic::RefreshButtonState(std::shared_ptr<LockedContent> cont
 
 void WindowWithShopLogic::SetButtonState(const ButtonState& state, std::function<void()> action) {
     if (Button* button = SelectButton.Get()) {
-        button->RemoveAllListeners();
-        if (action) button->AddListener(std::move(action));
+        selectClick_ = action ? button->AddListener(std::move(action)) : SignalConnection();
         button->colors = state.ColorBlock;
     }
     Write(ButtonText, state.ButtonStr);

@@ -50,6 +50,9 @@ class WindowWithShopLogic : public WindowWithShowHideAnimators {
             .Field("ButtonText", &WindowWithShopLogic::ButtonText)
             .Method("OnSelect", &WindowWithShopLogic::OnSelect);
     }
+
+  private:
+    SignalConnection selectClick_;  // what the select button does in the shown state
 };
 
 }  // namespace bt

@@ -50,7 +50,7 @@ TEST(Utilities, MoneyRoundTripsThroughTheSaveUnderEveryCulture) {
     World world;
     EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 0);
     Utilities::SetDouble("currentCash", 1234.5);
-    EXPECT_EQ(PlayerPrefs::GetString("currentCash"), "1234.5");
+    EXPECT_EQ(PlayerPrefs::GetString("currentCash", ""), "1234.5");
     EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 1234.5);
     PlayerPrefs::SetString("empty", "");
     EXPECT_EQ(Utilities::GetDouble("empty", 7), 0) << "an empty text is 0, not the default";
@@ -70,6 +70,25 @@ TEST(Utilities, MoneyRoundTripsThroughTheSaveUnderEveryCulture) {
     }
     CultureScope us("en-US");
     EXPECT_EQ(Utilities::StringToDouble("1234,5"), 1234.5) << "a comma is a decimal sign, never a group sign";
+}
+
+// Money reads are answered from the last text seen; any other write of the key (the console's
+// store command, another world's save) must show at the very next read.
+TEST(Utilities, AMoneyReadSeesEveryWriteOfItsKeyAtOnce) {
+    {
+        World first;
+        Utilities::SetDouble("currentCash", 10);
+        EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 10);
+        PlayerPrefs::SetString("currentCash", "25.5");  // as `store set` writes it
+        EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 25.5);
+        PlayerPrefs::SetInt("currentCash", 3);  // another kind under the key reads as no text
+        EXPECT_EQ(Utilities::GetDouble("currentCash", 7), 0);
+    }
+    World second;  // a fresh save knows nothing of the first
+    EXPECT_EQ(Utilities::GetDouble("currentCash", 7), 7);
+    Utilities::SetDouble("currentCash", 1e15);
+    EXPECT_EQ(PlayerPrefs::GetString("currentCash", ""), "1E+15");
+    EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 1e15);
 }
 
 TEST(Utilities, ADamagedAmountFallsBackToTheDefaultAndSaysWhere) {

@@ -41,7 +41,7 @@ TEST_F(ChangeNickNameTest, FirstStartShowsAGeneratedNameAndCancelKeepsIt) {
     EXPECT_TRUE(std::regex_match(name, std::regex("Player [0-9]{1,5}"))) << name;
     prompt->CancelButton->Click();
     EXPECT_FALSE(prompt->Holder->activeSelf());
-    EXPECT_EQ(PlayerPrefs::GetString("nn"), name);
+    EXPECT_EQ(PlayerPrefs::GetString("nn", ""), name);
 
     // The next visit of the menu: stored, so no prompt.
     world.Destroy(&prompt->gameObject());

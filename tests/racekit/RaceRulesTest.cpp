@@ -23,7 +23,7 @@ TEST_F(RaceRulesTest, AfterThePlayerFinishesTheRestAreFinishedByForceInTheirRunn
     }
     GameController::RaceEntity->waitAfterPlayerFinish = 1;
     int notifications = 0;
-    GameController::Instance->OnEndGameAction.Add([&] { ++notifications; });
+    auto heard = GameController::Instance->OnEndGameAction.Connect([&] { ++notifications; });
     StepSeconds(3.1f);
     ASSERT_TRUE(GameController::RaceIsStarted());
     Vehicle* player = GameController::PlayerCar();

@@ -56,10 +56,10 @@ TEST(RaceSettingsUITest, ChoicesAreStoredAppliedAndReadBackAfterARestart) {
         EXPECT_EQ(ColorOf(settings->ShadowQualityButtons[2]), settings->ChosenColor);  // high by default
 
         int shadowNotes = 0;
-        int id = GameOptions::OnShadowQualityChanged().Add([&](ShadowQuality) { ++shadowNotes; });
+        auto heard = GameOptions::OnShadowQualityChanged().Connect([&](ShadowQuality) { ++shadowNotes; });
         EXPECT_TRUE(settings->ControlTypeButtons[1]->Click());
         EXPECT_TRUE(settings->ShadowQualityButtons[0]->Click());
-        GameOptions::OnShadowQualityChanged().Remove(id);
+        heard.Reset();
         EXPECT_EQ(shadowNotes, 1);
         EXPECT_EQ(GameOptions::CurrentControlType(), ControlType::SteerWheel);
         EXPECT_EQ(GameOptions::CurrentShadowQuality(), ShadowQuality::Off);

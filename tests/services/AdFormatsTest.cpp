@@ -78,7 +78,7 @@ struct CountdownRig : BootRig {
 TEST(InterstitialCountdown, DueOneIntervalAfterTheLoadThenShowsASecondLater) {
     CountdownRig rig(30);
     int raised = 0;
-    InterstitialAdController::OnInterShowing.Subscribe([&] { ++raised; });
+    auto heard = InterstitialAdController::OnInterShowing.Connect([&] { ++raised; });
     rig.initializer->CustomInitialized();
     double loadedAt = rig.RunUntil([&] { return rig.interstitial->isInterstitialLoaded; });
     double dueAt = rig.RunUntil([&] { return InterstitialAdController::IsInterShowing; }, 40);
@@ -114,7 +114,7 @@ TEST(InterstitialCountdown, PendingFightTutorialStartsNoShowWhenDue) {
     CountdownRig rig(5);
     PlayerPrefs::SetInt("IsRaceTutorialCompleted", 0);
     int raised = 0;
-    InterstitialAdController::OnInterShowing.Subscribe([&] { ++raised; });
+    auto heard = InterstitialAdController::OnInterShowing.Connect([&] { ++raised; });
     rig.StartAndLoad();
     bool everShowing = false;
     for (double end = rig.Now() + 12; rig.Now() < end;) {

@@ -36,7 +36,6 @@ struct BootRig {
         AnalyticsClient::ClearStateFolder();
         AnalyticsClient::SetDependencyStatus(DependencyStatus::Available);
         InterstitialAdController::IsInterShowing = false;
-        InterstitialAdController::OnInterShowing.Clear();
         return settings;
     }
 

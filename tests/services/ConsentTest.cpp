@@ -43,7 +43,7 @@ TEST(Consent, FreshInstallWaitsOnThePanel) {
 TEST(Consent, AcceptRecordsTellsEveryNetworkThenStartsTheClient) {
     ConsentRig rig(false);
     rig.consent->OnClickAcceptButton();
-    EXPECT_EQ(PlayerPrefs::GetInt("ConsentFormShown"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("ConsentFormShown", 0), 1);
     EXPECT_FALSE(rig.panel->activeSelf());
     EXPECT_TRUE(rig.client().IsInitializing());
     std::vector<std::string> expected = {

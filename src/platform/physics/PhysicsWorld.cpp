@@ -653,15 +653,21 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    std::vector<std::pair<int, BodyEntry*>> moving;
+    auto& moving = movingBodies_;  // its room kept from step to step
+    moving.clear();
     for (auto& [handle, entry] : bodies_) {
         if (!entry->rigidbody || !entry->inWorld || entry->kinematic) continue;
         if (!entry->body->isActive()) continue;
         moving.emplace_back(Depth(entry->rigidbody->transform()), entry.get());
     }
-    // Parents first, so a child's world pose is not shifted by its parent's later write.
-    std::stable_sort(moving.begin(), moving.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Parents first, so a child's world pose is not shifted by its parent's later write; equal
+    // depths keep handle order. An insertion sort: no scratch room, and the list is short.
+    for (size_t i = 1; i < moving.size(); ++i) {
+        auto item = moving[i];
+        size_t j = i;
+        for (; j > 0 && item.first < moving[j - 1].first; --j) moving[j] = moving[j - 1];
+        moving[j] = item;
+    }
     for (auto& [depth, entry] : moving) {
         Rigidbody& rb = *entry->rigidbody;
         Transform& t = rb.transform();
@@ -753,17 +759,14 @@ void PhysicsWorld::DeliverTriggerEvents() {
 
 namespace {
 
+// Writes straight into the caller's list (its room reused across casts); `distance` holds the
+// hit fraction until the cast is done.
 struct RayCollector : btCollisionWorld::RayResultCallback {
-    struct Hit {
-        float fraction;
-        Vector3 normal;
-        Collider* collider;
-    };
     const PhysicsWorld* world = nullptr;
     int layerMask = ~0;
     bool hitTriggers = true;
     bool closestOnly = true;
-    std::vector<Hit> hits;
+    std::vector<RaycastHit>* hits = nullptr;
 
     bool needsCollision(btBroadphaseProxy*) const override { return true; }  // judged per child
 
@@ -777,14 +780,17 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
-        Hit hit{r.m_hitFraction, glm::normalize(FromBt(n)), c};
+        RaycastHit hit;
+        hit.distance = r.m_hitFraction;
+        hit.normal = glm::normalize(FromBt(n));
+        hit.collider = c;
         if (closestOnly) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
-            hits.assign(1, hit);
+            hits->assign(1, hit);
         } else {
             m_collisionObject = r.m_collisionObject;
-            hits.push_back(hit);
+            hits->push_back(hit);
         }
         return m_closestHitFraction;
     }
@@ -807,26 +813,27 @@ void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, int layerMask, 
     collector.layerMask = layerMask;
     collector.hitTriggers = hitTriggers;
     collector.closestOnly = closestOnly;
+    collector.hits = &out;
     dynamics_->rayTest(ToBt(ray.origin), ToBt(to), collector);
-    for (const auto& h : collector.hits) {
-        RaycastHit hit;
-        hit.distance = h.fraction * length;
+    for (RaycastHit& hit : out) {
+        hit.distance *= length;
         hit.point = ray.origin + dir * hit.distance;
-        hit.normal = h.normal;
-        hit.collider = h.collider;
-        out.push_back(hit);
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
+    // Nearest first, ties in the order found; an insertion sort needs no scratch room and the
+    // lists are short.
+    for (size_t i = 1; i < out.size(); ++i) {
+        RaycastHit moving = out[i];
+        size_t j = i;
+        for (; j > 0 && moving.distance < out[j - 1].distance; --j) out[j] = out[j - 1];
+        out[j] = moving;
+    }
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
                            bool hitTriggers) {
-    std::vector<RaycastHit> hits;
-    ForEachHit(ray, maxDistance, layerMask, hitTriggers, true, hits);
-    if (hits.empty()) return false;
-    hit = hits.front();
+    ForEachHit(ray, maxDistance, layerMask, hitTriggers, true, closestHit_);
+    if (closestHit_.empty()) return false;
+    hit = closestHit_.front();
     return true;
 }
 

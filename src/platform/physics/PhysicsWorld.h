@@ -121,6 +121,8 @@ class PhysicsWorld {
                     bool closestOnly, std::vector<RaycastHit>& out);
 
     World* world_;
+    std::vector<RaycastHit> closestHit_;  // a single cast's answer, its room kept
+    std::vector<std::pair<int, BodyEntry*>> movingBodies_;  // write-back order, room kept
     int hookId_ = 0;
     Vector3 gravity_{0, -9.81f, 0};
     int layerMasks_[32];

@@ -2,7 +2,7 @@
 // The racing kit's options, kept in the key-value store, each with a change notification:
 // the race camera view ("CameraIndex"), the on-screen control scheme and the shadow quality.
 
-#include "platform/racing/Signal.h"
+#include "platform/signal/Signal.h"
 
 namespace bt {
 

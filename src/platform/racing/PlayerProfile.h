@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/racing/Signal.h"
+#include "platform/signal/Signal.h"
 
 namespace bt {
 

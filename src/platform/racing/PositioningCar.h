@@ -3,7 +3,7 @@
 // included, negative while behind the start line), the laps done, and the two finish
 // notifications. The race rules mark the finish; this only measures.
 
-#include "platform/racing/Signal.h"
+#include "platform/signal/Signal.h"
 #include "platform/runtime/Component.h"
 
 namespace bt {

@@ -15,7 +15,7 @@
 
 #include "platform/racing/CarColorPreset.h"
 #include "platform/racing/CarConfig.h"
-#include "platform/racing/Signal.h"
+#include "platform/signal/Signal.h"
 #include "platform/racing/VehicleStepListener.h"
 #include "platform/racing/WheelConfig.h"
 #include "platform/runtime/Component.h"

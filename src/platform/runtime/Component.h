@@ -21,6 +21,7 @@
 
 #include "platform/runtime/Ref.h"
 #include "platform/runtime/Routine.h"
+#include "platform/signal/SignalConnection.h"
 
 namespace bt {
 
@@ -94,6 +95,9 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // --- listeners that live exactly as long as this component (a copy starts with none)
+    void KeepConnection(SignalConnection connection) { connections_.push_back(std::move(connection)); }
+
     // --- runtime bookkeeping (the World's)
     [[nodiscard]] std::uint32_t HookMask() const noexcept { return hookMask_; }
     [[nodiscard]] bool IsAwoken() const noexcept { return awoken_; }
@@ -113,6 +117,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyQueued_ = false;
+    std::vector<SignalConnection> connections_;
 };
 
 // Which per-frame hooks T overrides, found at compile time so idle types cost nothing.

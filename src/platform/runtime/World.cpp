@@ -488,9 +488,10 @@ void World::AwakeAndEnable(GameObject& object) {
 void World::OnObjectActivated(GameObject& object) {
     // Parent first, then children in order.
     AwakeAndEnable(object);
-    auto children = object.transform_.children();
-    for (Transform* child : children) {
-        GameObject& co = child->gameObject();
+    // By index, not over a copy: activating allocates nothing, and a child added or removed by
+    // an enable hook is seen or skipped without any dangling.
+    for (size_t i = 0; i < object.transform_.children().size(); ++i) {
+        GameObject& co = object.transform_.children()[i]->gameObject();
         if (co.activeSelf_ && !co.activeInHierarchy_ && !co.isTemplate_) {
             co.activeInHierarchy_ = object.activeInHierarchy_;
             if (co.activeInHierarchy_) OnObjectActivated(co);
@@ -504,9 +505,10 @@ void World::OnObjectDeactivated(GameObject& object) {
         if (c.awoken_ && c.enabled_ && !c.destroyQueued_) c.OnDisable();
         StopRoutines(c);
     }
-    auto children = object.transform_.children();
-    for (Transform* child : children) {
-        GameObject& co = child->gameObject();
+    // By index, not over a copy: activating allocates nothing, and a child added or removed by
+    // an enable hook is seen or skipped without any dangling.
+    for (size_t i = 0; i < object.transform_.children().size(); ++i) {
+        GameObject& co = object.transform_.children()[i]->gameObject();
         if (co.activeInHierarchy_) {
             co.activeInHierarchy_ = false;
             OnObjectDeactivated(co);

@@ -25,9 +25,9 @@ std::string NonFinite(double value, const Culture& culture) {
 }
 
 // Writes the plain ASCII text with the culture's decimal separator and negative sign.
-std::string Localise(std::string_view ascii, const Culture& culture) {
-    std::string out;
-    out.reserve(ascii.size() + 4);
+// Over `out`, reusing its room.
+void LocaliseInto(std::string_view ascii, const Culture& culture, std::string& out) {
+    out.clear();
     for (char c : ascii) {
         if (c == '.')
             out += culture.DecimalSeparator();
@@ -36,6 +36,12 @@ std::string Localise(std::string_view ascii, const Culture& culture) {
         else
             out += c;
     }
+}
+
+std::string Localise(std::string_view ascii, const Culture& culture) {
+    std::string out;
+    out.reserve(ascii.size() + 4);
+    LocaliseInto(ascii, culture, out);
     return out;
 }
 
@@ -182,7 +188,17 @@ std::optional<double> ParseWith(std::string_view text, std::string_view decimal,
 }  // namespace
 
 std::string NumberFormat::FormatRoundTrip(double value, const Culture& culture) {
-    if (!std::isfinite(value)) return NonFinite(value, culture);
+    std::string out;
+    FormatRoundTripInto(value, culture, out);
+    return out;
+}
+
+void NumberFormat::FormatRoundTripInto(double value, const Culture& culture, std::string& out) {
+    if (!std::isfinite(value)) {
+        out = NonFinite(value, culture);
+        return;
+    }
+    // Laid out in a buffer first: the text of a money write every frame stays off the heap.
     std::array<char, 64> buf{};
     auto [end, ec] =
         std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
@@ -190,42 +206,51 @@ std::string NumberFormat::FormatRoundTrip(double value, const Culture& culture) 
     bool negative = sci.front() == '-';
     if (negative) sci.remove_prefix(1);
     size_t e = sci.find('e');
-    std::string digits;
+    std::array<char, 32> digitBuf{};
+    size_t digitCount = 0;
     for (char c : sci.substr(0, e))
-        if (c != '.') digits += c;
+        if (c != '.') digitBuf[digitCount++] = c;
+    std::string_view digits(digitBuf.data(), digitCount);
     int exponent = 0;
     std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
                     exponent);
 
-    std::string out = negative ? "-" : "";
+    std::array<char, 64> text{};
+    size_t n = 0;
+    auto put = [&](char c) { text[n++] = c; };
+    auto putAll = [&](std::string_view part) {
+        for (char c : part) put(c);
+    };
+    if (negative) put('-');
     if (digits == "0") {
-        out += '0';
+        put('0');
     } else if (exponent >= kMinFixedExponent && exponent <= kMaxFixedExponent) {
         int integerDigits = exponent + 1;
         if (integerDigits <= 0) {
-            out += "0.";
-            out.append(static_cast<size_t>(-integerDigits), '0');
-            out += digits;
+            putAll("0.");
+            for (int i = 0; i < -integerDigits; ++i) put('0');
+            putAll(digits);
         } else if (static_cast<int>(digits.size()) <= integerDigits) {
-            out += digits;
-            out.append(static_cast<size_t>(integerDigits) - digits.size(), '0');
+            putAll(digits);
+            for (size_t i = digits.size(); i < static_cast<size_t>(integerDigits); ++i) put('0');
         } else {
-            out += digits.substr(0, static_cast<size_t>(integerDigits));
-            out += '.';
-            out += digits.substr(static_cast<size_t>(integerDigits));
+            putAll(digits.substr(0, static_cast<size_t>(integerDigits)));
+            put('.');
+            putAll(digits.substr(static_cast<size_t>(integerDigits)));
         }
     } else {
-        out += digits[0];
+        put(digits[0]);
         if (digits.size() > 1) {
-            out += '.';
-            out += digits.substr(1);
+            put('.');
+            putAll(digits.substr(1));
         }
-        out += exponent < 0 ? "E-" : "E+";
+        putAll(exponent < 0 ? "E-" : "E+");
         int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) out += '0';
-        out += std::to_string(magnitude);
+        if (magnitude < 10) put('0');
+        auto [expEnd, expEc] = std::to_chars(text.data() + n, text.data() + text.size(), magnitude);
+        n = static_cast<size_t>(expEnd - text.data());
     }
-    return Localise(out, culture);
+    LocaliseInto(std::string_view(text.data(), n), culture, out);
 }
 
 std::string NumberFormat::FormatRoundTrip(double value) {

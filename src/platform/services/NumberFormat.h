@@ -18,6 +18,9 @@ class NumberFormat {
     // exponent is above -5 and below 15 (0.0001, 1E+14 written out), else "1E+15", "1E-05".
     [[nodiscard]] static std::string FormatRoundTrip(double value, const Culture& culture);
     [[nodiscard]] static std::string FormatRoundTrip(double value);
+    // The same text written over `out`, whose room is reused: no allocation once it is large
+    // enough (money written every frame).
+    static void FormatRoundTripInto(double value, const Culture& culture, std::string& out);
     // "F<decimals>": the exact binary value rounded half away from zero (2.675 -> "2.67").
     [[nodiscard]] static std::string FormatFixed(double value, int decimals,
                                                  const Culture& culture);

@@ -19,6 +19,9 @@ float GetFloat(std::string_view key, float defaultValue) {
 std::string GetString(std::string_view key, std::string_view defaultValue) {
     return S().GetString(key, defaultValue);
 }
+std::optional<std::string_view> PeekText(std::string_view key) {
+    return S().PeekText(key);
+}
 bool HasKey(std::string_view key) {
     return S().HasKey(key);
 }

@@ -1,17 +1,20 @@
 #pragma once
-// Gameplay's view of the save: typed values under text keys, read with a default. Every write
-// is visible to the next read at once; the store commits at frame ends.
+// Gameplay's view of the save: typed values under text keys; every read names its default.
+// Every write is visible to the next read at once; the store commits at frame ends.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace bt::PlayerPrefs {
 
-[[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0);
-[[nodiscard]] float GetFloat(std::string_view key, float defaultValue = 0);
-[[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "");
+[[nodiscard]] int GetInt(std::string_view key, int defaultValue);
+[[nodiscard]] float GetFloat(std::string_view key, float defaultValue);
+[[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue);
 [[nodiscard]] bool HasKey(std::string_view key);
+// The text under `key` without a copy, good until the next write; nothing when absent.
+[[nodiscard]] std::optional<std::string_view> PeekText(std::string_view key);
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);

@@ -102,6 +102,12 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view def) co
     return slot != nullptr ? slot->text : std::string(def);
 }
 
+std::optional<std::string_view> PrefsStore::PeekText(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second.type == Type::Text ? std::string_view(it->second.text) : std::string_view();
+}
+
 bool PrefsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }

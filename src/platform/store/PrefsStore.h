@@ -48,6 +48,9 @@ class PrefsStore {
     [[nodiscard]] float GetFloat(std::string_view key, float def) const;
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view def) const;
     [[nodiscard]] bool HasKey(std::string_view key) const;
+    // The text under `key` without a copy, good until the next write: empty for an entry of
+    // another kind, nothing when absent.
+    [[nodiscard]] std::optional<std::string_view> PeekText(std::string_view key) const;
     [[nodiscard]] std::optional<Type> TypeOf(std::string_view key) const;
     // A write of the same type and value (floats by bits) does nothing; a new type replaces
     // the old one. A NaN is refused with a warning: the file cannot hold it.

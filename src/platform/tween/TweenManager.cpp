@@ -99,8 +99,12 @@ void TweenManager::Finish(TweenRecord& r) {
     r.complete = true;
     if (r.onUpdate) r.onUpdate();
     if (r.onComplete) {
-        auto callback = r.onComplete;  // the callback may restart or kill this very tween
+        // Moved out, not copied (no allocation): the callback may restart or kill this very
+        // tween; a restarted one gets it back unless the callback gave it another.
+        auto callback = std::move(r.onComplete);
+        r.onComplete = nullptr;
         callback();
+        if (!r.onComplete) r.onComplete = std::move(callback);
     }
     if (r.complete && r.autoKill) r.dead = true;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/ClickBinding.h"
-#include "platform/ui/ListenerList.h"
+#include "platform/signal/Signal.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
 
@@ -17,10 +17,11 @@ public:
     std::vector<ClickBinding> onClick;  // scene bindings
 
     // --- listeners wired by code
-    int AddListener(std::function<void()> listener) { return listeners_.AddListener(std::move(listener)); }
-    void RemoveListener(int id) { listeners_.RemoveListener(id); }
-    void RemoveAllListeners() { listeners_.RemoveAllListeners(); }  // scene bindings stay
-    [[nodiscard]] int ListenerCount() const noexcept { return listeners_.Count(); }
+    // The listener stays while the connection lives (scene bindings are not listeners).
+    [[nodiscard]] SignalConnection AddListener(std::function<void()> listener) {
+        return listeners_.Connect(std::move(listener));
+    }
+    [[nodiscard]] int ListenerCount() const noexcept { return static_cast<int>(listeners_.size()); }
 
     // --- pressing
     // What a click does: calls everything when interactable; returns whether it did.
@@ -29,7 +30,7 @@ public:
     void OnSubmit() override { Click(); }
 
 private:
-    ListenerList<> listeners_;
+    Signal<> listeners_;
 };
 
 }  // namespace bt

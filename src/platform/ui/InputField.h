@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ui/ClickBinding.h"
-#include "platform/ui/ListenerList.h"
+#include "platform/signal/Signal.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -29,11 +29,11 @@ public:
     // --- text
     void SetText(std::string value);  // cut to the limit; notifies on a change
     void SetTextWithoutNotify(std::string value);
-    int AddValueChangedListener(std::function<void(const std::string&)> l) {
-        return valueListeners_.AddListener(std::move(l));
+    [[nodiscard]] SignalConnection AddValueChangedListener(std::function<void(const std::string&)> l) {
+        return valueListeners_.Connect(std::move(l));
     }
-    int AddEndEditListener(std::function<void(const std::string&)> l) {
-        return endEditListeners_.AddListener(std::move(l));
+    [[nodiscard]] SignalConnection AddEndEditListener(std::function<void(const std::string&)> l) {
+        return endEditListeners_.Connect(std::move(l));
     }
 
     // --- focus
@@ -55,8 +55,8 @@ private:
     void ShowText();
     [[nodiscard]] std::string Limited(std::string value) const;
     void Notify();
-    ListenerList<const std::string&> valueListeners_;
-    ListenerList<const std::string&> endEditListeners_;
+    Signal<const std::string&> valueListeners_;
+    Signal<const std::string&> endEditListeners_;
     bool focused_ = false;
 };
 

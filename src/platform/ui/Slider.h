@@ -8,7 +8,7 @@
 
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/ClickBinding.h"
-#include "platform/ui/ListenerList.h"
+#include "platform/signal/Signal.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
 
@@ -30,8 +30,9 @@ public:
     void SetValue(float v);  // clamped (and rounded with wholeNumbers); notifies on a change
     void SetValueWithoutNotify(float v);
     [[nodiscard]] float normalizedValue() const;  // 0..1 along the bar
-    int AddListener(std::function<void(float)> listener) { return listeners_.AddListener(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.RemoveAllListeners(); }
+    [[nodiscard]] SignalConnection AddListener(std::function<void(float)> listener) {
+        return listeners_.Connect(std::move(listener));
+    }
 
     void Update() override;      // follows the pointer while dragged
     void LateUpdate() override;  // lays out fill and handle
@@ -41,7 +42,7 @@ public:
 private:
     [[nodiscard]] float Clamped(float v) const;
     void SetFromPointer(Vector2 screen);
-    ListenerList<float> listeners_;
+    Signal<float> listeners_;
     bool dragging_ = false;
 };
 

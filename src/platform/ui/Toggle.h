@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/ClickBinding.h"
-#include "platform/ui/ListenerList.h"
+#include "platform/signal/Signal.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Selectable.h"
 
@@ -20,8 +20,9 @@ public:
 
     void SetIsOn(bool value);  // notifies when the state changes
     void SetIsOnWithoutNotify(bool value);
-    int AddListener(std::function<void(bool)> listener) { return listeners_.AddListener(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.RemoveAllListeners(); }
+    [[nodiscard]] SignalConnection AddListener(std::function<void(bool)> listener) {
+        return listeners_.Connect(std::move(listener));
+    }
 
     void Start() override { ShowState(); }
     void OnPointerClick(const PointerEventData& data) override;
@@ -29,7 +30,7 @@ public:
 
 private:
     void ShowState();
-    ListenerList<bool> listeners_;
+    Signal<bool> listeners_;
 };
 
 }  // namespace bt

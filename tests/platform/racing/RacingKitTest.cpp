@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayerProfileTest, MoneyIsStoredAndEveryChangeIsAnnounced) {
     World world;
     int seen = -1;
-    int id = PlayerProfile::OnMoneyChanged().Add([&](int v) { seen = v; });
+    auto heard = PlayerProfile::OnMoneyChanged().Connect([&](int v) { seen = v; });
     PlayerProfile::SetMoney(100);
     PlayerProfile::AddMoney(50);
     EXPECT_EQ(PlayerProfile::Money(), 150);
@@ -109,7 +109,7 @@ TEST(PlayerProfileTest, MoneyIsStoredAndEveryChangeIsAnnounced) {
     EXPECT_EQ(PlayerProfile::Money(), 150);
     EXPECT_TRUE(PlayerProfile::TrySpend(100));
     EXPECT_EQ(PlayerProfile::Money(), 50);
-    PlayerProfile::OnMoneyChanged().Remove(id);
+    heard.Reset();
     PlayerProfile::SetCarColorIndex("Coupe", 2);
     EXPECT_EQ(world.Prefs().GetInt("cciCoupe", 0), 2);
     EXPECT_FALSE(PlayerProfile::HasNickName());
@@ -123,11 +123,10 @@ TEST(PlayerProfileTest, MoneyIsStoredAndEveryChangeIsAnnounced) {
 TEST(GameOptionsTest, CameraIndexIsStoredWithANotification) {
     World world;
     int seen = -1;
-    int id = GameOptions::OnCameraIndexChanged().Add([&](int v) { seen = v; });
+    auto heard = GameOptions::OnCameraIndexChanged().Connect([&](int v) { seen = v; });
     GameOptions::SetCameraIndex(2);
     EXPECT_EQ(world.Prefs().GetInt("CameraIndex", 0), 2);
     EXPECT_EQ(seen, 2);
-    GameOptions::OnCameraIndexChanged().Remove(id);
     world.Prefs().SetInt("ControlType", 99);  // a damaged value
     GameOptions::SetHasAccelerometer(true);
     EXPECT_EQ(GameOptions::CurrentControlType(), ControlType::Accelerometr);

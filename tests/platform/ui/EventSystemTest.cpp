@@ -161,7 +161,7 @@ TEST_F(EventSystemTest, ANonInteractableButtonDoesNothing) {
     Load(kLayers);
     auto* button = Obj("Main/Panel/Back")->GetComponent<Button>();
     int listened = 0;
-    button->AddListener([&] { ++listened; });
+    auto heard = button->AddListener([&] { ++listened; });
     button->interactable = false;
     Tap({540 - 90, 960});
     EXPECT_FALSE(button->Click());
@@ -249,7 +249,7 @@ TEST_F(EventSystemTest, ACopiedButtonCallsIntoItsOwnCopyAndDropsCodeListeners) {
     ]})");
     GameObject* original = Obj("Canvas/Row");
     int listened = 0;
-    original->GetComponentInChildren<Button>(true)->AddListener([&] { ++listened; });
+    auto heard = original->GetComponentInChildren<Button>(true)->AddListener([&] { ++listened; });
     GameObject* copy = world.Instantiate(*original, &Obj("Canvas")->transform());
     auto* button = copy->GetComponentInChildren<Button>();
     ASSERT_NE(button, nullptr);
@@ -345,7 +345,7 @@ TEST_F(EventSystemTest, SliderFollowsADragAndLaysOutItsFill) {
     ]})");
     auto* slider = Obj("Canvas/Bar")->GetComponent<Slider>();
     float heard = -1;
-    slider->AddListener([&](float v) { heard = v; });
+    auto listening = slider->AddListener([&](float v) { heard = v; });
     input().QueuePointer(true, {40 + 250, 960});
     Step();
     EXPECT_FLOAT_EQ(slider->value, 0.25f);

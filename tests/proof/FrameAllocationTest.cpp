@@ -1,0 +1,218 @@
+// Steady frames allocate nothing on the main thread: the merge board at rest and in a drag,
+// a fight and a car race, headless, reached as the player reaches them. Only the calling
+// thread's allocations count (the store's writer thread commits on its own). Set
+// BRISKTIDE_ALLOC_TRACE=1 to print the stack of each counted allocation (addresses for
+// addr2line).
+
+#include <execinfo.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/Console.h"
+#include "app/GameSession.h"
+#include "platform/input/InputState.h"
+#include "platform/services/Log.h"
+
+namespace {
+thread_local bool tCounting = false;  // set only on the thread whose frames are measured
+thread_local bool tTracing = false;
+thread_local long long tAllocations = 0;
+bool gTrace = false;
+
+void Count() {
+    if (!tCounting) return;
+    ++tAllocations;
+    if (gTrace && !tTracing) {
+        tTracing = true;  // backtrace may allocate itself
+        void* frames[24];
+        int n = backtrace(frames, 24);
+        static const char kLine[] = "--- allocation in a steady frame\n";
+        (void)!write(2, kLine, sizeof kLine - 1);
+        backtrace_symbols_fd(frames, n, 2);
+        tTracing = false;
+    }
+}
+}  // namespace
+
+// GCC takes the replaced operators' malloc/free pairs for mismatched ones.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    Count();
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    Count();
+    void* p = nullptr;
+    std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
+    if (posix_memalign(&p, a, size == 0 ? 1 : size) == 0) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace bt {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kWarmFrames = 240;  // intro tweens and first commits are over
+constexpr int kCountedFrames = 120;
+
+// A headless game on a save of its own, driven through the console as a script would.
+class Game {
+  public:
+    Game() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bt-alloc-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
+        Log::SetStderrEnabled(false);
+        HostOptions options;
+        options.headless = true;
+        options.saveDir = dir_;
+        options.saveDirGiven = true;
+        options.seed = 1;
+        options.clock = "2026-01-01 12:00:00";
+        session_ = std::make_unique<GameSession>(options);
+        console_ = std::make_unique<Console>(*session_);
+    }
+    ~Game() {
+        console_.reset();
+        session_.reset();
+        Log::SetStderrEnabled(true);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void Run(const std::string& line) {
+        std::string error;
+        ASSERT_TRUE(console_->RunLine(line, error)) << line << ": " << error;
+    }
+    void StartPastTheTutorial(const std::string& scene) {
+        Run("store set int CurrentStep 20");
+        Run("store set int IsTutorialCompleted 1");
+        Run("scene " + scene);
+        Run("frames " + std::to_string(kWarmFrames));
+    }
+    // The playthrough script up to (and including) the line that starts with `marker`.
+    void PlayUntil(const std::string& marker) {
+        std::ifstream in(std::filesystem::path(BRISKTIDE_E2E_DIR) / "playthrough.console");
+        ASSERT_TRUE(in);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            Run(line);
+            if (line.rfind(marker, 0) == 0) return;
+        }
+        FAIL() << "the playthrough has no line " << marker;
+    }
+    void Frame() { session_->Frame(kFrame); }
+    InputState& input() { return session_->world().Service<InputState>(); }
+
+    // This thread's allocations over `frames` frames, per frame. Frames that hand the store's
+    // batch to its writer are counted apart: that hand-over still copies the rows.
+    struct Counts {
+        double steady = 0;       // per frame without a commit
+        long long inCommits = 0;  // in all the frames with one
+    };
+    template <class BeforeFrame>
+    Counts AllocationsPerFrame(int frames, BeforeFrame before) {
+        gTrace = std::getenv("BRISKTIDE_ALLOC_TRACE") != nullptr;
+        Counts counts;
+        long long steady = 0;
+        int steadyFrames = 0;
+        for (int i = 0; i < frames; ++i) {
+            before(i);
+            const auto commits = session_->world().Prefs().GetFigures().commits;
+            tAllocations = 0;
+            tCounting = true;
+            Frame();
+            tCounting = false;
+            if (session_->world().Prefs().GetFigures().commits != commits) {
+                counts.inCommits += tAllocations;
+            } else {
+                steady += tAllocations;
+                ++steadyFrames;
+            }
+        }
+        counts.steady = static_cast<double>(steady) / std::max(1, steadyFrames);
+        ::testing::Test::RecordProperty("allocations_in_commit_frames",
+                                        static_cast<int>(counts.inCommits));
+        return counts;
+    }
+    Counts AllocationsPerFrame(int frames) {
+        return AllocationsPerFrame(frames, [](int) {});
+    }
+
+  private:
+    std::filesystem::path dir_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<Console> console_;
+};
+
+TEST(FrameAllocationTest, MergeBoardAtRest) {
+    Game game;
+    game.StartPastTheTutorial("Merge");
+    EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames).steady, 0);
+}
+
+TEST(FrameAllocationTest, MergeBoardWhileDragging) {
+    Game game;
+    for (const char* line : {"store set int isOccupied0,0 1", "store set int type0,0 1",
+                             "store set int levelNumber0,0 3", "store set int isOccupied0,2 1",
+                             "store set int type0,2 0", "store set int levelNumber0,2 3"}) {
+        game.Run(line);
+    }
+    game.StartPastTheTutorial("Merge");
+    game.Run("move-to cell 0 1");
+    game.Frame();
+    Vector2 a = game.input().PointerPosition();
+    game.Run("press-at cell 0 0");
+    game.Frame();
+    Vector2 b = game.input().PointerPosition();
+    auto sweep = [&](int frame) {
+        Vector2 from = frame % 60 < 30 ? a : b;
+        Vector2 to = frame % 60 < 30 ? b : a;
+        float t = static_cast<float>(frame % 30) / 30.0f;
+        game.input().QueuePointerMove(from + (to - from) * t);
+    };
+    for (int i = 0; i < 60; ++i) {
+        sweep(i);
+        game.Frame();
+    }
+    EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames, sweep).steady, 0);
+}
+
+TEST(FrameAllocationTest, Fight) {
+    Game game;
+    game.PlayUntil("click @Canvas/FightPanel/AcceptButton");
+    for (int i = 0; i < 30; ++i) game.Frame();
+    EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames).steady, 0);
+}
+
+TEST(FrameAllocationTest, CarRace) {
+    Game game;
+    game.PlayUntil("race autopilot on");
+    for (int i = 0; i < 60; ++i) game.Frame();
+    // Not yet 0: each car's step-listener list, the trigger pairs of a physics step and the
+    // engine sound's clip lookups still allocate. This bound only keeps it from growing.
+    EXPECT_LE(game.AllocationsPerFrame(kCountedFrames).steady, 7);
+}
+
+}  // namespace
+}  // namespace bt

@@ -1,0 +1,32 @@
+// A world torn down without its lifecycle calls (a test's world, the host's exit) leaves no
+// listener behind on the kit's notifications, which outlive every world.
+
+#include <gtest/gtest.h>
+
+#include "foundation/TotalMoney.h"
+#include "platform/racing/GameOptions.h"
+#include "platform/racing/PlayerProfile.h"
+#include "platform/runtime/World.h"
+#include "racekit/ControlUI.h"
+#include "ui/HideObjectIfShadowsEnabled.h"
+
+namespace bt {
+namespace {
+
+TEST(DeadWorldListenersTest, ThreeWorldsGoneLeaveNoListenerOnMoneyOrOptions) {
+    for (int i = 0; i < 3; ++i) {
+        World world;
+        world.CreateObject("Money")->AddComponent<TotalMoney>();
+        world.CreateObject("FakeShadow")->AddComponent<HideObjectIfShadowsEnabled>();
+        world.CreateObject("Arrows")->AddComponent<ControlUI>();
+        world.Step(0.02f);
+        EXPECT_EQ(PlayerProfile::OnMoneyChanged().size(), 1u);
+    }
+    EXPECT_EQ(PlayerProfile::OnMoneyChanged().size(), 0u);
+    EXPECT_EQ(GameOptions::OnShadowQualityChanged().size(), 0u);
+    EXPECT_EQ(GameOptions::OnControlTypeChanged().size(), 0u);
+    EXPECT_EQ(GameOptions::OnCameraIndexChanged().size(), 0u);
+}
+
+}  // namespace
+}  // namespace bt
