@@ -48,7 +48,8 @@ Component* OwnerOfMember(GameObject* object, Component* component, const std::st
                          bool wantMethod) {
     auto has = [&](Component* c) {
         if (!c || !c->Type()) return false;
-        return wantMethod ? c->Type()->FindMethod(member) != nullptr : c->Type()->FindField(member) != nullptr;
+        return wantMethod ? c->Type()->FindMethod(member) != nullptr
+                          : c->Type()->FindField(member) != nullptr;
     };
     if (component) return has(component) ? component : nullptr;
     if (!object) return nullptr;
@@ -72,12 +73,15 @@ std::optional<std::string> LabelText(GameObject& object) {
 Console::Console(GameSession& session) : session_(session) {
     logSink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
         // A long script that never asks for `log` keeps only the newest lines.
-        if (logLines_.size() >= kLogLinesKept) logLines_.erase(logLines_.begin(), logLines_.begin() + kLogLinesKept / 2);
+        if (logLines_.size() >= kLogLinesKept)
+            logLines_.erase(logLines_.begin(), logLines_.begin() + kLogLinesKept / 2);
         logLines_.push_back("[" + std::string(LogLevelName(level)) + "] " + std::string(text));
     });
 }
 
-Console::~Console() { Log::RemoveSink(logSink_); }
+Console::~Console() {
+    Log::RemoveSink(logSink_);
+}
 
 void Console::Print(std::string line) {
     if (capture_) {
@@ -111,7 +115,8 @@ int Console::Run(std::istream& in) {
     return allOk ? 0 : 1;
 }
 
-std::optional<std::vector<std::string>> Console::Tokenize(const std::string& line, std::string& error) {
+std::optional<std::vector<std::string>> Console::Tokenize(const std::string& line,
+                                                          std::string& error) {
     std::vector<std::string> words;
     size_t i = 0;
     while (i < line.size()) {
@@ -137,7 +142,8 @@ std::optional<std::vector<std::string>> Console::Tokenize(const std::string& lin
                 return std::nullopt;
             }
         } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word += line[i++];
         }
         words.push_back(std::move(word));
     }
@@ -167,7 +173,8 @@ bool Console::Expect(const std::string& rest, std::string& error) {
     size_t sep = rest.find(" == ");
     std::string command = sep == std::string::npos ? rest : rest.substr(0, sep);
     std::string wanted = sep == std::string::npos ? "" : rest.substr(sep + 4);
-    if (sep == std::string::npos && rest.size() >= 3 && rest.compare(rest.size() - 3, 3, " ==") == 0) {
+    if (sep == std::string::npos && rest.size() >= 3 &&
+        rest.compare(rest.size() - 3, 3, " ==") == 0) {
         command = rest.substr(0, rest.size() - 3);
     } else if (sep == std::string::npos) {
         error = "expect wants COMMAND == TEXT";
@@ -191,13 +198,15 @@ bool Console::Expect(const std::string& rest, std::string& error) {
     std::string text;
     for (size_t i = 0; i < got.size(); ++i) text += (i ? "\n" : "") + got[i];
     if (text != wanted) {
-        error = "expect failed: '" + command + "' printed " + Quote(text) + ", wanted " + Quote(wanted);
+        error =
+            "expect failed: '" + command + "' printed " + Quote(text) + ", wanted " + Quote(wanted);
         return false;
     }
     return true;
 }
 
-bool Console::Dispatch(const std::vector<std::string>& words, const std::string& line, std::string& error) {
+bool Console::Dispatch(const std::vector<std::string>& words, const std::string& line,
+                       std::string& error) {
     bool handled = false;
     bool ok = Core(words, error, handled);
     if (handled) return ok;
@@ -215,7 +224,8 @@ bool Console::LoadScene(const std::string& name, std::string& error) {
     // The load runs at the end of this frame; the next frame is the scene's first.
     RunFrames(1);
     if (!w.IsSceneLoaded(name)) {
-        error = w.lastSceneError().empty() ? "scene '" + name + "' did not load" : w.lastSceneError();
+        error =
+            w.lastSceneError().empty() ? "scene '" + name + "' did not load" : w.lastSceneError();
         return false;
     }
     RunFrames(1);
@@ -255,8 +265,8 @@ bool Console::Core(const std::vector<std::string>& words, std::string& error, bo
         // Unscaled frames, so a wait ends even while the game is paused.
         double frames = std::ceil(*s / FrameTime() - 1e-6);
         if (!(frames <= static_cast<double>(std::numeric_limits<int>::max()))) {
-            error = "wait " + words[1] + ": " + InvariantText::Double(frames) +
-                    " frames at --dt " + InvariantText::Float(FrameTime()) + " are more than " +
+            error = "wait " + words[1] + ": " + InvariantText::Double(frames) + " frames at --dt " +
+                    InvariantText::Float(FrameTime()) + " are more than " +
                     std::to_string(std::numeric_limits<int>::max()) + "; no frames run";
             return false;
         }
@@ -302,8 +312,8 @@ bool Console::Core(const std::vector<std::string>& words, std::string& error, bo
     return false;
 }
 
-bool Console::ResolveTarget(const std::vector<std::string>& args, size_t& index, GameObject*& object,
-                            Component*& component, std::string& error) {
+bool Console::ResolveTarget(const std::vector<std::string>& args, size_t& index,
+                            GameObject*& object, Component*& component, std::string& error) {
     object = nullptr;
     component = nullptr;
     if (index >= args.size()) {
@@ -316,8 +326,9 @@ bool Console::ResolveTarget(const std::vector<std::string>& args, size_t& index,
             error = "'" + word + "' wants " + std::to_string(target->argumentCount) + " arguments";
             return false;
         }
-        std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(index + 1),
-                                      args.begin() + static_cast<std::ptrdiff_t>(index + 1 + target->argumentCount));
+        std::vector<std::string> rest(
+            args.begin() + static_cast<std::ptrdiff_t>(index + 1),
+            args.begin() + static_cast<std::ptrdiff_t>(index + 1 + target->argumentCount));
         object = target->resolver(*this, rest, error);
         index += 1 + target->argumentCount;
         return object != nullptr;
@@ -349,7 +360,8 @@ bool Console::ResolveTarget(const std::vector<std::string>& args, size_t& index,
         return false;
     }
     if (ordinal == 0 && all.size() > 1) {
-        error = std::to_string(all.size()) + " " + type + " in the loaded scenes: name one as " + type + "#N";
+        error = std::to_string(all.size()) + " " + type + " in the loaded scenes: name one as " +
+                type + "#N";
         return false;
     }
     if (ordinal > static_cast<int>(all.size())) {
@@ -361,7 +373,8 @@ bool Console::ResolveTarget(const std::vector<std::string>& args, size_t& index,
     return true;
 }
 
-bool Console::MemberCommand(const std::string& verb, const std::vector<std::string>& words, std::string& error) {
+bool Console::MemberCommand(const std::string& verb, const std::vector<std::string>& words,
+                            std::string& error) {
     if (words.size() < 2) {
         error = "usage: " + verb + " TARGET.member";
         return false;
@@ -415,7 +428,7 @@ bool Console::MemberCommand(const std::string& verb, const std::vector<std::stri
         error = "usage: " + verb + " TARGET.member";
         return false;
     }
-    // Every component has an enabled switch, as in the editor's inspector.
+    // Every component has an enabled switch.
     if (member == "enabled" && component && (verb == "get" || verb == "set") &&
         !(component->Type() && component->Type()->FindField("enabled"))) {
         if (verb == "get") {
@@ -431,7 +444,8 @@ bool Console::MemberCommand(const std::string& verb, const std::vector<std::stri
     bool wantMethod = verb == "call";
     Component* owner = OwnerOfMember(object, component, member, wantMethod);
     if (!owner) {
-        error = std::string(wantMethod ? "no method '" : "no field '") + member + "' on " + words[1];
+        error =
+            std::string(wantMethod ? "no method '" : "no field '") + member + "' on " + words[1];
         return false;
     }
     const TypeInfo& type = *owner->Type();
@@ -441,7 +455,8 @@ bool Console::MemberCommand(const std::string& verb, const std::vector<std::stri
         Value arg;
         if (m.parameter != ValueKind::None) {
             if (rest.size() != 1) {
-                error = type.name + "." + m.name + " takes one " + std::string(ValueKindName(m.parameter)) + " argument";
+                error = type.name + "." + m.name + " takes one " +
+                        std::string(ValueKindName(m.parameter)) + " argument";
                 return false;
             }
             auto parsed = ParseValue(rest[0], m.parameter);
@@ -505,10 +520,14 @@ bool Console::StoreCommand(const std::vector<std::string>& words, std::string& e
             return true;
         }
         auto type = store.TypeOf(key);
-        if (!type) Print("none");
-        else if (*type == PrefsStore::Type::Int) Print("int " + std::to_string(store.GetInt(key, 0)));
-        else if (*type == PrefsStore::Type::Float) Print("float " + InvariantText::Float(store.GetFloat(key, 0)));
-        else Print("text " + Quote(store.GetString(key, "")));
+        if (!type)
+            Print("none");
+        else if (*type == PrefsStore::Type::Int)
+            Print("int " + std::to_string(store.GetInt(key, 0)));
+        else if (*type == PrefsStore::Type::Float)
+            Print("float " + InvariantText::Float(store.GetFloat(key, 0)));
+        else
+            Print("text " + Quote(store.GetString(key, "")));
         return true;
     }
     if (words.size() == 5 && words[1] == "set") {
@@ -566,10 +585,14 @@ bool Console::AppCommand(const std::vector<std::string>& words, std::string& err
     }
     const std::string& what = words[1];
     World& w = world();
-    if (what == "pause") w.ApplicationPause(true);
-    else if (what == "resume") w.ApplicationPause(false);
-    else if (what == "focus-lost") w.ApplicationFocus(false);
-    else if (what == "focus-gained") w.ApplicationFocus(true);
+    if (what == "pause")
+        w.ApplicationPause(true);
+    else if (what == "resume")
+        w.ApplicationPause(false);
+    else if (what == "focus-lost")
+        w.ApplicationFocus(false);
+    else if (what == "focus-gained")
+        w.ApplicationFocus(true);
     else if (what == "quit") {
         session_.Quit();
         stopped_ = true;

@@ -14,7 +14,7 @@
 namespace bt {
 
 class Console final : public ConsoleContext {
-public:
+  public:
     explicit Console(GameSession& session);
     ~Console() override;
     Console(const Console&) = delete;
@@ -36,13 +36,15 @@ public:
     bool RunLine(const std::string& line, std::string& error) override;
 
     [[nodiscard]] static std::optional<std::vector<std::string>> Tokenize(const std::string& line,
-                                                                         std::string& error);
+                                                                          std::string& error);
 
-private:
-    bool Dispatch(const std::vector<std::string>& words, const std::string& line, std::string& error);
+  private:
+    bool Dispatch(const std::vector<std::string>& words, const std::string& line,
+                  std::string& error);
     bool Expect(const std::string& line, std::string& error);
     bool Core(const std::vector<std::string>& words, std::string& error, bool& handled);
-    bool MemberCommand(const std::string& verb, const std::vector<std::string>& words, std::string& error);
+    bool MemberCommand(const std::string& verb, const std::vector<std::string>& words,
+                       std::string& error);
     bool StoreCommand(const std::vector<std::string>& words, std::string& error);
     bool ClockCommand(const std::vector<std::string>& words, std::string& error);
     bool AppCommand(const std::vector<std::string>& words, std::string& error);
@@ -51,9 +53,9 @@ private:
     GameSession& session_;
     std::vector<std::string>* capture_ = nullptr;  // set while `expect` runs its command
     static constexpr size_t kLogLinesKept = 4096;
-    std::vector<std::string> logLines_;            // since the last `log`, the newest kLogLinesKept
+    std::vector<std::string> logLines_;  // since the last `log`, the newest kLogLinesKept
     int logSink_ = -1;
-    bool stopped_ = false;                         // the game quit: the rest is not run
+    bool stopped_ = false;  // the game quit: the rest is not run
 };
 
 }  // namespace bt

@@ -9,7 +9,9 @@
 
 namespace bt {
 
-ConsoleInput::ConsoleInput(int fd) : fd_(fd) { setg(buffer_.data(), buffer_.data(), buffer_.data()); }
+ConsoleInput::ConsoleInput(int fd) : fd_(fd) {
+    setg(buffer_.data(), buffer_.data(), buffer_.data());
+}
 
 ConsoleInput::int_type ConsoleInput::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());

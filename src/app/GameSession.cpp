@@ -13,14 +13,15 @@ namespace bt {
 
 GameSession::GameSession(const HostOptions& options) : options_(options) {
     Application::SetHeadless(options.headless);
-    Culture::SetCurrent(Culture::Resolve(options.culture ? std::optional<std::string_view>(*options.culture)
-                                                         : std::nullopt));
-    if (options.seed) Random::InitState(*options.seed);
+    Culture::SetCurrent(Culture::Resolve(
+        options.culture ? std::optional<std::string_view>(*options.culture) : std::nullopt));
+    if (options.seed) Random::Reseed(*options.seed);
     if (options.clock) {
         if (auto start = DateTime::FromText(*options.clock)) {
             Clock::SetFixed(*start);
         } else {
-            Log::Error("--clock: '" + *options.clock + "' is not a date as \"YYYY-MM-DD HH:MM:SS\"");
+            Log::Error("--clock: '" + *options.clock +
+                       "' is not a date as \"YYYY-MM-DD HH:MM:SS\"");
             ok_ = false;
         }
     } else if (options.headless) {
@@ -33,9 +34,11 @@ GameSession::GameSession(const HostOptions& options) : options_(options) {
     } else {
         AdsClient::Configure(nullptr);
     }
-    RemoteConfigClient::SetServerFile(options.remoteConfig ? std::optional<std::filesystem::path>(*options.remoteConfig)
-                                                           : std::nullopt);
-    AnalyticsClient::SetStateFolder(options.saveDirGiven ? options.saveDir : AnalyticsClient::DefaultStateFolder());
+    RemoteConfigClient::SetServerFile(
+        options.remoteConfig ? std::optional<std::filesystem::path>(*options.remoteConfig)
+                             : std::nullopt);
+    AnalyticsClient::SetStateFolder(options.saveDirGiven ? options.saveDir
+                                                         : AnalyticsClient::DefaultStateFolder());
     store_ = options.saveInMemory ? PrefsStore::InMemory() : PrefsStore::Open(options.saveDir);
     if (store_->FolderInUse()) ok_ = false;  // logged by the store; this game does not start
     world_ = std::make_unique<World>();

@@ -12,7 +12,7 @@
 namespace bt {
 
 class GameSession {
-public:
+  public:
     explicit GameSession(const HostOptions& options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -26,12 +26,14 @@ public:
     // One frame of unscaled length dt; a fixed (headless) device clock moves with it.
     void Frame(float dt);
     // Called after every frame, however it was asked for (the window draws here).
-    void SetAfterFrame(std::function<void(float)> afterFrame) { afterFrame_ = std::move(afterFrame); }
+    void SetAfterFrame(std::function<void(float)> afterFrame) {
+        afterFrame_ = std::move(afterFrame);
+    }
     // Quit hooks, then the store's last commit, once.
     void Quit();
     [[nodiscard]] bool HasQuit() const noexcept { return quit_; }
 
-private:
+  private:
     HostOptions options_;
     std::unique_ptr<PrefsStore> store_;
     std::unique_ptr<World> world_;

@@ -8,15 +8,18 @@
 namespace bt {
 
 std::filesystem::path DefaultSaveDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brisktide";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "brisktide";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "brisktide";
     return std::filesystem::path(".") / "brisktide-save";
 }
 
 std::string HostUsage() {
-    return "usage: brisktide [--headless [--script FILE] [--dt SECONDS]] [--save-dir DIR] [--seed N]\n"
-           "                 [--culture NAME] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--remote-config FILE]\n"
+    return "usage: brisktide [--headless [--script FILE] [--dt SECONDS]] [--save-dir DIR] [--seed "
+           "N]\n"
+           "                 [--culture NAME] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--remote-config "
+           "FILE]\n"
            "                 [--ads FILE] [--scene NAME] [--screenshot FILE [--frames N]]\n";
 }
 
@@ -36,19 +39,28 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, std::string& 
             o.headless = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
-        } else if (flag == "--script" || flag == "--save-dir" || flag == "--seed" || flag == "--culture" ||
-                   flag == "--clock" || flag == "--remote-config" || flag == "--ads" || flag == "--scene" ||
-                   flag == "--screenshot" || flag == "--dt" || flag == "--frames") {
+        } else if (flag == "--script" || flag == "--save-dir" || flag == "--seed" ||
+                   flag == "--culture" || flag == "--clock" || flag == "--remote-config" ||
+                   flag == "--ads" || flag == "--scene" || flag == "--screenshot" ||
+                   flag == "--dt" || flag == "--frames") {
             auto v = value();
             if (!v) return std::nullopt;
-            if (flag == "--script") o.script = *v;
-            else if (flag == "--save-dir") o.saveDir = *v, o.saveDirGiven = true;
-            else if (flag == "--culture") o.culture = *v;
-            else if (flag == "--clock") o.clock = *v;
-            else if (flag == "--remote-config") o.remoteConfig = *v;
-            else if (flag == "--ads") o.ads = *v;
-            else if (flag == "--scene") o.scene = *v;
-            else if (flag == "--screenshot") o.screenshot = *v;
+            if (flag == "--script")
+                o.script = *v;
+            else if (flag == "--save-dir")
+                o.saveDir = *v, o.saveDirGiven = true;
+            else if (flag == "--culture")
+                o.culture = *v;
+            else if (flag == "--clock")
+                o.clock = *v;
+            else if (flag == "--remote-config")
+                o.remoteConfig = *v;
+            else if (flag == "--ads")
+                o.ads = *v;
+            else if (flag == "--scene")
+                o.scene = *v;
+            else if (flag == "--screenshot")
+                o.screenshot = *v;
             else if (flag == "--frames") {
                 int frames = 0;
                 auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);

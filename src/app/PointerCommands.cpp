@@ -32,7 +32,8 @@ std::optional<Vector2> ReadPoint(const std::vector<std::string>& args, std::stri
 }
 
 // The object a TARGET[.member] names: the target's own object, or the one its field refers to.
-GameObject* ResolveSubject(ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+GameObject* ResolveSubject(ConsoleContext& console, const std::vector<std::string>& args,
+                           std::string& error) {
     if (args.empty()) {
         error = "a target is missing";
         return nullptr;
@@ -52,7 +53,8 @@ GameObject* ResolveSubject(ConsoleContext& console, const std::vector<std::strin
     GameObject* object = nullptr;
     Component* component = nullptr;
     if (!console.ResolveTarget(words, index, object, component, error)) return nullptr;
-    if (index < words.size() && member.empty() && words[index].size() > 1 && words[index].front() == '.') {
+    if (index < words.size() && member.empty() && words[index].size() > 1 &&
+        words[index].front() == '.') {
         member = words[index].substr(1);
         ++index;
     }
@@ -61,7 +63,9 @@ GameObject* ResolveSubject(ConsoleContext& console, const std::vector<std::strin
         return nullptr;
     }
     if (member.empty()) return object;
-    auto fieldOf = [&](Component* c) -> const FieldInfo* { return c && c->Type() ? c->Type()->FindField(member) : nullptr; };
+    auto fieldOf = [&](Component* c) -> const FieldInfo* {
+        return c && c->Type() ? c->Type()->FindField(member) : nullptr;
+    };
     Component* owner = fieldOf(component) ? component : nullptr;
     if (!owner && !component) {
         for (const auto& c : object->components()) {
@@ -96,41 +100,50 @@ std::optional<Vector2> ScreenPointOf(const GameObject& object, std::string& erro
     return Vector2(p.x, p.y);
 }
 
-std::optional<Vector2> TargetPoint(ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+std::optional<Vector2> TargetPoint(ConsoleContext& console, const std::vector<std::string>& args,
+                                   std::string& error) {
     GameObject* subject = ResolveSubject(console, args, error);
     if (!subject) return std::nullopt;
     return ScreenPointOf(*subject, error);
 }
 
-InputState& InputOf(ConsoleContext& console) { return console.world().Service<InputState>(); }
+InputState& InputOf(ConsoleContext& console) {
+    return console.world().Service<InputState>();
+}
 
 bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, bool atTarget) {
-    return ConsoleRegistry::AddCommand(name, usage, [=](ConsoleContext& console, const std::vector<std::string>& args,
-                                                          std::string& error) {
-        auto point = atTarget ? TargetPoint(console, args, error) : ReadPoint(args, error);
-        if (!point) return false;
-        InputState& input = InputOf(console);
-        if (down) input.QueuePointer(true, *point);
-        if (up) input.QueuePointer(false, *point);
-        if (!down && !up) input.QueuePointerMove(*point);
-        return true;
-    });
+    return ConsoleRegistry::AddCommand(
+        name, usage,
+        [=](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+            auto point = atTarget ? TargetPoint(console, args, error) : ReadPoint(args, error);
+            if (!point) return false;
+            InputState& input = InputOf(console);
+            if (down) input.QueuePointer(true, *point);
+            if (up) input.QueuePointer(false, *point);
+            if (!down && !up) input.QueuePointerMove(*point);
+            return true;
+        });
 }
 
 [[maybe_unused]] const bool kPress = AddPointerCommand("press", "press X Y", true, false, false);
 [[maybe_unused]] const bool kMove = AddPointerCommand("move", "move X Y", false, false, false);
-[[maybe_unused]] const bool kRelease = AddPointerCommand("release", "release X Y", false, true, false);
+[[maybe_unused]] const bool kRelease =
+    AddPointerCommand("release", "release X Y", false, true, false);
 [[maybe_unused]] const bool kTap = AddPointerCommand("tap", "tap X Y", true, true, false);
-[[maybe_unused]] const bool kPressAt = AddPointerCommand("press-at", "press-at TARGET[.member]", true, false, true);
-[[maybe_unused]] const bool kMoveTo = AddPointerCommand("move-to", "move-to TARGET[.member]", false, false, true);
-[[maybe_unused]] const bool kReleaseAt = AddPointerCommand("release-at", "release-at TARGET[.member]", false, true, true);
+[[maybe_unused]] const bool kPressAt =
+    AddPointerCommand("press-at", "press-at TARGET[.member]", true, false, true);
+[[maybe_unused]] const bool kMoveTo =
+    AddPointerCommand("move-to", "move-to TARGET[.member]", false, false, true);
+[[maybe_unused]] const bool kReleaseAt =
+    AddPointerCommand("release-at", "release-at TARGET[.member]", false, true, true);
 
 [[maybe_unused]] const bool kScreenOf = ConsoleRegistry::AddCommand(
     "screen-of", "screen-of TARGET[.member]",
     [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
         auto point = TargetPoint(console, args, error);
         if (!point) return false;
-        console.Print(std::to_string(std::lround(point->x)) + " " + std::to_string(std::lround(point->y)));
+        console.Print(std::to_string(std::lround(point->x)) + " " +
+                      std::to_string(std::lround(point->y)));
         return true;
     });
 
@@ -164,7 +177,8 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
     });
 
 [[maybe_unused]] const bool kKey = ConsoleRegistry::AddCommand(
-    "key", "key NAME", [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+    "key", "key NAME",
+    [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
         if (args.size() != 1) {
             error = "usage: key NAME";
             return false;
@@ -181,7 +195,8 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
     });
 
 [[maybe_unused]] const bool kWidgetAt = ConsoleRegistry::AddCommand(
-    "widget-at", "widget-at X Y", [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+    "widget-at", "widget-at X Y",
+    [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
         auto point = ReadPoint(args, error);
         if (!point) return false;
         GameObject* hit = console.world().Service<EventSystem>().WidgetAt(*point);
@@ -190,7 +205,8 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
     });
 
 [[maybe_unused]] const bool kTapFree = ConsoleRegistry::AddCommand(
-    "tap-free", "tap-free", [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+    "tap-free", "tap-free",
+    [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
         if (!args.empty()) {
             error = "usage: tap-free";
             return false;

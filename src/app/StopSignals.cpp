@@ -36,8 +36,12 @@ void Install() {
     }
 }
 
-bool Requested() { return gSignal != 0; }
+bool Requested() {
+    return gSignal != 0;
+}
 
-int WakeFd() { return gPipe[0]; }
+int WakeFd() {
+    return gPipe[0];
+}
 
 }  // namespace bt::StopSignals

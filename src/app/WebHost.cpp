@@ -11,14 +11,14 @@
 
 #include "app/Console.h"
 #include "app/GameSession.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/InputState.h"
 #include "platform/runtime/Assets.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
-#include "platform/input/InputState.h"
 #include "render/FrameRenderer.h"
 #include "render/WebAudioDevice.h"
 #include "render/WebInput.h"
-#include "platform/audio/AudioSystem.h"
 
 namespace bt {
 

@@ -305,8 +305,8 @@ int RunWindowed(const HostOptions& options) {
             double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - fpsSince).count();
             if (elapsed >= 2) {
-                Log::Info("fps " + std::to_string(std::lround(fpsFrames / elapsed)) +
-                          ", frame " + std::to_string(fpsBusy / fpsFrames * 1000).substr(0, 5) +
+                Log::Info("fps " + std::to_string(std::lround(fpsFrames / elapsed)) + ", frame " +
+                          std::to_string(fpsBusy / fpsFrames * 1000).substr(0, 5) +
                           " ms, draw calls " + std::to_string(renderer.lastDrawCalls()));
                 fpsFrames = 0;
                 fpsBusy = 0;

@@ -2,15 +2,15 @@
 
 #include "economy/IdleMoneyGenerator.h"
 #include "economy/IncreaseRevenueEffect.h"
+#include "foundation/BoardServices.h"
 #include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
-#include "merge/BoardServices.h"
 #include "merge/GridController.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
@@ -23,7 +23,8 @@ double Cash() {
 
 // The shop writes the balance directly: read, change, write back.
 void ChangeCash(double delta) {
-    if (CashManager* cash = CashManager::Instance.Get()) cash->SetCurrentCash(cash->CurrentCash() + delta);
+    if (CashManager* cash = CashManager::Instance.Get())
+        cash->SetCurrentCash(cash->CurrentCash() + delta);
 }
 
 double Grown(double price, float minimum, float maximum) {
@@ -52,14 +53,30 @@ void BuyManager::SetInitialPriceBuyPart(double price) {
     Utilities::SetDouble(kInitialPriceBuyPartKey, price);
 }
 
-double BuyManager::InitialPriceIncome() { return Utilities::GetDouble("initialPriceIncome", 140); }
-void BuyManager::SetInitialPriceIncome(double price) { Utilities::SetDouble("initialPriceIncome", price); }
-int BuyManager::FreePartsAllowed() { return PlayerPrefs::GetInt("FreePartsAllowed", 0); }
-void BuyManager::SetFreePartsAllowed(int value) { PlayerPrefs::SetInt("FreePartsAllowed", value); }
-int BuyManager::FreeRevenueBoostAllowed() { return PlayerPrefs::GetInt("FreeRevenueBoostAllowed", 1); }
-void BuyManager::SetFreeRevenueBoostAllowed(int value) { PlayerPrefs::SetInt("FreeRevenueBoostAllowed", value); }
-float BuyManager::BuyIndex() { return PlayerPrefs::GetFloat("buyIndex", 1); }
-void BuyManager::SetBuyIndex(float value) { PlayerPrefs::SetFloat("buyIndex", value); }
+double BuyManager::InitialPriceIncome() {
+    return Utilities::GetDouble("initialPriceIncome", 140);
+}
+void BuyManager::SetInitialPriceIncome(double price) {
+    Utilities::SetDouble("initialPriceIncome", price);
+}
+int BuyManager::FreePartsAllowed() {
+    return SaveStore::GetInt("FreePartsAllowed", 0);
+}
+void BuyManager::SetFreePartsAllowed(int value) {
+    SaveStore::SetInt("FreePartsAllowed", value);
+}
+int BuyManager::FreeRevenueBoostAllowed() {
+    return SaveStore::GetInt("FreeRevenueBoostAllowed", 1);
+}
+void BuyManager::SetFreeRevenueBoostAllowed(int value) {
+    SaveStore::SetInt("FreeRevenueBoostAllowed", value);
+}
+float BuyManager::BuyIndex() {
+    return SaveStore::GetFloat("buyIndex", 1);
+}
+void BuyManager::SetBuyIndex(float value) {
+    SaveStore::SetFloat("buyIndex", value);
+}
 
 // --- buying
 
@@ -76,14 +93,18 @@ void BuyManager::BuyPart() {
     if (!placed) return;
     SetBuyIndex(BuyIndex() + 1);
     ChangeCash(-InitialPriceBuyPart());
-    if (BuyIndex() == 2) SetInitialPriceBuyPart(kSecondPartPrice);
-    else SetInitialPriceBuyPart(Grown(InitialPriceBuyPart(), partsIncreaseRateMinimum, partsIncreaseRateMaximum));
+    if (BuyIndex() == 2)
+        SetInitialPriceBuyPart(kSecondPartPrice);
+    else
+        SetInitialPriceBuyPart(
+            Grown(InitialPriceBuyPart(), partsIncreaseRateMinimum, partsIncreaseRateMaximum));
 }
 
 void BuyManager::BuyPartWithAd() {
     Ref<BuyManager> self(this);
     BoardServices::ShowRewardedAd([self](bool rewarded) {
-        if (BuyManager* shop = self.Get(); shop && rewarded) shop->Invoke("SpawnPartFromAd", kAdSpawnDelay);
+        if (BuyManager* shop = self.Get(); shop && rewarded)
+            shop->CallLater("SpawnPartFromAd", kAdSpawnDelay);
     });
 }
 
@@ -109,7 +130,8 @@ void BuyManager::IncomeMultiplier() {
 void BuyManager::IncomeMultiplierWithAd() {
     BoardServices::ShowRewardedAd([](bool rewarded) {
         if (!rewarded) return;
-        if (IdleMoneyGenerator* income = IdleMoneyGenerator::Instance.Get()) income->UpdateRevenueGeneration(false);
+        if (IdleMoneyGenerator* income = IdleMoneyGenerator::Instance.Get())
+            income->UpdateRevenueGeneration(false);
     });
 }
 
@@ -123,7 +145,8 @@ void BuyManager::IncomeMultiplierInternalLogic() {
         return;
     }
     ChangeCash(-InitialPriceIncome());
-    SetInitialPriceIncome(Grown(InitialPriceIncome(), revenueIncreaseRateMinimum, revenueIncreaseRateMaximum));
+    SetInitialPriceIncome(
+        Grown(InitialPriceIncome(), revenueIncreaseRateMinimum, revenueIncreaseRateMaximum));
     if (income) income->UpdateRevenueGeneration(false);
 }
 
@@ -162,8 +185,10 @@ void BuyManager::RefreshBuyButton() {
     SetShown(freePartsImage, false);
     if (button) button->SetInteractable(price <= cash && room);
     if (GameObject* marker = buyPartButtonAdImage.Get()) {
-        if (price <= cash || !room) marker->SetActive(false);
-        else if (BoardServices::IsRewardedAdAvailable() && BoardServices::IsTutorialCompleted()) marker->SetActive(true);
+        if (price <= cash || !room)
+            marker->SetActive(false);
+        else if (BoardServices::IsRewardedAdAvailable() && BoardServices::IsTutorialCompleted())
+            marker->SetActive(true);
         // The buy button stays unpressable while its advert marker shows.
         if (marker->activeSelf() && button) button->SetInteractable(false);
     }
@@ -185,7 +210,8 @@ void BuyManager::RefreshIncomeButton() {
     bool affordable = price <= cash;
     if (button) button->SetInteractable(affordable);
     if (affordable) SetShown(incomeButtonAdImage, false);
-    if (BoardServices::IsRewardedAdAvailable() && price > cash && BoardServices::IsTutorialCompleted()) {
+    if (BoardServices::IsRewardedAdAvailable() && price > cash &&
+        BoardServices::IsTutorialCompleted()) {
         if (button) button->SetInteractable(true);
         SetShown(incomeButtonAdImage, true);
     }
@@ -219,14 +245,20 @@ namespace {
         .Field("sellCashDefault", &BuyManager::sellCashDefault)
         .Property("InitialPriceBuyPart", &BuyManager::InitialPriceBuyPart,
                   &BuyManager::SetInitialPriceBuyPart)
-        .Property("InitialPriceIncome", [](const BuyManager&) { return BuyManager::InitialPriceIncome(); },
-                  [](BuyManager&, double v) { BuyManager::SetInitialPriceIncome(v); })
-        .Property("FreePartsAllowed", [](const BuyManager&) { return BuyManager::FreePartsAllowed(); },
-                  [](BuyManager&, int v) { BuyManager::SetFreePartsAllowed(v); })
-        .Property("FreeRevenueBoostAllowed", [](const BuyManager&) { return BuyManager::FreeRevenueBoostAllowed(); },
-                  [](BuyManager&, int v) { BuyManager::SetFreeRevenueBoostAllowed(v); })
-        .Property("BuyIndex", [](const BuyManager&) { return BuyManager::BuyIndex(); },
-                  [](BuyManager&, float v) { BuyManager::SetBuyIndex(v); })
+        .Property(
+            "InitialPriceIncome",
+            [](const BuyManager&) { return BuyManager::InitialPriceIncome(); },
+            [](BuyManager&, double v) { BuyManager::SetInitialPriceIncome(v); })
+        .Property(
+            "FreePartsAllowed", [](const BuyManager&) { return BuyManager::FreePartsAllowed(); },
+            [](BuyManager&, int v) { BuyManager::SetFreePartsAllowed(v); })
+        .Property(
+            "FreeRevenueBoostAllowed",
+            [](const BuyManager&) { return BuyManager::FreeRevenueBoostAllowed(); },
+            [](BuyManager&, int v) { BuyManager::SetFreeRevenueBoostAllowed(v); })
+        .Property(
+            "BuyIndex", [](const BuyManager&) { return BuyManager::BuyIndex(); },
+            [](BuyManager&, float v) { BuyManager::SetBuyIndex(v); })
         .Method("BuyPart", &BuyManager::BuyPart)
         .Method("BuyPartWithAd", &BuyManager::BuyPartWithAd)
         .Method("SpawnPartFromAd", &BuyManager::SpawnPartFromAd)

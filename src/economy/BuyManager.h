@@ -19,7 +19,7 @@ class BuyManager : public Component {
     static constexpr double kSecondPartPrice = 100;  // the first paid part sets this price
     static constexpr float kAdSpawnDelay = 0.2f;     // after an advert reward
 
-    // --- editor
+    // --- scene-file fields
     float revenueIncreaseRateMinimum = 0.1f;
     float revenueIncreaseRateMaximum = 0.2f;
     float partsIncreaseRateMinimum = 0.1f;

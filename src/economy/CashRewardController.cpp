@@ -1,15 +1,15 @@
 #include "economy/CashRewardController.h"
 
 #include "economy/IdleMoneyGenerator.h"
+#include "foundation/BoardServices.h"
 #include "foundation/Utilities.h"
-#include "merge/BoardServices.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -17,10 +17,19 @@ namespace bt {
 
 // --- persisted
 
-double CashRewardController::MinimumRevenue() { return Utilities::GetDouble(IdleMoneyGenerator::kMinimumRevenueKey, IdleMoneyGenerator::kMinimumRevenueDefault); }
-std::string CashRewardController::QuiteTime() { return PlayerPrefs::GetString(kQuiteTimeKey, ""); }
-void CashRewardController::SetQuiteTime(const std::string& value) { PlayerPrefs::SetString(kQuiteTimeKey, value); }
-void CashRewardController::RecordQuiteTime() { SetQuiteTime(Clock::Now().FormatFixedPattern()); }
+double CashRewardController::MinimumRevenue() {
+    return Utilities::GetDouble(IdleMoneyGenerator::kMinimumRevenueKey,
+                                IdleMoneyGenerator::kMinimumRevenueDefault);
+}
+std::string CashRewardController::QuiteTime() {
+    return SaveStore::GetString(kQuiteTimeKey, "");
+}
+void CashRewardController::SetQuiteTime(const std::string& value) {
+    SaveStore::SetString(kQuiteTimeKey, value);
+}
+void CashRewardController::RecordQuiteTime() {
+    SetQuiteTime(Clock::Now().FormatFixedPattern());
+}
 
 // --- lifecycle
 
@@ -31,14 +40,14 @@ void CashRewardController::Awake() {
         return;
     }
     instance = this;
-    world().DontDestroyOnLoad(&gameObject());
+    world().KeepAcrossScenes(&gameObject());
 }
 
 void CashRewardController::Start() {
     if (duplicate_) return;
     Offer();
     // From here on the save knows when it was last written, however the game ends.
-    PlayerPrefs::StampCommits(kLastCommitTimeKey, [] { return Clock::Now().FormatFixedPattern(); });
+    SaveStore::StampCommits(kLastCommitTimeKey, [] { return Clock::Now().FormatFixedPattern(); });
 }
 
 GameObject* CashRewardController::Popup() {
@@ -53,19 +62,22 @@ void CashRewardController::Offer() {
     std::string stored = QuiteTime();
     std::optional<DateTime> left = DateTime::ParseFixedPattern(stored);
     // A game that was killed never wrote its time of leaving: its last save is the later one.
-    if (auto committed = DateTime::ParseFixedPattern(PlayerPrefs::GetString(kLastCommitTimeKey, ""))) {
+    if (auto committed =
+            DateTime::ParseFixedPattern(SaveStore::GetString(kLastCommitTimeKey, ""))) {
         if (!left || *committed - *left > 0) left = committed;
     }
     if (!left) {
         // A lost or damaged time cannot be measured against: no offer.
-        if (PlayerPrefs::HasKey(kQuiteTimeKey))
-            Log::Warning("CashRewardController: \"QuiteTime\" '" + stored + "' is not a readable time; no offline reward");
+        if (SaveStore::HasKey(kQuiteTimeKey))
+            Log::Warning("CashRewardController: \"QuiteTime\" '" + stored +
+                         "' is not a readable time; no offline reward");
         else
             Log::Warning("CashRewardController: no \"QuiteTime\" stored; no offline reward");
         if (popup) popup->SetActive(false);
         return;
     }
-    // Measured at the stored time's resolution (whole seconds); negative when the clock was set back.
+    // Measured at the stored time's resolution (whole seconds); negative when the clock was set
+    // back.
     DateTime now = Clock::Now();
     now = DateTime::FromTicks(now.Ticks() - now.Ticks() % DateTime::kTicksPerSecond);
     double away = now - *left;
@@ -75,7 +87,8 @@ void CashRewardController::Offer() {
     }
     if (popup) popup->SetActive(true);
     rewardCashTextAmount = MinimumRevenue() * away * kRewardPerSecondFactor;
-    if (Text* text = rewardCashText.Get()) text->SetText(Utilities::CashFormatter(rewardCashTextAmount, true, "F2"));
+    if (Text* text = rewardCashText.Get())
+        text->SetText(Utilities::CashFormatter(rewardCashTextAmount, true, "F2"));
 }
 
 void CashRewardController::Update() {
@@ -84,15 +97,17 @@ void CashRewardController::Update() {
     if (Button* button = claimButton.Get(); button && claiming_) button->SetInteractable(false);
 }
 
-void CashRewardController::OnApplicationPause(bool paused) {
+void CashRewardController::OnAppPause(bool paused) {
     if (paused) RecordQuiteTime();
 }
 
-void CashRewardController::OnApplicationFocus(bool focused) {
+void CashRewardController::OnAppFocus(bool focused) {
     if (!focused) RecordQuiteTime();
 }
 
-void CashRewardController::OnApplicationQuit() { RecordQuiteTime(); }
+void CashRewardController::OnAppQuit() {
+    RecordQuiteTime();
+}
 
 // --- controls
 
@@ -110,7 +125,7 @@ void CashRewardController::OnClick2XBtn() {
         CashRewardController* c = self.Get();
         if (!c || c->claiming_) return;
         c->StartClaim();
-        c->Invoke(rewarded ? "GiveReward2X" : "GiveReward", kClaimDelay);
+        c->CallLater(rewarded ? "GiveReward2X" : "GiveReward", kClaimDelay);
     });
 }
 
@@ -135,8 +150,12 @@ void CashRewardController::Pay(double amount) {
         generator->ShowDollarGainedFromIdleWait(amount);
 }
 
-void CashRewardController::GiveReward() { Pay(rewardCashTextAmount); }
-void CashRewardController::GiveReward2X() { Pay(rewardCashTextAmount * 2); }
+void CashRewardController::GiveReward() {
+    Pay(rewardCashTextAmount);
+}
+void CashRewardController::GiveReward2X() {
+    Pay(rewardCashTextAmount * 2);
+}
 
 namespace {
 [[maybe_unused]] const bool kRegistered =
@@ -146,7 +165,8 @@ namespace {
         .Field("claim2XButton", &CashRewardController::claim2XButton)
         .Field("claimButton", &CashRewardController::claimButton)
         .Field("rewardCashTextAmount", &CashRewardController::rewardCashTextAmount)
-        .Property("QuiteTime", [](const CashRewardController&) { return CashRewardController::QuiteTime(); })
+        .Property("QuiteTime",
+                  [](const CashRewardController&) { return CashRewardController::QuiteTime(); })
         .Method("OnClickCloseBtn", &CashRewardController::OnClickCloseBtn)
         .Method("OnClick2XBtn", &CashRewardController::OnClick2XBtn)
         .Method("GiveReward", &CashRewardController::GiveReward)

@@ -14,7 +14,7 @@ class Button;
 class Text;
 
 class CashRewardController : public Component {
-public:
+  public:
     static inline Ref<CashRewardController> instance;  // the single surviving copy
 
     static constexpr const char* kQuiteTimeKey = "QuiteTime";
@@ -23,7 +23,7 @@ public:
     static constexpr double kRewardPerSecondFactor = 1.5;
     static constexpr float kClaimDelay = 0.4f;  // after the advert closes
 
-    // --- editor
+    // --- scene-file fields
     float giveAfterMinutes = 5;
     Ref<Text> rewardCashText;
     Ref<Button> claim2XButton;
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] static double MinimumRevenue();  // owned by the income generator
     [[nodiscard]] static std::string QuiteTime();  // "MM/dd/yyyy HH:mm:ss", local time
     static void SetQuiteTime(const std::string& value);
-    static void RecordQuiteTime();                 // now, in the fixed pattern
+    static void RecordQuiteTime();  // now, in the fixed pattern
 
     // --- controls
     void OnClickCloseBtn();
@@ -48,11 +48,11 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationFocus(bool focused) override;
-    void OnApplicationQuit() override;
+    void OnAppPause(bool paused) override;
+    void OnAppFocus(bool focused) override;
+    void OnAppQuit() override;
 
-private:
+  private:
     [[nodiscard]] GameObject* Popup();
     void Offer();
     void StartClaim();

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "economy/RvsController.h"
-#include "merge/BoardServices.h"
+#include "foundation/BoardServices.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/visual/ParticleSystem.h"
 #include "services/FBAnalytics.h"
 #include "tutorial/TutorialManager.h"
@@ -23,11 +23,17 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-float Target(float count, float maximum) { return maximum == 0 ? 0 : Clamp01(count / maximum); }
+float Target(float count, float maximum) {
+    return maximum == 0 ? 0 : Clamp01(count / maximum);
+}
 
-bool IsEmpty(float slot) { return std::fabs(slot - ClickPerSecond::kEmptySlot) <= 0.01f; }
+bool IsEmpty(float slot) {
+    return std::fabs(slot - ClickPerSecond::kEmptySlot) <= 0.01f;
+}
 
 void SetRate(const Ref<ParticleSystem>& particles, float rate) {
     if (ParticleSystem* p = particles.Get()) p->SetEmissionRate(rate);
@@ -35,7 +41,10 @@ void SetRate(const Ref<ParticleSystem>& particles, float rate) {
 
 }  // namespace
 
-float ClickPerSecond::AutoTapTimer() { return PlayerPrefs::GetFloat(RvsController::kAutoTapTimerKey, RvsController::kAutoTapTimerDefault); }
+float ClickPerSecond::AutoTapTimer() {
+    return SaveStore::GetFloat(RvsController::kAutoTapTimerKey,
+                               RvsController::kAutoTapTimerDefault);
+}
 
 void ClickPerSecond::Awake() {
     Instance = this;
@@ -47,7 +56,8 @@ void ClickPerSecond::Awake() {
 }
 
 void ClickPerSecond::TutorialCompleted() {
-    if (TutorialManager* tutorial = TutorialManager::Instance.Get()) tutorial->TutorialIsCompleted(2);
+    if (TutorialManager* tutorial = TutorialManager::Instance.Get())
+        tutorial->TutorialIsCompleted(2);
 }
 
 int ClickPerSecond::FindEmptyIndex() const {
@@ -59,10 +69,12 @@ int ClickPerSecond::FindEmptyIndex() const {
 
 void ClickPerSecond::RecordTap(float now) {
     int slot = FindEmptyIndex();
-    if (slot >= 0) _taps[static_cast<size_t>(slot)] = now;
-    else _taps.push_back(now);
+    if (slot >= 0)
+        _taps[static_cast<size_t>(slot)] = now;
+    else
+        _taps.push_back(now);
     SoundEffects::Play("tap", 0.95f + 0.1f * static_cast<float>(_taps.size() % 4) / 3.0f);
-    Invoke("TutorialCompleted", FBAnalytics::TapTapTutorialTimer());
+    CallLater("TutorialCompleted", FBAnalytics::TapTapTutorialTimer());
 }
 
 void ClickPerSecond::Idle(float dt) {
@@ -99,8 +111,9 @@ void ClickPerSecond::Update() {
 
     TapsPerSecondRange = MoveTowards(TapsPerSecondRange, Target(tapsPerSecond, maxTaps),
                                      tapsPerSecondRangeChangeSpeed * dt);
-    TapsPerSecondRangeForCar = MoveTowards(TapsPerSecondRangeForCar, Target(tapsPerSecond, maxTapsForCar),
-                                           tapsPerSecondRangeChangeSpeedForCar * dt);
+    TapsPerSecondRangeForCar =
+        MoveTowards(TapsPerSecondRangeForCar, Target(tapsPerSecond, maxTapsForCar),
+                    tapsPerSecondRangeChangeSpeedForCar * dt);
     TapsPerSecondRangeForEnvironment =
         MoveTowards(TapsPerSecondRangeForEnvironment, Target(tapsPerSecond, maxTapsForEnvironment),
                     tapsPerSecondRangeChangeSpeedForEnvironment * dt);
@@ -128,9 +141,12 @@ void ClickPerSecond::Effects() {
     SetRate(initialParticle, 0);
     float top = Clamp01(e / 0.5f);
     float full = Clamp01((e - 0.5f) / 0.5f);
-    SetRate(carTopParticle, maxParticleCarTopParticles.x + (maxParticleCarTopParticles.y - maxParticleCarTopParticles.x) * top);
+    SetRate(carTopParticle,
+            maxParticleCarTopParticles.x +
+                (maxParticleCarTopParticles.y - maxParticleCarTopParticles.x) * top);
     SetRate(carFullParticle,
-            maxParticleCarFullParticles.x + (maxParticleCarFullParticles.y - maxParticleCarFullParticles.x) * full);
+            maxParticleCarFullParticles.x +
+                (maxParticleCarFullParticles.y - maxParticleCarFullParticles.x) * full);
 }
 
 namespace {
@@ -140,7 +156,8 @@ namespace {
         .Field("maxTapsForCar", &ClickPerSecond::maxTapsForCar)
         .Field("maxTapsForEnvironment", &ClickPerSecond::maxTapsForEnvironment)
         .Field("tapsPerSecondRangeChangeSpeed", &ClickPerSecond::tapsPerSecondRangeChangeSpeed)
-        .Field("tapsPerSecondRangeChangeSpeedForCar", &ClickPerSecond::tapsPerSecondRangeChangeSpeedForCar)
+        .Field("tapsPerSecondRangeChangeSpeedForCar",
+               &ClickPerSecond::tapsPerSecondRangeChangeSpeedForCar)
         .Field("tapsPerSecondRangeChangeSpeedForEnvironment",
                &ClickPerSecond::tapsPerSecondRangeChangeSpeedForEnvironment)
         .Field("initialParticle", &ClickPerSecond::initialParticle)
@@ -151,13 +168,17 @@ namespace {
         .Field("_taps", &ClickPerSecond::_taps)
         .Field("tapsPerSecond", &ClickPerSecond::tapsPerSecond)
         .Field("_timer", &ClickPerSecond::_timer)
-        .Property("TapsPerSecondRange", [](const ClickPerSecond&) { return ClickPerSecond::TapsPerSecondRange; })
+        .Property("TapsPerSecondRange",
+                  [](const ClickPerSecond&) { return ClickPerSecond::TapsPerSecondRange; })
         .Property("TapsPerSecondRangeForCar",
                   [](const ClickPerSecond&) { return ClickPerSecond::TapsPerSecondRangeForCar; })
-        .Property("TapsPerSecondRangeForEnvironment",
-                  [](const ClickPerSecond&) { return ClickPerSecond::TapsPerSecondRangeForEnvironment; })
-        .Property("AutoTapTimer", [](const ClickPerSecond&) { return ClickPerSecond::AutoTapTimer(); })
-        .Property("TapCount", [](const ClickPerSecond& c) { return static_cast<int>(c._taps.size()); })
+        .Property(
+            "TapsPerSecondRangeForEnvironment",
+            [](const ClickPerSecond&) { return ClickPerSecond::TapsPerSecondRangeForEnvironment; })
+        .Property("AutoTapTimer",
+                  [](const ClickPerSecond&) { return ClickPerSecond::AutoTapTimer(); })
+        .Property("TapCount",
+                  [](const ClickPerSecond& c) { return static_cast<int>(c._taps.size()); })
         .Method("TutorialCompleted", &ClickPerSecond::TutorialCompleted)
         .Register();
 }  // namespace

@@ -13,7 +13,7 @@ namespace bt {
 class ParticleSystem;
 
 class ClickPerSecond : public Component {
-public:
+  public:
     static inline Ref<ClickPerSecond> Instance;  // set when the object is created
 
     // --- the three intensities, 0..1
@@ -24,8 +24,8 @@ public:
     static constexpr float kEmptySlot = -100;
     static constexpr int kInitialSlots = 10;
 
-    // --- editor
-    float maxTaps = 6;                 // weighted count at which each intensity reaches 1
+    // --- scene-file fields
+    float maxTaps = 6;  // weighted count at which each intensity reaches 1
     float maxTapsForCar = 6;
     float maxTapsForEnvironment = 6;
     float tapsPerSecondRangeChangeSpeed = 1;  // largest change per second (also the idle speed)
@@ -34,7 +34,7 @@ public:
     Ref<ParticleSystem> initialParticle;  // tap-tutorial effects
     Ref<ParticleSystem> carTopParticle;
     Ref<ParticleSystem> carFullParticle;
-    Vector2 maxParticleCarTopParticles{0, 20};   // emission at the low / high end of its band
+    Vector2 maxParticleCarTopParticles{0, 20};  // emission at the low / high end of its band
     Vector2 maxParticleCarFullParticles{0, 20};
 
     // --- runtime
@@ -56,7 +56,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void Idle(float dt);
     void Effects();
 };

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "economy/ClickPerSecond.h"
+#include "foundation/BoardServices.h"
 #include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
-#include "merge/BoardServices.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Random.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "tutorial/TutorialSteps.h"
 
@@ -19,18 +19,31 @@ namespace bt {
 
 // --- persisted
 
-double IdleMoneyGenerator::MinimumRevenue() { return Utilities::GetDouble(IdleMoneyGenerator::kMinimumRevenueKey, IdleMoneyGenerator::kMinimumRevenueDefault); }
-void IdleMoneyGenerator::SetMinimumRevenue(double value) { Utilities::SetDouble(IdleMoneyGenerator::kMinimumRevenueKey, value); }
-float IdleMoneyGenerator::IncomeX2Timer() { return PlayerPrefs::GetFloat("IncomeX2Timer", 0); }
-double IdleMoneyGenerator::DollarGainedFromRace() { return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, IdleMoneyGenerator::kDollarGainedFromRaceDefault); }
+double IdleMoneyGenerator::MinimumRevenue() {
+    return Utilities::GetDouble(IdleMoneyGenerator::kMinimumRevenueKey,
+                                IdleMoneyGenerator::kMinimumRevenueDefault);
+}
+void IdleMoneyGenerator::SetMinimumRevenue(double value) {
+    Utilities::SetDouble(IdleMoneyGenerator::kMinimumRevenueKey, value);
+}
+float IdleMoneyGenerator::IncomeX2Timer() {
+    return SaveStore::GetFloat("IncomeX2Timer", 0);
+}
+double IdleMoneyGenerator::DollarGainedFromRace() {
+    return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey,
+                                IdleMoneyGenerator::kDollarGainedFromRaceDefault);
+}
 void IdleMoneyGenerator::SetDollarGainedFromRace(double value) {
     Utilities::SetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, value);
 }
 bool IdleMoneyGenerator::IsRaceCompletedForDollarGainedFromRace() {
-    return PlayerPrefs::GetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey, IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceDefault) == 1;
+    return SaveStore::GetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey,
+                             IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceDefault) ==
+           1;
 }
 void IdleMoneyGenerator::SetIsRaceCompletedForDollarGainedFromRace(bool value) {
-    PlayerPrefs::SetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey, value ? 1 : 0);
+    SaveStore::SetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey,
+                      value ? 1 : 0);
 }
 
 // --- operations
@@ -71,9 +84,13 @@ void IdleMoneyGenerator::ShowDollarGainedFromRaceText() {
 
 // --- lifecycle
 
-void IdleMoneyGenerator::Awake() { Instance = this; }
+void IdleMoneyGenerator::Awake() {
+    Instance = this;
+}
 
-void IdleMoneyGenerator::Start() { Invoke("ShowDollarGainedFromRaceText", 1); }
+void IdleMoneyGenerator::Start() {
+    CallLater("ShowDollarGainedFromRaceText", 1);
+}
 
 void IdleMoneyGenerator::PlaceRevenueText(float t) {
     Text* text = currentRevenueText.Get();
@@ -83,7 +100,8 @@ void IdleMoneyGenerator::PlaceRevenueText(float t) {
     GameObject& label = text->gameObject();
     // A label on a canvas is laid out by its rectangle, a label in the world by its position.
     if (label.rectTransform() && from->rectTransform() && to->rectTransform()) {
-        Vector2 a = from->rectTransform()->anchoredPosition, b = to->rectTransform()->anchoredPosition;
+        Vector2 a = from->rectTransform()->anchoredPosition,
+                b = to->rectTransform()->anchoredPosition;
         label.rectTransform()->anchoredPosition = a + (b - a) * t;
         return;
     }
@@ -120,15 +138,24 @@ namespace {
         .Field("currentRevenueTextEnd", &IdleMoneyGenerator::currentRevenueTextEnd)
         .Field("minimumRevenueColor", &IdleMoneyGenerator::minimumRevenueColor)
         .Field("maximumRevenueColor", &IdleMoneyGenerator::maximumRevenueColor)
-        .Property("MinimumRevenue", [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::MinimumRevenue(); },
-                  [](IdleMoneyGenerator&, double v) { IdleMoneyGenerator::SetMinimumRevenue(v); })
-        .Property("IncomeX2Timer", [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::IncomeX2Timer(); })
-        .Property("DollarGainedFromRace",
-                  [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::DollarGainedFromRace(); },
-                  [](IdleMoneyGenerator&, double v) { IdleMoneyGenerator::SetDollarGainedFromRace(v); })
-        .Property("IsRaceCompletedForDollarGainedFromRace",
-                  [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::IsRaceCompletedForDollarGainedFromRace(); },
-                  [](IdleMoneyGenerator&, bool v) { IdleMoneyGenerator::SetIsRaceCompletedForDollarGainedFromRace(v); })
+        .Property(
+            "MinimumRevenue",
+            [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::MinimumRevenue(); },
+            [](IdleMoneyGenerator&, double v) { IdleMoneyGenerator::SetMinimumRevenue(v); })
+        .Property("IncomeX2Timer",
+                  [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::IncomeX2Timer(); })
+        .Property(
+            "DollarGainedFromRace",
+            [](const IdleMoneyGenerator&) { return IdleMoneyGenerator::DollarGainedFromRace(); },
+            [](IdleMoneyGenerator&, double v) { IdleMoneyGenerator::SetDollarGainedFromRace(v); })
+        .Property(
+            "IsRaceCompletedForDollarGainedFromRace",
+            [](const IdleMoneyGenerator&) {
+                return IdleMoneyGenerator::IsRaceCompletedForDollarGainedFromRace();
+            },
+            [](IdleMoneyGenerator&, bool v) {
+                IdleMoneyGenerator::SetIsRaceCompletedForDollarGainedFromRace(v);
+            })
         .Method("UpdateRevenueGeneration", &IdleMoneyGenerator::UpdateRevenueGeneration)
         .Method("ShowDollarGainedFromIdleWait", &IdleMoneyGenerator::ShowDollarGainedFromIdleWait)
         .Method("ShowDollarGainedFromRaceText", &IdleMoneyGenerator::ShowDollarGainedFromRaceText)

@@ -11,12 +11,12 @@ namespace bt {
 class Text;
 
 class IdleMoneyGenerator : public Component {
-public:
+  public:
     static inline Ref<IdleMoneyGenerator> Instance;  // set when the object is created
 
     static constexpr double kFreeUpgradeRevenue = 10;  // base rate after the free upgrade
 
-    // --- editor
+    // --- scene-file fields
     Ref<Text> dollarGainedFromRaceText;  // "<amount>+"
     float revenueIncreaseRateMinimum = 0.1f;
     float revenueIncreaseRateMaximum = 0.2f;
@@ -34,12 +34,13 @@ public:
     static constexpr double kMinimumRevenueDefault = 5;
     [[nodiscard]] static double MinimumRevenue();
     static void SetMinimumRevenue(double value);
-    [[nodiscard]] static float IncomeX2Timer();    // "IncomeX2Timer", written by the boosts
+    [[nodiscard]] static float IncomeX2Timer();  // "IncomeX2Timer", written by the boosts
     static constexpr const char* kDollarGainedFromRaceKey = "DollarGainedFromRace";
     static constexpr double kDollarGainedFromRaceDefault = 0;
     [[nodiscard]] static double DollarGainedFromRace();
     static void SetDollarGainedFromRace(double value);
-    static constexpr const char* kIsRaceCompletedForDollarGainedFromRaceKey = "IsRaceCompletedForDollarGainedFromRace";
+    static constexpr const char* kIsRaceCompletedForDollarGainedFromRaceKey =
+        "IsRaceCompletedForDollarGainedFromRace";
     static constexpr int kIsRaceCompletedForDollarGainedFromRaceDefault = 0;
     [[nodiscard]] static bool IsRaceCompletedForDollarGainedFromRace();
     static void SetIsRaceCompletedForDollarGainedFromRace(bool value);
@@ -47,14 +48,14 @@ public:
     // --- operations
     void UpdateRevenueGeneration(bool jump);  // true: exactly 10; false: grows by a fraction
     void ShowDollarGainedFromIdleWait(double cashToGive);  // shows and pays at once
-    void ShowDollarGainedFromRaceText();      // 1 s after start: the fight payout, once
+    void ShowDollarGainedFromRaceText();  // 1 s after start: the fight payout, once
 
     // --- lifecycle
     void Awake() override;
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void ShowGained(double amount);
     void PlaceRevenueText(float t);
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/RectTransform.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/WidgetRect.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,18 +20,20 @@ namespace {
 
 // A label on a canvas moves by its anchored position, one in the world by its position.
 Vector3 PlaceOf(GameObject& o) {
-    if (RectTransform* r = o.rectTransform()) return {r->anchoredPosition.x, r->anchoredPosition.y, 0};
+    if (WidgetRect* r = o.rectTransform()) return {r->anchoredPosition.x, r->anchoredPosition.y, 0};
     return o.transform().position();
 }
 
 void SetPlace(GameObject& o, Vector3 p) {
-    if (RectTransform* r = o.rectTransform()) r->anchoredPosition = Vector2(p.x, p.y);
-    else o.transform().SetPosition(p);
+    if (WidgetRect* r = o.rectTransform())
+        r->anchoredPosition = Vector2(p.x, p.y);
+    else
+        o.transform().SetPosition(p);
 }
 
 Tween MovePlace(GameObject& o, Vector3 to, float duration) {
     Ref<GameObject> ref(&o);
-    return DOValue(
+    return TweenValue(
         o, [ref] { return ref ? PlaceOf(*ref.Get()) : Vector3(0); },
         [ref](Vector3 v) {
             if (GameObject* g = ref.Get()) SetPlace(*g, v);
@@ -41,7 +43,7 @@ Tween MovePlace(GameObject& o, Vector3 to, float duration) {
 
 Tween HandColour(Image& hand, Color to, float duration) {
     Ref<Image> ref(&hand);
-    return DOColor(
+    return TweenColor(
         hand, [ref] { return ref ? ref->color : Color{}; },
         [ref](Color c) {
             if (Image* i = ref.Get()) i->color = c;
@@ -51,7 +53,9 @@ Tween HandColour(Image& hand, Color to, float duration) {
 
 }  // namespace
 
-void IncreaseRevenueEffect::Awake() { Instance = this; }
+void IncreaseRevenueEffect::Awake() {
+    Instance = this;
+}
 
 void IncreaseRevenueEffect::Start() {
     for (Text* label : {plusText.Get(), incrementText.Get()}) {
@@ -68,7 +72,9 @@ void IncreaseRevenueEffect::ShowEffect() {
     StartRoutine(ScaleTween(imageInitialRect, imageTargetRect, toScaleRect, 0.3f, 1));
     if (Text* plus = plusText.Get()) {
         GameObject& o = plus->gameObject();
-        MovePlace(o, PlaceOf(o) - Vector3(0, kDropHeight, 0), 0.4f).SetEase(Ease::OutBack).SetDelay(1);
+        MovePlace(o, PlaceOf(o) - Vector3(0, kDropHeight, 0), 0.4f)
+            .SetEase(Ease::OutBack)
+            .SetDelay(1);
     }
     Ref<IncreaseRevenueEffect> self(this);
     if (Text* increment = incrementText.Get()) {
@@ -90,13 +96,17 @@ void IncreaseRevenueEffect::StageTwo() {
     StartRoutine(ScaleTween(imageTargetRect, imageInitialRect, toScaleRect, 0.3f, 0.5f));
     Text* into = initialText.Get();
     Vector3 goal = into ? PlaceOf(into->gameObject()) : Vector3(0);
-    if (Text* plus = plusText.Get()) MovePlace(plus->gameObject(), goal, 0.4f).SetEase(Ease::InBack).SetDelay(0.2f);
+    if (Text* plus = plusText.Get())
+        MovePlace(plus->gameObject(), goal, 0.4f).SetEase(Ease::InBack).SetDelay(0.2f);
     Ref<IncreaseRevenueEffect> self(this);
     auto next = [self] {
         if (IncreaseRevenueEffect* e = self.Get()) e->StageThree();
     };
     if (Text* increment = incrementText.Get())
-        MovePlace(increment->gameObject(), goal, 0.4f).SetEase(Ease::InBack).SetDelay(0.4f).OnComplete(next);
+        MovePlace(increment->gameObject(), goal, 0.4f)
+            .SetEase(Ease::InBack)
+            .SetDelay(0.4f)
+            .OnComplete(next);
     else
         DelayedCall(*this, 0.8f, next);
 }
@@ -108,33 +118,38 @@ void IncreaseRevenueEffect::StageThree() {
     if (Image* hand = handImage.Get()) HandColour(*hand, Color{1, 1, 1, 1}, 0.2f);
     Ref<IncreaseRevenueEffect> self(this);
     auto complete = [self] {
-        if (TutorialManager* tutorial = TutorialManager::Instance.Get()) tutorial->TutorialIsCompleted(3);
+        if (TutorialManager* tutorial = TutorialManager::Instance.Get())
+            tutorial->TutorialIsCompleted(3);
         // The effect is over: the income button is the shop's again (it looks pressable).
         if (IncreaseRevenueEffect* e = self.Get()) {
             if (Button* button = e->increaseRevenueBtn.Get()) button->SetEnabled(true);
         }
     };
     if (Text* label = initialText.Get())
-        DOScale(label->transform(), 0.24f, 0.2f).SetLoops(2, LoopType::Yoyo).OnComplete(complete);
+        TweenScale(label->transform(), 0.24f, 0.2f)
+            .SetLoops(2, LoopType::Yoyo)
+            .OnComplete(complete);
     else
         DelayedCall(*this, 0.4f, complete);
-    if (BuyManager* shop = BuyManager::Instance.Get()) shop->IncomeMultiplierInternalLogic();  // the purchase
+    if (BuyManager* shop = BuyManager::Instance.Get())
+        shop->IncomeMultiplierInternalLogic();  // the purchase
 }
 
-Routine IncreaseRevenueEffect::ScaleTween(Ref<GameObject> start, Ref<GameObject> end, Ref<GameObject> toScale,
-                                          float time, float delay) {
+Routine IncreaseRevenueEffect::ScaleTween(Ref<GameObject> start, Ref<GameObject> end,
+                                          Ref<GameObject> toScale, float time, float delay) {
     co_await WaitSeconds(delay);
     GameObject* a = start.Get();
     GameObject* b = end.Get();
     if (!a || !b || !a->rectTransform() || !b->rectTransform()) co_return;
-    Vector2 fromPosition = a->rectTransform()->anchoredPosition, toPosition = b->rectTransform()->anchoredPosition;
+    Vector2 fromPosition = a->rectTransform()->anchoredPosition,
+            toPosition = b->rectTransform()->anchoredPosition;
     Vector2 fromSize = a->rectTransform()->sizeDelta, toSize = b->rectTransform()->sizeDelta;
     float t = 0;
     while (true) {
         co_await NextFrame();
         GameObject* target = toScale.Get();
         if (!target || !target->rectTransform()) co_return;
-        RectTransform& rect = *target->rectTransform();
+        WidgetRect& rect = *target->rectTransform();
         t += Time::deltaTime() / time;
         if (t > 1) {
             rect.anchoredPosition = toPosition;

@@ -15,16 +15,16 @@ class ParticleSystem;
 class Text;
 
 class IncreaseRevenueEffect : public Component {
-public:
+  public:
     static inline Ref<IncreaseRevenueEffect> Instance;  // set when the object is created
 
     static constexpr float kDropHeight = 10;  // the labels start this far above their place
 
-    // --- editor
-    Ref<Text> initialText;    // the income label the others fly into
-    Ref<Text> plusText;       // "+"
+    // --- scene-file fields
+    Ref<Text> initialText;  // the income label the others fly into
+    Ref<Text> plusText;     // "+"
     Ref<Text> incrementText;
-    Ref<GameObject> toScaleRect;      // the highlight
+    Ref<GameObject> toScaleRect;       // the highlight
     Ref<GameObject> imageInitialRect;  // its rest rectangle (same parent as the highlight)
     Ref<GameObject> imageTargetRect;   // its grown rectangle
     Ref<ParticleSystem> increaseParticles;
@@ -34,13 +34,14 @@ public:
 
     // --- operations
     void ShowEffect();
-    Routine ScaleTween(Ref<GameObject> start, Ref<GameObject> end, Ref<GameObject> toScale, float time, float delay);
+    Routine ScaleTween(Ref<GameObject> start, Ref<GameObject> end, Ref<GameObject> toScale,
+                       float time, float delay);
 
     // --- lifecycle
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void StageTwo();
     void StageThree();
 };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "merge/BoardServices.h"
+#include "foundation/BoardServices.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "tutorial/TutorialManager.h"
@@ -17,21 +17,32 @@ namespace {
 using Getter = float (*)();
 using Setter = void (*)(float);
 
-void Tick(float dt, Getter get, Setter set, const Ref<GameObject>& overlay, const Ref<Image>& fill) {
+void Tick(float dt, Getter get, Setter set, const Ref<GameObject>& overlay,
+          const Ref<Image>& fill) {
     float left = get();
     // May land slightly below 0 for one frame; the next frame writes 0.
     set(left > 0 ? left - dt : 0);
     left = get();
     if (GameObject* o = overlay.Get()) o->SetActive(left > 0);
-    if (Image* image = fill.Get()) image->fillAmount = std::clamp(left / RvsController::kBoostSeconds, 0.0f, 1.0f);
+    if (Image* image = fill.Get())
+        image->fillAmount = std::clamp(left / RvsController::kBoostSeconds, 0.0f, 1.0f);
 }
 
 }  // namespace
 
-float RvsController::AutoTapTimer() { return PlayerPrefs::GetFloat(RvsController::kAutoTapTimerKey, RvsController::kAutoTapTimerDefault); }
-void RvsController::SetAutoTapTimer(float seconds) { PlayerPrefs::SetFloat(RvsController::kAutoTapTimerKey, seconds); }
-float RvsController::IncomeX2Timer() { return PlayerPrefs::GetFloat("IncomeX2Timer", 0); }
-void RvsController::SetIncomeX2Timer(float seconds) { PlayerPrefs::SetFloat("IncomeX2Timer", seconds); }
+float RvsController::AutoTapTimer() {
+    return SaveStore::GetFloat(RvsController::kAutoTapTimerKey,
+                               RvsController::kAutoTapTimerDefault);
+}
+void RvsController::SetAutoTapTimer(float seconds) {
+    SaveStore::SetFloat(RvsController::kAutoTapTimerKey, seconds);
+}
+float RvsController::IncomeX2Timer() {
+    return SaveStore::GetFloat("IncomeX2Timer", 0);
+}
+void RvsController::SetIncomeX2Timer(float seconds) {
+    SaveStore::SetFloat("IncomeX2Timer", seconds);
+}
 
 void RvsController::OnClickAutoTapButton() {
     BoardServices::ShowRewardedAd([](bool rewarded) {
@@ -66,10 +77,12 @@ namespace {
         .Field("incomeX2Button", &RvsController::incomeX2Button)
         .Field("incomeX2ButtonOverlay", &RvsController::incomeX2ButtonOverlay)
         .Field("incomeX2ButtonOverlayImage", &RvsController::incomeX2ButtonOverlayImage)
-        .Property("AutoTapTimer", [](const RvsController&) { return RvsController::AutoTapTimer(); },
-                  [](RvsController&, float v) { RvsController::SetAutoTapTimer(v); })
-        .Property("IncomeX2Timer", [](const RvsController&) { return RvsController::IncomeX2Timer(); },
-                  [](RvsController&, float v) { RvsController::SetIncomeX2Timer(v); })
+        .Property(
+            "AutoTapTimer", [](const RvsController&) { return RvsController::AutoTapTimer(); },
+            [](RvsController&, float v) { RvsController::SetAutoTapTimer(v); })
+        .Property(
+            "IncomeX2Timer", [](const RvsController&) { return RvsController::IncomeX2Timer(); },
+            [](RvsController&, float v) { RvsController::SetIncomeX2Timer(v); })
         .Method("OnClickAutoTapButton", &RvsController::OnClickAutoTapButton)
         .Method("OnClickIncomeX2Button", &RvsController::OnClickIncomeX2Button)
         .Register();

@@ -11,13 +11,13 @@ class Button;
 class Image;
 
 class RvsController : public Component {
-public:
+  public:
     static constexpr float kBoostSeconds = 60;
 
-    // --- editor
+    // --- scene-file fields
     Ref<Button> autoTapButton;
-    Ref<GameObject> autoTapButtonOverlay;      // shown while the boost runs
-    Ref<Image> autoTapButtonOverlayImage;      // its fill: share of the time left
+    Ref<GameObject> autoTapButtonOverlay;  // shown while the boost runs
+    Ref<Image> autoTapButtonOverlayImage;  // its fill: share of the time left
     Ref<Button> incomeX2Button;
     Ref<GameObject> incomeX2ButtonOverlay;
     Ref<Image> incomeX2ButtonOverlayImage;

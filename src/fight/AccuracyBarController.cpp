@@ -40,10 +40,10 @@ float AccuracyBarController::Power() const {
 // --- growing and shrinking
 
 void AccuracyBarController::Grow(CharacterSlapController* fighter, float delay) {
-    DOKill(transform());
+    StopTweens(transform());
     transform().localScale = Vector3(0);
     Ref<CharacterSlapController> target(fighter);
-    DOScale(transform(), _localScale, kGrowSeconds)
+    TweenScale(transform(), _localScale, kGrowSeconds)
         .SetEase(Ease::OutBack)
         .SetDelay(delay)
         .OnComplete([target] {
@@ -61,7 +61,7 @@ void AccuracyBarController::ScaleUpWithDelay(CharacterSlapController* aiSlapCont
 
 void AccuracyBarController::TurnOffMesh() {
     Ref<GameObject> self(&gameObject());
-    DOScale(transform(), Vector3(0), kShrinkSeconds)
+    TweenScale(transform(), Vector3(0), kShrinkSeconds)
         .SetDelay(kShowDamageSeconds)
         .OnComplete([self] {
             if (GameObject* o = self.Get()) o->SetActive(false);

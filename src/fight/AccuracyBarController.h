@@ -24,7 +24,7 @@ class AccuracyBarController : public Component {
 
     AccuracyBarController();
 
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> leftPoint, rightPoint;  // the ends; the arrow takes their pose
     Ref<GameObject> arrow;
     Ref<CharacterSlapAccuracyController> characterSlapAccuracyController;
@@ -35,7 +35,7 @@ class AccuracyBarController : public Component {
     float currentTForAnimation = 0;  // 0..1, how far towards the middle
     Vector3 _localScale{1, 1, 1};    // the bar's full size, taken when it wakes
 
-    // --- editor
+    // --- scene-file fields
     Ref<Text> hitPowerText;  // hit power, then the damage of the slap
     Ref<CharacterSlapPowerController> characterSlapPowerController;
 

@@ -8,7 +8,7 @@ namespace bt {
 
 class CharacterSlapAccuracyController : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     bool isPlayerStats = false;        // PlayerAccuracyValue when set, else AiAccuracyValue
     float minimumAccuracyTime = 0.6f;  // seconds per sweep at accuracy 0
     float maximumAccuracyTime = 1.6f;  // at accuracy 100

@@ -40,7 +40,7 @@ void CharacterSlapController::AutoHit() {
 }
 
 void CharacterSlapController::AutoHitWithDelay(float delayTime) {
-    Invoke("AutoHit", delayTime);
+    CallLater("AutoHit", delayTime);
 }
 
 void CharacterSlapController::Update() {

@@ -12,7 +12,7 @@ class TweenAnimation;
 
 class CharacterUIStatController : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Text> currentHealthText;
     Ref<TweenAnimation> currentHealthTextAnimation;  // restarted on each hit
     Ref<Text> damageHealthText;

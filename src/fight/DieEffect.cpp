@@ -22,8 +22,9 @@ void DieEffect::TriggerDieEffect() {
         body->SetVelocity(Vector3(0));
         body->isKinematic = false;
         // Pushed above its middle, the figure tips over as it flies back, and lies down.
-        body->AddForceAtPosition(forceVector, body->transform().TransformPoint(Vector3(0, kTipHeight, 0)),
-                                 ForceMode::VelocityChange);
+        body->AddForceAtPosition(forceVector,
+                                 body->transform().TransformPoint(Vector3(0, kTipHeight, 0)),
+                                 PushKind::VelocityChange);
     }
     if (Animator* animator = myAnimator.Get()) animator->SetEnabled(false);
     if (LimpJoints* limp = GetComponent<LimpJoints>()) limp->GoLimp();

@@ -11,8 +11,8 @@ class Animator;
 
 class DieEffect : public Component {
   public:
-    Ref<Animator> myAnimator;       // looked up on this object on the first frame
-    Vector3 forceVector{0, 2, -4};  // velocity change of every body part, world axes
+    Ref<Animator> myAnimator;                  // looked up on this object on the first frame
+    Vector3 forceVector{0, 2, -4};             // velocity change of every body part, world axes
     static constexpr float kTipHeight = 0.7f;  // the push lands this far above each part's middle
 
     void TriggerDieEffect();

@@ -7,7 +7,7 @@
 #include "loadout/IdleCarConfigureController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Random.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
@@ -97,40 +97,40 @@ void FightStatsSettingController::SetStats() {
 }
 
 int FightStatsSettingController::PlayerHitPower() {
-    return PlayerPrefs::GetInt("PlayerHitPower", 0);
+    return SaveStore::GetInt("PlayerHitPower", 0);
 }
 void FightStatsSettingController::SetPlayerHitPower(int v) {
-    PlayerPrefs::SetInt("PlayerHitPower", v);
+    SaveStore::SetInt("PlayerHitPower", v);
 }
 int FightStatsSettingController::PlayerHealthValue() {
-    return PlayerPrefs::GetInt("PlayerHealthValue", 0);
+    return SaveStore::GetInt("PlayerHealthValue", 0);
 }
 void FightStatsSettingController::SetPlayerHealthValue(int v) {
-    PlayerPrefs::SetInt("PlayerHealthValue", v);
+    SaveStore::SetInt("PlayerHealthValue", v);
 }
 int FightStatsSettingController::PlayerAccuracyValue() {
-    return PlayerPrefs::GetInt("PlayerAccuracyValue", 0);
+    return SaveStore::GetInt("PlayerAccuracyValue", 0);
 }
 void FightStatsSettingController::SetPlayerAccuracyValue(int v) {
-    PlayerPrefs::SetInt("PlayerAccuracyValue", v);
+    SaveStore::SetInt("PlayerAccuracyValue", v);
 }
 int FightStatsSettingController::AiHitPower() {
-    return PlayerPrefs::GetInt("AiHitPower", 0);
+    return SaveStore::GetInt("AiHitPower", 0);
 }
 void FightStatsSettingController::SetAiHitPower(int v) {
-    PlayerPrefs::SetInt("AiHitPower", v);
+    SaveStore::SetInt("AiHitPower", v);
 }
 int FightStatsSettingController::AiHealthValue() {
-    return PlayerPrefs::GetInt("AiHealthValue", 0);
+    return SaveStore::GetInt("AiHealthValue", 0);
 }
 void FightStatsSettingController::SetAiHealthValue(int v) {
-    PlayerPrefs::SetInt("AiHealthValue", v);
+    SaveStore::SetInt("AiHealthValue", v);
 }
 int FightStatsSettingController::AiAccuracyValue() {
-    return PlayerPrefs::GetInt("AiAccuracyValue", 0);
+    return SaveStore::GetInt("AiAccuracyValue", 0);
 }
 void FightStatsSettingController::SetAiAccuracyValue(int v) {
-    PlayerPrefs::SetInt("AiAccuracyValue", v);
+    SaveStore::SetInt("AiAccuracyValue", v);
 }
 
 namespace {

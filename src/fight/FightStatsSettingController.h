@@ -12,7 +12,7 @@ class Text;
 
 class FightStatsSettingController : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<IdleCarConfigureController> myPlayer;
     Ref<Text> hitPowerText;
     int minimumHitPower = 20;  // above 19 keeps the opponent's hit power positive

@@ -10,7 +10,7 @@ namespace bt {
 
 class LevelManager : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     std::string sceneName;  // what ReloadScene loads; a retry points it at the match itself
     bool call = false;      // started without the boot scene's services: go to sceneName at once
 

@@ -9,7 +9,7 @@
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/AdController.h"
@@ -34,25 +34,26 @@ constexpr Color kWhite{1, 1, 1, 1};
 // --- persisted
 
 int RaceManager::NumberOfRacesUserHasCompleted() {
-    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
+                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 void RaceManager::SetNumberOfRacesUserHasCompleted(int value) {
-    PlayerPrefs::SetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, value);
+    SaveStore::SetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, value);
 }
 std::string RaceManager::CoolDownTimer() {
-    return PlayerPrefs::GetString("CoolDownTimer", Clock::Now().FormatGeneral());
+    return SaveStore::GetString("CoolDownTimer", Clock::Now().FormatGeneral());
 }
 void RaceManager::SetCoolDownTimer(const std::string& value) {
-    PlayerPrefs::SetString("CoolDownTimer", value);
+    SaveStore::SetString("CoolDownTimer", value);
 }
 void RaceManager::MarkCoolDownStart() {
     SetCoolDownTimer(Clock::Now().FormatGeneral());
 }
 bool RaceManager::CanRace() {
-    return PlayerPrefs::GetInt("CanRace", 1) == 1;
+    return SaveStore::GetInt("CanRace", 1) == 1;
 }
 void RaceManager::SetCanRace(bool value) {
-    PlayerPrefs::SetInt("CanRace", value ? 1 : 0);
+    SaveStore::SetInt("CanRace", value ? 1 : 0);
 }
 
 int RaceManager::LadderPosition(int counter, int length) {
@@ -67,8 +68,9 @@ void RaceManager::Start() {
     SetActive(raceCanvas, false);
     SetActive(statsForRace, false);
     if (Text* t = currentRace.Get()) {
-        t->SetText(std::to_string(LadderPosition(NumberOfRacesUserHasCompleted(), kStagesPerRound) + 1) +
-                   "-8");
+        t->SetText(
+            std::to_string(LadderPosition(NumberOfRacesUserHasCompleted(), kStagesPerRound) + 1) +
+            "-8");
     }
     if (CanRace()) {
         SetReady();
@@ -93,7 +95,8 @@ void RaceManager::OnClickRaceButton() {
     for (const Ref<GameObject>& opponent : allAiOpponents) SetActive(opponent, false);
     if (!allAiOpponents.empty()) {
         const int count = static_cast<int>(allAiOpponents.size());
-        SetActive(allAiOpponents[static_cast<size_t>(LadderPosition(NumberOfRacesUserHasCompleted(), count))],
+        SetActive(allAiOpponents[static_cast<size_t>(
+                      LadderPosition(NumberOfRacesUserHasCompleted(), count))],
                   true);
     }
     if (!allNames.empty()) {
@@ -106,7 +109,7 @@ void RaceManager::OnClickRaceButton() {
 }
 
 void RaceManager::OnClickAcceptButton() {
-    PlayerPrefs::SetInt(LevelFailUIController::kShowRetryButtonKey, 1);
+    SaveStore::SetInt(LevelFailUIController::kShowRetryButtonKey, 1);
     MarkCoolDownStart();
     if (TutorialManager* tutorial = TutorialManager::Instance.Get())
         tutorial->OnRaceTutorialCompleted();
@@ -134,7 +137,7 @@ void RaceManager::OnClickRaceButtonRv() {
         Log::Info("OnClickRaceButtonRv():  True");
         me->StopAllRoutines();
         me->SetReady();
-        me->Invoke("OnClickRaceButton", 0.3f);
+        me->CallLater("OnClickRaceButton", 0.3f);
     });
 }
 

@@ -21,11 +21,11 @@ class Text;
 class RaceManager : public Component {
   public:
     static constexpr double kCoolDownSeconds = 60;
-    static constexpr int kStagesPerRound = 8;  // "{0}-8"
-    static constexpr int kLadderLength = 10;   // opponent = counter mod 10
+    static constexpr int kStagesPerRound = 8;                  // "{0}-8"
+    static constexpr int kLadderLength = 10;                   // opponent = counter mod 10
     static constexpr double kMisreadStartSeconds = 24 * 3600;  // a start further ahead is misread
 
-    // --- editor
+    // --- scene-file fields
     std::vector<std::string> allNames;
     std::vector<Ref<GameObject>> allAiOpponents;  // one figure per ladder position
     Ref<Text> enemyName;
@@ -58,7 +58,8 @@ class RaceManager : public Component {
     [[nodiscard]] static int LadderPosition(int counter, int length);
 
     // --- persisted
-    static constexpr const char* kNumberOfRacesUserHasCompletedKey = "NumberOfRacesUserHasCompleted";
+    static constexpr const char* kNumberOfRacesUserHasCompletedKey =
+        "NumberOfRacesUserHasCompleted";
     static constexpr int kNumberOfRacesUserHasCompletedDefault = 0;
     [[nodiscard]] static int NumberOfRacesUserHasCompleted();
     static void SetNumberOfRacesUserHasCompleted(int value);

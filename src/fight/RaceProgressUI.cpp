@@ -7,17 +7,19 @@
 #include "foundation/Utilities.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
 
 double RaceProgressUI::InitialPriceBuyPart() {
-    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey, BuyManager::kInitialPriceBuyPartDefault);
+    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey,
+                                BuyManager::kInitialPriceBuyPartDefault);
 }
 
 int RaceProgressUI::NumberOfRacesUserHasCompleted() {
-    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
+                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 
 void RaceProgressUI::Start() {

@@ -13,7 +13,7 @@ class RaceProgressUI : public Component {
     static constexpr double kWinRewardFactor = 3.5;
     static constexpr float kLossRewardFactor = 0.35f;  // single precision, widened when used
 
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> levelCompleteUI;
     Ref<Text> levelCompleteUIRewardText;
     Ref<GameObject> levelFailUI;

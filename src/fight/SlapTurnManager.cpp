@@ -21,10 +21,10 @@ void SlapTurnManager::Start() {
         bar->StartAnimation();
     }
     if (player) player->SetTurn(playerAccuracyBarController.Get(), this);
-    Invoke("SwitchCamera", 0);
+    CallLater("SwitchCamera", 0);
 }
 
-void SlapTurnManager::LateUpdate() {
+void SlapTurnManager::AfterUpdate() {
     const CharacterSlapController* player = playerSlapController.Get();
     SetActive(tapHint, isPlayerTurn && player && player->isMyTurn && player->allowSlap);
 }
@@ -39,7 +39,7 @@ void SlapTurnManager::GiveDamage(float animationT, float hitDamageValue, float h
     if (!victim->IsAlive()) {
         // The loop ends here; isPlayerTurn keeps naming the winner.
         if (attacker) attacker->PlayCharacterWinAnimation();
-        Invoke("ShowWinCamera", kWinCameraDelay);
+        CallLater("ShowWinCamera", kWinCameraDelay);
         return;
     }
     if (isPlayerTurn) {
@@ -56,7 +56,7 @@ void SlapTurnManager::GiveDamage(float animationT, float hitDamageValue, float h
         player->SetTurn(playerBar, this);
     }
     isPlayerTurn = !isPlayerTurn;
-    Invoke("SwitchCamera", kCameraSwitchDelay);
+    CallLater("SwitchCamera", kCameraSwitchDelay);
 }
 
 void SlapTurnManager::SwitchCamera() {

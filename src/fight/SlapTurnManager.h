@@ -17,7 +17,7 @@ class SlapTurnManager : public Component {
     static constexpr float kCameraSwitchDelay = 2.5f;
     static constexpr float kWinCameraDelay = 1.5f;
 
-    // --- editor
+    // --- scene-file fields
     Ref<CharacterSlapController> playerSlapController;
     Ref<CharacterSlapController> aiSlapController;  // written by the opponent selection
     Ref<AccuracyBarController> playerAccuracyBarController;
@@ -35,7 +35,8 @@ class SlapTurnManager : public Component {
     void ShowWinCamera();
 
     void Start() override;
-    void LateUpdate() override;  // after the fighters' Update: the prompt follows a release at once
+    void AfterUpdate()
+        override;  // after the fighters' Update: the prompt follows a release at once
 };
 
 }  // namespace bt

@@ -8,10 +8,10 @@
 namespace bt {
 
 class CashManager : public Component {
-public:
+  public:
     static inline Ref<CashManager> Instance;  // the last one created wins
 
-    // --- editor
+    // --- scene-file fields
     Ref<Text> currentCashText;  // where the balance is shown
     double value = 0;           // what AddValue adds
 
@@ -21,9 +21,9 @@ public:
     void SetCurrentCash(double cash);
 
     // --- operations (each reads the balance once and writes it back once)
-    void AddCash(double cashToAdd);         // cashToAdd per second, times this frame's length
+    void AddCash(double cashToAdd);  // cashToAdd per second, times this frame's length
     void AddCashInstant(double cashToAdd);
-    void RemoveCash(double cashToAdd);      // no floor: callers test affordability first
+    void RemoveCash(double cashToAdd);  // no floor: callers test affordability first
     void AddValue();
 
     // --- lifecycle

@@ -11,7 +11,7 @@ namespace bt {
 
 class TotalMoney : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Text> TotalMoneyText;
 
     void SetMoney(int money);

@@ -7,7 +7,7 @@
 
 #include "platform/services/Log.h"
 #include "platform/services/NumberFormat.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt {
 namespace {
@@ -74,11 +74,11 @@ void Utilities::SetDouble(std::string_view key, double value) {
     const Culture& culture = Culture::Current();
     NumberFormat::FormatRoundTripInto(value, culture, money.text);
     money.Remember(culture, value);
-    PlayerPrefs::SetString(key, money.text);
+    SaveStore::SetString(key, money.text);
 }
 
 double Utilities::GetDouble(std::string_view key, double defaultValue) {
-    auto stored = PlayerPrefs::PeekText(key);
+    auto stored = SaveStore::PeekText(key);
     if (!stored) return defaultValue;
     MoneyText& money = MoneyTextOf(key);
     if (money.text == *stored && money.Under(Culture::Current())) return money.value;
@@ -91,19 +91,23 @@ double Utilities::GetDouble(std::string_view key, double defaultValue) {
     if (!value) {
         // A damaged entry: keep playing on the default; the text stays until the next write.
         if (FirstReport(key, text))
-            Log::Error("save: \"" + std::string(key) + "\" holds \"" + text + "\", which is no amount; using " +
-                   NumberFormat::FormatRoundTrip(defaultValue));
+            Log::Error("save: \"" + std::string(key) + "\" holds \"" + text +
+                       "\", which is no amount; using " +
+                       NumberFormat::FormatRoundTrip(defaultValue));
         return defaultValue;
     }
     return *value;
 }
 
-std::string Utilities::DoubleToString(double target) { return NumberFormat::FormatRoundTrip(target); }
+std::string Utilities::DoubleToString(double target) {
+    return NumberFormat::FormatRoundTrip(target);
+}
 
 double Utilities::StringToDouble(std::string_view target) {
     auto value = ReadMoney(target);
     if (!value) {
-        if (FirstReport("", target)) Log::Error("\"" + std::string(target) + "\" is no amount; reading it as 0");
+        if (FirstReport("", target))
+            Log::Error("\"" + std::string(target) + "\" is no amount; reading it as 0");
         return 0;
     }
     return *value;
@@ -121,7 +125,8 @@ std::string Utilities::CashFormatter(double score, bool isItDollar, std::string_
     if (row) {
         double q = score / row->threshold;
         bool exact = std::fmod(score, row->threshold) == 0;
-        text = (exact ? NumberFormat::FormatGeneral(q) : NumberFormat::Format(q, formate)) + row->suffix;
+        text = (exact ? NumberFormat::FormatGeneral(q) : NumberFormat::Format(q, formate)) +
+               row->suffix;
     } else {
         text = NumberFormat::FormatFixed(score, 0);
     }
@@ -129,15 +134,17 @@ std::string Utilities::CashFormatter(double score, bool isItDollar, std::string_
 }
 
 double Utilities::Lerp(double a, double b, double t) {
-    if (t <= 0) t = 0;
-    else if (t > 1) t = 1;
+    if (t <= 0)
+        t = 0;
+    else if (t > 1)
+        t = 1;
     double result = (b - a) * t + a;
     if (std::isnan(result)) {
         Log::Info(NumberFormat::FormatRoundTrip(a));
         Log::Info(NumberFormat::FormatRoundTrip(b));
         Log::Info(NumberFormat::FormatRoundTrip(b - a));
         Log::Info("valueToReturn");
-        // The editor would pause here; a player's game goes on.
+        // A player's game goes on.
     }
     return result;
 }

@@ -7,7 +7,7 @@
 namespace bt {
 
 class Utilities {
-public:
+  public:
     // --- money in the save
     static void SetDouble(std::string_view key, double value);
     [[nodiscard]] static double GetDouble(std::string_view key, double defaultValue);
@@ -18,7 +18,8 @@ public:
     [[nodiscard]] static double StringToDouble(std::string_view target);
 
     // --- money on screen: "1.50 K", "5 M", "999"; "$" in front when isItDollar
-    [[nodiscard]] static std::string CashFormatter(double score, bool isItDollar, std::string_view formate);
+    [[nodiscard]] static std::string CashFormatter(double score, bool isItDollar,
+                                                   std::string_view formate);
 
     // --- numbers
     [[nodiscard]] static double Lerp(double a, double b, double t);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "economy/ClickPerSecond.h"
+#include "foundation/BoardServices.h"
 #include "loadout/IdleCarConfigureController.h"
-#include "merge/BoardServices.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -12,11 +12,14 @@
 
 namespace bt {
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 void EnvironmentLooping::Start() {
-    for (size_t i = 0; i < allEnvironmentParts.size() && i < allEnvironmentLocalPositions.size(); ++i) {
+    for (size_t i = 0; i < allEnvironmentParts.size() && i < allEnvironmentLocalPositions.size();
+         ++i) {
         if (GameObject* piece = allEnvironmentParts[i].Get())
             allEnvironmentLocalPositions[i] = piece->transform().localPosition;
     }
@@ -25,8 +28,10 @@ void EnvironmentLooping::Start() {
 void EnvironmentLooping::FixedUpdate() {
     float e = ClickPerSecond::TapsPerSecondRangeForEnvironment;
     if (ParticleSystem* wind = windWaves.Get())
-        wind->SetEmissionRate(Lerp(0, maxParticleSpawnWindWaves.x, e), Lerp(0, maxParticleSpawnWindWaves.y, e));
-    if (ParticleSystem* money = dollarParticles.Get(); money && BoardServices::IsTutorialCompleted())
+        wind->SetEmissionRate(Lerp(0, maxParticleSpawnWindWaves.x, e),
+                              Lerp(0, maxParticleSpawnWindWaves.y, e));
+    if (ParticleSystem* money = dollarParticles.Get();
+        money && BoardServices::IsTutorialCompleted())
         money->SetEmissionRate(Lerp(maxParticleDollarParticles.x, maxParticleDollarParticles.y, e));
 
     const IdleCarConfigureController* loadout = idleCarConfigureController.Get();
@@ -41,8 +46,10 @@ void EnvironmentLooping::FixedUpdate() {
     if (allEnvironmentParts.empty()) return;
     GameObject* first = allEnvironmentParts.front().Get();
     if (!first || first->transform().localPosition.z > leftLimit) return;
-    std::rotate(allEnvironmentParts.begin(), allEnvironmentParts.begin() + 1, allEnvironmentParts.end());
-    for (size_t i = 0; i < allEnvironmentParts.size() && i < allEnvironmentLocalPositions.size(); ++i) {
+    std::rotate(allEnvironmentParts.begin(), allEnvironmentParts.begin() + 1,
+                allEnvironmentParts.end());
+    for (size_t i = 0; i < allEnvironmentParts.size() && i < allEnvironmentLocalPositions.size();
+         ++i) {
         if (GameObject* piece = allEnvironmentParts[i].Get())
             piece->transform().localPosition = allEnvironmentLocalPositions[i];
     }

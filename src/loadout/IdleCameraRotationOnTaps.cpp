@@ -14,14 +14,16 @@ namespace {
 // The normalised blend along the shorter way.
 Quaternion Blend(Quaternion a, Quaternion b, float t) {
     if (glm::dot(a, b) < 0) b = -b;
-    Quaternion q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+    Quaternion q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                 a.z + (b.z - a.z) * t);
     return glm::normalize(q);
 }
 
 }  // namespace
 
 void IdleCameraRotationOnTaps::Update() {
-    float a = std::clamp(ClickPerSecond::TapsPerSecondRangeForEnvironment / kFullEffectAt, 0.0f, 1.0f);
+    float a =
+        std::clamp(ClickPerSecond::TapsPerSecondRangeForEnvironment / kFullEffectAt, 0.0f, 1.0f);
     const IdleCarConfigureController* loadout = idleCarConfigureController.Get();
     bool tutorial = !loadout || loadout->DumbBellsPartToIndex() < 0;
     GameObject* from = (tutorial ? minMovementForTutorial : minMovement).Get();
@@ -29,7 +31,8 @@ void IdleCameraRotationOnTaps::Update() {
     GameObject* guide = dummyTransform.Get();
     if (from && to && guide) {
         Transform& g = guide->transform();
-        Vector3 goal = from->transform().position() + (to->transform().position() - from->transform().position()) * a;
+        Vector3 goal = from->transform().position() +
+                       (to->transform().position() - from->transform().position()) * a;
         Quaternion turn = Blend(from->transform().rotation(), to->transform().rotation(), a);
         g.SetPosition(g.position() + (goal - g.position()) * a);
         g.SetRotation(Blend(g.rotation(), turn, a));

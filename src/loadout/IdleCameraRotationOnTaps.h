@@ -11,10 +11,10 @@ namespace bt {
 class IdleCarConfigureController;
 
 class IdleCameraRotationOnTaps : public Component {
-public:
+  public:
     static constexpr float kFullEffectAt = 0.9f;
 
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> minMovementForTutorial, maxMovementForTutorial;  // framings before a dumbbell
     Ref<GameObject> minMovement, maxMovement;
     float speed = 2;

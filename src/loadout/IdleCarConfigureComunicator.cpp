@@ -1,6 +1,6 @@
 #include "loadout/IdleCarConfigureComunicator.h"
 
-#include "merge/BoardServices.h"
+#include "foundation/BoardServices.h"
 #include "merge/CharacterControllerGrid.h"
 #include "platform/runtime/TypeRegistry.h"
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "merge/BoardServices.h"
+#include "foundation/BoardServices.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/ParticleSystem.h"
@@ -36,22 +36,22 @@ void Tint(const Ref<Text>& label, Color color) {
 // --- persisted
 
 int IdleCarConfigureController::CapPartToIndex() const {
-    return PlayerPrefs::GetInt(Key(kCapPartToIndexKey), kEmptySlot);
+    return SaveStore::GetInt(Key(kCapPartToIndexKey), kEmptySlot);
 }
 void IdleCarConfigureController::SetCapPartToIndex(int value) {
-    PlayerPrefs::SetInt(Key(kCapPartToIndexKey), value);
+    SaveStore::SetInt(Key(kCapPartToIndexKey), value);
 }
 int IdleCarConfigureController::DumbBellsPartToIndex() const {
-    return PlayerPrefs::GetInt(Key(kDumbBellsPartToIndexKey), kEmptySlot);
+    return SaveStore::GetInt(Key(kDumbBellsPartToIndexKey), kEmptySlot);
 }
 void IdleCarConfigureController::SetDumbBellsPartToIndex(int value) {
-    PlayerPrefs::SetInt(Key(kDumbBellsPartToIndexKey), value);
+    SaveStore::SetInt(Key(kDumbBellsPartToIndexKey), value);
 }
 int IdleCarConfigureController::TreadMillsPartToIndex() const {
-    return PlayerPrefs::GetInt(Key(kTreadMillsPartToIndexKey), kEmptySlot);
+    return SaveStore::GetInt(Key(kTreadMillsPartToIndexKey), kEmptySlot);
 }
 void IdleCarConfigureController::SetTreadMillsPartToIndex(int value) {
-    PlayerPrefs::SetInt(Key(kTreadMillsPartToIndexKey), value);
+    SaveStore::SetInt(Key(kTreadMillsPartToIndexKey), value);
 }
 
 int IdleCarConfigureController::FittedLevel(types category) const {
@@ -189,7 +189,7 @@ void IdleCarConfigureController::UpdateUI() {
     if (highest > 5) spawnLevel = 2;
     if (highest > 7) spawnLevel = 3;
     if (highest > 9) spawnLevel = 4;
-    if (spawnLevel >= 0) PlayerPrefs::SetInt(GridController::kPartsToSpawnIndexKey, spawnLevel);
+    if (spawnLevel >= 0) SaveStore::SetInt(GridController::kPartsToSpawnIndexKey, spawnLevel);
 }
 
 Color IdleCarConfigureController::FilterColor(
@@ -208,11 +208,11 @@ std::string IdleCarConfigureController::FilterTier(
 void IdleCarConfigureController::DoScaleUpAnimation(GameObject* partToUse) {
     if (!partToUse) return;
     // A pop-in still running would hand us its shrunken scale: finish it first.
-    DOKill(*partToUse, true);
+    StopTweens(*partToUse, true);
     Vector3 scale = partToUse->transform().localScale;
     partToUse->transform().localScale = Vector3(0);
     partToUse->SetActive(true);
-    DOScale(partToUse->transform(), scale, kPopInSeconds).SetEase(Ease::OutBack);
+    TweenScale(partToUse->transform(), scale, kPopInSeconds).SetEase(Ease::OutBack);
 }
 
 namespace {

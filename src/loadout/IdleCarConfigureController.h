@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "merge/ItemCategory.h"
+#include "foundation/ItemCategory.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 
@@ -20,7 +20,7 @@ class Text;
 
 class IdleCarConfigureController : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     std::string playerType = "Player";     // prefix of the three keys
     std::vector<Ref<GameObject>> allCaps;  // display object per level, index = level
     Ref<ParticleSystem> capUpdateParticles;
@@ -86,7 +86,7 @@ class IdleCarConfigureController : public Component {
         return std::get<2>(keyCache_.back());
     }
 
-private:
+  private:
     mutable std::vector<std::tuple<const char*, std::string, std::string>> keyCache_;
 };
 

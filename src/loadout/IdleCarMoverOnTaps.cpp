@@ -13,7 +13,9 @@ const int IdleCarMoverOnTaps::kRunningSpeed = Animator::StringToHash("runningSpe
 void IdleCarMoverOnTaps::Update() {
     float c = ClickPerSecond::TapsPerSecondRangeForCar;
     if (Animator* animator = playerAnimator.Get())
-        animator->SetFloat(kRunningSpeed, animatorRunningSpeed.x + (animatorRunningSpeed.y - animatorRunningSpeed.x) * c);
+        animator->SetFloat(
+            kRunningSpeed,
+            animatorRunningSpeed.x + (animatorRunningSpeed.y - animatorRunningSpeed.x) * c);
     if (JumpCheckerAnimator* belt = treadMill.Get())
         belt->movementSpeed = treadMillSpeed.x + (treadMillSpeed.y - treadMillSpeed.x) * c;
 }

@@ -6,7 +6,7 @@
 #include "loadout/IdleCarConfigureController.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/visual/SkinnedMeshRenderer.h"
+#include "platform/visual/BlendShapeMesh.h"
 
 namespace bt {
 namespace {
@@ -38,7 +38,7 @@ void SetPlayerBodyBlendShapesBasedOnUpgrade::Start() {
     }
     float target = TargetWeight();
     for (const auto& mesh : allBody) {
-        if (SkinnedMeshRenderer* m = mesh.Get()) m->SetBlendShapeWeight(kBodyShape, target);
+        if (BlendShapeMesh* m = mesh.Get()) m->SetBlendShapeWeight(kBodyShape, target);
     }
 }
 
@@ -46,7 +46,7 @@ void SetPlayerBodyBlendShapesBasedOnUpgrade::Update() {
     float target = TargetWeight();
     float step = speed * Time::deltaTime();
     for (const auto& mesh : allBody) {
-        SkinnedMeshRenderer* m = mesh.Get();
+        BlendShapeMesh* m = mesh.Get();
         if (!m) continue;
         float current = m->GetBlendShapeWeight(kBodyShape);
         float delta = target - current;

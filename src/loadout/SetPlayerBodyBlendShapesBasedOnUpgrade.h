@@ -10,12 +10,12 @@
 namespace bt {
 
 class IdleCarConfigureController;
-class SkinnedMeshRenderer;
+class BlendShapeMesh;
 
 class SetPlayerBodyBlendShapesBasedOnUpgrade : public Component {
   public:
-    // --- editor
-    std::vector<Ref<SkinnedMeshRenderer>> allBody;  // meshes whose shape 0 is driven
+    // --- scene-file fields
+    std::vector<Ref<BlendShapeMesh>> allBody;  // meshes whose shape 0 is driven
     Ref<IdleCarConfigureController> idleCarConfigureController;
     float speed = 50;       // weight units per second
     bool setDummy = false;  // preview: on the first frame overwrite the saved levels with `dummy`

@@ -7,7 +7,8 @@
 namespace bt {
 
 void TyreRotationController::Update() {
-    float degrees = minRotationSpeed + (maxRotationSpeed - minRotationSpeed) * ClickPerSecond::TapsPerSecondRangeForCar;
+    float degrees = minRotationSpeed + (maxRotationSpeed - minRotationSpeed) *
+                                           ClickPerSecond::TapsPerSecondRangeForCar;
     const auto& wheels = transform().children();
     for (size_t i = 0; i < wheels.size() && i < static_cast<size_t>(kWheels); ++i) {
         if (wheels[i]) wheels[i]->Rotate(Vector3(degrees, 0, 0));

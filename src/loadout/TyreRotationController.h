@@ -7,10 +7,10 @@
 namespace bt {
 
 class TyreRotationController : public Component {
-public:
+  public:
     static constexpr int kWheels = 4;
 
-    // --- editor: degrees per frame at intensity 0 and 1
+    // --- scene-file fields: degrees per frame at intensity 0 and 1
     float minRotationSpeed = 2;
     float maxRotationSpeed = 20;
 

@@ -7,7 +7,7 @@
 #include "platform/racing/Vehicle.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt {
 
@@ -24,8 +24,12 @@ namespace bt {
         .Field("maxWeight", &AdjustCarConfiguration::maxWeight)
         .Register();
 
-float AdjustCarConfiguration::ExtraBoostRpm() { return PlayerPrefs::GetFloat(kExtraBoostRpmKey, 0); }
-void AdjustCarConfiguration::SetExtraBoostRpm(float value) { PlayerPrefs::SetFloat(kExtraBoostRpmKey, value); }
+float AdjustCarConfiguration::ExtraBoostRpm() {
+    return SaveStore::GetFloat(kExtraBoostRpmKey, 0);
+}
+void AdjustCarConfiguration::SetExtraBoostRpm(float value) {
+    SaveStore::SetFloat(kExtraBoostRpmKey, value);
+}
 
 float AdjustCarConfiguration::Fraction(int fittedIndex, int count) {
     if (count <= 0) return 0;
@@ -36,13 +40,15 @@ void AdjustCarConfiguration::OnEnable() {
     if (!myVehicle) myVehicle.Reset(GetComponent<Vehicle>());
     if (!myRb) myRb.Reset(GetComponent<Rigidbody>());
     if (!carConfigureController) {
-        carConfigureController.Reset(world().FindObjectOfType<IdleCarConfigureController>(true));
+        carConfigureController.Reset(world().FindFirst<IdleCarConfigureController>(true));
     }
     float tCap = 0, tDumbBell = 0, tTreadMill = 0;
     if (IdleCarConfigureController* loadout = carConfigureController.Get()) {
         tCap = Fraction(loadout->CapPartToIndex(), static_cast<int>(loadout->allCaps.size()));
-        tDumbBell = Fraction(loadout->DumbBellsPartToIndex(), static_cast<int>(loadout->allDumbBells.size()));
-        tTreadMill = Fraction(loadout->TreadMillsPartToIndex(), static_cast<int>(loadout->allTreadMills.size()));
+        tDumbBell = Fraction(loadout->DumbBellsPartToIndex(),
+                             static_cast<int>(loadout->allDumbBells.size()));
+        tTreadMill = Fraction(loadout->TreadMillsPartToIndex(),
+                              static_cast<int>(loadout->allTreadMills.size()));
     }
     if (Vehicle* car = myVehicle.Get()) {
         CarConfig& config = car->GetCarConfig();

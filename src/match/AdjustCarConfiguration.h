@@ -14,8 +14,8 @@ class Rigidbody;
 class Vehicle;
 
 class AdjustCarConfiguration : public Component {
-public:
-    // --- editor fields
+  public:
+    // --- scene-file fields
     Ref<Vehicle> myVehicle;
     Ref<IdleCarConfigureController> carConfigureController;  // unset: the first in the scenes
     Ref<Rigidbody> myRb;

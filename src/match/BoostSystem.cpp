@@ -87,9 +87,9 @@ void BoostSystem::OnRaceFinished() {
 
 void BoostSystem::OnTriggerEnter(Collider& other) {
     GameObject& o = other.gameObject();
-    if (o.CompareTag("RampTrigger")) {
+    if (o.HasTag("RampTrigger")) {
         triggerRampBoost = true;
-    } else if (o.CompareTag("Nitro") && pickNitro) {
+    } else if (o.HasTag("Nitro") && pickNitro) {
         availableNitro += 1;
         world().Destroy(&o);
     }
@@ -122,7 +122,9 @@ void BoostSystem::Push(float amount) {
 
 namespace {
 // While the game is paused the boosts neither advance nor push.
-bool Paused() { return std::abs(Time::timeScale()) < 1e-5f; }
+bool Paused() {
+    return std::abs(Time::timeScale()) < 1e-5f;
+}
 }  // namespace
 
 bool BoostSystem::RaceRunning() {
@@ -135,18 +137,22 @@ Routine BoostSystem::RampBoostRoutine() {
     // Progress runs by the fixed step per rendered frame, not by the frame time.
     const float step = Time::fixedDeltaTime();
     float p = 0;
-    do co_await EndOfFrame(); while (Paused());
+    do co_await EndOfFrame();
+    while (Paused());
     do {
         p += step / rampBoostApplyTime;
         Push(rampBoost * std::clamp(p, 0.0f, 1.0f));
-        do co_await EndOfFrame(); while (Paused());
+        do co_await EndOfFrame();
+        while (Paused());
     } while (p <= 1);
     p = 0;
-    do co_await EndOfFrame(); while (Paused());
+    do co_await EndOfFrame();
+    while (Paused());
     do {
         p += step / rampBoostTimer;
         Push(rampBoost);
-        do co_await EndOfFrame(); while (Paused());
+        do co_await EndOfFrame();
+        while (Paused());
     } while (p <= 1);
     co_await WaitSeconds(rampBoostHoldTime);
 }
@@ -155,28 +161,34 @@ Routine BoostSystem::NitroBoostRoutine() {
     const float step = Time::fixedDeltaTime();
     nitroBoostInProgress = true;
     float p = 0;
-    do co_await EndOfFrame(); while (Paused());
+    do co_await EndOfFrame();
+    while (Paused());
     do {
         p += step / nitroBoostApplyTime;
         Push(nitroBoost * std::clamp(p, 0.0f, 1.0f));
-        do co_await EndOfFrame(); while (Paused());
+        do co_await EndOfFrame();
+        while (Paused());
     } while (p <= 1);
     if (particleSystemForNitro) particleSystemForNitro->SetActive(true);
     p = 0;
-    do co_await EndOfFrame(); while (Paused());
+    do co_await EndOfFrame();
+    while (Paused());
     do {
         CameraControllerForNitros::Range = p;
         p += step / nitroBoostTimer;
         Push(nitroBoost);
-        do co_await EndOfFrame(); while (Paused());
+        do co_await EndOfFrame();
+        while (Paused());
     } while (p <= 1);
     co_await WaitSeconds(nitroBoostHoldTime);
     p = 0;
-    do co_await EndOfFrame(); while (Paused());
+    do co_await EndOfFrame();
+    while (Paused());
     do {
         p += step / nitroBoostRemovalTime;
         CameraControllerForNitros::Range = 1 - p;
-        do co_await EndOfFrame(); while (Paused());
+        do co_await EndOfFrame();
+        while (Paused());
     } while (p <= 1);
     nitroBoostInProgress = false;
     if (particleSystemForNitro) particleSystemForNitro->SetActive(false);

@@ -7,8 +7,8 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
-#include "platform/signal/SignalConnection.h"
 #include "platform/runtime/Routine.h"
+#include "platform/signal/SignalConnection.h"
 
 namespace bt {
 
@@ -16,26 +16,26 @@ class Rigidbody;
 class PositioningCar;
 
 class BoostSystem : public Component {
-public:
+  public:
     BoostSystem() = default;
     BoostSystem(const BoostSystem& other);
 
-    // --- editor fields
+    // --- scene-file fields
     Ref<Rigidbody> rb;                        // looked up on the first frame
     float minHeightForInAirForRampBoost = 1;  // world height below which the car has landed
     bool rampBoostInProgress = false;
-    float rampBoost = 0.2f;                   // speed added per step at full strength
-    float rampBoostApplyTime = 0.3f;          // growing phase, in units of the fixed step
-    float rampBoostTimer = 0.5f;              // full phase
-    float rampBoostHoldTime = 0.5f;           // seconds
+    float rampBoost = 0.2f;           // speed added per step at full strength
+    float rampBoostApplyTime = 0.3f;  // growing phase, in units of the fixed step
+    float rampBoostTimer = 0.5f;      // full phase
+    float rampBoostHoldTime = 0.5f;   // seconds
     int availableNitro = 0;
     bool nitroBoostInProgress = false;
     float nitroBoost = 0.25f;
     float nitroBoostApplyTime = 0.3f;
     float nitroBoostTimer = 1.5f;
-    float nitroBoostHoldTime = 0.5f;          // seconds
+    float nitroBoostHoldTime = 0.5f;  // seconds
     float nitroBoostRemovalTime = 0.5f;
-    Ref<GameObject> particleSystemForNitro;   // the flame, optional
+    Ref<GameObject> particleSystemForNitro;  // the flame, optional
     bool triggerRampBoost = false;
     bool triggerNitroBoost = false;
     bool pickNitro = true;
@@ -54,7 +54,7 @@ public:
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 
-private:
+  private:
     void Subscribe();
     void OnRaceFinished();
     void Push(float amount);

@@ -13,11 +13,14 @@ namespace bt {
         .Field("fovRange", &CameraControllerForNitros::fovRange)
         .Register();
 
-void CameraControllerForNitros::Start() { Range = 0; }
+void CameraControllerForNitros::Start() {
+    Range = 0;
+}
 
 void CameraControllerForNitros::Update() {
     if (Camera* camera = mainCamera.Get()) {
-        camera->fieldOfView = fovRange.x + (fovRange.y - fovRange.x) * std::clamp(Range, 0.0f, 1.0f);
+        camera->fieldOfView =
+            fovRange.x + (fovRange.y - fovRange.x) * std::clamp(Range, 0.0f, 1.0f);
     }
 }
 

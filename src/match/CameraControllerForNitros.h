@@ -11,9 +11,9 @@ namespace bt {
 class Camera;
 
 class CameraControllerForNitros : public Component {
-public:
+  public:
     Ref<Camera> mainCamera;
-    Vector2 fovRange{60, 75};  // x without nitro, y at full nitro
+    Vector2 fovRange{60, 75};       // x without nitro, y at full nitro
     static inline float Range = 0;  // 0..1, shared with the car's nitro routine
 
     void Start() override;

@@ -1,11 +1,11 @@
 #include "match/CustomAirControls.h"
 
-#include "platform/input/OnScreenStick.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racing/UserControl.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/ui/OnScreenStick.h"
 
 namespace bt {
 
@@ -19,7 +19,9 @@ namespace bt {
         .Method("CustomFixedUpdate", &CustomAirControls::CustomFixedUpdate)
         .Register();
 
-void CustomAirControls::Start() { rb.Reset(GetComponent<Rigidbody>()); }
+void CustomAirControls::Start() {
+    rb.Reset(GetComponent<Rigidbody>());
+}
 
 float CustomAirControls::Horizontal() const {
     if (OnScreenStick* s = stick.Get()) return s->Horizontal();

@@ -12,17 +12,17 @@ class OnScreenStick;
 class Rigidbody;
 
 class CustomAirControls : public VehicleStepListener {
-public:
-    Ref<Rigidbody> rb;              // looked up on the first frame
-    Ref<OnScreenStick> stick;       // unset: the player's horizontal input
-    float minHeightForInAir = 2;    // world height
-    float effectSpeedMovement = 8;  // sideways speed per second at full input
-    float effectSpeedRotation = 60; // turn rate per second of step at full input
+  public:
+    Ref<Rigidbody> rb;               // looked up on the first frame
+    Ref<OnScreenStick> stick;        // unset: the player's horizontal input
+    float minHeightForInAir = 2;     // world height
+    float effectSpeedMovement = 8;   // sideways speed per second at full input
+    float effectSpeedRotation = 60;  // turn rate per second of step at full input
 
     void Start() override;
     void CustomFixedUpdate() override;
 
-private:
+  private:
     [[nodiscard]] float Horizontal() const;
 };
 

@@ -2,12 +2,13 @@
 
 #include "fight/RaceManager.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt {
 
 int EnvironmentController::NumberOfRacesUserHasCompleted() {
-    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
+                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 
 int EnvironmentController::EnvironmentFor(int counter, bool decrement) {

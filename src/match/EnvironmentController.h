@@ -10,7 +10,7 @@ class EnvironmentController : public Component {
     static constexpr int kFightsPerEnvironment = 8;
     static constexpr int kCycle = 40;
 
-    // --- editor
+    // --- scene-file fields
     bool decrementTheNumber = false;  // the scene is entered after the counter was raised
     Ref<GameObject> grassEnvironment, sandEnvironment, snowEnvironment, pyramidEnvironment,
         ruinsEnvironment;

@@ -9,7 +9,9 @@
 
 namespace bt {
 
-void JumpCheckerAnimator::Start() { myMaterial_ = gameObject().GetComponent<MeshRenderer>(); }
+void JumpCheckerAnimator::Start() {
+    myMaterial_ = gameObject().GetComponent<MeshRenderer>();
+}
 
 void JumpCheckerAnimator::Update() {
     MeshRenderer* renderer = myMaterial_.Get();
@@ -21,9 +23,10 @@ void JumpCheckerAnimator::Update() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<JumpCheckerAnimator>("JumpCheckerAnimator")
-                                              .Field("movementSpeed", &JumpCheckerAnimator::movementSpeed)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<JumpCheckerAnimator>("JumpCheckerAnimator")
+        .Field("movementSpeed", &JumpCheckerAnimator::movementSpeed)
+        .Register();
 }  // namespace
 
 }  // namespace bt

@@ -10,15 +10,15 @@ namespace bt {
 class MeshRenderer;
 
 class JumpCheckerAnimator : public Component {
-public:
-    // --- editor (and the idle scene's character mover)
+  public:
+    // --- scene-file fields (and the idle scene's character mover)
     float movementSpeed = 1;  // seconds for one full scroll
 
     // --- lifecycle
     void Start() override;
     void Update() override;
 
-private:
+  private:
     Ref<MeshRenderer> myMaterial_;  // the renderer whose own material scrolls; none: nothing to do
 };
 

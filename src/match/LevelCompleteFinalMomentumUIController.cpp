@@ -17,7 +17,9 @@
 namespace bt {
 
 double LevelCompleteFinalMomentumUIController::InitialPriceBuyPart() {
-    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey, BuyManager::kInitialPriceBuyPartDefault) * 3.5;
+    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey,
+                                BuyManager::kInitialPriceBuyPartDefault) *
+           3.5;
 }
 
 float LevelCompleteFinalMomentumUIController::MultiplierAt(float v, float fallback) const {

@@ -16,7 +16,7 @@ class LevelCompleteFinalMomentumUIController : public Component {
   public:
     static constexpr float kStartAngle = 75;  // degrees about the view axis
 
-    // --- editor
+    // --- scene-file fields
     Ref<Button> claimButton;              // the video claim
     std::vector<Vector2> ranges;          // [x, y] within 0..1, together covering 0..1
     std::vector<float> xMultiplierValue;  // one per range
@@ -26,14 +26,14 @@ class LevelCompleteFinalMomentumUIController : public Component {
     float multiplierValue = 1;  // under the needle
     float currentValue = 0.5f;  // 0 at `left`, 1 at `right`
 
-    // --- editor
+    // --- scene-file fields
     float movementSpeed = 1;  // seconds from one end to the other
 
     // --- state
     bool moveLeft = false;
     bool stop = false;
 
-    // --- editor
+    // --- scene-file fields
     Ref<RateUsController> rateUsController;
     Ref<GameObject> left, right;  // the needle's orientation at 0 and at 1
 

@@ -5,17 +5,18 @@
 #include "fight/FightStatsSettingController.h"
 #include "match/RaceManagerInRaceModule.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "services/AdController.h"
 
 namespace bt {
 
 bool LevelFailUIController::ShowRetryButton() {
-    return PlayerPrefs::GetInt(LevelFailUIController::kShowRetryButtonKey, LevelFailUIController::kShowRetryButtonDefault) == 1;
+    return SaveStore::GetInt(LevelFailUIController::kShowRetryButtonKey,
+                             LevelFailUIController::kShowRetryButtonDefault) == 1;
 }
 void LevelFailUIController::SetShowRetryButton(bool value) {
-    PlayerPrefs::SetInt(LevelFailUIController::kShowRetryButtonKey, value ? 1 : 0);
+    SaveStore::SetInt(LevelFailUIController::kShowRetryButtonKey, value ? 1 : 0);
 }
 
 void LevelFailUIController::Update() {

@@ -11,7 +11,7 @@ class RaceManagerInRaceModule;
 
 class LevelFailUIController : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<RaceManagerInRaceModule> raceManager;
     Ref<Button> retryButton;
     float extraHealth25 = 1.25f;  // applied to the player's stored health on a retry

@@ -31,7 +31,7 @@ namespace bt {
 
 namespace {
 // Signed difference b - a, wrapped into -180..180.
-float DeltaAngle(float a, float b) {
+float AngleBetween(float a, float b) {
     float d = std::fmod(b - a, 360.0f);
     if (d > 180) d -= 360;
     if (d < -180) d += 360;
@@ -61,9 +61,9 @@ float LimitInAirRotation::ClampAngle(float angle, float min, float max) {
     return std::clamp(angle, k * 360 + min, k * 360 + max);
 }
 
-float LimitInAirRotation::SmoothDampAngle(float current, float target, float& velocity,
-                                          float smoothTime, float deltaTime) {
-    target = current + DeltaAngle(current, target);
+float LimitInAirRotation::EaseAngleTowards(float current, float target, float& velocity,
+                                           float smoothTime, float deltaTime) {
+    target = current + AngleBetween(current, target);
     return SmoothDamp(current, target, velocity, smoothTime, deltaTime);
 }
 
@@ -79,11 +79,11 @@ void LimitInAirRotation::CustomFixedUpdate() {
     // The spin is smoothed as the body reports it (rad/s): turned into degrees first, a spin
     // above pi rad/s would be pulled towards a whole turn instead of towards rest.
     Vector3 w = body->angularVelocity();
-    if (std::abs(xDamp) >= 0.05f) w.x = SmoothDampAngle(w.x, 0, xVelocity, smoothVelocity, step);
-    if (std::abs(yDamp) >= 0.05f) w.y = SmoothDampAngle(w.y, 0, yVelocity, smoothVelocity, step);
+    if (std::abs(xDamp) >= 0.05f) w.x = EaseAngleTowards(w.x, 0, xVelocity, smoothVelocity, step);
+    if (std::abs(yDamp) >= 0.05f) w.y = EaseAngleTowards(w.y, 0, yVelocity, smoothVelocity, step);
     if (std::abs(zDamp) >= 0.05f) {
         if (bodyTilt) bodyTilt->SetEnabled(false);
-        w.z = SmoothDampAngle(w.z, 0, zVelocity, smoothVelocity, step);
+        w.z = EaseAngleTowards(w.z, 0, zVelocity, smoothVelocity, step);
     } else {
         if (bodyTilt) bodyTilt->SetEnabled(true);
         body->constraints = 0;
@@ -91,13 +91,13 @@ void LimitInAirRotation::CustomFixedUpdate() {
     body->SetAngularVelocity(w);
 
     Vector3 e = transform().eulerAngles();
-    float z = SmoothDampAngle(e.z, ClampAngle(e.z, rangeZ.x, rangeZ.y), zDamp, smooth, step);
-    float y = SmoothDampAngle(e.y, ClampAngle(e.y, rangeY.x, rangeY.y), yDamp, smooth, step);
-    float x = SmoothDampAngle(e.x, ClampAngle(e.x, rangeX.x, rangeX.y), xDamp, smooth, step);
+    float z = EaseAngleTowards(e.z, ClampAngle(e.z, rangeZ.x, rangeZ.y), zDamp, smooth, step);
+    float y = EaseAngleTowards(e.y, ClampAngle(e.y, rangeY.x, rangeY.y), yDamp, smooth, step);
+    float x = EaseAngleTowards(e.x, ClampAngle(e.x, rangeX.x, rangeX.y), xDamp, smooth, step);
     Quaternion q = QuaternionFromEuler({x, y, z});
     // Only touch the pose when the correction moved it, so a car within range is left alone.
-    if (std::abs(DeltaAngle(e.x, x)) > 1e-4f || std::abs(DeltaAngle(e.y, y)) > 1e-4f ||
-        std::abs(DeltaAngle(e.z, z)) > 1e-4f) {
+    if (std::abs(AngleBetween(e.x, x)) > 1e-4f || std::abs(AngleBetween(e.y, y)) > 1e-4f ||
+        std::abs(AngleBetween(e.z, z)) > 1e-4f) {
         body->SetRotation(q);
     }
 }

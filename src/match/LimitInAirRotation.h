@@ -13,20 +13,20 @@ class BodyTilt;
 class Rigidbody;
 
 class LimitInAirRotation : public VehicleStepListener {
-public:
-    // --- editor fields, in declaration order
+  public:
+    // --- scene-file fields, in declaration order
     Ref<Rigidbody> rb;
     Vector2 rangeZ{-30, 30}, rangeY{-360, 360}, rangeX{-30, 30};  // degrees (min, max)
-    float smooth = 0.3f;          // seconds
-    float smoothVelocity = 0.3f;  // seconds
+    float smooth = 0.3f;                                          // seconds
+    float smoothVelocity = 0.3f;                                  // seconds
     float zDamp = 0, yDamp = 0, xDamp = 0;              // correction rates, degrees per second
     float zVelocity = 0, yVelocity = 0, xVelocity = 0;  // spin damping state
     Ref<BodyTilt> bodyTilt;
 
     [[nodiscard]] static float ClampAngle(float angle, float min, float max);
     // Critically damped smoothing of an angle (degrees) toward a target along the shorter arc.
-    [[nodiscard]] static float SmoothDampAngle(float current, float target, float& velocity,
-                                               float smoothTime, float deltaTime);
+    [[nodiscard]] static float EaseAngleTowards(float current, float target, float& velocity,
+                                                float smoothTime, float deltaTime);
 
     void Start() override;
     void CustomFixedUpdate() override;

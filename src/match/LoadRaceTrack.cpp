@@ -4,7 +4,9 @@
 
 namespace bt {
 
-void LoadRaceTrack::Awake() { Instance = this; }
+void LoadRaceTrack::Awake() {
+    Instance = this;
+}
 
 void LoadRaceTrack::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();

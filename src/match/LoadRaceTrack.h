@@ -6,7 +6,7 @@
 namespace bt {
 
 class LoadRaceTrack : public Component {
-public:
+  public:
     static inline Ref<LoadRaceTrack> Instance;  // set on creation, cleared on destruction
 
     void Awake() override;

@@ -7,12 +7,13 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt {
 
 int LoadRaceTracksManager::RaceTrackIndex() {
-    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
+                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 
 int LoadRaceTracksManager::SceneIndexFor(int counter, int count) {
@@ -22,7 +23,7 @@ int LoadRaceTracksManager::SceneIndexFor(int counter, int count) {
 
 void LoadRaceTracksManager::OnEnable() {
     LevelFailUIController::SetShowRetryButton(true);
-    PlayerPrefs::SetFloat("ExtraBoostRpm", 0);
+    SaveStore::SetFloat("ExtraBoostRpm", 0);
     const int index =
         SceneIndexFor(RaceTrackIndex(), static_cast<int>(allRaceTracksSceneNames.size()));
     if (index < 0) {

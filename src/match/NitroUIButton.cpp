@@ -39,7 +39,8 @@ BoostSystem* NitroUIButton::Boost() {
     if (!boostSystem) {
         // The car is spawned after the interface loads: take the player's once it is there.
         if (RaceHost* host = RaceHost::Current()) {
-            if (Vehicle* car = host->RacePlayerCar()) boostSystem.Reset(car->GetComponent<BoostSystem>());
+            if (Vehicle* car = host->RacePlayerCar())
+                boostSystem.Reset(car->GetComponent<BoostSystem>());
         }
     }
     return boostSystem.Get();
@@ -53,11 +54,12 @@ void NitroUIButton::Update() {
     if (myButton) {
         myButton->SetEnabled(!boost->nitroBoostInProgress && (video || boost->availableNitro > 0));
     }
-    if (adImage) adImage->SetActive(video && !boost->nitroBoostInProgress && boost->availableNitro <= 0);
+    if (adImage)
+        adImage->SetActive(video && !boost->nitroBoostInProgress && boost->availableNitro <= 0);
     // The keyboard's N and the pad's right shoulder press the button while it can act.
-    const bool pressed = Input::GetKeyDown(KeyCode::N) || Input::GetJoystickButtonDown(kNitroPadButton);
-    if (pressed && myButton && myButton->IsInteractable() &&
-        std::abs(Time::timeScale()) > 1e-5f) {
+    const bool pressed =
+        Input::GetKeyDown(KeyCode::N) || Input::GetJoystickButtonDown(kNitroPadButton);
+    if (pressed && myButton && myButton->IsInteractable() && std::abs(Time::timeScale()) > 1e-5f) {
         OnClickApplyNos();
     }
 }

@@ -16,15 +16,15 @@ class Image;
 class Text;
 
 class NitroUIButton : public Component {
-public:
-    // --- editor fields
+  public:
+    // --- scene-file fields
     Ref<GameObject> adImage;
     Ref<Text> availableNitro;
     Ref<BoostSystem> boostSystem;  // unset: the player's car's, once it exists
     Ref<GameObject> BGImage;
     Ref<Image> fillImage;
     Ref<Button> myButton;
-    float nitroTimer = 3;     // seconds: the gauge's whole time
+    float nitroTimer = 3;       // seconds: the gauge's whole time
     float initialTimer = 0.5f;  // seconds of filling
 
     static constexpr int kNitroPadButton = 5;  // right shoulder
@@ -34,7 +34,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     BoostSystem* Boost();
     void Grant();
 };

@@ -8,29 +8,35 @@
 #include "match/LevelCompleteFinalMomentumUIController.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/AdController.h"
 #include "services/FBAnalytics.h"
 
 namespace bt {
 
 double RaceManagerInRaceModule::InitialPriceBuyPart() {
-    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey, BuyManager::kInitialPriceBuyPartDefault);
+    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey,
+                                BuyManager::kInitialPriceBuyPartDefault);
 }
 double RaceManagerInRaceModule::DollarGainedFromRace() {
-    return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, IdleMoneyGenerator::kDollarGainedFromRaceDefault);
+    return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey,
+                                IdleMoneyGenerator::kDollarGainedFromRaceDefault);
 }
 void RaceManagerInRaceModule::SetDollarGainedFromRace(double value) {
     Utilities::SetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, value);
 }
 bool RaceManagerInRaceModule::IsRaceCompletedForDollarGainedFromRace() {
-    return PlayerPrefs::GetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey, IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceDefault) == 1;
+    return SaveStore::GetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey,
+                             IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceDefault) ==
+           1;
 }
 void RaceManagerInRaceModule::SetIsRaceCompletedForDollarGainedFromRace(bool value) {
-    PlayerPrefs::SetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey, value ? 1 : 0);
+    SaveStore::SetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey,
+                      value ? 1 : 0);
 }
 int RaceManagerInRaceModule::NumberOfRacesUserHasCompleted() {
-    return PlayerPrefs::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
+                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
 }
 
 void RaceManagerInRaceModule::Start() {

@@ -16,7 +16,7 @@ class RaceManagerInRaceModule : public Component {
     static constexpr double kWinFactor = 3.5;
     static constexpr float kLossFactor = 0.35f;  // single precision, widened when paid
 
-    // --- editor
+    // --- scene-file fields
     Ref<LevelManager> levelManager;          // its sceneName leads back to the merge scene
     int _NumberOfRacesUserHasCompleted = 0;  // zero-based number of this match, first frame
     std::string myName;                      // the scene a retry loads

@@ -9,7 +9,7 @@
 namespace bt {
 
 class TyreSelectionController : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> objectsToTurnOff;
     std::vector<Ref<GameObject>> objectsToTurnOn;
 

@@ -31,7 +31,8 @@ void WayPointSetter::Start() {
 }
 
 void WayPointSetter::OnDestroy() {
-    if (BezierPath* path = pathCreator.Get(); path && listener_) path->RemoveChangedListener(listener_);
+    if (BezierPath* path = pathCreator.Get(); path && listener_)
+        path->RemoveChangedListener(listener_);
 }
 
 void WayPointSetter::LayOut(const std::vector<Ref<GameObject>>& list) {
@@ -40,8 +41,10 @@ void WayPointSetter::LayOut(const std::vector<Ref<GameObject>>& list) {
     for (const auto& w : list) {
         distanceTravelled = std::clamp(distanceTravelled, 0.0f, path->length());
         if (w) {
-            w->transform().SetPosition(path->GetPointAtDistance(distanceTravelled, endOfPathInstruction));
-            w->transform().SetRotation(path->GetRotationAtDistance(distanceTravelled, endOfPathInstruction));
+            w->transform().SetPosition(
+                path->GetPointAtDistance(distanceTravelled, endOfPathInstruction));
+            w->transform().SetRotation(
+                path->GetRotationAtDistance(distanceTravelled, endOfPathInstruction));
         }
         distanceTravelled += offset;
     }

@@ -13,7 +13,7 @@ namespace bt {
 class BezierPath;
 
 class WayPointSetter : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> allWayPoints;
     std::vector<Ref<GameObject>> allWayPointsVisual;
     Ref<BezierPath> pathCreator;
@@ -29,7 +29,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void LayOut(const std::vector<Ref<GameObject>>& list);
     int listener_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "merge/CharacterControllerGrid.h"
 
 #include "economy/BuyManager.h"
+#include "foundation/BoardServices.h"
 #include "loadout/IdleCarConfigureComunicator.h"
 #include "loadout/IdleCarConfigureController.h"
-#include "merge/BoardServices.h"
 #include "merge/DustBin.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
@@ -12,7 +12,7 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Random.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/tween/Tweens.h"
 
 namespace bt {
@@ -62,7 +62,7 @@ void CharacterControllerGrid::SetInitialPosition(GridPointData* gridPointData) {
     HoldCommits();
     // A part still flying in or settling after a merge lands first: right size, its jiggle
     // started and its rest taken; then it follows the pointer.
-    DOKill(transform(), /*complete=*/true);
+    StopTweens(transform(), /*complete=*/true);
     StopAllRoutines();
     StartRoutine(StartMoving());
 }
@@ -91,8 +91,8 @@ void CharacterControllerGrid::ResetPosition(bool showedSlowlyTransition) {
         home->SetIsOccupied(true);
         if (isSelected) {
             if (showedSlowlyTransition) {
-                DOMove(transform(), _mDefaultPosition,
-                       Random::Range(kSlowHomingMinSeconds, kSlowHomingMaxSeconds));
+                TweenMove(transform(), _mDefaultPosition,
+                          Random::Range(kSlowHomingMinSeconds, kSlowHomingMaxSeconds));
             } else {
                 SetPosition(_mDefaultPosition);
             }
@@ -176,13 +176,13 @@ void CharacterControllerGrid::EndDrag(GridController* board) {
 void CharacterControllerGrid::HoldCommits() {
     if (holdsCommits_) return;
     holdsCommits_ = true;
-    PlayerPrefs::HoldCommits();
+    SaveStore::HoldCommits();
 }
 
 void CharacterControllerGrid::ReleaseCommits() {
     if (!holdsCommits_) return;
     holdsCommits_ = false;
-    PlayerPrefs::ReleaseCommits();
+    SaveStore::ReleaseCommits();
 }
 
 // --- lifecycle
@@ -211,15 +211,15 @@ void CharacterControllerGrid::OnDestroy() {
     ReleaseCommits();
 }
 
-void CharacterControllerGrid::OnApplicationPause(bool paused) {
+void CharacterControllerGrid::OnAppPause(bool paused) {
     if (paused) OnForcedRelease();
 }
 
-void CharacterControllerGrid::OnApplicationFocus(bool focused) {
+void CharacterControllerGrid::OnAppFocus(bool focused) {
     if (!focused) OnForcedRelease();
 }
 
-void CharacterControllerGrid::OnApplicationQuit() {
+void CharacterControllerGrid::OnAppQuit() {
     OnForcedRelease();
 }
 

@@ -9,7 +9,7 @@
 // A pause, focus loss or quit sends it back to its cell first, as an interstitial about to
 // show does: only the player's own release drops it where it hovers.
 
-#include "merge/ItemCategory.h"
+#include "foundation/ItemCategory.h"
 #include "merge/NextReferenceScriptable.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
@@ -59,9 +59,9 @@ class CharacterControllerGrid : public Component {
     void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationFocus(bool focused) override;
-    void OnApplicationQuit() override;
+    void OnAppPause(bool paused) override;
+    void OnAppFocus(bool focused) override;
+    void OnAppQuit() override;
 
   private:
     void HoverStep();

@@ -1,6 +1,6 @@
 #include "merge/DustBin.h"
 
-#include "merge/BoardServices.h"
+#include "foundation/BoardServices.h"
 #include "merge/CharacterControllerGrid.h"
 #include "platform/runtime/TypeRegistry.h"
 

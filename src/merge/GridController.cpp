@@ -4,8 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "foundation/BoardServices.h"
 #include "loadout/IdleCarConfigureComunicator.h"
-#include "merge/BoardServices.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/DustBin.h"
 #include "merge/GridPointData.h"
@@ -17,7 +17,7 @@
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/visual/JiggleBone.h"
 
@@ -36,35 +36,35 @@ enum class BagKind { Cap = 0, TreadMill = 1, DumbBell = 2 };
 // --- persisted
 
 int GridController::CurrentGrindPointUnlockingQueueIndex() const {
-    return PlayerPrefs::GetInt(kCurrentGrindPointUnlockingQueueIndexKey,
-                               kCurrentGrindPointUnlockingQueueIndexDefault);
+    return SaveStore::GetInt(kCurrentGrindPointUnlockingQueueIndexKey,
+                             kCurrentGrindPointUnlockingQueueIndexDefault);
 }
 void GridController::SetCurrentGrindPointUnlockingQueueIndex(int value) {
-    PlayerPrefs::SetInt(kCurrentGrindPointUnlockingQueueIndexKey, value);
+    SaveStore::SetInt(kCurrentGrindPointUnlockingQueueIndexKey, value);
 }
 int GridController::PartsToSpawnIndex() const {
-    return PlayerPrefs::GetInt(kPartsToSpawnIndexKey, kPartsToSpawnIndexDefault);
+    return SaveStore::GetInt(kPartsToSpawnIndexKey, kPartsToSpawnIndexDefault);
 }
 void GridController::SetPartsToSpawnIndex(int value) {
-    PlayerPrefs::SetInt(kPartsToSpawnIndexKey, value);
+    SaveStore::SetInt(kPartsToSpawnIndexKey, value);
 }
 int GridController::FramePartsForRace() const {
-    return PlayerPrefs::GetInt(kFramePartsForRaceKey, kFramePartsForRaceDefault);
+    return SaveStore::GetInt(kFramePartsForRaceKey, kFramePartsForRaceDefault);
 }
 void GridController::SetFramePartsForRace(int value) {
-    PlayerPrefs::SetInt(kFramePartsForRaceKey, value);
+    SaveStore::SetInt(kFramePartsForRaceKey, value);
 }
 int GridController::EnginePartsForRace() const {
-    return PlayerPrefs::GetInt(kEnginePartsForRaceKey, kEnginePartsForRaceDefault);
+    return SaveStore::GetInt(kEnginePartsForRaceKey, kEnginePartsForRaceDefault);
 }
 void GridController::SetEnginePartsForRace(int value) {
-    PlayerPrefs::SetInt(kEnginePartsForRaceKey, value);
+    SaveStore::SetInt(kEnginePartsForRaceKey, value);
 }
 int GridController::WheelPartsForRace() const {
-    return PlayerPrefs::GetInt(kWheelPartsForRaceKey, kWheelPartsForRaceDefault);
+    return SaveStore::GetInt(kWheelPartsForRaceKey, kWheelPartsForRaceDefault);
 }
 void GridController::SetWheelPartsForRace(int value) {
-    PlayerPrefs::SetInt(kWheelPartsForRaceKey, value);
+    SaveStore::SetInt(kWheelPartsForRaceKey, value);
 }
 
 GridPointData* GridController::CurrentUnlockingGridPointData() const {
@@ -230,9 +230,9 @@ GridPointData* GridController::PlaceCopy(GameObject& original, GridPointData* ce
         world().Destroy(copy);
         return nullptr;
     }
-    DOMove(copy->transform(), cell->RestPosition(), transitionTime);
+    TweenMove(copy->transform(), cell->RestPosition(), transitionTime);
     Ref<GameObject> landed(copy);
-    DORotateQuaternion(copy->transform(), original.transform().rotation(), transitionTime)
+    TweenRotateQuaternion(copy->transform(), original.transform().rotation(), transitionTime)
         .OnComplete([landed] {
             if (GameObject* o = landed.Get()) {
                 if (auto* jiggle = o->GetComponent<JiggleBone>()) jiggle->SetRestingRotation();
@@ -252,9 +252,12 @@ void GridController::BindPartToCell(CharacterControllerGrid* part, GridPointData
 
 const std::vector<Ref<GameObject>>* GridController::TemplatesOf(types type) const {
     switch (type) {
-        case types::CAP: return &allCaps;
-        case types::DUMBBELL: return &allDumbBells;
-        case types::TREDMILL: return &allTreadMills;
+        case types::CAP:
+            return &allCaps;
+        case types::DUMBBELL:
+            return &allDumbBells;
+        case types::TREDMILL:
+            return &allTreadMills;
     }
     return nullptr;
 }
@@ -344,8 +347,8 @@ bool GridController::IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1G
     }
     for (size_t i = 0; i < scratchCells_.size(); ++i) {
         for (size_t j = 0; j < scratchCells_.size(); ++j) {
-            if (i != j && scratchCells_[i]->CheckForPossibleMerge(*scratchCells_[j],
-                                                                   scratchOccupied_[i] && scratchOccupied_[j])) {
+            if (i != j && scratchCells_[i]->CheckForPossibleMerge(
+                              *scratchCells_[j], scratchOccupied_[i] && scratchOccupied_[j])) {
                 p0Grid = scratchCells_[i];
                 p1Grid = scratchCells_[j];
                 return true;
@@ -363,7 +366,8 @@ bool GridController::IsPlacingPossible(
     for (const Row& row : grid) {
         for (const auto& ref : row.gridPointData) {
             GridPointData* cell = ref.Get();
-            if (cell && cell->CheckForPlacingPossible(idleCarConfigureController) && cell->GetValue() > best) {
+            if (cell && cell->CheckForPlacingPossible(idleCarConfigureController) &&
+                cell->GetValue() > best) {
                 best = cell->GetValue();
                 p0Grid = cell;
                 found = true;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "merge/ItemCategory.h"
+#include "foundation/ItemCategory.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 
@@ -17,7 +17,7 @@ class CharacterControllerGrid;
 class GridPointData;
 class IdleCarConfigureController;
 
-// One row of the board: the placements of its cells in column order (editor), and the cells
+// One row of the board: the placements of its cells in column order (scene file), and the cells
 // themselves, rebuilt when the board is created.
 struct Row {
     using IsReflected = void;
@@ -34,7 +34,7 @@ class GridController : public Component {
   public:
     static inline Ref<GridController> Instance;  // the live board
 
-    // --- editor
+    // --- scene-file fields
     Ref<Camera> mainCamera;          // none: the main camera
     Ref<GameObject> spawnPointPart;  // where bought parts appear before they fly to their cell
     int rayCastLayer = 0;            // the drag surface the held part follows

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "economy/BuyManager.h"
+#include "foundation/BoardServices.h"
 #include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
 #include "loadout/IdleCarConfigureController.h"
-#include "merge/BoardServices.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/GridController.h"
 #include "platform/audio/SoundEffects.h"
@@ -18,7 +18,7 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
@@ -79,38 +79,38 @@ std::string GridPointData::CellKey(const char* prefix, int row, int column) {
 }
 
 void GridPointData::StoreOccupant(int row, int column, types type, int level) {
-    PlayerPrefs::SetInt(CellKey(kIsOccupiedKey, row, column), 1);
-    PlayerPrefs::SetInt(CellKey(kTypeKey, row, column), static_cast<int>(type));
-    PlayerPrefs::SetInt(CellKey(kLevelNumberKey, row, column), level);
+    SaveStore::SetInt(CellKey(kIsOccupiedKey, row, column), 1);
+    SaveStore::SetInt(CellKey(kTypeKey, row, column), static_cast<int>(type));
+    SaveStore::SetInt(CellKey(kLevelNumberKey, row, column), level);
 }
 
 bool GridPointData::isOccupied() const {
-    return PlayerPrefs::GetInt(CellKey(kIsOccupiedKey), kIsOccupiedDefault) == 1;
+    return SaveStore::GetInt(CellKey(kIsOccupiedKey), kIsOccupiedDefault) == 1;
 }
 
 void GridPointData::SetIsOccupied(bool value) {
-    PlayerPrefs::SetInt(CellKey(kIsOccupiedKey), value ? 1 : 0);
+    SaveStore::SetInt(CellKey(kIsOccupiedKey), value ? 1 : 0);
     if (!value) return;
     if (CharacterControllerGrid* part = characterPlacedHere.Get()) {
-        PlayerPrefs::SetInt(CellKey(kTypeKey), static_cast<int>(part->myType));
-        PlayerPrefs::SetInt(CellKey(kLevelNumberKey), part->characterLevelNumber);
+        SaveStore::SetInt(CellKey(kTypeKey), static_cast<int>(part->myType));
+        SaveStore::SetInt(CellKey(kLevelNumberKey), part->characterLevelNumber);
     }
 }
 
 bool GridPointData::IsLockedInternal() const {
-    return PlayerPrefs::GetInt(CellKey(kIsLockedInternalKey), kIsLockedInternalDefault) == 1;
+    return SaveStore::GetInt(CellKey(kIsLockedInternalKey), kIsLockedInternalDefault) == 1;
 }
 
 void GridPointData::SetIsLockedInternal(bool value) {
-    PlayerPrefs::SetInt(CellKey(kIsLockedInternalKey), value ? 1 : 0);
+    SaveStore::SetInt(CellKey(kIsLockedInternalKey), value ? 1 : 0);
 }
 
 types GridPointData::StoredType() const {
-    return static_cast<types>(PlayerPrefs::GetInt(CellKey(kTypeKey), kTypeDefault));
+    return static_cast<types>(SaveStore::GetInt(CellKey(kTypeKey), kTypeDefault));
 }
 
 int GridPointData::StoredLevel() const {
-    return PlayerPrefs::GetInt(CellKey(kLevelNumberKey), kLevelNumberDefault);
+    return SaveStore::GetInt(CellKey(kLevelNumberKey), kLevelNumberDefault);
 }
 
 // --- lifecycle
@@ -335,7 +335,7 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
 
     // The save holds the merged part from the drop on, even if the game stops mid-animation.
     SetIsOccupied(true);
-    PlayerPrefs::SetInt(CellKey(kLevelNumberKey), nextLevel);
+    SaveStore::SetInt(CellKey(kLevelNumberKey), nextLevel);
 
     GameObject& objectA = a->gameObject();
     GameObject& objectB = b->gameObject();
@@ -347,16 +347,16 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
     const Vector3 peak = transform().position() + transform().up() * (2 * YOffset());
     Tween spinA, spinB;
     for (GameObject* o : {&objectA, &objectB}) {
-        DOMove(o->transform(), peak, kMergeRiseSeconds);
-        Tween spin = DORotate(o->transform(), Vector3(0, 180, 0), kMergeSpinSeconds,
-                              RotateMode::LocalAxisAdd)
+        TweenMove(o->transform(), peak, kMergeRiseSeconds);
+        Tween spin = TweenRotate(o->transform(), Vector3(0, 180, 0), kMergeSpinSeconds,
+                                 RotateMode::LocalAxisAdd)
                          .SetLoops(-1, LoopType::Incremental);
         (o == &objectA ? spinA : spinB) = spin;
     }
-    DOScale(objectA.transform(), kMergeGrowScale, kMergeGrowSeconds);
+    TweenScale(objectA.transform(), kMergeGrowScale, kMergeGrowSeconds);
     Ref<GridPointData> self(this);
     Ref<GameObject> refA(&objectA), refB(&objectB), refNext(next);
-    DOScale(objectB.transform(), kMergeGrowScale, kMergeGrowSeconds).OnComplete([=]() mutable {
+    TweenScale(objectB.transform(), kMergeGrowScale, kMergeGrowSeconds).OnComplete([=]() mutable {
         spinA.Kill();
         spinB.Kill();
         World& w = World::Current();
@@ -373,10 +373,10 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
             part->tempGridPoint = cell;
         }
         merged->transform().localScale = Vector3(kMergedStartScale);
-        DOMove(merged->transform(), cell->RestPosition(), kMergedSettleSeconds)
+        TweenMove(merged->transform(), cell->RestPosition(), kMergedSettleSeconds)
             .SetEase(Ease::OutBack);
         Ref<GameObject> grown(merged);
-        DOScale(merged->transform(), original->transform().localScale, kMergedSettleSeconds)
+        TweenScale(merged->transform(), original->transform().localScale, kMergedSettleSeconds)
             .SetEase(Ease::OutBack)
             .OnComplete([grown] {
                 if (GameObject* o = grown.Get()) {

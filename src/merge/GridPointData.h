@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "merge/ItemCategory.h"
+#include "foundation/ItemCategory.h"
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
@@ -26,7 +26,7 @@ class IdleCarConfigureController;
 
 class GridPointData : public Component {
   public:
-    // --- editor: press ray and hover look
+    // --- scene-file fields: press ray and hover look
     Ref<Camera> mainCamera;    // none: the main camera
     int rayCastLayer = 0;      // layers the press ray can hit
     Ref<MeshRenderer> myMesh;  // the cell surface
@@ -34,7 +34,7 @@ class GridPointData : public Component {
     Material redMaterial;      // hover over a locked cell
     Material greenMaterial;    // hover where a drop is accepted
 
-    // --- editor: lock and unlock offer
+    // --- scene-file fields: lock and unlock offer
     bool isLocked = false;  // false: unlocked from the start
     double price = 0;       // unlock price; 0 or less is free
     Ref<GameObject> lockedImage;
@@ -47,7 +47,7 @@ class GridPointData : public Component {
     Ref<Text> priceTextWithAd;
     Ref<GameObject> freeImage;
 
-    // --- address (written by the board when it is created) and editor extras
+    // --- address (written by the board when it is created) and scene-file extras
     int rowIndex = 0;
     int columnIndex = 0;
     Ref<GameObject> gridPointGraphics;  // the cell's visual object; no step reads it

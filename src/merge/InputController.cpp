@@ -97,10 +97,10 @@ void InputController::PointerUp() {
     Input::SetButton(kTapnHold, false);
 }
 
-void InputController::OnPointerDown(const PointerEventData&) {
+void InputController::OnPress(const PointerPress&) {
     IsInside = true;
 }
-void InputController::OnPointerUp(const PointerEventData&) {
+void InputController::OnPressEnd(const PointerPress&) {
     IsInside = false;
 }
 

@@ -6,17 +6,17 @@
 #include "platform/input/Touch.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
-#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/PressHandlers.h"
 
 namespace bt {
 
 enum class InputType { Editor = 0, Touch = 1 };
 
-class InputController : public Component, public IPointerDownHandler, public IPointerUpHandler {
+class InputController : public Component, public PressHandler, public ReleaseHandler {
   public:
     static inline Ref<InputController> Instance;
 
-    // --- editor
+    // --- scene-file fields
     bool Enable_Input = true;
     InputType E_inputType = InputType::Editor;
     float Min_Input_Treshhold = 0.1f;  // pixels from the anchor below which there is no input
@@ -41,8 +41,8 @@ class InputController : public Component, public IPointerDownHandler, public IPo
     void PointerUp();
 
     // --- UI pointer events on its own element
-    void OnPointerDown(const PointerEventData& data) override;
-    void OnPointerUp(const PointerEventData& data) override;
+    void OnPress(const PointerPress& data) override;
+    void OnPressEnd(const PointerPress& data) override;
 
     // --- lifecycle
     void Awake() override;

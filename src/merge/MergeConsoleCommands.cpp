@@ -35,7 +35,7 @@ GridController* Board(std::string& error) {
 
 template <class T>
 GameObject* Single(ConsoleContext& ctx, const char* what, std::string& error) {
-    auto found = ctx.world().FindObjectsOfType<T>();
+    auto found = ctx.world().FindAll<T>();
     if (found.empty()) {
         error = std::string("no ") + what + " in the loaded scenes";
         return nullptr;
@@ -124,7 +124,7 @@ bool PrintBoard(ConsoleContext& ctx, const std::vector<std::string>& args, std::
                     std::to_string(cell->StoredLevel());
         ctx.Print(line);
     }
-    auto loadouts = ctx.world().FindObjectsOfType<IdleCarConfigureController>();
+    auto loadouts = ctx.world().FindAll<IdleCarConfigureController>();
     const IdleCarConfigureController* loadout = loadouts.empty() ? nullptr : loadouts.front();
     auto level = [&](types t) { return std::to_string(loadout ? loadout->FittedLevel(t) : -1); };
     ctx.Print("loadout Cap " + level(types::CAP) + " DumbBell " + level(types::DUMBBELL) +

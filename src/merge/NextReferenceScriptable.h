@@ -7,7 +7,7 @@
 namespace bt {
 
 class NextReferenceScriptable : public Component {
-public:
+  public:
     Ref<GameObject> nextUpgrade;  // template of the next level of the same category
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Declared by the catalogue but read by no step of the game: a parcel's price record.
 
-#include "merge/ItemCategory.h"
+#include "foundation/ItemCategory.h"
 #include "platform/runtime/Component.h"
 
 namespace bt {
@@ -20,7 +20,7 @@ struct ItemTypes {
 };
 
 class Parcel : public Component {
-public:
+  public:
     ItemTypes parcelType;
 };
 

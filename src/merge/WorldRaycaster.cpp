@@ -6,7 +6,7 @@ namespace bt {
 namespace {
 [[maybe_unused]] const bool kRegistered =
     Reflect<WorldRaycaster>("WorldRaycaster")
-        .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
+        .Field("ignoreReversedGraphics", &WidgetHitTester::ignoreReversedGraphics)
         .Field("sortOrder", &WorldRaycaster::sortOrder)
         .Register();
 }  // namespace

@@ -1,11 +1,11 @@
 #pragma once
 // A UI ray tester whose canvas is tried in the order set here rather than the canvas's own.
 
-#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/WidgetHitTester.h"
 
 namespace bt {
 
-class WorldRaycaster : public GraphicRaycaster {
+class WorldRaycaster : public WidgetHitTester {
   public:
     int sortOrder = 0;
 

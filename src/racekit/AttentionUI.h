@@ -11,7 +11,7 @@ namespace bt {
 
 class AttentionUI : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     std::string ClickClip;  // sound name
     std::string NextSceneName = "MainMenuScene";
     Ref<GameObject> PCTextObject;      // the desktop prompt

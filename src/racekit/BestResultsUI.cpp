@@ -8,7 +8,7 @@
 
 #include "platform/racing/PlayerProfile.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
@@ -22,7 +22,7 @@ void Write(const Ref<Text>& label, std::string text) {
 void BestResultsUI::Open() {
     WindowWithShowHideAnimators::Open();
     Write(BestTotalScoreText, std::to_string(PlayerProfile::TotalScore()));
-    Write(BestScoreText, fmt::format("{}: {}", PlayerPrefs::GetString(kBestScoreCarKey, "-"),
+    Write(BestScoreText, fmt::format("{}: {}", SaveStore::GetString(kBestScoreCarKey, "-"),
                                      PlayerProfile::BestScore()));
     Write(BestRaceTimeText, RaceResultsPanel::FormatRaceTime(PlayerProfile::BestTime()));
     // Whole metres: the stored float, widened, would print its binary tail (959.2929077148438).

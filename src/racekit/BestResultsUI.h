@@ -15,7 +15,7 @@ class BestResultsUI : public WindowWithShowHideAnimators {
   public:
     static constexpr const char* kBestScoreCarKey = "RaceBestScoreCar";
 
-    // --- editor
+    // --- scene-file fields
     Ref<Text> BestTotalScoreText;
     Ref<Text> BestScoreText;
     Ref<Text> BestRaceTimeText;

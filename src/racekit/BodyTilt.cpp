@@ -41,7 +41,8 @@ void BodyTilt::Update() {
     Vehicle* car = Car.Get();
     if (!car) return;
     Angle = LeanFor(car->CurrentSpeed(), car->VelocityAngle());
-    if (Body) Body->transform().localRotation = glm::angleAxis(glm::radians(Angle), Vector3(0, 0, 1));
+    if (Body)
+        Body->transform().localRotation = glm::angleAxis(glm::radians(Angle), Vector3(0, 0, 1));
 }
 
 }  // namespace bt

@@ -10,7 +10,7 @@ namespace bt {
 class Vehicle;
 
 class BodyTilt : public Component {
-public:
+  public:
     Ref<GameObject> Body;
     float MaxAngle = 10;
     float AngleVelocityMultiplier = 0.2f;

@@ -24,8 +24,12 @@ namespace bt {
         .Method("UpdateActiveCamera", &CameraController::UpdateActiveCamera)
         .Register();
 
-Vehicle* CameraController::TargetCar() { return GameController::PlayerCar(); }
-GameController* CameraController::GetGameController() { return GameController::Instance.Get(); }
+Vehicle* CameraController::TargetCar() {
+    return GameController::PlayerCar();
+}
+GameController* CameraController::GetGameController() {
+    return GameController::Instance.Get();
+}
 
 CameraPreset* CameraController::ActivePreset() {
     if (activeIndex_ < 0 || activeIndex_ >= static_cast<int>(CamerasPreset.size())) return nullptr;
@@ -64,14 +68,16 @@ Vector3 CameraController::TargetPoint() {
     CameraPreset* preset = ActivePreset();
     Rigidbody* rb = car->RB();
     Vector3 velocity = rb ? rb->velocity() : Vector3{0, 0, 0};
-    m_TargetPoint = car->transform().position() + velocity * (preset ? preset->VelocityMultiplier : 0);
+    m_TargetPoint =
+        car->transform().position() + velocity * (preset ? preset->VelocityMultiplier : 0);
     CurrentFrame = Time::frameCount();
     return m_TargetPoint;
 }
 
 void CameraController::UpdateActiveCamera() {
     if (CamerasPreset.empty()) return;
-    if (CameraPreset* old = ActivePreset(); old && old->CameraHolder) old->CameraHolder->SetActive(false);
+    if (CameraPreset* old = ActivePreset(); old && old->CameraHolder)
+        old->CameraHolder->SetActive(false);
     activeIndex_ = Wrap(ActivePresetIndex);
     CameraPreset& preset = CamerasPreset[static_cast<size_t>(activeIndex_)];
     if (preset.CameraHolder) preset.CameraHolder->SetActive(true);
@@ -80,7 +86,8 @@ void CameraController::UpdateActiveCamera() {
         Vector3 from = transform().position();
         Vector3 to = TargetPoint();
         Vector3 d = to - from;
-        if (glm::dot(d, d) >= SqrMinDistance) preset.CameraHolder->transform().SetRotation(RaceMath::LookRotation(d));
+        if (glm::dot(d, d) >= SqrMinDistance)
+            preset.CameraHolder->transform().SetRotation(RaceMath::LookRotation(d));
     }
 }
 
@@ -101,7 +108,7 @@ void CameraController::Start() {
     }(Ref<CameraController>(this)));
 }
 
-void CameraController::LateUpdate() {
+void CameraController::AfterUpdate() {
     CameraPreset* preset = ActivePreset();
     if (!preset) return;
     float dt = Time::deltaTime();
@@ -123,7 +130,8 @@ void CameraController::LateUpdate() {
     transform().SetPosition(position + (target - position) * (dt * preset->SetPositionSpeed));
     // The view's camera keeps out of the other cars from where the rig now stands.
     if (preset->CameraHolder) {
-        if (CameraPullIn* pull = preset->CameraHolder->GetComponentInChildren<CameraPullIn>()) pull->Apply();
+        if (CameraPullIn* pull = preset->CameraHolder->GetComponentInChildren<CameraPullIn>())
+            pull->Apply();
     }
     if (Input::GetKeyDown(KeyCode::C) || Input::GetJoystickButtonDown(2)) SetNextCamera();
 }

@@ -17,8 +17,8 @@ class GameController;
 class Vehicle;
 
 class CameraController : public Component {
-public:
-    // --- editor fields
+  public:
+    // --- scene-file fields
     std::vector<CameraPreset> CamerasPreset;
     int ActivePresetIndex = 0;
 
@@ -38,9 +38,9 @@ public:
     // --- lifecycle
     void Awake() override;
     void Start() override;
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
-private:
+  private:
     void AwakeSingleton();
     Vector3 m_TargetPoint{0, 0, 0};
     int activeIndex_ = -1;  // the preset whose holder is active

@@ -11,12 +11,12 @@ class GameObject;
 struct CameraPreset {
     using IsReflected = void;
 
-    Ref<GameObject> CameraHolder;     // active only while this view is
-    float SetPositionSpeed = 1;       // follow rate, per second
-    float VelocityMultiplier = 0;     // seconds of the car's velocity ahead of it
+    Ref<GameObject> CameraHolder;  // active only while this view is
+    float SetPositionSpeed = 1;    // follow rate, per second
+    float VelocityMultiplier = 0;  // seconds of the car's velocity ahead of it
     bool EnableRotation = false;
     float MinDistanceForRotation = 0.1f;
-    float SetRotationSpeed = 1;       // per second
+    float SetRotationSpeed = 1;  // per second
 
     template <class V>
     static void Reflect(V& v) {

@@ -23,7 +23,16 @@ namespace {
 // Places in order of preference, as shares of the view's own distance behind and height above
 // the car: nearer first, then nearer and higher, then high above.
 constexpr std::array<std::pair<float, float>, 10> kPlaces = {{
-    {1, 1}, {0.8f, 1}, {0.6f, 1}, {0.8f, 1.5f}, {0.6f, 1.5f}, {0.4f, 1}, {0.4f, 1.5f}, {0.4f, 0.6f}, {1, 2.5f}, {0.6f, 2.2f},
+    {1, 1},
+    {0.8f, 1},
+    {0.6f, 1},
+    {0.8f, 1.5f},
+    {0.6f, 1.5f},
+    {0.4f, 1},
+    {0.4f, 1.5f},
+    {0.4f, 0.6f},
+    {1, 2.5f},
+    {0.6f, 2.2f},
 }};
 
 // Half sizes of the primitive meshes around their centre.
@@ -34,7 +43,8 @@ Vector3 HalfSize(const std::string& mesh) {
     return {0.5f, 0.5f, 0.5f};
 }
 
-void CollectDrawnCorners(const Transform& car, const GameObject& o, Vector3& lo, Vector3& hi, bool& any) {
+void CollectDrawnCorners(const Transform& car, const GameObject& o, Vector3& lo, Vector3& hi,
+                         bool& any) {
     if (!o.activeInHierarchy()) return;
     if (const auto* r = o.GetComponent<MeshRenderer>(); r && r->enabled()) {
         Vector3 h = HalfSize(r->mesh);
@@ -46,7 +56,8 @@ void CollectDrawnCorners(const Transform& car, const GameObject& o, Vector3& lo,
             any = true;
         }
     }
-    for (const Transform* child : o.transform().children()) CollectDrawnCorners(car, child->gameObject(), lo, hi, any);
+    for (const Transform* child : o.transform().children())
+        CollectDrawnCorners(car, child->gameObject(), lo, hi, any);
 }
 
 }  // namespace
@@ -127,7 +138,8 @@ void CameraPullIn::SetPlace(float place) {
     };
     const float tilt = glm::degrees(pitchTo(p) - pitchTo(basePosition_));
     transform().localPosition = p;
-    transform().localRotation = glm::angleAxis(glm::radians(tilt), Vector3{1, 0, 0}) * baseRotation_;
+    transform().localRotation =
+        glm::angleAxis(glm::radians(tilt), Vector3{1, 0, 0}) * baseRotation_;
 }
 
 bool CameraPullIn::ClearAt(float place, float* worst) {
@@ -135,11 +147,13 @@ bool CameraPullIn::ClearAt(float place, float* worst) {
     const Camera* camera = GetComponent<Camera>();
     float most = 0;
     if (camera && !others_.empty()) {
-        const Lens lens{std::tan(glm::radians(camera->fieldOfView) * 0.5f), Camera::aspect(), camera->nearClipPlane};
+        const Lens lens{std::tan(glm::radians(camera->fieldOfView) * 0.5f), Camera::aspect(),
+                        camera->nearClipPlane};
         const glm::mat4 view = glm::mat4_cast(glm::inverse(transform().rotation())) *
                                glm::translate(glm::mat4(1), -transform().position());
         for (const OtherCar& car : others_) {
-            most = std::max(most, BoxShare(view * car.transform->LocalToWorld(), lens, car.lo, car.hi));
+            most = std::max(most,
+                            BoxShare(view * car.transform->LocalToWorld(), lens, car.lo, car.hi));
         }
     }
     if (worst) *worst = most;
@@ -171,21 +185,24 @@ void CameraPullIn::Apply() {
     if (best < place_) {
         // Ease out, but only as far as the way stays clear.
         float eased = std::max(best, place_ - Time::deltaTime() * ReleaseRate);
-        if (ClearAt(eased)) next = eased;
-        else if (ClearAt(place_)) next = place_;
+        if (ClearAt(eased))
+            next = eased;
+        else if (ClearAt(place_))
+            next = place_;
     }
     place_ = next;
     SetPlace(place_);
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<CameraPullIn>("CameraPullIn")
-                                              .Field("MaxScreenShare", &CameraPullIn::MaxScreenShare)
-                                              .Field("ReleaseRate", &CameraPullIn::ReleaseRate)
-                                              .Field("FocusHeight", &CameraPullIn::FocusHeight)
-                                              .Field("FocusAhead", &CameraPullIn::FocusAhead)
-                                              .Property("Place", &CameraPullIn::Place)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<CameraPullIn>("CameraPullIn")
+        .Field("MaxScreenShare", &CameraPullIn::MaxScreenShare)
+        .Field("ReleaseRate", &CameraPullIn::ReleaseRate)
+        .Field("FocusHeight", &CameraPullIn::FocusHeight)
+        .Field("FocusAhead", &CameraPullIn::FocusAhead)
+        .Property("Place", &CameraPullIn::Place)
+        .Register();
 }  // namespace
 
 }  // namespace bt

@@ -19,13 +19,16 @@ class Transform;
 class Vehicle;
 
 class CameraPullIn : public Component {
-public:
+  public:
     CameraPullIn() = default;
     CameraPullIn(const CameraPullIn& other)
-        : Component(other), MaxScreenShare(other.MaxScreenShare), ReleaseRate(other.ReleaseRate),
-          FocusHeight(other.FocusHeight), FocusAhead(other.FocusAhead) {}
+        : Component(other),
+          MaxScreenShare(other.MaxScreenShare),
+          ReleaseRate(other.ReleaseRate),
+          FocusHeight(other.FocusHeight),
+          FocusAhead(other.FocusAhead) {}
 
-    // --- editor
+    // --- scene-file fields
     float MaxScreenShare = 0.08f;  // of the screen's area, per car
     float ReleaseRate = 1.5f;      // places per second when easing back out
     float FocusHeight = 0.8f;      // the view keeps its aim on a point this high above the road
@@ -37,7 +40,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void SetPlace(float place);
     [[nodiscard]] bool ClearAt(float place, float* worst = nullptr);
 

@@ -50,8 +50,8 @@ void CarSetColorUI::Rebuild() {
                 world().Instantiate(original->gameObject(), original->transform().parent());
             swatch = copy ? copy->GetComponent<ColorPresentUI>() : nullptr;
             if (!swatch) break;
-            const RectTransform* from = original->gameObject().rectTransform();
-            if (RectTransform* rect = copy->rectTransform(); rect && from) {
+            const WidgetRect* from = original->gameObject().rectTransform();
+            if (WidgetRect* rect = copy->rectTransform(); rect && from) {
                 const float step = OffsetBetweenPresets + from->sizeDelta.x;
                 rect->anchoredPosition =
                     from->anchoredPosition + Vector2(static_cast<float>(i) * step, 0);

@@ -16,7 +16,7 @@ namespace bt {
 
 class CarSetColorUI : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<ColorPresentUI> ColorPresentRef;  // the swatch template, hidden
     float OffsetBetweenPresets = 40;      // pixels between two swatches
     int MaxColors = 7;

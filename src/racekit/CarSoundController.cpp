@@ -41,16 +41,21 @@ void CarSoundController::Start() {
 }
 
 void CarSoundController::PlayBackfire() {
-    if (EngineSource) EngineSource->PlayOneShot(EngineBackFireClip);
+    if (EngineSource) EngineSource->PlayClipOnce(EngineBackFireClip);
 }
 
-float CarSoundController::SlipVolume(float slip) const { return slip / MaxSlipForSound * 0.5f; }
-float CarSoundController::SlipPitch(float slip) const { return std::clamp(slip / MaxSlipForSound, 0.75f, 1.0f); }
+float CarSoundController::SlipVolume(float slip) const {
+    return slip / MaxSlipForSound * 0.5f;
+}
+float CarSoundController::SlipPitch(float slip) const {
+    return std::clamp(slip / MaxSlipForSound, 0.75f, 1.0f);
+}
 
 void CarSoundController::Update() {
     Vehicle* car = car_.Get();
     if (!car) return;
-    if (EngineSource) EngineSource->pitch = car->EngineRPM() / car->GetCarConfig().MaxRPM + PitchOffset;
+    if (EngineSource)
+        EngineSource->pitch = car->EngineRPM() / car->GetCarConfig().MaxRPM + PitchOffset;
     float slip = car->CurrentMaxSlip();
     AudioSource* source = SlipSource.Get();
     if (!source) return;

@@ -15,7 +15,7 @@ class AudioSource;
 class Vehicle;
 
 class CarSoundController : public Component {
-public:
+  public:
     std::string EngineIdleClip;
     std::string EngineBackFireClip;
     float PitchOffset = 0.5f;
@@ -32,7 +32,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     Ref<Vehicle> car_;
     SignalConnection backfire_;
 };

@@ -1,7 +1,7 @@
 #include "racekit/CarStateUI.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 #include "platform/racing/Vehicle.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -32,7 +32,8 @@ std::string CarStateUI::FormatSpeed(float speedMs, float divideBy) {
 }
 
 float CarStateUI::NeedleAngle(float speedMs) const {
-    return MinArrowAngle + (speedMs * 3.6f / divideTheSpeedBy / maxSpeed) * (MaxArrowAngle - MinArrowAngle);
+    return MinArrowAngle +
+           (speedMs * 3.6f / divideTheSpeedBy / maxSpeed) * (MaxArrowAngle - MinArrowAngle);
 }
 
 void CarStateUI::Update() {
@@ -54,7 +55,8 @@ void CarStateUI::Update() {
         CurrentFrame = 0;
     }
     if (TahometerArrow) {
-        TahometerArrow->transform().SetRotation(glm::angleAxis(glm::radians(NeedleAngle(speed)), Vector3(0, 0, 1)));
+        TahometerArrow->transform().SetRotation(
+            glm::angleAxis(glm::radians(NeedleAngle(speed)), Vector3(0, 0, 1)));
     }
 }
 

@@ -10,7 +10,7 @@ namespace bt {
 class Text;
 
 class CarStateUI : public Component {
-public:
+  public:
     int UpdateFrameCount = 3;
     Ref<Text> SpeedText;
     Ref<Text> CurrentGearText;

@@ -13,7 +13,7 @@ class InputField;
 
 class ChangeNickName : public Singleton<ChangeNickName> {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> Holder;  // the prompt's panel
     Ref<Button> ApplyButton;
     Ref<Button> CancelButton;

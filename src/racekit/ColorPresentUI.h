@@ -13,7 +13,7 @@ class Image;
 
 class ColorPresentUI : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Image> MainColorImage;
     Ref<Image> SmoothnessImage;
     Ref<GameObject> SelectedObject;  // the frame of the selected swatch

@@ -18,7 +18,9 @@ namespace bt {
         .Method("SetHandBrake", &ControlUI::SetHandBrake)
         .Register();
 
-Vehicle* ControlUI::ControlledCar() { return GameController::PlayerCar(); }
+Vehicle* ControlUI::ControlledCar() {
+    return GameController::PlayerCar();
+}
 
 void ControlUI::Awake() {
     Ref<ControlUI> self(this);

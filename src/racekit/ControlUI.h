@@ -11,10 +11,12 @@ namespace bt {
 class Vehicle;
 
 class ControlUI : public OnScreenControl {
-public:
+  public:
     ControlUI() = default;
     ControlUI(const ControlUI& other)
-        : OnScreenControl(other), ShowControlType(other.ShowControlType), ShowOnlyOnMobile(other.ShowOnlyOnMobile) {}
+        : OnScreenControl(other),
+          ShowControlType(other.ShowControlType),
+          ShowOnlyOnMobile(other.ShowOnlyOnMobile) {}
 
     ControlType ShowControlType = ControlType::Arrows;
     bool ShowOnlyOnMobile = true;
@@ -25,7 +27,7 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     SignalConnection controlTypeChanged_;
 };
 

@@ -11,7 +11,7 @@ void DriftRatingPlayerUI::UpdateData(const std::string& playerName, int score) {
     if (Text* t = ScoreText.Get()) t->SetText(std::to_string(score));
 }
 
-RectTransform* DriftRatingPlayerUI::Rect() const {
+WidgetRect* DriftRatingPlayerUI::Rect() const {
     return gameObject().rectTransform();
 }
 

@@ -9,16 +9,16 @@
 namespace bt {
 
 class Text;
-struct RectTransform;
+struct WidgetRect;
 
 class DriftRatingPlayerUI : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Text> PlayerNameText;
     Ref<Text> ScoreText;
 
     void UpdateData(const std::string& playerName, int score);
-    [[nodiscard]] RectTransform* Rect() const;  // for the list's layout
+    [[nodiscard]] WidgetRect* Rect() const;  // for the list's layout
 };
 
 }  // namespace bt

@@ -32,7 +32,8 @@ namespace bt {
         .Field("RegimeForDebug", &GameController::RegimeForDebug)
         .Property("RaceIsStarted", [](const GameController& c) { return c.m_RaceIsStarted; })
         .Property("RaceIsEnded", [](const GameController& c) { return c.m_GameIsEnded; })
-        .Property("CarCount", [](const GameController& c) { return static_cast<int>(c.m_AllCars.size()); })
+        .Property("CarCount",
+                  [](const GameController& c) { return static_cast<int>(c.m_AllCars.size()); })
         .Method("CustomAwake", &GameController::CustomAwake)
         .Method("InitRaceEntity", &GameController::InitRaceEntity)
         .Register();
@@ -59,10 +60,18 @@ std::vector<Ref<Vehicle>>& GameController::AllCars() {
     return c ? c->m_AllCars : none;
 }
 
-bool GameController::RaceIsStarted() { return Instance && Instance->m_RaceIsStarted; }
-bool GameController::RaceIsEnded() { return Instance && Instance->m_GameIsEnded; }
-bool GameController::InGameScene() { return static_cast<bool>(Instance); }
-bool GameController::InPause() { return std::abs(Time::timeScale()) < 1e-5f; }
+bool GameController::RaceIsStarted() {
+    return Instance && Instance->m_RaceIsStarted;
+}
+bool GameController::RaceIsEnded() {
+    return Instance && Instance->m_GameIsEnded;
+}
+bool GameController::InGameScene() {
+    return static_cast<bool>(Instance);
+}
+bool GameController::InPause() {
+    return std::abs(Time::timeScale()) < 1e-5f;
+}
 
 std::vector<Vehicle*> GameController::RaceCars() const {
     std::vector<Vehicle*> out;
@@ -70,19 +79,23 @@ std::vector<Vehicle*> GameController::RaceCars() const {
     return out;
 }
 
-int GameController::RaceLapsCount() const { return PositioningSystem::LapsCount(); }
+int GameController::RaceLapsCount() const {
+    return PositioningSystem::LapsCount();
+}
 
 bool GameController::IsPlayerOnlyPart(std::string_view typeName) {
     static constexpr std::string_view kPlayerOnly[] = {"BoostSystem", "AdjustCarConfiguration",
                                                        "CustomAirControls"};
-    return std::find(std::begin(kPlayerOnly), std::end(kPlayerOnly), typeName) != std::end(kPlayerOnly);
+    return std::find(std::begin(kPlayerOnly), std::end(kPlayerOnly), typeName) !=
+           std::end(kPlayerOnly);
 }
 
 bool GameController::LoadingParamsFitThisRace() const {
     const std::string& track = WorldLoading::Track().SceneName;
     if (track.empty() || !world().IsSceneLoaded(track)) return false;
     auto regime = WorldLoading::RegimeSettingsInForce();
-    return !regime || regime->RegimeSceneName().empty() || world().IsSceneLoaded(regime->RegimeSceneName());
+    return !regime || regime->RegimeSceneName().empty() ||
+           world().IsSceneLoaded(regime->RegimeSceneName());
 }
 
 // --- set-up ----------------------------------------------------------------------------------
@@ -164,10 +177,12 @@ void GameController::CustomAwake() {
     // 3. The cars already in the scene.
     m_AllCars.clear();
     m_PlayerCar.Reset();
-    for (Vehicle* car : world().FindObjectsOfType<Vehicle>(true)) {
+    for (Vehicle* car : world().FindAll<Vehicle>(true)) {
         if (car->GetComponent<UserControl>()) {
-            if (!m_PlayerCar) m_PlayerCar.Reset(car);
-            else Log::Error("more than one car carries a player-input component (UserControl)");
+            if (!m_PlayerCar)
+                m_PlayerCar.Reset(car);
+            else
+                Log::Error("more than one car carries a player-input component (UserControl)");
         }
         m_AllCars.emplace_back(car);
         car->gameObject().SetActive(true);
@@ -179,18 +194,19 @@ void GameController::CustomAwake() {
     }
     for (auto& car : m_AllCars) {
         if (!car) continue;
-        for (AudioListener* l : car->gameObject().GetComponents<AudioListener>()) world().Destroy(l);
+        for (AudioListener* l : car->gameObject().GetComponents<AudioListener>())
+            world().Destroy(l);
     }
 
     if (withParams) {
-        // 6.1 The scene's placeholder cars go.
+        // The scene's placeholder cars go.
         for (auto& car : m_AllCars) {
             if (car) world().Destroy(&car->gameObject());
         }
         m_AllCars.clear();
         m_PlayerCar.Reset();
 
-        // 6.2 The player's car.
+        // The player's car.
         if (auto preset = WorldLoading::PlayerCar()) {
             Vehicle* car = SpawnCar(preset->CarTemplate, [this](GameObject& o) {
                 if (!o.GetComponent<UserControl>()) o.AddComponent<UserControl>();
@@ -204,7 +220,7 @@ void GameController::CustomAwake() {
             }
         }
 
-        // 6.3 The AI cars, each of a random preset of the regime.
+        // The AI cars, each of a random preset of the regime.
         for (int i = 0; i < WorldLoading::AIsCount(); ++i) {
             auto available = WorldLoading::AvailableCars();
             auto preset = ArrayExtensions::RandomChoice(available);
@@ -223,17 +239,17 @@ void GameController::CustomAwake() {
             m_AllCars.emplace_back(car);
         }
 
-        // 6.4 Shuffle: the player's grid slot is random.
+        // Shuffle: the player's grid slot is random.
         int count = static_cast<int>(m_AllCars.size());
         for (int i = 0; i < count; ++i) {
             int j = Random::Range(0, count);
             std::swap(m_AllCars[static_cast<size_t>(i)], m_AllCars[static_cast<size_t>(j)]);
         }
 
-        // 6.5 Only the player's car listens.
+        // Only the player's car listens.
         if (m_PlayerCar) m_PlayerCar->gameObject().AddComponent<AudioListener>();
 
-        // 6.6 / 6.7 The grid.
+        // The grid: each car takes the next start place, facing the track.
         if (CarPositions.size() < m_AllCars.size()) {
             Log::Error("CarPositions less loaded cars count: CarPositions: " +
                        std::to_string(CarPositions.size()) +
@@ -255,13 +271,16 @@ void GameController::CustomAwake() {
             if (first->GetComponent<AiControl>()) input->SetEnabled(false);
             m_PlayerCar.Reset(first);
         }
-        if (m_PlayerCar) m_PlayerCar->gameObject().AddComponent<AudioListener>();
-        else Log::Error("[Debug Scene] PlayerCar not found ");
+        if (m_PlayerCar)
+            m_PlayerCar->gameObject().AddComponent<AudioListener>();
+        else
+            Log::Error("[Debug Scene] PlayerCar not found ");
     }
 
     // Every car measures its progress.
     for (auto& car : m_AllCars) {
-        if (car && !car->GetComponent<PositioningCar>()) car->gameObject().AddComponent<PositioningCar>();
+        if (car && !car->GetComponent<PositioningCar>())
+            car->gameObject().AddComponent<PositioningCar>();
     }
     InitRaceEntity();
 }
@@ -292,7 +311,6 @@ Routine GameController::StartCountdown() {
     co_await WaitSeconds(self->DellayCountdownShowHide);
     if (self && self->countdown_) self->countdown_->SetActive(false);
 }
-
 
 void GameController::Update() {
     if (RaceEntity && Instance.Get() == this) RaceEntity->Update(Time::deltaTime());

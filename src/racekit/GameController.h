@@ -15,8 +15,8 @@
 
 #include "platform/racing/RaceEntity.h"
 #include "platform/racing/RaceHost.h"
-#include "platform/signal/Signal.h"
 #include "platform/runtime/Ref.h"
+#include "platform/signal/Signal.h"
 
 namespace bt {
 
@@ -25,17 +25,17 @@ class RegimeSettings;
 class Vehicle;
 
 class GameController : public RaceHost {
-public:
+  public:
     GameController() = default;
     GameController(const GameController& other);
 
-    // --- editor fields
-    Ref<GameObject> CountdownObject;           // template of the countdown display
-    float CountdownTime = 3;                   // seconds from showing it to the start
-    float DellayCountdownShowHide = 1;         // seconds it stays after the start
-    std::vector<Ref<GameObject>> CarPositions; // the start grid
+    // --- scene-file fields
+    Ref<GameObject> CountdownObject;            // template of the countdown display
+    float CountdownTime = 3;                    // seconds from showing it to the start
+    float DellayCountdownShowHide = 1;          // seconds it stays after the start
+    std::vector<Ref<GameObject>> CarPositions;  // the start grid
     Ref<PositioningSystem> m_PositioningSystem;
-    std::string RegimeForDebug;                // regime name used without loading parameters
+    std::string RegimeForDebug;  // regime name used without loading parameters
 
     // --- the running race
     static inline Ref<GameController> Instance;
@@ -60,7 +60,9 @@ public:
     [[nodiscard]] static bool IsPlayerOnlyPart(std::string_view typeName);
 
     // --- set-up
-    [[nodiscard]] PositioningSystem* GetPositioningSystem() const { return m_PositioningSystem.Get(); }
+    [[nodiscard]] PositioningSystem* GetPositioningSystem() const {
+        return m_PositioningSystem.Get();
+    }
     void CustomAwake();
     void InitRaceEntity();
     Routine StartCountdown();
@@ -81,7 +83,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-private:
+  private:
     [[nodiscard]] bool LoadingParamsFitThisRace() const;
     // A copy of the car template, set up by `prepare` before any of its components wakes.
     [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName,

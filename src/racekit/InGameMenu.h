@@ -14,7 +14,7 @@ class Window;
 
 class InGameMenu : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> BlockerImage;  // full-screen blocker while paused
     Ref<Button> SetNextCameraButton;
     Ref<Button> RestartCarButton;

@@ -25,7 +25,8 @@ void MainMenuUI::Awake() {
     BindOpen(*this, StartGameButton, SelectTrackWindow);
     BindOpen(*this, SettingsButton, SettingsWindow);
     BindOpen(*this, ResultsButton, ResultsWindow);
-    if (Button* quit = QuitButton.Get()) KeepConnection(quit->AddListener([] { Application::Quit(); }));
+    if (Button* quit = QuitButton.Get())
+        KeepConnection(quit->AddListener([] { Application::Quit(); }));
     if (Button* merge = MergeSceneButton.Get()) {
         std::string scene = MergeSceneName;
         KeepConnection(merge->AddListener([scene] { LoadingScreen::LoadScene(scene); }));

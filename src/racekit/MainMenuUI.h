@@ -13,7 +13,7 @@ class Button;
 
 class MainMenuUI : public WindowWithShowHideAnimators {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Button> StartGameButton;
     Ref<Button> SettingsButton;
     Ref<Button> ResultsButton;

@@ -27,8 +27,12 @@ int& Laps() {
 }
 }  // namespace
 
-int PositioningSystem::LapsCount() { return Laps(); }
-void PositioningSystem::SetLapsCount(int value) { Laps() = value; }
+int PositioningSystem::LapsCount() {
+    return Laps();
+}
+void PositioningSystem::SetLapsCount(int value) {
+    Laps() = value;
+}
 
 WaypointCircuit* PositioningSystem::PositioningAndAiPath() {
     PositioningSystem* s = Instance.Get();
@@ -42,7 +46,9 @@ void PositioningSystem::Awake() {
     WaypointCircuit::SetPositioning(m_PositioningAndAiPath.Get());
 }
 
-void PositioningSystem::Start() { isStarted = false; }
+void PositioningSystem::Start() {
+    isStarted = false;
+}
 
 void PositioningSystem::CustomStart() {
     OrderedCars = {};
@@ -59,11 +65,12 @@ void PositioningSystem::Update() {
 
 void PositioningSystem::SortCars() {
     // Strictly greater goes first; equal progress has no defined order (the sort is unstable).
-    std::sort(OrderedCars.begin(), OrderedCars.end(), [](const Ref<PositioningCar>& a, const Ref<PositioningCar>& b) {
-        float pa = a ? a->ProgressDistance() : -1e30f;
-        float pb = b ? b->ProgressDistance() : -1e30f;
-        return pa > pb;
-    });
+    std::sort(OrderedCars.begin(), OrderedCars.end(),
+              [](const Ref<PositioningCar>& a, const Ref<PositioningCar>& b) {
+                  float pa = a ? a->ProgressDistance() : -1e30f;
+                  float pb = b ? b->ProgressDistance() : -1e30f;
+                  return pa > pb;
+              });
 }
 
 int PositioningSystem::GetCarPos(const PositioningCar* tracker) {

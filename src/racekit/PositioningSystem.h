@@ -15,8 +15,8 @@ class Vehicle;
 class WaypointCircuit;
 
 class PositioningSystem : public Component {
-public:
-    // --- editor fields
+  public:
+    // --- scene-file fields
     Ref<WaypointCircuit> m_PositioningAndAiPath;
     Ref<WaypointCircuit> m_PathForVisual;
 

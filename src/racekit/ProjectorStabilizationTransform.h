@@ -9,7 +9,7 @@ namespace bt {
 class Vehicle;
 
 class ProjectorStabilizationTransform : public Component {
-public:
+  public:
     Ref<Vehicle> Car;  // found among the parents on the first frame
 
     void Start() override;

@@ -1,9 +1,9 @@
 // The console's `race` commands: the race state, the autopilot, a quick race, and waiting for
 // the end with the results.
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/console/ConsoleRegistry.h"
 #include "platform/racing/LoadingScreen.h"
@@ -22,7 +22,9 @@ namespace bt {
 
 namespace {
 
-const char* Bool(bool b) { return b ? "true" : "false"; }
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
 
 bool ParseCount(const std::string& word, int& out) {
     auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
@@ -132,7 +134,8 @@ bool WaitEnd(ConsoleContext& ctx, const std::vector<std::string>& args, std::str
         ctx.RunFrames(1);
     }
     if (GameController::RaceIsEnded()) return true;
-    error = fmt::format("race wait-end: the race did not end within {} s", InvariantText::Double(limit));
+    error = fmt::format("race wait-end: the race did not end within {} s",
+                        InvariantText::Double(limit));
     return false;
 }
 
@@ -149,7 +152,8 @@ void PrintResults(ConsoleContext& ctx) {
 }
 
 [[maybe_unused]] const bool kRaceCommandRegistered = ConsoleRegistry::AddCommand(
-    "race", "race | race autopilot on|off | race quick [AI_COUNT] | race wait-end [SECONDS] | race results",
+    "race",
+    "race | race autopilot on|off | race quick [AI_COUNT] | race wait-end [SECONDS] | race results",
     [](ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
         if (args.empty()) {
             PrintState(ctx);
@@ -176,7 +180,9 @@ void PrintResults(ConsoleContext& ctx) {
             PrintResults(ctx);
             return true;
         }
-        error = "race: unknown subcommand '" + verb + "' (race, race autopilot on|off, race quick [AI_COUNT], race wait-end [SECONDS], race results)";
+        error = "race: unknown subcommand '" + verb +
+                "' (race, race autopilot on|off, race quick [AI_COUNT], race wait-end [SECONDS], "
+                "race results)";
         return false;
     });
 

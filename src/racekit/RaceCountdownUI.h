@@ -14,7 +14,7 @@ class AudioSource;
 class Text;
 
 class RaceCountdownUI : public Component {
-public:
+  public:
     RaceCountdownUI() = default;
     RaceCountdownUI(const RaceCountdownUI& other)
         : Component(other),
@@ -24,7 +24,7 @@ public:
           GoClip(other.GoClip),
           GoCaption(other.GoCaption) {}
 
-    // --- editor
+    // --- scene-file fields
     Ref<Text> CountdownText;
     Ref<AudioSource> BeepSource;
     std::string BeepClip = "countdown_beep";
@@ -37,7 +37,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     [[nodiscard]] int StepNow() const;
     void Show(int step);
 

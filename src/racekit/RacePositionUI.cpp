@@ -24,7 +24,8 @@ void RacePositionUI::Update() {
     const PositioningCar* tracker = player->GetComponent<PositioningCar>();
     const int lap = std::min((tracker ? tracker->LapsDone(laps) : 0) + 1, laps);
     // The texts change a few times a race: write them only then.
-    if (place == shownPlace_ && cars == shownCars_ && lap == shownLap_ && laps == shownLaps_) return;
+    if (place == shownPlace_ && cars == shownCars_ && lap == shownLap_ && laps == shownLaps_)
+        return;
     shownPlace_ = place;
     shownCars_ = cars;
     shownLap_ = lap;

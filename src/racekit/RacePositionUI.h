@@ -10,18 +10,18 @@ namespace bt {
 class Text;
 
 class RacePositionUI : public Component {
-public:
+  public:
     RacePositionUI() = default;
     RacePositionUI(const RacePositionUI& other)
         : Component(other), PositionText(other.PositionText), LapText(other.LapText) {}
 
-    // --- editor
+    // --- scene-file fields
     Ref<Text> PositionText;
     Ref<Text> LapText;
 
     void Update() override;
 
-private:
+  private:
     int shownPlace_ = -2, shownCars_ = -1, shownLap_ = -1, shownLaps_ = -1;
 };
 

@@ -13,7 +13,7 @@ void RaceRatingPlayerUI::UpdateData(const std::string& playerName, int position,
     if (Text* t = TimeText.Get()) t->SetText(time);
 }
 
-RectTransform* RaceRatingPlayerUI::Rect() const {
+WidgetRect* RaceRatingPlayerUI::Rect() const {
     return gameObject().rectTransform();
 }
 

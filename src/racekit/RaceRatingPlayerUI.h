@@ -9,17 +9,17 @@
 namespace bt {
 
 class Text;
-struct RectTransform;
+struct WidgetRect;
 
 class RaceRatingPlayerUI : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Text> PlayerNameText;
     Ref<Text> PositionText;
     Ref<Text> TimeText;  // optional
 
     void UpdateData(const std::string& playerName, int position, const std::string& time);
-    [[nodiscard]] RectTransform* Rect() const;  // for the list's layout
+    [[nodiscard]] WidgetRect* Rect() const;  // for the list's layout
 };
 
 }  // namespace bt

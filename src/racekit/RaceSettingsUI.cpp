@@ -16,7 +16,8 @@ void Paint(const std::vector<Ref<Button>>& row, int chosen, Color on, Color off)
     for (size_t i = 0; i < row.size(); ++i) {
         Button* b = row[i].Get();
         if (!b) continue;
-        if (Image* image = b->GetComponent<Image>()) image->color = static_cast<int>(i) == chosen ? on : off;
+        if (Image* image = b->GetComponent<Image>())
+            image->color = static_cast<int>(i) == chosen ? on : off;
     }
 }
 }  // namespace
@@ -30,7 +31,9 @@ void RaceSettingsUI::Awake() {
     GameOptions::ApplyQuality();
 }
 
-void RaceSettingsUI::OnEnable() { Refresh(); }
+void RaceSettingsUI::OnEnable() {
+    Refresh();
+}
 
 void RaceSettingsUI::OnClickControlType(int type) {
     if (type < 0 || type > kAccelerometr) {
@@ -52,8 +55,10 @@ void RaceSettingsUI::OnClickShadowQuality(int quality) {
 }
 
 void RaceSettingsUI::Refresh() {
-    Paint(ControlTypeButtons, static_cast<int>(GameOptions::CurrentControlType()), ChosenColor, NormalColor);
-    Paint(ShadowQualityButtons, static_cast<int>(GameOptions::CurrentShadowQuality()), ChosenColor, NormalColor);
+    Paint(ControlTypeButtons, static_cast<int>(GameOptions::CurrentControlType()), ChosenColor,
+          NormalColor);
+    Paint(ShadowQualityButtons, static_cast<int>(GameOptions::CurrentShadowQuality()), ChosenColor,
+          NormalColor);
 }
 
 namespace {

@@ -15,11 +15,11 @@ namespace bt {
 class Button;
 
 class RaceSettingsUI : public Component {
-public:
+  public:
     RaceSettingsUI() = default;
     RaceSettingsUI(const RaceSettingsUI& other) = default;
 
-    // --- editor: one button per choice, in the order of the kit's enumerations
+    // --- scene-file fields: one button per choice, in the order of the kit's enumerations
     std::vector<Ref<Button>> ControlTypeButtons;    // Arrows, SteerWheel, Accelerometr
     std::vector<Ref<Button>> ShadowQualityButtons;  // Off, Low, High
     Color ChosenColor{0.16f, 0.62f, 0.3f, 1};
@@ -32,7 +32,7 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     void Refresh();
 };
 

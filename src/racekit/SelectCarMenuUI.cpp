@@ -27,13 +27,13 @@ namespace {
 constexpr float kArrived = 0.05f;  // pixels: close enough to snap
 
 Vector2 PositionOf(GameObject* o) {
-    const RectTransform* r = o ? o->rectTransform() : nullptr;
+    const WidgetRect* r = o ? o->rectTransform() : nullptr;
     return r ? r->anchoredPosition : Vector2(0, 0);
 }
 
 // One step toward the target; true once there (and snapped).
 bool Approach(GameObject* o, Vector2 target, float fraction, bool horizontalOnly) {
-    RectTransform* r = o ? o->rectTransform() : nullptr;
+    WidgetRect* r = o ? o->rectTransform() : nullptr;
     if (!r) return true;
     r->anchoredPosition += (target - r->anchoredPosition) * fraction;
     const float gap = horizontalOnly ? std::abs(target.x - r->anchoredPosition.x)

@@ -23,7 +23,7 @@ class Text;
 
 class SelectCarMenuUI : public WindowWithShopLogic {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Button> SetNextCarButton;
     Ref<Button> SetPrevCarButton;
     Ref<Text> CarCaptionText;

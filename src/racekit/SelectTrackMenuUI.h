@@ -15,7 +15,7 @@ class Text;
 
 class SelectTrackMenuUI : public WindowWithShopLogic {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Button> SetNextTrackButton;
     Ref<Button> SetPrevTrackButton;
     Ref<Text> TrackCaptionText;

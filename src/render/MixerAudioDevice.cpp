@@ -43,7 +43,9 @@ void MixerAudioDevice::SetVolumes(float music, float effects) {
     mixer_->SetVolumes(music, effects);
 }
 
-int MixerAudioDevice::VoiceCount() const { return mixer_->VoiceCount(); }
+int MixerAudioDevice::VoiceCount() const {
+    return mixer_->VoiceCount();
+}
 
 void MixerAudioDevice::MixHook(void* self, Uint8* stream, int bytes) {
     auto* device = static_cast<MixerAudioDevice*>(self);
@@ -56,9 +58,9 @@ void MixerAudioDevice::Play(int sourceId, std::shared_ptr<const AudioClip> clip,
     if (open_) mixer_->Play(sourceId, std::move(clip), voice);
 }
 
-void MixerAudioDevice::PlayOneShot(int sourceId, std::shared_ptr<const AudioClip> clip,
-                                   const AudioVoice& voice) {
-    if (open_) mixer_->PlayOneShot(sourceId, std::move(clip), voice);
+void MixerAudioDevice::PlayClipOnce(int sourceId, std::shared_ptr<const AudioClip> clip,
+                                    const AudioVoice& voice) {
+    if (open_) mixer_->PlayClipOnce(sourceId, std::move(clip), voice);
 }
 
 void MixerAudioDevice::Stop(int sourceId) {

@@ -47,15 +47,20 @@ bool ReadIndices(const tinygltf::Model& gltf, int index, std::vector<unsigned>& 
     for (size_t i = 0; i < a.count; ++i) {
         const unsigned char* p = &buffer.data[start + stride * i];
         switch (a.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = p[0]; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                out[i] = p[0];
+                break;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 uint16_t v;
                 std::memcpy(&v, p, 2);
                 out[i] = v;
                 break;
             }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], p, 4); break;
-            default: return false;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                std::memcpy(&out[i], p, 4);
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -99,10 +104,9 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
             if (n.translation.size() == 3)
                 node.translation = {n.translation[0], n.translation[1], n.translation[2]};
             if (n.rotation.size() == 4)
-                node.rotation = glm::quat(static_cast<float>(n.rotation[3]),
-                                          static_cast<float>(n.rotation[0]),
-                                          static_cast<float>(n.rotation[1]),
-                                          static_cast<float>(n.rotation[2]));
+                node.rotation =
+                    glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                              static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]));
             if (n.scale.size() == 3) node.scale = {n.scale[0], n.scale[1], n.scale[2]};
             node.rest = glm::translate(glm::mat4(1), node.translation) *
                         glm::mat4_cast(node.rotation) * glm::scale(glm::mat4(1), node.scale);

@@ -37,7 +37,8 @@ std::vector<unsigned char> ParticleSprites::Pixels(std::string_view name, int si
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             // -1..1 across the sprite, y up.
-            float u = (x + 0.5f) / size * 2 - 1, v = (y + 0.5f) / size * 2 - 1;  // first row: bottom
+            float u = (x + 0.5f) / size * 2 - 1,
+                  v = (y + 0.5f) / size * 2 - 1;  // first row: bottom
             float r = std::hypot(u, v);
             float grey = 1, alpha = 0;
             if (name == "coin") {

@@ -1,7 +1,7 @@
 #pragma once
 // The primitive shapes of the scene model ("Cube", "Sphere", "Cylinder", "Capsule", "Plane",
 // "Quad") and the character's body figure ("Body"), each one vertex array on the GPU, sized as
-// the editor's primitives are. Every mesh shares one vertex layout and one per-instance layout,
+// the scene files expect. Every mesh shares one vertex layout and one per-instance layout,
 // so any run of renderers with the same mesh is one instanced draw.
 
 #include <epoxy/gl.h>

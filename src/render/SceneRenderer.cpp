@@ -10,12 +10,12 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/visual/BlendShapeMesh.h"
 #include "platform/visual/FaceCamera.h"
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ParticleSystem.h"
-#include "platform/visual/SkinnedMeshRenderer.h"
-#include "platform/ui/RectLayout.h"
 #include "render/Palette.h"
 #include "render/QuadBatch.h"
 #include "render/TextureCache.h"
@@ -100,8 +100,8 @@ SceneRenderer::SceneRenderer(QuadBatch& batch, TextureCache& textures, UiRendere
 void SceneRenderer::Gather(World& world) {
     items_.clear();
     shadows_.clear();
-    auto item = [&](const std::string& mesh, GLuint texture, const Material& m, const glm::mat4& model,
-                    float shape) {
+    auto item = [&](const std::string& mesh, GLuint texture, const Material& m,
+                    const glm::mat4& model, float shape) {
         Item it;
         it.mesh = mesh;
         it.texture = texture;
@@ -139,23 +139,23 @@ void SceneRenderer::Gather(World& world) {
             }
         }
         GLuint texture = m.texture.empty() ? textures_.white() : textures_.Get(m.texture);
-        item(MeshRenderer::IsPrimitiveMesh(mesh) ? mesh : std::string(fallback), texture, m,
-             world, shape);
+        item(MeshRenderer::IsPrimitiveMesh(mesh) ? mesh : std::string(fallback), texture, m, world,
+             shape);
     };
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>()) {
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
         if (r->isVisible()) add(*r, r->mesh, "Cube", 0);
     }
-    for (SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>()) {
+    for (BlendShapeMesh* r : world.FindAll<BlendShapeMesh>()) {
         if (!r->isVisible()) continue;
         // Weight 0 is the full shape; the authored start pose is 100.
         float shape =
-            1 - std::clamp(r->GetBlendShapeWeight(0) / SkinnedMeshRenderer::kMaxWeight, 0.0f, 1.0f);
+            1 - std::clamp(r->GetBlendShapeWeight(0) / BlendShapeMesh::kMaxWeight, 0.0f, 1.0f);
         add(*r, r->mesh, "Body", shape);
     }
 }
 
-void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model,
-                             const Material& m, const glm::mat4& world, float shape) {
+void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model, const Material& m,
+                             const glm::mat4& world, float shape) {
     // Each node's place: its rest pose, turned by a child object of the same name if any.
     const GameObject& owner = r.gameObject();
     nodes_.resize(model.nodes.size());
@@ -258,7 +258,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // the editor's primitives are seen from inside too (planes)
+    glDisable(GL_CULL_FACE);  // primitives are seen from inside too (planes)
     program_.Use();
     program_.Set("uViewProjection", viewProjection);
     program_.Set("uTexture", 0);
@@ -296,7 +296,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
 void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewProjection,
                                           Vector3 eye) {
     batch_.Begin(viewProjection, textures_.white());
-    for (LineRenderer* line : world.FindObjectsOfType<LineRenderer>()) {
+    for (LineRenderer* line : world.FindAll<LineRenderer>()) {
         if (!line->isVisible() || line->positionCount() < 2) continue;
         std::vector<Vector3> points = line->WorldPositions();
         if (line->loop) points.push_back(points.front());
@@ -328,7 +328,7 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
     // Particles: the emitter state holds only its rate and count, so the visible particles are
     // a steady stream laid out from them, moving with the emitter's clock: tinted sprites that
     // shrink and fade, falling under the emitter's gravity.
-    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : world.FindAll<ParticleSystem>()) {
         int alive = ps->particleCount();
         if (alive <= 0) continue;
         float rate = std::max(ps->lastEmissionRate(), ps->emissionRate.Mean());

@@ -39,7 +39,8 @@ void UploadCoverage(int x, int y, int width, int height, const unsigned char* co
     for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) pairs[i * 2 + 1] = coverage[i];
     coverage = pairs.data();
 #endif
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, kAtlasFormat, GL_UNSIGNED_BYTE, coverage);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, kAtlasFormat, GL_UNSIGNED_BYTE,
+                    coverage);
 }
 
 }  // namespace
@@ -134,7 +135,8 @@ const TextCache::Font* TextCache::FontOf(int pixelSize, bool bold) {
 
 int TextCache::Kerning(const Font& font, char32_t a, char32_t b) {
     return static_cast<int>(std::lround(
-        stbtt_GetCodepointKernAdvance(font.face, static_cast<int>(a), static_cast<int>(b)) * font.scale));
+        stbtt_GetCodepointKernAdvance(font.face, static_cast<int>(a), static_cast<int>(b)) *
+        font.scale));
 }
 
 const TextCache::Glyph* TextCache::GlyphOf(const Font& font, char32_t c, int pixelSize, bool bold) {
@@ -282,9 +284,9 @@ TextCache::Layout TextCache::Build(const std::string& text, int pixelSize, int w
             const Glyph* g = GlyphOf(font, chars[i], pixelSize, bold);
             if (!g) continue;
             if (g->width > 0) {
-                layout.glyphs.push_back({static_cast<float>(pen + g->left), static_cast<float>(top + g->top),
-                                         static_cast<float>(g->width),
-                                         static_cast<float>(g->height), g->uv});
+                layout.glyphs.push_back(
+                    {static_cast<float>(pen + g->left), static_cast<float>(top + g->top),
+                     static_cast<float>(g->width), static_cast<float>(g->height), g->uv});
             }
             pen += g->advance;
         }

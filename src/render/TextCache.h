@@ -1,6 +1,6 @@
 #pragma once
-// Text for the interface, rasterised with stb_truetype from the DejaVu fonts. Glyphs are rasterised once per
-// size into one atlas texture, and labels are laid out from them (wrapping, alignment,
+// Text for the interface, rasterised with stb_truetype from the DejaVu fonts. Glyphs are rasterised
+// once per size into one atlas texture, and labels are laid out from them (wrapping, alignment,
 // kerning) and cached, so every label of a canvas (and its plain rectangles, from a white
 // patch of the same atlas) draws in one batch: a software rasteriser pays per draw call, not
 // per quad.
@@ -51,7 +51,7 @@ class TextCache {
     [[nodiscard]] Vector4 whiteUv() const noexcept { return whiteUv_; }  // an opaque white patch
     [[nodiscard]] size_t size() const noexcept { return layouts_.size(); }
 
-    // Markup the editor's rich text allows (<b>, <i>, <color=...>, <size=...>) removed.
+    // Markup that scene-file texts may hold (<b>, <i>, <color=...>, <size=...>) removed.
     [[nodiscard]] static std::string StripMarkup(const std::string& text);
     [[nodiscard]] static std::vector<char32_t> DecodeUtf8(const std::string& text);
 

@@ -65,12 +65,14 @@ GLuint TextureCache::LoadPng(std::string_view folder, std::string_view name) {
     auto path = Assets::PathOf(folder, name, ".png");
     if (!path || !std::filesystem::exists(*path)) return 0;
     std::ifstream in(*path, std::ios::binary);
-    std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     int width = 0, height = 0, channels = 0;
     unsigned char* rgba = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width,
                                                 &height, &channels, 4);
     if (!rgba) {
-        Log::Warning("texture " + path->string() + ": not a readable PNG (" + stbi_failure_reason() + ")");
+        Log::Warning("texture " + path->string() + ": not a readable PNG (" +
+                     stbi_failure_reason() + ")");
         return 0;
     }
     GLuint id = Upload(rgba, width, height);

@@ -11,11 +11,11 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetGroup.h"
 #include "render/FontSettings.h"
 #include "render/QuadBatch.h"
 #include "render/TextureCache.h"
@@ -74,7 +74,7 @@ void UiRenderer::BeginFrame(World& world) {
     drawnText_.clear();
     pressed_.clear();
     clock_ = world.time().realtimeSinceStartup;
-    for (Selectable* s : world.FindObjectsOfType<Selectable>(true)) {
+    for (Selectable* s : world.FindAll<Selectable>(true)) {
         if (s->IsPressed() && s->IsInteractable()) pressed_.insert(&s->gameObject());
         if (s->transition != Selectable::Transition::ColorTint) continue;
         if (Graphic* g = s->TargetGraphic()) tints_[g] = s->CurrentTint();
@@ -88,9 +88,8 @@ bool UiRenderer::ParseNumber(const std::string& text, Number& out) {
     size_t end = first;
     int separators = 0;
     size_t at = 0;
-    while (end < text.size() &&
-           (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
-            text[end] == ',')) {
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) ||
+                                 text[end] == '.' || text[end] == ',')) {
         if (!std::isdigit(static_cast<unsigned char>(text[end]))) {
             ++separators;
             at = end;
@@ -162,7 +161,8 @@ void UiRenderer::NineSlice(const Rect& r, GLuint texture, Vector4 color, float r
         for (int i = 0; i < 3; ++i) {
             float w = xs[i + 1] - xs[i], h = ys[j + 1] - ys[j];
             if (w <= 0 || h <= 0) continue;
-            batch_.Rect({xs[i], ys[j], w, h}, texture, color, {kUv[i], kUv[j], kUv[i + 1], kUv[j + 1]});
+            batch_.Rect({xs[i], ys[j], w, h}, texture, color,
+                        {kUv[i], kUv[j], kUv[i + 1], kUv[j + 1]});
         }
     }
 }
@@ -320,7 +320,7 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
 void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& given, float alpha,
                           float pixelsPerUnit, const glm::mat4& given_place) {
     if (!object.activeInHierarchy()) return;
-    if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
+    if (auto* group = object.GetComponent<WidgetGroup>(); group && group->enabled()) {
         alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
     }
     RectLayout::Frame frame = given;
@@ -336,7 +336,7 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
     const Quaternion& turn = object.transform().localRotation;
     bool turned = std::abs(turn.w) < 0.99999f && !object.GetComponent<Canvas>();
     if (turned) {
-        const RectTransform* rt = const_cast<GameObject&>(object).rectTransform();
+        const WidgetRect* rt = const_cast<GameObject&>(object).rectTransform();
         Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
         Rect m = frame.Mapped();
         Vector3 p{m.x + m.width * pivot.x, m.y + m.height * pivot.y, 0};
@@ -390,7 +390,7 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
 
 void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+    for (Canvas* canvas : world.FindAll<Canvas>()) {
         if (canvas->isRootCanvas() && canvas->IsScreenSpace()) roots.push_back(canvas);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -416,7 +416,7 @@ void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection
     worldPass_ = true;
     worldCanvases_.clear();
     Vector3 forward = cameraRotation * Vector3(0, 0, 1);  // depth order needs no eye point
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+    for (Canvas* canvas : world.FindAll<Canvas>()) {
         if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
         float distance = glm::dot(canvas->transform().position(), forward);
         worldCanvases_.push_back({distance, canvas});

@@ -80,7 +80,7 @@ class UiRenderer {
     TextCache& text_;
     std::unordered_map<const Graphic*, Color> tints_;
     std::unordered_map<const Text*, Rect> drawnText_;  // this frame, for the input caret
-    std::unordered_set<const GameObject*> pressed_;     // held buttons, drawn smaller
+    std::unordered_set<const GameObject*> pressed_;    // held buttons, drawn smaller
     struct Counting {
         std::string target;  // the label's text
         std::string shown;

@@ -24,7 +24,8 @@ float Capsule(float px, float py, float ax, float ay, float bx, float by, float 
 // Signed distance to a rounded box centred at c with half sizes h and corner radius r.
 float RoundBox(float px, float py, float cx, float cy, float hx, float hy, float r) {
     float qx = std::abs(px - cx) - hx + r, qy = std::abs(py - cy) - hy + r;
-    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+           r;
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ std::vector<unsigned char> UiShapes::Pixels(Shape shape, int size) {
     float px = 1.0f / size;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            float u = (x + 0.5f) / size, v = (y + 0.5f) / size;  // 0..1; the first row is the bottom
+            float u = (x + 0.5f) / size,
+                  v = (y + 0.5f) / size;  // 0..1; the first row is the bottom
             float grey = 1, alpha = 0;
             if (shape == kPanel) {
                 // A quarter circle in each corner: the nine pieces stretch the middle.

@@ -89,19 +89,25 @@ namespace bt {
 namespace {
 
 // Web Audio plays forwards only: a negative pitch plays at its speed.
-float RateOf(const AudioVoice& voice) { return std::fabs(voice.pitch); }
+float RateOf(const AudioVoice& voice) {
+    return std::fabs(voice.pitch);
+}
 
 }  // namespace
 
-WebAudioDevice::WebAudioDevice() { web_audio_open(); }
+WebAudioDevice::WebAudioDevice() {
+    web_audio_open();
+}
 
-WebAudioDevice::~WebAudioDevice() { web_audio_close(); }
+WebAudioDevice::~WebAudioDevice() {
+    web_audio_close();
+}
 
 int WebAudioDevice::BufferOf(const std::shared_ptr<const AudioClip>& clip) {
     auto found = buffers_.find(clip.get());
     if (found != buffers_.end()) return found->second.second;
-    int id = web_audio_buffer(clip->samples.data(), static_cast<int>(clip->frames()), clip->channels,
-                              clip->sampleRate);
+    int id = web_audio_buffer(clip->samples.data(), static_cast<int>(clip->frames()),
+                              clip->channels, clip->sampleRate);
     buffers_.emplace(clip.get(), std::make_pair(clip, id));
     return id;
 }
@@ -114,12 +120,13 @@ void WebAudioDevice::Start(int sourceId, const std::shared_ptr<const AudioClip>&
     if (paused_[sourceId]) web_audio_pause(sourceId, 1);
 }
 
-void WebAudioDevice::Play(int sourceId, std::shared_ptr<const AudioClip> clip, const AudioVoice& voice) {
+void WebAudioDevice::Play(int sourceId, std::shared_ptr<const AudioClip> clip,
+                          const AudioVoice& voice) {
     Start(sourceId, clip, voice, false);
 }
 
-void WebAudioDevice::PlayOneShot(int sourceId, std::shared_ptr<const AudioClip> clip,
-                                 const AudioVoice& voice) {
+void WebAudioDevice::PlayClipOnce(int sourceId, std::shared_ptr<const AudioClip> clip,
+                                  const AudioVoice& voice) {
     Start(sourceId, clip, voice, true);
 }
 

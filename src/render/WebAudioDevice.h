@@ -21,8 +21,8 @@ class WebAudioDevice final : public AudioDevice {
     // --- AudioDevice
     void Play(int sourceId, std::shared_ptr<const AudioClip> clip,
               const AudioVoice& voice) override;
-    void PlayOneShot(int sourceId, std::shared_ptr<const AudioClip> clip,
-                     const AudioVoice& voice) override;
+    void PlayClipOnce(int sourceId, std::shared_ptr<const AudioClip> clip,
+                      const AudioVoice& voice) override;
     void Stop(int sourceId) override;
     void Pause(int sourceId, bool paused) override;
     void SetParams(int sourceId, const AudioVoice& voice) override;

@@ -67,7 +67,9 @@ WebInput::WebInput(const char* canvas, InputState& input) : canvas_(canvas), inp
     Listen(canvas_, this);
 }
 
-WebInput::~WebInput() { Listen(canvas_, nullptr); }
+WebInput::~WebInput() {
+    Listen(canvas_, nullptr);
+}
 
 std::optional<Vector2> WebInput::ToLogical(double cssX, double cssY, bool clamp) const {
     double cssWidth = 0, cssHeight = 0;

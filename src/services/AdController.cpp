@@ -3,7 +3,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/BannerAdController.h"
 #include "services/InterstitialAdController.h"
 #include "services/OpenAppAdController.h"
@@ -17,7 +17,7 @@ void AdController::Awake() {
     Instance = this;
     isInitialized = false;
     isMergeSceneLoaded = false;
-    world().DontDestroyOnLoad(&gameObject());
+    world().KeepAcrossScenes(&gameObject());
 }
 
 void AdController::Update() {
@@ -27,7 +27,9 @@ void AdController::Update() {
 bool AdController::IsRewardedAdAvailable() const {
     TutorialManager* tutorial = TutorialManager::Instance.Get();
     bool tutorialPresent = tutorial && !tutorial->gameObject().IsDestroyQueued();
-    if (tutorialPresent && PlayerPrefs::GetInt(TutorialManager::kIsRaceTutorialCompletedKey, TutorialManager::kIsRaceTutorialCompletedDefault) != 1) return false;
+    if (tutorialPresent && SaveStore::GetInt(TutorialManager::kIsRaceTutorialCompletedKey,
+                                             TutorialManager::kIsRaceTutorialCompletedDefault) != 1)
+        return false;
     return aLRewarded && aLRewarded->isRewardedLoaded;
 }
 
@@ -58,7 +60,7 @@ void AdController::ShowInterstitialAdWithTimer() {
 }
 
 void AdController::LoadNextScene(int secondsToLoad) {
-    Invoke("LoadMergeScene", static_cast<float>(secondsToLoad));
+    CallLater("LoadMergeScene", static_cast<float>(secondsToLoad));
 }
 
 void AdController::LoadMergeScene() {
@@ -69,7 +71,7 @@ void AdController::LoadMergeScene() {
 }
 
 void AdController::OnAdsInitialized() {
-    CancelInvoke();  // drops the 4-second fallback if it has not fired
+    CancelCalls();  // drops the 4-second fallback if it has not fired
     isInitialized = true;
     if (aLBanner) aLBanner->InitializeBannerAds();
     if (aLAppOpenAppImpl) aLAppOpenAppImpl->LoadAppOpenAd();
@@ -90,7 +92,8 @@ namespace {
         .Field("isInitialized", &AdController::isInitialized)
         .Field("isMergeSceneLoaded", &AdController::isMergeSceneLoaded)
         .Property("IsRewardedAdAvailable", &AdController::IsRewardedAdAvailable)
-        .Method("ShowRewardedAd", static_cast<void (AdController::*)()>(&AdController::ShowRewardedAd))
+        .Method("ShowRewardedAd",
+                static_cast<void (AdController::*)()>(&AdController::ShowRewardedAd))
         .Method("ShowBanner", &AdController::ShowBanner)
         .Method("HideBanner", &AdController::HideBanner)
         .Method("ShowInterstitialAd", &AdController::ShowInterstitialAd)

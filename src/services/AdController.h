@@ -17,10 +17,10 @@ class OpenAppAdController;
 class RewardedAdController;
 
 class AdController : public Component {
-public:
+  public:
     static inline Ref<AdController> Instance;  // the live facade; a later creation overwrites it
 
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> toggle;  // optional status toggle mirroring isInitialized
     std::string mergeScene = "Merge";
     Ref<BannerAdController> aLBanner;

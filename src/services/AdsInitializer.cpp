@@ -19,10 +19,11 @@ void AdsInitializer::CustomInitialized() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<AdsInitializer>("AdsInitializer")
-                                              .Field("adController", &AdsInitializer::adController)
-                                              .Method("CustomInitialized", &AdsInitializer::CustomInitialized)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<AdsInitializer>("AdsInitializer")
+        .Field("adController", &AdsInitializer::adController)
+        .Method("CustomInitialized", &AdsInitializer::CustomInitialized)
+        .Register();
 }  // namespace
 
 }  // namespace bt

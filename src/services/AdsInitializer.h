@@ -8,8 +8,8 @@ namespace bt {
 class AdController;
 
 class AdsInitializer : public Component {
-public:
-    Ref<AdController> adController;  // editor
+  public:
+    Ref<AdController> adController;  // set in the scene file
 
     void CustomInitialized();
 };

@@ -59,7 +59,8 @@ void BannerAdController::ListenToAdEvents() {
         WidgetAccess::SetToggle(self->toggle, true);
         self->ShowBanner();
         self->_bannerRetryAttempt = 0;
-        std::string response = self->_bannerView ? self->_bannerView->GetResponseInfo().ToString() : "";
+        std::string response =
+            self->_bannerView ? self->_bannerView->GetResponseInfo().ToString() : "";
         Log::Info("Banner view loaded an ad with response : " + response);
     };
     view.OnBannerAdLoadFailed = [self](const AdError& error) {
@@ -68,7 +69,7 @@ void BannerAdController::ListenToAdEvents() {
         WidgetAccess::SetToggle(self->toggle, false);
         self->_bannerRetryAttempt += 0.1f;
         try {
-            self->Invoke("InitializeBannerAds", std::pow(2.0f, self->_bannerRetryAttempt));
+            self->CallLater("InitializeBannerAds", std::pow(2.0f, self->_bannerRetryAttempt));
         } catch (...) {
         }
         Log::Error("Banner view failed to load an ad with error : " + error.GetMessage());

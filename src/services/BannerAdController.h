@@ -11,8 +11,8 @@
 namespace bt {
 
 class BannerAdController : public Component {
-public:
-    // --- editor
+  public:
+    // --- scene-file fields
     Ref<GameObject> toggle;  // optional status toggle: on after a load, off after a failure
     std::string adUnitId = "ca-app-pub-3940256099942544/6300978111";
     int bannerPosition = static_cast<int>(AdPosition::Bottom);  // AdPosition
@@ -30,7 +30,7 @@ public:
     bool _isBannerLoaded = false;
     float _bannerRetryAttempt = 0;  // plus 0.1 per failed load
 
-private:
+  private:
     void ListenToAdEvents();
     bool isBannerShowing_ = false;
 };

@@ -1,14 +1,16 @@
 #include "services/ConcentController.h"
 
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/ImplementPrivacySettings.h"
 
 namespace bt {
 
-bool ConcentController::ConsentFormShown() { return PlayerPrefs::GetInt("ConsentFormShown", 0) == 1; }
+bool ConcentController::ConsentFormShown() {
+    return SaveStore::GetInt("ConsentFormShown", 0) == 1;
+}
 void ConcentController::SetConsentFormShown(bool shown) {
-    PlayerPrefs::SetInt("ConsentFormShown", shown ? 1 : 0);
+    SaveStore::SetInt("ConsentFormShown", shown ? 1 : 0);
 }
 
 void ConcentController::Start() {
@@ -31,9 +33,8 @@ namespace {
     Reflect<ConcentController>("ConcentController")
         .Field("consentPanel", &ConcentController::consentPanel)
         .Field("implementPrivacySettings", &ConcentController::implementPrivacySettings)
-        .Property("ConsentFormShown", [](const ConcentController&) {
-            return ConcentController::ConsentFormShown();
-        })
+        .Property("ConsentFormShown",
+                  [](const ConcentController&) { return ConcentController::ConsentFormShown(); })
         .Method("ShowConcentPanel", &ConcentController::ShowConcentPanel)
         .Method("OnClickAcceptButton", &ConcentController::OnClickAcceptButton)
         .Register();

@@ -9,8 +9,8 @@ namespace bt {
 class ImplementPrivacySettings;
 
 class ConcentController : public Component {
-public:
-    // --- editor
+  public:
+    // --- scene-file fields
     Ref<GameObject> consentPanel;
     Ref<ImplementPrivacySettings> implementPrivacySettings;
 

@@ -8,7 +8,7 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/AdController.h"
 
 namespace bt {
@@ -16,20 +16,32 @@ namespace bt {
 // --- persisted tuning
 
 void FBAnalytics::SetRemoteInterstitialTimer(float seconds) {
-    PlayerPrefs::SetFloat(FBAnalytics::kRemoteInterstitialTimerKey, seconds);
+    SaveStore::SetFloat(FBAnalytics::kRemoteInterstitialTimerKey, seconds);
 }
-float FBAnalytics::TapTapTutorialTimer() { return PlayerPrefs::GetFloat("TapTapTutorialTimer", 1); }
+float FBAnalytics::TapTapTutorialTimer() {
+    return SaveStore::GetFloat("TapTapTutorialTimer", 1);
+}
 void FBAnalytics::SetTapTapTutorialTimer(float seconds) {
-    PlayerPrefs::SetFloat("TapTapTutorialTimer", seconds);
+    SaveStore::SetFloat("TapTapTutorialTimer", seconds);
 }
-bool FBAnalytics::IsTapTapTutorialOn() { return PlayerPrefs::GetInt("IsTapTapTutorialOn", 0) == 1; }
-void FBAnalytics::SetIsTapTapTutorialOn(bool on) { PlayerPrefs::SetInt("IsTapTapTutorialOn", on ? 1 : 0); }
-bool FBAnalytics::IsIncomeTutorialOn() { return PlayerPrefs::GetInt("IsIncomeTutorialOn", 0) == 1; }
-void FBAnalytics::SetIsIncomeTutorialOn(bool on) { PlayerPrefs::SetInt("IsIncomeTutorialOn", on ? 1 : 0); }
+bool FBAnalytics::IsTapTapTutorialOn() {
+    return SaveStore::GetInt("IsTapTapTutorialOn", 0) == 1;
+}
+void FBAnalytics::SetIsTapTapTutorialOn(bool on) {
+    SaveStore::SetInt("IsTapTapTutorialOn", on ? 1 : 0);
+}
+bool FBAnalytics::IsIncomeTutorialOn() {
+    return SaveStore::GetInt("IsIncomeTutorialOn", 0) == 1;
+}
+void FBAnalytics::SetIsIncomeTutorialOn(bool on) {
+    SaveStore::SetInt("IsIncomeTutorialOn", on ? 1 : 0);
+}
 
 // --- events
 
-void FBAnalytics::SendEvent(const std::string& name) { world().Service<AnalyticsClient>().LogEvent(name); }
+void FBAnalytics::SendEvent(const std::string& name) {
+    world().Service<AnalyticsClient>().LogEvent(name);
+}
 
 void FBAnalytics::OnTutorialStartEvent(const std::string& tutorialName) {
     std::string name = "TutorialStart_" + tutorialName;
@@ -69,40 +81,45 @@ void FBAnalytics::OnUnlockingMergeBlock(int blockIndex) {
 
 std::string FBAnalytics::CategoryName(int myType) {
     switch (myType) {
-        case 0: return "Cap";
-        case 1: return "DumbBell";
-        case 2: return "TreadMill";
-        default: return "";
+        case 0:
+            return "Cap";
+        case 1:
+            return "DumbBell";
+        case 2:
+            return "TreadMill";
+        default:
+            return "";
     }
 }
 
 void FBAnalytics::OnUnlockingNewPart(int partIndex, int myType) {
     std::string category = CategoryName(myType);
     std::string key = "UnlockingNewPart_" + category;
-    if (PlayerPrefs::GetInt(key, -1) >= partIndex) return;
+    if (SaveStore::GetInt(key, -1) >= partIndex) return;
     std::string name = key + "_" + std::to_string(partIndex);
     SendEvent(name);
     Log::Info(name);
-    PlayerPrefs::SetInt(key, partIndex);
+    SaveStore::SetInt(key, partIndex);
 }
 
 // --- launch
 
 void FBAnalytics::Start() {
     if (!ins) ins = this;
-    world().DontDestroyOnLoad(&gameObject());
+    world().KeepAcrossScenes(&gameObject());
     Ref<FBAnalytics> self(this);
     try {
-        world().Service<AnalyticsClient>().CheckAndFixDependenciesAsync([self](DependencyStatus status) {
-            if (!self) return;
-            if (status != DependencyStatus::Available) {
-                Log::Error("Could not resolve all Firebase dependencies: " +
-                           std::string(DependencyStatusName(status)));
-                return;
-            }
-            self->SetUpAnalytics();
-            self->SetUpRemoteConfig();
-        });
+        world().Service<AnalyticsClient>().CheckAndFixDependenciesAsync(
+            [self](DependencyStatus status) {
+                if (!self) return;
+                if (status != DependencyStatus::Available) {
+                    Log::Error("Could not start the analytics client: " +
+                               std::string(DependencyStatusName(status)));
+                    return;
+                }
+                self->SetUpAnalytics();
+                self->SetUpRemoteConfig();
+            });
     } catch (...) {
         // A check that cannot even start leaves analytics off for this run.
     }
@@ -112,10 +129,10 @@ void FBAnalytics::SetUpAnalytics() {
     try {
         AnalyticsClient& client = world().Service<AnalyticsClient>();
         client.SetAnalyticsCollectionEnabled(true);
-        client.SetUserProperty(AnalyticsClient::kUserPropertySignUpMethod, kVendorName);
-        client.SetUserProperty(AnalyticsClient::kParameterCampaign, kVendorName);
+        client.SetUserProperty(AnalyticsClient::kUserPropertySignUpMethod, kSignUpSource);
+        client.SetUserProperty(AnalyticsClient::kParameterCampaign, kSignUpSource);
         client.SetSessionTimeoutDuration(kSessionTimeoutSeconds);
-        Log::Info("Firebase analytics initialized");
+        Log::Info("Analytics initialized");
     } catch (const std::exception& e) {
         Log::Error(e.what());
     }
@@ -201,9 +218,12 @@ void FBAnalytics::ApplyRemoteValues() {
 namespace {
 [[maybe_unused]] const bool kRegistered =
     Reflect<FBAnalytics>("FBAnalytics")
-        .Property("TapTapTutorialTimer", [](const FBAnalytics&) { return FBAnalytics::TapTapTutorialTimer(); })
-        .Property("IsTapTapTutorialOn", [](const FBAnalytics&) { return FBAnalytics::IsTapTapTutorialOn(); })
-        .Property("IsIncomeTutorialOn", [](const FBAnalytics&) { return FBAnalytics::IsIncomeTutorialOn(); })
+        .Property("TapTapTutorialTimer",
+                  [](const FBAnalytics&) { return FBAnalytics::TapTapTutorialTimer(); })
+        .Property("IsTapTapTutorialOn",
+                  [](const FBAnalytics&) { return FBAnalytics::IsTapTapTutorialOn(); })
+        .Property("IsIncomeTutorialOn",
+                  [](const FBAnalytics&) { return FBAnalytics::IsIncomeTutorialOn(); })
         .Method("OnTutorialStartEvent", &FBAnalytics::OnTutorialStartEvent)
         .Method("OnTutorialCompletedEvent", &FBAnalytics::OnTutorialCompletedEvent)
         .Method("OnRaceStartEvent", &FBAnalytics::OnRaceStartEvent)

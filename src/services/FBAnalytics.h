@@ -10,10 +10,10 @@
 namespace bt {
 
 class FBAnalytics : public Component {
-public:
+  public:
     static inline Ref<FBAnalytics> ins;  // set on the first frame unless a live one exists
 
-    static constexpr const char* kVendorName = "Firebase";
+    static constexpr const char* kSignUpSource = "BrisktideAnalytics";
     static constexpr double kSessionTimeoutSeconds = 30 * 60;
 
     // --- persisted tuning from remote configuration
@@ -44,7 +44,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     void SendEvent(const std::string& name);
     void SetUpAnalytics();
     void SetUpRemoteConfig();

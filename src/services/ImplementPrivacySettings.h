@@ -8,10 +8,10 @@ namespace bt {
 class AdsInitializer;
 
 class ImplementPrivacySettings : public Component {
-public:
+  public:
     static constexpr const char* kConsentString = "ebAjqjuoeNfsqlcuPqfsyf";
 
-    Ref<AdsInitializer> adsInitializer;  // editor
+    Ref<AdsInitializer> adsInitializer;  // set in the scene file
 
     void Initialize();
     void Start() override;  // a consent given in an earlier run starts the adverts at once

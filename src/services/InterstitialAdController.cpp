@@ -11,7 +11,7 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/services/NumberFormat.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/FBAnalytics.h"
 #include "services/WidgetAccess.h"
 #include "tutorial/TutorialManager.h"
@@ -19,10 +19,13 @@
 namespace bt {
 
 float InterstitialAdController::RemoteInterstitialTimer() const {
-    return PlayerPrefs::GetFloat(FBAnalytics::kRemoteInterstitialTimerKey, FBAnalytics::kRemoteInterstitialTimerDefault);
+    return SaveStore::GetFloat(FBAnalytics::kRemoteInterstitialTimerKey,
+                               FBAnalytics::kRemoteInterstitialTimerDefault);
 }
 
-void InterstitialAdController::Start() { IsInterShowing = false; }
+void InterstitialAdController::Start() {
+    IsInterShowing = false;
+}
 
 void InterstitialAdController::Update() {
     if (timer) WidgetAccess::SetText(timer, NumberFormat::FormatGeneral(interstitialTimer));
@@ -56,7 +59,8 @@ void InterstitialAdController::LoadInterstitialAd() {
                 self->UpdateAdStatus(false);
                 self->_interstitialRetryAttempt += 1;
                 try {
-                    self->Invoke("LoadInterstitialAd", std::pow(2.0f, self->_interstitialRetryAttempt));
+                    self->CallLater("LoadInterstitialAd",
+                                    std::pow(2.0f, self->_interstitialRetryAttempt));
                 } catch (...) {
                 }
                 return;
@@ -112,11 +116,13 @@ void InterstitialAdController::ShowInterstitialAd() {
     }
     OnInterShowing.Invoke();
     IsInterShowing = true;
-    Invoke("ShowInterstitialAdWithDelay", 1);
+    CallLater("ShowInterstitialAdWithDelay", 1);
 }
 
 bool InterstitialAdController::ShowsWhenDue() const {
-    return RemoteInterstitialTimer() >= 0 && PlayerPrefs::GetInt(TutorialManager::kIsRaceTutorialCompletedKey, TutorialManager::kIsRaceTutorialCompletedDefault) == 1;
+    return RemoteInterstitialTimer() >= 0 &&
+           SaveStore::GetInt(TutorialManager::kIsRaceTutorialCompletedKey,
+                             TutorialManager::kIsRaceTutorialCompletedDefault) == 1;
 }
 
 void InterstitialAdController::ShowInterstitialAdWithDelay() {
@@ -181,15 +187,18 @@ namespace {
         .Field("interstitialTimer", &InterstitialAdController::interstitialTimer)
         .Field("_interstitialRetryAttempt", &InterstitialAdController::_interstitialRetryAttempt)
         .Property("RemoteInterstitialTimer", &InterstitialAdController::RemoteInterstitialTimer)
-        .Property("IsInterShowing", [](const InterstitialAdController&) {
-            return InterstitialAdController::IsInterShowing;
-        })
+        .Property("IsInterShowing",
+                  [](const InterstitialAdController&) {
+                      return InterstitialAdController::IsInterShowing;
+                  })
         .Method("InitializeInterstitialAds", &InterstitialAdController::InitializeInterstitialAds)
         .Method("UpdateAdStatus", &InterstitialAdController::UpdateAdStatus)
         .Method("LoadInterstitialAd", &InterstitialAdController::LoadInterstitialAd)
-        .Method("ShowInterstitialAdWithTimer", &InterstitialAdController::ShowInterstitialAdWithTimer)
+        .Method("ShowInterstitialAdWithTimer",
+                &InterstitialAdController::ShowInterstitialAdWithTimer)
         .Method("ShowInterstitialAd", &InterstitialAdController::ShowInterstitialAd)
-        .Method("ShowInterstitialAdWithDelay", &InterstitialAdController::ShowInterstitialAdWithDelay)
+        .Method("ShowInterstitialAdWithDelay",
+                &InterstitialAdController::ShowInterstitialAdWithDelay)
         .Register();
 }  // namespace
 

@@ -14,12 +14,12 @@
 namespace bt {
 
 class InterstitialAdController : public Component {
-public:
+  public:
     // --- the board's view: a show is scheduled and the advert has not opened yet
     static inline Signal<> OnInterShowing;  // raised just before a show is scheduled
     static inline bool IsInterShowing = false;
 
-    // --- editor
+    // --- scene-file fields
     std::string adUnitId = "ca-app-pub-3940256099942544/1033173712";
     Ref<GameObject> toggle;  // optional status toggle mirroring isInterstitialLoaded
     Ref<GameObject> timer;   // optional label showing interstitialTimer
@@ -45,7 +45,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void RestartCountdown();
     Routine Countdown();
     void RegisterEventHandlers(FullScreenAd& ad);

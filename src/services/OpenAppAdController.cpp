@@ -20,7 +20,8 @@ void OpenAppAdController::Awake() {
 }
 
 void OpenAppAdController::OnDestroy() {
-    if (appStateListener_ != 0) world().Service<AdsClient>().RemoveAppStateListener(appStateListener_);
+    if (appStateListener_ != 0)
+        world().Service<AdsClient>().RemoveAppStateListener(appStateListener_);
     appStateListener_ = 0;
 }
 
@@ -44,7 +45,7 @@ void OpenAppAdController::LoadAppOpenAd() {
                            (error ? error->GetMessage() : std::string("no advert")));
                 self->_openAppAdRetryAttempt += 0.1f;
                 try {
-                    self->Invoke("LoadAppOpenAd", std::pow(2.0f, self->_openAppAdRetryAttempt));
+                    self->CallLater("LoadAppOpenAd", std::pow(2.0f, self->_openAppAdRetryAttempt));
                 } catch (...) {
                 }
                 return;
@@ -55,7 +56,8 @@ void OpenAppAdController::LoadAppOpenAd() {
             self->RegisterReloadHandlers(*ad);
             self->_appOpenAd = std::move(ad);
             AdController* controller = AdController::Instance.Get();
-            if (controller && !controller->isMergeSceneLoaded && !self->_isOpenAdShowFromColdStart) {
+            if (controller && !controller->isMergeSceneLoaded &&
+                !self->_isOpenAdShowFromColdStart) {
                 self->_isOpenAdShowFromColdStart = true;
                 self->ShowAppOpenAd();
             }

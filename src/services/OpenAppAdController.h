@@ -14,10 +14,10 @@
 namespace bt {
 
 class OpenAppAdController : public Component {
-public:
+  public:
     static constexpr double kExpirySeconds = 4 * 3600.0;
 
-    // --- editor
+    // --- scene-file fields
     std::string adUnitId = "ca-app-pub-3940256099942544/9257395921";
 
     // --- operations
@@ -35,7 +35,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void RegisterReloadHandlers(FullScreenAd& ad);
     int appStateListener_ = 0;
 };

@@ -5,8 +5,12 @@
 
 namespace bt {
 
-void PrivacyLinksController::OnClickPrivacyPolicyLink() { Application::OpenURL(privacyPolicyLink); }
-void PrivacyLinksController::OnClickTermsOfUseLink() { Application::OpenURL(termsOfUseLink); }
+void PrivacyLinksController::OnClickPrivacyPolicyLink() {
+    Application::OpenURL(privacyPolicyLink);
+}
+void PrivacyLinksController::OnClickTermsOfUseLink() {
+    Application::OpenURL(termsOfUseLink);
+}
 
 namespace {
 [[maybe_unused]] const bool kRegistered =

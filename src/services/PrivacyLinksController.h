@@ -8,8 +8,8 @@
 namespace bt {
 
 class PrivacyLinksController : public Component {
-public:
-    // --- editor
+  public:
+    // --- scene-file fields
     std::string termsOfUseLink;
     std::string privacyPolicyLink;
 

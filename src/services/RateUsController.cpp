@@ -2,13 +2,15 @@
 
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Application.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt {
 
-bool RateUsController::ShowRateUsCheck() { return PlayerPrefs::GetInt("ShowRateUsCheck", 1) == 1; }
+bool RateUsController::ShowRateUsCheck() {
+    return SaveStore::GetInt("ShowRateUsCheck", 1) == 1;
+}
 void RateUsController::SetShowRateUsCheck(bool show) {
-    PlayerPrefs::SetInt("ShowRateUsCheck", show ? 1 : 0);
+    SaveStore::SetInt("ShowRateUsCheck", show ? 1 : 0);
 }
 
 void RateUsController::ShowRateUs() {
@@ -30,9 +32,8 @@ namespace {
 [[maybe_unused]] const bool kRegistered =
     Reflect<RateUsController>("RateUsController")
         .Field("body", &RateUsController::body)
-        .Property("ShowRateUsCheck", [](const RateUsController&) {
-            return RateUsController::ShowRateUsCheck();
-        })
+        .Property("ShowRateUsCheck",
+                  [](const RateUsController&) { return RateUsController::ShowRateUsCheck(); })
         .Method("ShowRateUs", &RateUsController::ShowRateUs)
         .Method("OnClickLaterBtn", &RateUsController::OnClickLaterBtn)
         .Method("OnClickRateUsBtn", &RateUsController::OnClickRateUsBtn)

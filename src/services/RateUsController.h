@@ -9,10 +9,10 @@
 namespace bt {
 
 class RateUsController : public Component {
-public:
+  public:
     static constexpr const char* kStoreLink = "market://details?id=com.quorvantel.brisktide";
 
-    Ref<GameObject> body;  // editor: the visible prompt
+    Ref<GameObject> body;  // the visible prompt
 
     // --- persisted: "ShowRateUsCheck", 1 (the default) while the prompt may show
     [[nodiscard]] static bool ShowRateUsCheck();

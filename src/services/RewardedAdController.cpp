@@ -39,7 +39,7 @@ void RewardedAdController::LoadRewardedAd() {
                 self->UpdateAdStatus(false);
                 self->_rewardedRetryAttempt += 0.1f;
                 try {
-                    self->Invoke("LoadRewardedAd", std::pow(2.0f, self->_rewardedRetryAttempt));
+                    self->CallLater("LoadRewardedAd", std::pow(2.0f, self->_rewardedRetryAttempt));
                 } catch (...) {
                     Log::Error("Catch: OnRewardedAdLoadFailedEvent error occured");
                 }

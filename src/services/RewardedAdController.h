@@ -13,8 +13,8 @@
 namespace bt {
 
 class RewardedAdController : public Component {
-public:
-    // --- editor
+  public:
+    // --- scene-file fields
     std::string adUnitId = "ca-app-pub-3940256099942544/5224354917";
     Ref<GameObject> toggle;  // optional status toggle mirroring isRewardedLoaded
 
@@ -32,7 +32,7 @@ public:
     bool isRewardedLoaded = false;
     std::function<void(bool)> _onRewarded;
 
-private:
+  private:
     void RegisterEventHandlers(FullScreenAd& ad);
 };
 

@@ -19,7 +19,9 @@ void SetField(const Ref<GameObject>& object, std::string_view type, std::string_
 }
 }  // namespace
 
-void SetToggle(const Ref<GameObject>& object, bool on) { SetField(object, "Toggle", "isOn", Value{on}); }
+void SetToggle(const Ref<GameObject>& object, bool on) {
+    SetField(object, "Toggle", "isOn", Value{on});
+}
 
 void SetText(const Ref<GameObject>& object, const std::string& text) {
     SetField(object, "Text", "text", Value{text});

@@ -9,7 +9,7 @@
 
 namespace bt::WidgetAccess {
 
-void SetToggle(const Ref<GameObject>& object, bool on);            // Toggle.isOn
+void SetToggle(const Ref<GameObject>& object, bool on);                // Toggle.isOn
 void SetText(const Ref<GameObject>& object, const std::string& text);  // Text.text
 
 }  // namespace bt::WidgetAccess

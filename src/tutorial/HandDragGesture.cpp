@@ -5,9 +5,9 @@
 #include "platform/camera/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/RectTransform.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/WidgetRect.h"
 #include "platform/ui/RectLayout.h"
 #include "tutorial/HandPointGraphicController.h"
 
@@ -21,13 +21,14 @@ std::string CellWords(const GridPointData& cell) {
 // Puts a canvas marker over a scene point as the main camera sees it.
 bool PlaceOver(GameObject& marker, Vector3 world) {
     Camera* camera = Camera::main();
-    RectTransform* rect = marker.rectTransform();
+    WidgetRect* rect = marker.rectTransform();
     Transform* parent = marker.transform().parent();
     if (!camera || !rect || !parent) return false;
     Vector3 screen = camera->WorldToScreenPoint(world);
     auto area = RectLayout::CanvasRectOf(parent->gameObject());
     if (screen.z <= 0 || !area) return false;
-    Vector2 anchor(area->x + area->width * rect->anchorMin.x, area->y + area->height * rect->anchorMin.y);
+    Vector2 anchor(area->x + area->width * rect->anchorMin.x,
+                   area->y + area->height * rect->anchorMin.y);
     rect->anchoredPosition = Vector2(screen.x, screen.y) - anchor;
     return true;
 }
@@ -96,7 +97,8 @@ bool HandDragGesture::PlaceMarkers() {
     if (!from || !to) return false;
     bool placed = true;
     if (GameObject* m = fromMarker.Get()) placed &= PlaceOver(*m, from->RestPosition());
-    if (GameObject* m = toMarker.Get()) placed &= PlaceOver(*m, toEqualPart ? toCell->RestPosition() : PointOf(*to));
+    if (GameObject* m = toMarker.Get())
+        placed &= PlaceOver(*m, toEqualPart ? toCell->RestPosition() : PointOf(*to));
     return placed;
 }
 
@@ -115,7 +117,8 @@ void HandDragGesture::Update() {
     if (phaseTimer >= holdSeconds) {
         phaseTimer = 0;
         Show(!atTarget);
-    } else if (current && (!current->activeSelf() || HandPointGraphicController::HandPoint.Get() != current)) {
+    } else if (current &&
+               (!current->activeSelf() || HandPointGraphicController::HandPoint.Get() != current)) {
         Show(atTarget);
     }
 }

@@ -14,16 +14,16 @@ namespace bt {
 class GridPointData;
 
 class HandDragGesture : public Component {
-public:
-    // --- editor
-    int partType = -1;          // category of the part to move; -1: any
-    int partLevel = -1;         // its level; -1: the highest there is
-    bool toEqualPart = false;   // the target is the cell of an equal part (a merge)
-    Ref<GameObject> dropTarget;          // otherwise this scene object (the character, the bin)
+  public:
+    // --- scene-file fields
+    int partType = -1;           // category of the part to move; -1: any
+    int partLevel = -1;          // its level; -1: the highest there is
+    bool toEqualPart = false;    // the target is the cell of an equal part (a merge)
+    Ref<GameObject> dropTarget;  // otherwise this scene object (the character, the bin)
     std::string dropTargetWord = "character";  // the console's word for it
     Ref<GameObject> fromMarker;  // hand markers under this object (inactive in the scene)
     Ref<GameObject> toMarker;
-    float holdSeconds = 0.9f;    // time the hand target stays at each end
+    float holdSeconds = 0.9f;  // time the hand target stays at each end
 
     // --- runtime
     Ref<GridPointData> fromCell;
@@ -37,7 +37,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     bool FindCells();
     void Show(bool target);
     void HideBoth();

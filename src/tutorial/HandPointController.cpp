@@ -12,10 +12,13 @@ void HandPointController::OnEnable() {
     HandPointGraphicController::HandPoint = &gameObject();
 }
 
-void HandPointController::OnDisable() { HandPointGraphicController::HandPoint = nullptr; }
+void HandPointController::OnDisable() {
+    HandPointGraphicController::HandPoint = nullptr;
+}
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Reflect<HandPointController>("HandPointController").Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<HandPointController>("HandPointController").Register();
 }  // namespace
 
 }  // namespace bt

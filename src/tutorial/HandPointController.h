@@ -7,7 +7,7 @@
 namespace bt {
 
 class HandPointController : public Component {
-public:
+  public:
     void OnEnable() override;   // hides its own image, becomes the hand's target
     void OnDisable() override;  // clears the target, even if another marker took it meanwhile
 };

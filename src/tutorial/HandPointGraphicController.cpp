@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/RectTransform.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/WidgetRect.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
 
@@ -32,9 +32,10 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
 
 std::optional<Vector2> HandPointGraphicController::PivotOnCanvas(GameObject& object) {
     auto rect = RectLayout::CanvasRectOf(object);
-    const RectTransform* layout = object.rectTransform();
+    const WidgetRect* layout = object.rectTransform();
     if (!rect || !layout) return std::nullopt;
-    return Vector2(rect->x + rect->width * layout->pivot.x, rect->y + rect->height * layout->pivot.y);
+    return Vector2(rect->x + rect->width * layout->pivot.x,
+                   rect->y + rect->height * layout->pivot.y);
 }
 
 void HandPointGraphicController::Update() {
@@ -42,8 +43,8 @@ void HandPointGraphicController::Update() {
     if (Image* image = myImage.Get()) image->SetEnabled(target != nullptr);
     if (!target) return;
     GameObject* hand = myRect ? myRect.Get() : &gameObject();
-    RectTransform* own = hand->rectTransform();
-    RectTransform* goal = target->rectTransform();
+    WidgetRect* own = hand->rectTransform();
+    WidgetRect* goal = target->rectTransform();
     if (!own || !goal) return;
     float dt = Time::deltaTime();
 

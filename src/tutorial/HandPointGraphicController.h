@@ -12,10 +12,10 @@ namespace bt {
 class Image;
 
 class HandPointGraphicController : public Component {
-public:
+  public:
     static inline Ref<GameObject> HandPoint;  // the active marker, or none
 
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> myRect;  // the hand's rectangle; none: its own object
     Ref<Image> myImage;
     float movementSpeed = 2000;  // canvas pixels per second

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/BoardServices.h"
 #include "loadout/IdleCarConfigureController.h"
-#include "merge/BoardServices.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
 #include "platform/input/Input.h"
@@ -57,7 +57,7 @@ const char* IdleCaption::NextStep() const {
         });
     }
     if (pair) return kMerge;
-    if (auto* loadout = world().FindObjectOfType<IdleCarConfigureController>()) {
+    if (auto* loadout = world().FindFirst<IdleCarConfigureController>()) {
         std::array<int, 3> fitted{loadout->CapPartToIndex(), loadout->DumbBellsPartToIndex(),
                                   loadout->TreadMillsPartToIndex()};
         for (size_t t = 0; t < fitted.size(); ++t) {
@@ -70,15 +70,14 @@ const char* IdleCaption::NextStep() const {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
-    Reflect<IdleCaption>("IdleCaption")
-        .Field("panel", &IdleCaption::panel)
-        .Field("caption", &IdleCaption::caption)
-        .Field("buyButton", &IdleCaption::buyButton)
-        .Field("fightButton", &IdleCaption::fightButton)
-        .Field("idleSeconds", &IdleCaption::idleSeconds)
-        .Method("NextStep", &IdleCaption::NextStep)
-        .Register();
+[[maybe_unused]] const bool kRegistered = Reflect<IdleCaption>("IdleCaption")
+                                              .Field("panel", &IdleCaption::panel)
+                                              .Field("caption", &IdleCaption::caption)
+                                              .Field("buyButton", &IdleCaption::buyButton)
+                                              .Field("fightButton", &IdleCaption::fightButton)
+                                              .Field("idleSeconds", &IdleCaption::idleSeconds)
+                                              .Method("NextStep", &IdleCaption::NextStep)
+                                              .Register();
 }  // namespace
 
 }  // namespace bt

@@ -15,10 +15,10 @@ class Button;
 
 class IdleCaption : public Component {
   public:
-    // --- editor
-    Ref<GameObject> panel;   // shown with the caption
+    // --- scene-file fields
+    Ref<GameObject> panel;  // shown with the caption
     Ref<Text> caption;
-    Ref<Button> buyButton;   // interactable when a part can be bought
+    Ref<Button> buyButton;        // interactable when a part can be bought
     Ref<GameObject> fightButton;  // active when a fight is open
     float idleSeconds = 6;
 

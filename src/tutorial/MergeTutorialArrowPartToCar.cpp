@@ -1,7 +1,7 @@
 #include "tutorial/MergeTutorialArrowPartToCar.h"
 
+#include "foundation/BoardServices.h"
 #include "loadout/IdleCarConfigureController.h"
-#include "merge/BoardServices.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
 #include "platform/runtime/GameObject.h"
@@ -33,7 +33,8 @@ void MergeTutorialArrowPartToCar::Update() {
     }
     if (MergeTutorialArrowPartToPart* merge = mergeTutorialArrowPartToPart.Get())
         merge->isOverRiddingTutorial = late ? isPlacingPossible : true;
-    if (TutorialPathController* path = tutorialPathController.Get()) path->showLine = isPlacingPossible;
+    if (TutorialPathController* path = tutorialPathController.Get())
+        path->showLine = isPlacingPossible;
 }
 
 namespace {
@@ -44,8 +45,10 @@ namespace {
         .Field("_lastGridPointTransform", &MergeTutorialArrowPartToCar::_lastGridPointTransform)
         .Field("p0", &MergeTutorialArrowPartToCar::p0)
         .Field("tutorialPathController", &MergeTutorialArrowPartToCar::tutorialPathController)
-        .Field("mergeTutorialArrowPartToPart", &MergeTutorialArrowPartToCar::mergeTutorialArrowPartToPart)
-        .Field("idleCarConfigureController", &MergeTutorialArrowPartToCar::idleCarConfigureController)
+        .Field("mergeTutorialArrowPartToPart",
+               &MergeTutorialArrowPartToCar::mergeTutorialArrowPartToPart)
+        .Field("idleCarConfigureController",
+               &MergeTutorialArrowPartToCar::idleCarConfigureController)
         .Register();
 }  // namespace
 

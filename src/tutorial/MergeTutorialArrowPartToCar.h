@@ -13,7 +13,7 @@ class MergeTutorialArrowPartToPart;
 class TutorialPathController;
 
 class MergeTutorialArrowPartToCar : public Component {
-public:
+  public:
     static constexpr int kFirstStep = TutorialSteps::kFitDumbBell;
 
     // --- runtime
@@ -21,7 +21,7 @@ public:
     Ref<GridPointData> p0Grid;
     Ref<GridPointData> _lastGridPointTransform;  // the cell used last frame
 
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> p0;  // marker at the line's start end
     Ref<TutorialPathController> tutorialPathController;
     Ref<MergeTutorialArrowPartToPart> mergeTutorialArrowPartToPart;

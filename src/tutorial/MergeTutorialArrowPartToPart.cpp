@@ -9,7 +9,8 @@
 namespace bt {
 namespace {
 void Park(const Ref<GameObject>& marker, const GridPointData* cell) {
-    if (GameObject* m = marker.Get()) m->transform().SetPosition(cell ? cell->RestPosition() : Vector3(0));
+    if (GameObject* m = marker.Get())
+        m->transform().SetPosition(cell ? cell->RestPosition() : Vector3(0));
 }
 }  // namespace
 

@@ -10,13 +10,13 @@ class GridPointData;
 class TutorialPathController;
 
 class MergeTutorialArrowPartToPart : public Component {
-public:
+  public:
     // --- runtime
     bool isMergePossible = false;
     bool isOverRiddingTutorial = true;  // set by the part-to-character hint
     Ref<GridPointData> p0Grid, p1Grid;
 
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> p0, p1;  // markers at the two ends
     Ref<TutorialPathController> tutorialPathController;
 

@@ -6,7 +6,8 @@
 namespace bt {
 
 void SetUnlockDataOnLineArrow::Update() {
-    if (TutorialPathController* path = tutorialPathController.Get()) path->SetTarget(&gameObject(), index);
+    if (TutorialPathController* path = tutorialPathController.Get())
+        path->SetTarget(&gameObject(), index);
 }
 
 void SetUnlockDataOnLineArrow::OnDisable() {

@@ -9,8 +9,8 @@ namespace bt {
 class TutorialPathController;
 
 class SetUnlockDataOnLineArrow : public Component {
-public:
-    // --- editor
+  public:
+    // --- scene-file fields
     int index = 0;  // 0: the start end; any other value: the far end
     Ref<TutorialPathController> tutorialPathController;
 

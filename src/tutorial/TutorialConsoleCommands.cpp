@@ -25,32 +25,37 @@ std::string CellWords(const GridPointData& cell) {
     return "cell " + std::to_string(cell.rowIndex) + " " + std::to_string(cell.columnIndex);
 }
 
-bool LineShown(const Ref<TutorialPathController>& path) { return path && path->IsShown(); }
+bool LineShown(const Ref<TutorialPathController>& path) {
+    return path && path->IsShown();
+}
 
 std::string HintLine(World& world) {
-    for (HandDragGesture* gesture : world.FindObjectsOfType<HandDragGesture>()) {
+    for (HandDragGesture* gesture : world.FindAll<HandDragGesture>()) {
         std::string line = gesture->ConsoleLine();
         if (!line.empty()) return line;
     }
     if (GameObject* marker = HandPointGraphicController::HandPoint.Get()) {
         if (auto rect = RectLayout::ScreenRectOf(*marker)) {
             Vector2 c = rect->Center();
-            return "tap " + std::to_string(std::lround(c.x)) + " " + std::to_string(std::lround(c.y));
+            return "tap " + std::to_string(std::lround(c.x)) + " " +
+                   std::to_string(std::lround(c.y));
         }
     }
-    for (MergeTutorialArrowPartToCar* hint : world.FindObjectsOfType<MergeTutorialArrowPartToCar>()) {
+    for (MergeTutorialArrowPartToCar* hint : world.FindAll<MergeTutorialArrowPartToCar>()) {
         if (hint->isPlacingPossible && hint->p0Grid && LineShown(hint->tutorialPathController))
             return "drag " + CellWords(*hint->p0Grid.Get()) + " character";
     }
-    for (MergeTutorialArrowPartToPart* hint : world.FindObjectsOfType<MergeTutorialArrowPartToPart>()) {
-        if (hint->isMergePossible && hint->p0Grid && hint->p1Grid && LineShown(hint->tutorialPathController))
+    for (MergeTutorialArrowPartToPart* hint : world.FindAll<MergeTutorialArrowPartToPart>()) {
+        if (hint->isMergePossible && hint->p0Grid && hint->p1Grid &&
+            LineShown(hint->tutorialPathController))
             return "drag " + CellWords(*hint->p0Grid.Get()) + " " + CellWords(*hint->p1Grid.Get());
     }
     return "";
 }
 
 [[maybe_unused]] const bool kHint = ConsoleRegistry::AddCommand(
-    "hint", "hint", [](ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
+    "hint", "hint",
+    [](ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
         if (!args.empty()) {
             error = "usage: hint";
             return false;

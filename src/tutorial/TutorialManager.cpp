@@ -3,33 +3,44 @@
 #include "economy/ClickPerSecond.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/FBAnalytics.h"
 
 namespace bt {
 
 // --- persisted
 
-int TutorialManager::CurrentStep() { return PlayerPrefs::GetInt("CurrentStep", 0); }
-void TutorialManager::SetCurrentStep(int step) { PlayerPrefs::SetInt("CurrentStep", step); }
-bool TutorialManager::IsTutorialCompleted() { return PlayerPrefs::GetInt("IsTutorialCompleted", 0) == 1; }
-void TutorialManager::SetIsTutorialCompleted(bool v) { PlayerPrefs::SetInt("IsTutorialCompleted", v ? 1 : 0); }
+int TutorialManager::CurrentStep() {
+    return SaveStore::GetInt("CurrentStep", 0);
+}
+void TutorialManager::SetCurrentStep(int step) {
+    SaveStore::SetInt("CurrentStep", step);
+}
+bool TutorialManager::IsTutorialCompleted() {
+    return SaveStore::GetInt("IsTutorialCompleted", 0) == 1;
+}
+void TutorialManager::SetIsTutorialCompleted(bool v) {
+    SaveStore::SetInt("IsTutorialCompleted", v ? 1 : 0);
+}
 bool TutorialManager::IsRaceTutorialReadyToShow() {
-    return PlayerPrefs::GetInt("IsRaceTutorialReadyToShow", 0) == 1;
+    return SaveStore::GetInt("IsRaceTutorialReadyToShow", 0) == 1;
 }
 void TutorialManager::SetIsRaceTutorialReadyToShow(bool v) {
-    PlayerPrefs::SetInt("IsRaceTutorialReadyToShow", v ? 1 : 0);
+    SaveStore::SetInt("IsRaceTutorialReadyToShow", v ? 1 : 0);
 }
 bool TutorialManager::IsRaceTutorialCompleted() {
-    return PlayerPrefs::GetInt(TutorialManager::kIsRaceTutorialCompletedKey, TutorialManager::kIsRaceTutorialCompletedDefault) == 1;
+    return SaveStore::GetInt(TutorialManager::kIsRaceTutorialCompletedKey,
+                             TutorialManager::kIsRaceTutorialCompletedDefault) == 1;
 }
 void TutorialManager::SetIsRaceTutorialCompleted(bool v) {
-    PlayerPrefs::SetInt(TutorialManager::kIsRaceTutorialCompletedKey, v ? 1 : 0);
+    SaveStore::SetInt(TutorialManager::kIsRaceTutorialCompletedKey, v ? 1 : 0);
 }
 
 // --- lifecycle
 
-void TutorialManager::Awake() { Instance = this; }
+void TutorialManager::Awake() {
+    Instance = this;
+}
 
 void TutorialManager::Start() {
     UpdateTutorial();
@@ -64,7 +75,7 @@ void TutorialManager::TutorialIsCompleted(int currentStep) {
         }
         ClickPerSecond::TapsPerSecondRange = 1;
         ClickPerSecond::TapsPerSecondRangeForCar = 0.5f;
-        Invoke("EngineTutorialCompleted", 1);
+        CallLater("EngineTutorialCompleted", 1);
     }
     ReportCompleted(step);
     step += 1;
@@ -93,7 +104,8 @@ void TutorialManager::ShowRaceTutorial() {
     if (IsRaceTutorialReadyToShow()) return;
     SetCurrentStep(0);
     SetIsRaceTutorialReadyToShow(true);
-    if (FBAnalytics* analytics = FBAnalytics::ins.Get()) analytics->OnTutorialStartEvent(raceTutorialPointName);
+    if (FBAnalytics* analytics = FBAnalytics::ins.Get())
+        analytics->OnTutorialStartEvent(raceTutorialPointName);
     UpdateRaceTutorial();
 }
 
@@ -115,7 +127,8 @@ void TutorialManager::UpdateTutorial() {
     if (IsTutorialCompleted()) return;
     int step = CurrentStep();
     if (step >= 0 && step < static_cast<int>(allTutorialCheckPoints.size())) {
-        if (auto& checkpoint = allTutorialCheckPoints[static_cast<size_t>(step)]) checkpoint->SetActive(true);
+        if (auto& checkpoint = allTutorialCheckPoints[static_cast<size_t>(step)])
+            checkpoint->SetActive(true);
     }
 }
 
@@ -135,11 +148,13 @@ namespace {
         .Field("allTutorialCheckPointsNames", &TutorialManager::allTutorialCheckPointsNames)
         .Field("raceTutorialPointName", &TutorialManager::raceTutorialPointName)
         .Field("_initialSpeed", &TutorialManager::_initialSpeed)
-        .Property("CurrentStep", [](const TutorialManager&) { return TutorialManager::CurrentStep(); })
+        .Property("CurrentStep",
+                  [](const TutorialManager&) { return TutorialManager::CurrentStep(); })
         .Property("IsTutorialCompleted",
                   [](const TutorialManager&) { return TutorialManager::IsTutorialCompleted(); })
-        .Property("IsRaceTutorialReadyToShow",
-                  [](const TutorialManager&) { return TutorialManager::IsRaceTutorialReadyToShow(); })
+        .Property(
+            "IsRaceTutorialReadyToShow",
+            [](const TutorialManager&) { return TutorialManager::IsRaceTutorialReadyToShow(); })
         .Property("IsRaceTutorialCompleted",
                   [](const TutorialManager&) { return TutorialManager::IsRaceTutorialCompleted(); })
         .Method("TutorialIsCompleted", &TutorialManager::TutorialIsCompleted)

@@ -13,16 +13,17 @@
 namespace bt {
 
 class TutorialManager : public Component {
-public:
+  public:
     static inline Ref<TutorialManager> Instance;  // set when the object is created
 
-    static constexpr float kStepOneChangeSpeed = 0.2f;  // tap meter's speed for a second after step 1
+    static constexpr float kStepOneChangeSpeed =
+        0.2f;  // tap meter's speed for a second after step 1
 
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> raceButton;    // the fight entry button
     Ref<GameObject> raceTutorial;  // pointer on the fight button while the fight tutorial waits
-    std::vector<Ref<GameObject>> allTutorialCheckPoints;       // one per step
-    std::vector<std::string> allTutorialCheckPointsNames;      // analytics name per step
+    std::vector<Ref<GameObject>> allTutorialCheckPoints;   // one per step
+    std::vector<std::string> allTutorialCheckPointsNames;  // analytics name per step
     std::string raceTutorialPointName;
 
     // --- state
@@ -59,7 +60,7 @@ public:
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     void ReportCompleted(int step);
 };
 

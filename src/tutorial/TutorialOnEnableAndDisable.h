@@ -12,17 +12,17 @@
 namespace bt {
 
 class TutorialOnEnableAndDisable : public Component {
-public:
-    // --- editor
+  public:
+    // --- scene-file fields
     std::vector<Ref<GameObject>> objectsToTurnOff;
     std::vector<Ref<GameObject>> objectsToTurnOn;
-    bool turnOnAfter = false;  // bring objectsToTurnOff back when the checkpoint goes
+    bool turnOnAfter = false;   // bring objectsToTurnOff back when the checkpoint goes
     int onlyIfStepPlayed = -1;  // a tutorial step; -1: always act
 
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     bool acted_ = false;  // what was switched on enable is switched back on disable
 };
 

@@ -16,15 +16,19 @@ void TutorialPathController::Awake() {
 }
 
 void TutorialPathController::SetTarget(GameObject* target, int index) {
-    if (index == 0) start = target;
-    else end = target;
+    if (index == 0)
+        start = target;
+    else
+        end = target;
     if (!start || !end) return;
     MoveTowardsBelt(0.01f, points_);
     points_.resize(kPoints, points_.empty() ? Vector3(0) : points_.back());
     if (LineRenderer* line = rendererToUse.Get()) line->SetPositions(points_);
 }
 
-void TutorialPathController::UnSetTarget() { showLine = false; }
+void TutorialPathController::UnSetTarget() {
+    showLine = false;
+}
 
 std::vector<Vector3> TutorialPathController::MoveTowardsBelt(float steps) const {
     std::vector<Vector3> points;
@@ -54,14 +58,16 @@ void TutorialPathController::Update() {
     LineRenderer* line = rendererToUse.Get();
     if (showLine) {
         timer = std::clamp(timer + dt, 0.0f, kFadeIn);
-        if (timer >= kFadeIn && line) line->SetEnabled(showLine && !TutorialManager::IsRaceTutorialCompleted());
+        if (timer >= kFadeIn && line)
+            line->SetEnabled(showLine && !TutorialManager::IsRaceTutorialCompleted());
     } else {
         timer = std::clamp(timer - dt, 0.0f, kFadeIn);
         if (line) line->SetEnabled(false);
     }
     if (line && line->enabled()) {
         Vector2 offset = line->material.GetTextureOffset(BaseMap);
-        float x = movementSpeed == 0 ? offset.x : std::clamp(offset.x + dt / movementSpeed, 0.0f, 1.0f);
+        float x =
+            movementSpeed == 0 ? offset.x : std::clamp(offset.x + dt / movementSpeed, 0.0f, 1.0f);
         if (x >= 1) x = 0;
         line->material.SetTextureOffset(BaseMap, {x, offset.y});
     }

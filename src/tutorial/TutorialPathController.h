@@ -14,35 +14,35 @@ namespace bt {
 class LineRenderer;
 
 class TutorialPathController : public Component {
-public:
+  public:
     static inline Ref<TutorialPathController> Instance;  // the last one created
     static constexpr const char* BaseMap = "_MainTex";   // the scrolling texture property
     static constexpr float kFadeIn = 0.5f;
     static constexpr int kPoints = 100;
 
-    // --- editor (the line's material is the renderer's own)
+    // --- scene-file fields (the line's material is the renderer's own)
     float movementSpeed = 1;  // seconds for one full texture scroll
     Ref<LineRenderer> rendererToUse;
     float arcHeight = 1;
 
     // --- runtime
-    bool showLine = false;   // asked for by the hints
-    Ref<GameObject> start;   // the two ends
+    bool showLine = false;  // asked for by the hints
+    Ref<GameObject> start;  // the two ends
     Ref<GameObject> end;
-    float timer = 0;         // fade-in clock, 0..0.5 s
+    float timer = 0;  // fade-in clock, 0..0.5 s
 
     // --- operations
     void SetTarget(GameObject* target, int index);  // 0: start end, else the far end
     void UnSetTarget();
     [[nodiscard]] std::vector<Vector3> MoveTowardsBelt(float steps) const;
     void MoveTowardsBelt(float steps, std::vector<Vector3>& points) const;  // into a kept buffer
-    [[nodiscard]] bool IsShown() const;  // the line is drawn now
+    [[nodiscard]] bool IsShown() const;                                     // the line is drawn now
 
     // --- lifecycle
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     std::vector<Vector3> points_;  // the arc, rebuilt every frame in the same buffer
 };
 

@@ -4,11 +4,11 @@
 
 namespace bt::TutorialSteps {
 
-inline constexpr int kFitTreadMill = 1;   // fit the first treadmill on the character
-inline constexpr int kTap = 2;            // tap: taps count and income is paid
-inline constexpr int kIncome = 3;         // buy an income upgrade (the pop effect)
-inline constexpr int kMerge = 6;          // merge two parts on the board
-inline constexpr int kFitDumbBell = 7;    // fit a dumbbell; the arrow to the character from here
-inline constexpr int kFreePlay = 8;       // from here on income is paid and the meter runs
+inline constexpr int kFitTreadMill = 1;  // fit the first treadmill on the character
+inline constexpr int kTap = 2;           // tap: taps count and income is paid
+inline constexpr int kIncome = 3;        // buy an income upgrade (the pop effect)
+inline constexpr int kMerge = 6;         // merge two parts on the board
+inline constexpr int kFitDumbBell = 7;   // fit a dumbbell; the arrow to the character from here
+inline constexpr int kFreePlay = 8;      // from here on income is paid and the meter runs
 
 }  // namespace bt::TutorialSteps

@@ -14,7 +14,7 @@ class Button;
 
 class CarRaceEntryButton : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Button> EntryButton;
     std::string SceneName = "RaceAttention";
 

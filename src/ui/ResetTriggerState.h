@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/StateHook.h"
 
 namespace bt {
 
-class ResetTriggerState : public StateMachineBehaviour {
+class ResetTriggerState : public StateHook {
   public:
     // --- from the controller file
     bool OnEnter = false;  // act when the state is entered

@@ -11,7 +11,7 @@ namespace bt {
 template <class T>
 class Singleton : public Component {
   public:
-    // --- editor
+    // --- scene-file fields
     bool dontDestroyOnLoad = false;
 
     // --- the registered instance (null once it is destroyed)
@@ -24,7 +24,7 @@ class Singleton : public Component {
             return;
         }
         instance = static_cast<T*>(this);
-        if (dontDestroyOnLoad) world().DontDestroyOnLoad(&gameObject());
+        if (dontDestroyOnLoad) world().KeepAcrossScenes(&gameObject());
         AwakeSingleton();
     }
 

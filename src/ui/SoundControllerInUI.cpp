@@ -54,7 +54,7 @@ void SoundControllerInUI::Awake() {
         return;
     }
     Instance = this;
-    world().DontDestroyOnLoad(&gameObject());
+    world().KeepAcrossScenes(&gameObject());
 }
 
 namespace {

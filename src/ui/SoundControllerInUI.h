@@ -19,7 +19,7 @@ class SoundControllerInUI : public Component {
     static constexpr const char* kTemplateName = "SoundControllerInUI";
     static inline Ref<SoundControllerInUI> Instance;
 
-    // --- editor
+    // --- scene-file fields
     Ref<AudioSource> SourceRef;  // template of every pooled source; keep it on a child object
 
     // --- state

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/StateHook.h"
 
 namespace bt {
 
-class SwitchBoolState : public StateMachineBehaviour {
+class SwitchBoolState : public StateHook {
   public:
     // --- from the controller file
     bool OnEnter = false;  // act when the state is entered

@@ -18,7 +18,7 @@ class Text;
 
 class WindowWithShopLogic : public WindowWithShowHideAnimators {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<GameObject> LockedHolder;  // shown while the content is locked
     Ref<GameObject> PriceHolder;   // shown while money unlocks it
     Ref<Text> PriceText;

@@ -15,7 +15,7 @@ class Animator;
 
 class WindowWithShowHideAnimators : public Window {
   public:
-    // --- editor
+    // --- scene-file fields
     float DellayFirstShow = 0.3f;    // seconds before the very first show
     float DellayToDesableGO = 0.3f;  // seconds between the hide animation and deactivating
     std::string ShowClip;            // sound names; empty for none

@@ -9,7 +9,7 @@ namespace bt {
 
 void WindowsController::AwakeSingleton() {
     // Windows are laid out open in the scene; the stack decides which one shows.
-    for (Window* window : world().FindObjectsOfType<Window>()) {
+    for (Window* window : world().FindAll<Window>()) {
         if (&window->gameObject() != &gameObject()) window->gameObject().SetActive(false);
     }
 }

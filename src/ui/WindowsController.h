@@ -14,7 +14,7 @@ namespace bt {
 
 class WindowsController : public Singleton<WindowsController> {
   public:
-    // --- editor
+    // --- scene-file fields
     Ref<Window> MainWindow;      // shown while the history is empty
     Ref<GameObject> BackButton;  // shown exactly while there is history
 

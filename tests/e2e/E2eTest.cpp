@@ -1,6 +1,6 @@
 // Console scripts under tests/e2e/ run against the real game binary, headless. A script's
-// first line may give extra flags ("#! --culture de-DE", with $E2E for this folder); NAME.expected, when present, holds the
-// standard output the script must print. Every script must exit 0.
+// first line may give extra flags ("#! --culture de-DE", with $E2E for this folder); NAME.expected,
+// when present, holds the standard output the script must print. Every script must exit 0.
 
 #include <gtest/gtest.h>
 
@@ -42,11 +42,13 @@ TEST_P(E2eTest, ScriptRunsAndPrintsWhatItShould) {
     for (size_t at = flags.find("$E2E"); at != std::string::npos; at = flags.find("$E2E")) {
         flags.replace(at, 4, BRISKTIDE_E2E_DIR);
     }
-    fs::path save = fs::temp_directory_path() / ("brisktide-e2e-" + GetParam() + "-" + std::to_string(::getpid()));
+    fs::path save = fs::temp_directory_path() /
+                    ("brisktide-e2e-" + GetParam() + "-" + std::to_string(::getpid()));
     fs::remove_all(save);
-    std::string command = std::string("'") + BRISKTIDE_BINARY + "' --headless --save-dir '" + save.string() +
-                          "' --seed 1 --clock \"2026-01-01 12:00:00\" " + flags + " --script '" + script.string() +
-                          "' 2>'" + (save.string() + ".log") + "'";
+    std::string command = std::string("'") + BRISKTIDE_BINARY + "' --headless --save-dir '" +
+                          save.string() + "' --seed 1 --clock \"2026-01-01 12:00:00\" " + flags +
+                          " --script '" + script.string() + "' 2>'" + (save.string() + ".log") +
+                          "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
@@ -63,13 +65,12 @@ TEST_P(E2eTest, ScriptRunsAndPrintsWhatItShould) {
     fs::remove(save.string() + ".log");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, E2eTest, ::testing::ValuesIn(Scripts()),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, E2eTest, ::testing::ValuesIn(Scripts()), [](const auto& info) {
+    std::string name = info.param;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+});
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace bt::test {
 namespace {
 
 class BoostsTest : public EconomyTest {
-protected:
+  protected:
     void SetUp() override {
         EconomyTest::SetUp();
         rvs = Build(world);
@@ -35,14 +35,14 @@ TEST_F(BoostsTest, ButtonsHiddenUntilTheFightTutorialIsDone) {
     Step();
     EXPECT_FALSE(rvs->autoTapButton->gameObject().activeSelf());
     EXPECT_FALSE(rvs->incomeX2Button->gameObject().activeSelf());
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);
     Step();
     EXPECT_TRUE(rvs->autoTapButton->gameObject().activeSelf());
     EXPECT_TRUE(rvs->incomeX2Button->gameObject().activeSelf());
 }
 
 TEST_F(BoostsTest, CountsDownWithOverlayAndFill) {
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);
     RvsController::SetIncomeX2Timer(60);
     Step(240);  // 30 s
     EXPECT_FLOAT_EQ(RvsController::IncomeX2Timer(), 30);

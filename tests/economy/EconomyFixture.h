@@ -7,25 +7,25 @@
 #include <string>
 
 #include "economy/ClickPerSecond.h"
-#include "economy/RewardedAdverts.h"
 #include "economy/IdleMoneyGenerator.h"
+#include "economy/RewardedAdverts.h"
 #include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
 #include "platform/input/InputState.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Random.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "tutorial/TutorialManager.h"
 
 namespace bt::test {
 
 class EconomyTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 0.125f;  // exact in binary, so times add up exactly
     static constexpr int kCheckpoints = 8;
 
     void SetUp() override {
-        Random::InitState(3);
+        Random::Reseed(3);
         cash = world.CreateObject("Cash")->AddComponent<CashManager>();
         meter = world.CreateObject("Meter")->AddComponent<ClickPerSecond>();
         meter->maxTaps = meter->maxTapsForCar = meter->maxTapsForEnvironment = 4;
@@ -37,11 +37,12 @@ protected:
 
     // A tutorial with eight checkpoints, parked at `step`.
     TutorialManager* AddTutorial(int step, bool completed = false) {
-        PlayerPrefs::SetInt("CurrentStep", step);
-        PlayerPrefs::SetInt("IsTutorialCompleted", completed ? 1 : 0);
+        SaveStore::SetInt("CurrentStep", step);
+        SaveStore::SetInt("IsTutorialCompleted", completed ? 1 : 0);
         auto* tutorial = world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
         for (int i = 0; i < kCheckpoints; ++i) {
-            tutorial->allTutorialCheckPoints.emplace_back(world.CreateObject("Checkpoint" + std::to_string(i)));
+            tutorial->allTutorialCheckPoints.emplace_back(
+                world.CreateObject("Checkpoint" + std::to_string(i)));
             tutorial->allTutorialCheckPointsNames.push_back("Step" + std::to_string(i));
         }
         return tutorial;

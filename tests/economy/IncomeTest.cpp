@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/RvsController.h"
 #include "economy/EconomyFixture.h"
+#include "economy/RvsController.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Text.h"
 
@@ -59,7 +59,7 @@ TEST_F(TapMeterTest, FindEmptyIndexLooksBeyondTheFirstTen) {
 
 TEST_F(TapMeterTest, IntensitiesFollowTheirOwnMaximaAndSpeeds) {
     meter->maxTapsForCar = 1.5f;
-    meter->maxTapsForEnvironment = 0;  // a zero maximum aims at 0
+    meter->maxTapsForEnvironment = 0;             // a zero maximum aims at 0
     meter->tapsPerSecondRangeChangeSpeed = 0.8f;  // 0.1 per frame
     Step();
     for (int i = 0; i < 2; ++i) meter->RecordTap(Time::timeSinceLevelLoad());
@@ -80,7 +80,7 @@ TEST_F(TapMeterTest, TapsAreNotRecordedWhileTheMeterIdles) {
 }
 
 TEST_F(TapMeterTest, AutoTapHoldsAllThreeAtOne) {
-    PlayerPrefs::SetFloat("AutoTapTimer", 30);
+    SaveStore::SetFloat("AutoTapTimer", 30);
     Step();
     EXPECT_FLOAT_EQ(ClickPerSecond::TapsPerSecondRange, 1);
     EXPECT_FLOAT_EQ(ClickPerSecond::TapsPerSecondRangeForCar, 1);
@@ -88,8 +88,8 @@ TEST_F(TapMeterTest, AutoTapHoldsAllThreeAtOne) {
 }
 
 TEST_F(TapMeterTest, TapStepCompletesTheTimerAfterATap) {
-    PlayerPrefs::SetInt("IsTapTapTutorialOn", 1);
-    PlayerPrefs::SetInt("IsIncomeTutorialOn", 1);
+    SaveStore::SetInt("IsTapTapTutorialOn", 1);
+    SaveStore::SetInt("IsIncomeTutorialOn", 1);
     TutorialManager* tutorial = AddTutorial(2);
     Step();
     Tap();
@@ -114,14 +114,15 @@ class IncomeRateTest : public EconomyTest, public ::testing::WithParamInterface<
 
 TEST_P(IncomeRateTest, BaseRateTimesOnePlusIntensity) {
     IdleMoneyGenerator::SetMinimumRevenue(10);
-    PlayerPrefs::SetFloat("IncomeX2Timer", GetParam().incomeX2);
-    if (GetParam().intensity >= 1) PlayerPrefs::SetFloat("AutoTapTimer", 30);
+    SaveStore::SetFloat("IncomeX2Timer", GetParam().incomeX2);
+    if (GetParam().intensity >= 1) SaveStore::SetFloat("AutoTapTimer", 30);
     Step();
     EXPECT_DOUBLE_EQ(income->currentRevenue, GetParam().perSecond);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, IncomeRateTest,
-                         ::testing::Values(IncomeCase{"NoTaps", 0, 0, 10}, IncomeCase{"FullTaps", 1, 0, 20},
+                         ::testing::Values(IncomeCase{"NoTaps", 0, 0, 10},
+                                           IncomeCase{"FullTaps", 1, 0, 20},
                                            IncomeCase{"Double", 0, 30, 20},
                                            IncomeCase{"DoubleAndAutoTap", 1, 30, 40}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -144,13 +145,16 @@ TEST_P(IncomeGateTest, PaidOnlyAtStepTwoAndFromEightOn) {
     AddTutorial(GetParam().step, GetParam().step >= 8);
     cash->SetCurrentCash(0);
     Step(8);  // one second at 5 per second
-    if (GetParam().paid) EXPECT_NEAR(cash->CurrentCash(), 5, 1e-9);
-    else EXPECT_EQ(cash->CurrentCash(), 0);
+    if (GetParam().paid)
+        EXPECT_NEAR(cash->CurrentCash(), 5, 1e-9);
+    else
+        EXPECT_EQ(cash->CurrentCash(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, IncomeGateTest,
-                         ::testing::Values(GateCase{0, false}, GateCase{1, false}, GateCase{2, true},
-                                           GateCase{3, false}, GateCase{7, false}, GateCase{8, true}),
+                         ::testing::Values(GateCase{0, false}, GateCase{1, false},
+                                           GateCase{2, true}, GateCase{3, false},
+                                           GateCase{7, false}, GateCase{8, true}),
                          [](const auto& info) { return "Step" + std::to_string(info.param.step); });
 
 TEST_F(IncomeTest, FreeUpgradeIsExactlyTenAndPaidOnesGrowByTheFraction) {

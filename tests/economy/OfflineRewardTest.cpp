@@ -15,7 +15,7 @@ namespace bt::test {
 namespace {
 
 class OfflineRewardTest : public EconomyTest {
-protected:
+  protected:
     void SetUp() override {
         EconomyTest::SetUp();
         CashRewardController::instance = nullptr;
@@ -44,7 +44,8 @@ protected:
         return controller;
     }
     void LeftMinutesAgo(double minutes) {
-        CashRewardController::SetQuiteTime(Clock::Now().AddSeconds(-minutes * 60).FormatFixedPattern());
+        CashRewardController::SetQuiteTime(
+            Clock::Now().AddSeconds(-minutes * 60).FormatFixedPattern());
     }
 
     GameObject* popup = nullptr;
@@ -85,7 +86,8 @@ struct ClaimOrderCase {
     double paid;
 };
 
-class OfflineClaimOrderTest : public OfflineRewardTest, public ::testing::WithParamInterface<ClaimOrderCase> {};
+class OfflineClaimOrderTest : public OfflineRewardTest,
+                              public ::testing::WithParamInterface<ClaimOrderCase> {};
 
 TEST_P(OfflineClaimOrderTest, PaysOnceWhateverThePressOrder) {
     const ClaimOrderCase& c = GetParam();
@@ -98,10 +100,18 @@ TEST_P(OfflineClaimOrderTest, PaysOnceWhateverThePressOrder) {
     IdleMoneyGenerator::SetMinimumRevenue(0);  // only the reward moves the cash
     for (Press press : c.presses) {
         switch (press) {
-            case Press::Claim: reward->OnClickCloseBtn(); break;
-            case Press::Claim2X: reward->OnClick2XBtn(); break;
-            case Press::AdvertEnds: Step(26); break;  // past the advert's 3 s, inside the 0.4 s
-            case Press::Wait: Step(8); break;
+            case Press::Claim:
+                reward->OnClickCloseBtn();
+                break;
+            case Press::Claim2X:
+                reward->OnClick2XBtn();
+                break;
+            case Press::AdvertEnds:
+                Step(26);
+                break;  // past the advert's 3 s, inside the 0.4 s
+            case Press::Wait:
+                Step(8);
+                break;
         }
     }
     Step(40);
@@ -116,15 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ClaimOrderCase{"ClaimAlone", RewardedOutcome::Earn, {Press::Claim}, 9000},
         ClaimOrderCase{"EarnedAdvertAlone", RewardedOutcome::Earn, {Press::Claim2X}, 18000},
-        ClaimOrderCase{"ClaimInsideTheDelayAfterAnEarnedAdvert", RewardedOutcome::Earn,
-                       {Press::Claim2X, Press::AdvertEnds, Press::Claim}, 18000},
-        ClaimOrderCase{"ClaimInsideTheDelayAfterARefusedAdvert", RewardedOutcome::Refuse,
-                       {Press::Claim2X, Press::Claim}, 9000},
-        ClaimOrderCase{"ClaimInsideTheDelayAfterAFailedAdvert", RewardedOutcome::FailOpen,
-                       {Press::Claim2X, Press::Claim}, 9000},
-        ClaimOrderCase{"AdvertAfterTheClaim", RewardedOutcome::Earn, {Press::Claim, Press::Claim2X}, 9000},
-        ClaimOrderCase{"SecondAdvertPressInsideTheDelay", RewardedOutcome::Refuse,
-                       {Press::Claim2X, Press::Claim2X, Press::Wait, Press::Claim}, 9000},
+        ClaimOrderCase{"ClaimInsideTheDelayAfterAnEarnedAdvert",
+                       RewardedOutcome::Earn,
+                       {Press::Claim2X, Press::AdvertEnds, Press::Claim},
+                       18000},
+        ClaimOrderCase{"ClaimInsideTheDelayAfterARefusedAdvert",
+                       RewardedOutcome::Refuse,
+                       {Press::Claim2X, Press::Claim},
+                       9000},
+        ClaimOrderCase{"ClaimInsideTheDelayAfterAFailedAdvert",
+                       RewardedOutcome::FailOpen,
+                       {Press::Claim2X, Press::Claim},
+                       9000},
+        ClaimOrderCase{
+            "AdvertAfterTheClaim", RewardedOutcome::Earn, {Press::Claim, Press::Claim2X}, 9000},
+        ClaimOrderCase{"SecondAdvertPressInsideTheDelay",
+                       RewardedOutcome::Refuse,
+                       {Press::Claim2X, Press::Claim2X, Press::Wait, Press::Claim},
+                       9000},
         ClaimOrderCase{"ClaimTwice", RewardedOutcome::Earn, {Press::Claim, Press::Claim}, 9000}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -176,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Away, OfflineAwayTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A lost or damaged time gives nothing and says so once.
-class OfflineUnreadableTest : public OfflineRewardTest, public ::testing::WithParamInterface<const char*> {};
+class OfflineUnreadableTest : public OfflineRewardTest,
+                              public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(OfflineUnreadableTest, OffersNothingAndLogsOnce) {
     if (std::string(GetParam()) != "missing") CashRewardController::SetQuiteTime(GetParam());
@@ -186,15 +206,19 @@ TEST_P(OfflineUnreadableTest, OffersNothingAndLogsOnce) {
     EXPECT_FALSE(popup->activeSelf());
     EXPECT_EQ(reward->rewardCashTextAmount, 0);
     int mentions = 0;
-    for (const auto& line : log.Lines()) mentions += line.text.find("QuiteTime") != std::string::npos;
+    for (const auto& line : log.Lines())
+        mentions += line.text.find("QuiteTime") != std::string::npos;
     EXPECT_EQ(mentions, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, OfflineUnreadableTest, ::testing::Values("missing", "", "yesterday", "13/45/2025 99:00:00"),
+INSTANTIATE_TEST_SUITE_P(Stored, OfflineUnreadableTest,
+                         ::testing::Values("missing", "", "yesterday", "13/45/2025 99:00:00"),
                          [](const auto& info) {
                              std::string n = info.param;
-                             return n == "missing" ? std::string("Missing") : n.empty() ? std::string("Empty")
-                                    : n == "yesterday" ? std::string("Word") : std::string("OutOfRange");
+                             return n == "missing"     ? std::string("Missing")
+                                    : n.empty()        ? std::string("Empty")
+                                    : n == "yesterday" ? std::string("Word")
+                                                       : std::string("OutOfRange");
                          });
 
 TEST_F(OfflineRewardTest, NoOfferDuringTheTutorialPopupKeepsItsState) {
@@ -239,7 +263,7 @@ TEST_F(OfflineRewardTest, ASecondCopyRemovesItselfAndOffersNothing) {
     second->AddComponent<CashRewardController>();
     Step();
     EXPECT_EQ(CashRewardController::instance.Get(), first);
-    EXPECT_EQ(world.FindObjectsOfType<CashRewardController>(true).size(), 1u);
+    EXPECT_EQ(world.FindAll<CashRewardController>(true).size(), 1u);
     EXPECT_LT(cash->CurrentCash() - before, 9000 + 10);  // the claim and a frame of income only
 }
 

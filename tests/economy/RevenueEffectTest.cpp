@@ -5,8 +5,8 @@
 #include "economy/BuyManager.h"
 #include "economy/EconomyFixture.h"
 #include "economy/IncreaseRevenueEffect.h"
-#include "platform/runtime/RectTransform.h"
 #include "platform/runtime/Time.h"
+#include "platform/runtime/WidgetRect.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -14,25 +14,26 @@ namespace bt::test {
 namespace {
 
 class RevenueEffectTest : public EconomyTest {
-protected:
+  protected:
     void SetUp() override {
         EconomyTest::SetUp();
-        PlayerPrefs::SetInt("IsIncomeTutorialOn", 1);
+        SaveStore::SetInt("IsIncomeTutorialOn", 1);
         AddTutorial(3);
         shop = world.CreateObject("Shop")->AddComponent<BuyManager>();
         effect = world.CreateObject("Effect")->AddComponent<IncreaseRevenueEffect>();
         auto label = [&](const char* name) {
             GameObject* o = world.CreateObject(name);
-            o->EnsureRectTransform();
+            o->EnsureWidgetRect();
             return o->AddComponent<Text>();
         };
         effect->initialText = label("Income");
         effect->plusText = label("Plus");
         effect->incrementText = label("Increment");
         effect->increaseRevenueBtn = world.CreateObject("IncomeButton")->AddComponent<Button>();
-        for (auto* rect : {&effect->toScaleRect, &effect->imageInitialRect, &effect->imageTargetRect}) {
+        for (auto* rect :
+             {&effect->toScaleRect, &effect->imageInitialRect, &effect->imageTargetRect}) {
             GameObject* o = world.CreateObject("Rect");
-            o->EnsureRectTransform();
+            o->EnsureWidgetRect();
             *rect = o;
         }
         effect->imageTargetRect->rectTransform()->sizeDelta = {300, 300};
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(RevenueEffectTest, BuysAfterTwoPointSixSecondsAndCompletesTheStepAfterThree) {
     EXPECT_EQ(effect->plusText->gameObject().rectTransform()->anchoredPosition.y, 10);  // raised
-    RectTransform& highlight = *effect->toScaleRect->rectTransform();
+    WidgetRect& highlight = *effect->toScaleRect->rectTransform();
     const Vector2 rest = highlight.sizeDelta;
     ASSERT_NE(rest, Vector2(300, 300));
     shop->IncomeMultiplier();
@@ -59,16 +60,16 @@ TEST_F(RevenueEffectTest, BuysAfterTwoPointSixSecondsAndCompletesTheStepAfterThr
     };
     watch(8);  // 1 s: the highlight has not moved yet
     EXPECT_EQ(highlight.sizeDelta, rest);
-    watch(12);  // 2.5 s
+    watch(12);                              // 2.5 s
     EXPECT_EQ(largest, Vector2(300, 300));  // grown to the target rectangle
     EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 1);
     watch(2);  // 2.75 s
     EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 0);
     EXPECT_EQ(IdleMoneyGenerator::MinimumRevenue(), 10);
     EXPECT_FALSE(effect->plusText->gameObject().activeSelf());
-    EXPECT_EQ(highlight.sizeDelta, rest);  // and back
+    EXPECT_EQ(highlight.sizeDelta, rest);                 // and back
     EXPECT_FALSE(effect->increaseRevenueBtn->enabled());  // off while the effect runs
-    Step(1);  // 2.875 s
+    Step(1);                                              // 2.875 s
     EXPECT_EQ(TutorialManager::CurrentStep(), 3);
     Step(3);  // 3.25 s
     EXPECT_EQ(TutorialManager::CurrentStep(), 4);

@@ -9,7 +9,7 @@
 
 #include "platform/ads/AdsClient.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/AdController.h"
 #include "services/RewardedAdController.h"
 
@@ -17,10 +17,11 @@ namespace bt::test {
 
 inline AdController* AddRewardedAdverts(World& world, const std::function<void()>& step) {
     AdsClient::SetDefaultSettings(AdsSettings{});
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);  // adverts are offered from then on
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);  // adverts are offered from then on
     GameObject* root = world.CreateObject("AdController");
     auto* ads = root->AddComponent<AdController>();
-    ads->aLRewarded = world.CreateObject("Rewarded", &root->transform())->AddComponent<RewardedAdController>();
+    ads->aLRewarded =
+        world.CreateObject("Rewarded", &root->transform())->AddComponent<RewardedAdController>();
     ads->aLRewarded->InitializeRewardedAds();
     for (int i = 0; i < 200 && !ads->IsRewardedAdAvailable(); ++i) step();
     EXPECT_TRUE(ads->IsRewardedAdAvailable());

@@ -17,7 +17,7 @@ namespace bt::test {
 namespace {
 
 class ShopTest : public MergeSceneTest {
-protected:
+  protected:
     void SetUp() override {
         // Past the tutorial unless a test parks it elsewhere.
         TutorialManager::SetCurrentStep(20);
@@ -25,7 +25,8 @@ protected:
         MergeSceneTest::SetUp();
         shop = BuyManager::Instance.Get();
         ASSERT_NE(shop, nullptr);
-        if (!IdleMoneyGenerator::Instance) world.CreateObject("Income")->AddComponent<IdleMoneyGenerator>();
+        if (!IdleMoneyGenerator::Instance)
+            world.CreateObject("Income")->AddComponent<IdleMoneyGenerator>();
         shop->partsIncreaseRateMinimum = shop->partsIncreaseRateMaximum = 0.25f;
         shop->revenueIncreaseRateMinimum = shop->revenueIncreaseRateMaximum = 0.25f;
     }
@@ -137,7 +138,7 @@ struct AdvertCase {
 };
 
 class ShopAdvertTest : public ShopTest, public ::testing::WithParamInterface<AdvertCase> {
-protected:
+  protected:
     void SetUp() override {
         ShopTest::SetUp();
         if (HasFatalFailure()) return;
@@ -194,7 +195,8 @@ TEST_P(ShopAdvertTest, AnIncomeStepForAWatchedAdvert) {
 INSTANTIATE_TEST_SUITE_P(
     Adverts, ShopAdvertTest,
     ::testing::Values(AdvertCase{"Earned", RewardedOutcome::Earn, false, true},
-                      AdvertCase{"EarnedButTheBoardFilledMeanwhile", RewardedOutcome::Earn, true, true},
+                      AdvertCase{"EarnedButTheBoardFilledMeanwhile", RewardedOutcome::Earn, true,
+                                 true},
                       AdvertCase{"Refused", RewardedOutcome::Refuse, false, false},
                       AdvertCase{"FailedToOpen", RewardedOutcome::FailOpen, false, false},
                       AdvertCase{"ClosedWithoutAnswer", RewardedOutcome::Close, false, false}),

@@ -55,7 +55,7 @@ TEST_F(CharacterUIStatControllerTest, OverkillAndTinyHits) {
 }
 
 TEST_F(CharacterUIStatControllerTest, ProgressShowsLevelAndRewardsOfThePartPrice) {
-    PlayerPrefs::SetInt("NumberOfRacesUserHasCompleted", 1);
+    SaveStore::SetInt("NumberOfRacesUserHasCompleted", 1);
     rig->progress->levelNo = world.CreateObject("Level")->AddComponent<Text>();
     rig->progress->levelCompleteUIRewardText =
         world.CreateObject("WinReward")->AddComponent<Text>();

@@ -28,7 +28,7 @@
 #include "platform/services/Culture.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -39,7 +39,7 @@ class FightWorldTest : public ::testing::Test {
     static constexpr float kFrame = 0.125f;  // exact in binary, so times add up exactly
 
     void SetUp() override {
-        Random::InitState(7);
+        Random::Reseed(7);
         Culture::SetCurrent(*Culture::Get("en-US"));
         Clock::SetFixed(*DateTime::FromParts(2026, 1, 1, 12, 0, 0));
     }

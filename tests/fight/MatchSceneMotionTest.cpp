@@ -18,14 +18,15 @@ namespace {
 
 class MatchSceneMotionTest : public FightWorldTest {
   protected:
-    static constexpr float kDt = 1.0f / 64;  // fine frames: the slap's phases are a tenth of a second
+    static constexpr float kDt =
+        1.0f / 64;  // fine frames: the slap's phases are a tenth of a second
 
     void Load(int playerHealth, int aiHealth) {
-        PlayerPrefs::SetInt("NumberOfRacesUserHasCompleted", 1);
+        SaveStore::SetInt("NumberOfRacesUserHasCompleted", 1);
         SetStats(60, playerHealth, 60, aiHealth);
         ASSERT_TRUE(world.LoadSceneNow("Match1"));
         Step(2, kDt);
-        manager = world.FindObjectOfType<SlapTurnManager>();
+        manager = world.FindFirst<SlapTurnManager>();
         ASSERT_TRUE(manager);
         player = manager->playerSlapController.Get();
         ai = manager->aiSlapController.Get();
@@ -55,13 +56,14 @@ class MatchSceneMotionTest : public FightWorldTest {
 
 TEST_F(MatchSceneMotionTest, EveryFighterHasTheJointsTheClipsKey) {
     Load(100, 100);
-    for (auto* fighter : world.FindObjectsOfType<CharacterSlapController>(true)) {
-        for (const char* joint : {"Hips", "Spine", "Head", "UpperArm.L", "LowerArm.L", "UpperArm.R",
-                                  "LowerArm.R", "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"})
+    for (auto* fighter : world.FindAll<CharacterSlapController>(true)) {
+        for (const char* joint :
+             {"Hips", "Spine", "Head", "UpperArm.L", "LowerArm.L", "UpperArm.R", "LowerArm.R",
+              "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"})
             EXPECT_TRUE(Joint(fighter, joint)) << fighter->gameObject().name << " has no " << joint;
         EXPECT_TRUE(fighter->GetComponent<HitFlash>()) << fighter->gameObject().name;
     }
-    EXPECT_FALSE(world.FindObjectsOfType<CameraShake>(true).empty());
+    EXPECT_FALSE(world.FindAll<CameraShake>(true).empty());
 }
 
 TEST_F(MatchSceneMotionTest, TheSlapWindsUpSwingsAndTheVictimRecoilsFlashesAndSounds) {
@@ -86,7 +88,8 @@ TEST_F(MatchSceneMotionTest, TheSlapWindsUpSwingsAndTheVictimRecoilsFlashesAndSo
     EXPECT_EQ(sounds.CountOf("slap_hit"), 1);
     EXPECT_TRUE(ai->GetComponent<HitFlash>()->IsFlashing());
     Run(0.05, kDt);
-    float turned = glm::degrees(glm::angle(glm::inverse(headBefore) * victimHead->transform().localRotation));
+    float turned =
+        glm::degrees(glm::angle(glm::inverse(headBefore) * victimHead->transform().localRotation));
     EXPECT_GT(turned, 15) << "the victim's head snaps aside";
     EXPECT_FALSE(Hint()->activeSelf()) << "the opponent's turn shows no tap prompt";
     Run(7, kDt);  // the opponent's slap has landed: the player's turn again, its bar regrowing
@@ -124,9 +127,9 @@ TEST_F(MatchSceneMotionTest, TheLoserFallsAndLiesOnTheFloorWhileTheWinnerCelebra
 // The player's fighter wears the fitted parts of the merge scene's character and its body
 // grows with the progression; the slap's size follows that progression too.
 TEST_F(MatchSceneMotionTest, ThePlayersFighterWearsTheLoadoutAndTheBodyShape) {
-    PlayerPrefs::SetInt("PlayerCapPartToIndex", 4);
-    PlayerPrefs::SetInt("PlayerDumbBellsPartToIndex", 19);
-    PlayerPrefs::SetInt("PlayerTreadMillsPartToIndex", 18);
+    SaveStore::SetInt("PlayerCapPartToIndex", 4);
+    SaveStore::SetInt("PlayerDumbBellsPartToIndex", 19);
+    SaveStore::SetInt("PlayerTreadMillsPartToIndex", 18);
     Load(100, 100);
     Run(1, kDt);
     auto* loadout = player->GetComponent<IdleCarConfigureController>();
@@ -162,7 +165,8 @@ TEST_F(MatchSceneMotionTest, TheMixSoundsAtEveryHitAndAtTheResult) {
     bool result = false;
     GameObject* win = world.FindByPath("Canvas/LevelCompleteUI");
     ASSERT_TRUE(win);
-    for (int frame = 0; frame < 64 * 16 && !(result && mix.size() > marks.back() + kRate); ++frame) {
+    for (int frame = 0; frame < 64 * 16 && !(result && mix.size() > marks.back() + kRate);
+         ++frame) {
         InputState& input = world.Service<InputState>();
         const bool release = player->isMyTurn && player->allowSlap;
         if (release) input.QueuePointer(true, {5, 5});

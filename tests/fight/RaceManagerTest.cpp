@@ -50,7 +50,7 @@ TEST_F(RaceManagerTest, NewInstallIsReadyAtStageOneAgainstTheFirstOpponent) {
     EXPECT_FALSE(m->coolDownTimerText->gameObject().activeSelf());
     EXPECT_FALSE(m->raceButtonRv->activeSelf());
     EXPECT_FALSE(m->raceCanvas->activeSelf());
-    EXPECT_EQ(PlayerPrefs::GetInt("CanRace", -1), 1);
+    EXPECT_EQ(SaveStore::GetInt("CanRace", -1), 1);
     m->OnClickRaceButton();
     EXPECT_EQ(Opponent(*m), 0);
     EXPECT_TRUE(m->raceCanvas->activeSelf());
@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Counters, RaceManagerStageTest,
                                            StageCase{-3, "6-8", 7}, StageCase{-1, "8-8", 9}),
                          [](const auto& info) {
                              const int c = info.param.counter;
-                             return (c < 0 ? "CounterMinus" : "Counter") + std::to_string(c < 0 ? -c : c);
+                             return (c < 0 ? "CounterMinus" : "Counter") +
+                                    std::to_string(c < 0 ? -c : c);
                          });
 
 TEST_F(RaceManagerTest, ReopeningKeepsTheOpponentAndTheCounterButRerollsNameAndStats) {
@@ -115,7 +116,7 @@ TEST_F(RaceManagerTest, AcceptCountsTheFightStartsTheCooldownAndLoadsTheMatch) {
     m->OnClickAcceptButton();
     EXPECT_EQ(RaceManager::NumberOfRacesUserHasCompleted(), 1);
     EXPECT_FALSE(RaceManager::CanRace());
-    EXPECT_EQ(PlayerPrefs::GetInt("ShowRetryButton", 0), 1);
+    EXPECT_EQ(SaveStore::GetInt("ShowRetryButton", 0), 1);
     EXPECT_EQ(RaceManager::CoolDownTimer(), Clock::Now().FormatGeneral());
     EXPECT_FALSE(m->raceCanvas->activeSelf());
     EXPECT_FALSE(m->statsForRace->activeSelf());

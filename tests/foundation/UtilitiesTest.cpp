@@ -8,17 +8,19 @@
 #include "platform/runtime/World.h"
 #include "platform/services/Culture.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt {
 namespace {
 
 class CultureScope {
-public:
-    explicit CultureScope(const char* name) : saved_(Culture::Current()) { Culture::SetCurrent(*Culture::Get(name)); }
+  public:
+    explicit CultureScope(const char* name) : saved_(Culture::Current()) {
+        Culture::SetCurrent(*Culture::Get(name));
+    }
     ~CultureScope() { Culture::SetCurrent(saved_); }
 
-private:
+  private:
     Culture saved_;
 };
 
@@ -33,26 +35,32 @@ class CashFormatterTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(CashFormatterTest, ShowsTheMagnitudeSuffix) {
     CultureScope culture(GetParam().culture);
-    EXPECT_EQ(Utilities::CashFormatter(GetParam().score, GetParam().dollar, "F2"), GetParam().expected);
+    EXPECT_EQ(Utilities::CashFormatter(GetParam().score, GetParam().dollar, "F2"),
+              GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CashFormatterTest,
-    ::testing::Values(FormatCase{999, false, "en-US", "999"}, FormatCase{1000, false, "en-US", "1 K"},
-                      FormatCase{1500, true, "en-US", "$1.50 K"}, FormatCase{2500000000, false, "en-US", "2.50 B"},
-                      FormatCase{1e18, false, "en-US", "1 AB"}, FormatCase{-5, false, "en-US", "-5"},
-                      FormatCase{0, false, "en-US", "0"}, FormatCase{5000000, false, "en-US", "5 M"},
-                      FormatCase{999999, false, "en-US", "1000.00 K"}, FormatCase{1e21, false, "en-US", "1000 AB"},
-                      FormatCase{1500, false, "de-DE", "1,50 K"}, FormatCase{999.6, false, "en-US", "1000"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, CashFormatterTest,
+                         ::testing::Values(FormatCase{999, false, "en-US", "999"},
+                                           FormatCase{1000, false, "en-US", "1 K"},
+                                           FormatCase{1500, true, "en-US", "$1.50 K"},
+                                           FormatCase{2500000000, false, "en-US", "2.50 B"},
+                                           FormatCase{1e18, false, "en-US", "1 AB"},
+                                           FormatCase{-5, false, "en-US", "-5"},
+                                           FormatCase{0, false, "en-US", "0"},
+                                           FormatCase{5000000, false, "en-US", "5 M"},
+                                           FormatCase{999999, false, "en-US", "1000.00 K"},
+                                           FormatCase{1e21, false, "en-US", "1000 AB"},
+                                           FormatCase{1500, false, "de-DE", "1,50 K"},
+                                           FormatCase{999.6, false, "en-US", "1000"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Utilities, MoneyRoundTripsThroughTheSaveUnderEveryCulture) {
     World world;
     EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 0);
     Utilities::SetDouble("currentCash", 1234.5);
-    EXPECT_EQ(PlayerPrefs::GetString("currentCash", ""), "1234.5");
+    EXPECT_EQ(SaveStore::GetString("currentCash", ""), "1234.5");
     EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 1234.5);
-    PlayerPrefs::SetString("empty", "");
+    SaveStore::SetString("empty", "");
     EXPECT_EQ(Utilities::GetDouble("empty", 7), 0) << "an empty text is 0, not the default";
 
     const double amounts[] = {0.1, 1234.5, 1e15, 123456789.123, -42.25, 5e-7};
@@ -69,7 +77,8 @@ TEST(Utilities, MoneyRoundTripsThroughTheSaveUnderEveryCulture) {
         }
     }
     CultureScope us("en-US");
-    EXPECT_EQ(Utilities::StringToDouble("1234,5"), 1234.5) << "a comma is a decimal sign, never a group sign";
+    EXPECT_EQ(Utilities::StringToDouble("1234,5"), 1234.5)
+        << "a comma is a decimal sign, never a group sign";
 }
 
 // Money reads are answered from the last text seen; any other write of the key (the console's
@@ -79,22 +88,22 @@ TEST(Utilities, AMoneyReadSeesEveryWriteOfItsKeyAtOnce) {
         World first;
         Utilities::SetDouble("currentCash", 10);
         EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 10);
-        PlayerPrefs::SetString("currentCash", "25.5");  // as `store set` writes it
+        SaveStore::SetString("currentCash", "25.5");  // as `store set` writes it
         EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 25.5);
-        PlayerPrefs::SetInt("currentCash", 3);  // another kind under the key reads as no text
+        SaveStore::SetInt("currentCash", 3);  // another kind under the key reads as no text
         EXPECT_EQ(Utilities::GetDouble("currentCash", 7), 0);
     }
     World second;  // a fresh save knows nothing of the first
     EXPECT_EQ(Utilities::GetDouble("currentCash", 7), 7);
     Utilities::SetDouble("currentCash", 1e15);
-    EXPECT_EQ(PlayerPrefs::GetString("currentCash", ""), "1E+15");
+    EXPECT_EQ(SaveStore::GetString("currentCash", ""), "1E+15");
     EXPECT_EQ(Utilities::GetDouble("currentCash", 0), 1e15);
 }
 
 TEST(Utilities, ADamagedAmountFallsBackToTheDefaultAndSaysWhere) {
     World world;
     LogCapture log;
-    PlayerPrefs::SetString("currentCash", "lots");
+    SaveStore::SetString("currentCash", "lots");
     EXPECT_EQ(Utilities::GetDouble("currentCash", 5), 5);
     EXPECT_TRUE(log.Contains("\"currentCash\" holds \"lots\""));
 }
@@ -103,14 +112,16 @@ TEST(Utilities, ADamagedAmountFallsBackToTheDefaultAndSaysWhere) {
 TEST(Utilities, AnUnreadableAmountIsReportedOncePerKeyAndText) {
     World world;
     LogCapture log;
-    PlayerPrefs::SetString("CashOnce", "NaN");
-    for (int i = 0; i < 180; ++i) EXPECT_EQ(Utilities::GetDouble("CashOnce", 7), 7) << "NaN is no amount";
+    SaveStore::SetString("CashOnce", "NaN");
+    for (int i = 0; i < 180; ++i)
+        EXPECT_EQ(Utilities::GetDouble("CashOnce", 7), 7) << "NaN is no amount";
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    PlayerPrefs::SetString("CashOnce", "inf");
+    SaveStore::SetString("CashOnce", "inf");
     for (int i = 0; i < 3; ++i) (void)Utilities::GetDouble("CashOnce", 7);
-    PlayerPrefs::SetString("OtherCashOnce", "inf");
+    SaveStore::SetString("OtherCashOnce", "inf");
     (void)Utilities::GetDouble("OtherCashOnce", 7);
-    EXPECT_EQ(log.Count(LogLevel::Error), 3) << "a new text, and the same text under another key, are news";
+    EXPECT_EQ(log.Count(LogLevel::Error), 3)
+        << "a new text, and the same text under another key, are news";
 }
 
 TEST(Utilities, LerpClampsAndReportsNotANumber) {

@@ -10,7 +10,7 @@
 #include "match/JumpCheckerAnimator.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ParticleSystem.h"
 #include "tutorial/TutorialManager.h"
@@ -19,7 +19,7 @@ namespace bt {
 namespace {
 
 class IdleMotionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ClickPerSecond::TapsPerSecondRange = 0;
         ClickPerSecond::TapsPerSecondRangeForCar = 0;
@@ -34,7 +34,7 @@ protected:
 };
 
 class ScrollingTest : public IdleMotionTest {
-protected:
+  protected:
     void SetUp() override {
         IdleMotionTest::SetUp();
         scenery = world.CreateObject("Scenery")->AddComponent<EnvironmentLooping>();
@@ -127,7 +127,8 @@ TEST_F(IdleMotionTest, WheelsTurnPerFrameAndTheBeltWraps) {
     tyres->minRotationSpeed = 10;
     tyres->maxRotationSpeed = 30;
     std::vector<GameObject*> wheels;
-    for (int i = 0; i < 5; ++i) wheels.push_back(world.CreateObject("W" + std::to_string(i), &car->transform()));
+    for (int i = 0; i < 5; ++i)
+        wheels.push_back(world.CreateObject("W" + std::to_string(i), &car->transform()));
     ClickPerSecond::TapsPerSecondRangeForCar = 0.5f;
     Step();
     EXPECT_NEAR(wheels[3]->transform().localEulerAngles().x, 20, 1e-3);

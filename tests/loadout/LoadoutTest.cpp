@@ -7,8 +7,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/ui/Text.h"
+#include "platform/visual/BlendShapeMesh.h"
 #include "platform/visual/ParticleSystem.h"
-#include "platform/visual/SkinnedMeshRenderer.h"
 
 namespace bt::test {
 namespace {
@@ -122,9 +122,9 @@ TEST_F(LoadoutTest, TheSpawnLevelFollowsTheLoadout) {
 }
 
 TEST_F(LoadoutTest, TheBodyWeightFollowsTheLoadoutAtItsSpeed) {
-    auto* body = world.FindObjectOfType<SetPlayerBodyBlendShapesBasedOnUpgrade>();
+    auto* body = world.FindFirst<SetPlayerBodyBlendShapesBasedOnUpgrade>();
     ASSERT_NE(body, nullptr);
-    SkinnedMeshRenderer* mesh = body->allBody.front().Get();
+    BlendShapeMesh* mesh = body->allBody.front().Get();
     EXPECT_FLOAT_EQ(body->currentProgress, 0);
     EXPECT_FLOAT_EQ(mesh->GetBlendShapeWeight(0), 100);
     ASSERT_EQ(loadout().allDumbBells.size(), 20u);
@@ -143,7 +143,7 @@ TEST_F(LoadoutTest, ALoadedBodyStartsAtItsTarget) {
     loadout().SetTreadMillsPartToIndex(18);
     world.LoadScene("Merge");
     Step(2);
-    auto* body = world.FindObjectOfType<SetPlayerBodyBlendShapesBasedOnUpgrade>();
+    auto* body = world.FindFirst<SetPlayerBodyBlendShapesBasedOnUpgrade>();
     EXPECT_FLOAT_EQ(body->currentProgress, 1);
     EXPECT_FLOAT_EQ(body->allBody.front()->GetBlendShapeWeight(0), 0);
 }

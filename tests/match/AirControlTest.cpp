@@ -8,11 +8,11 @@
 #include "match/LimitInAirRotation.h"
 #include "match/TyreSelectionController.h"
 #include "match/WayPointSetter.h"
-#include "platform/input/OnScreenStick.h"
 #include "platform/path/BezierPath.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/OnScreenStick.h"
 #include "racekit/BodyTilt.h"
 
 namespace bt::test {
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, ClampAngleTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 class AirTest : public ::testing::Test {
-protected:
+  protected:
     AirTest() {
         world.MakeCurrent();
         car = world.CreateObject("Car");
@@ -146,7 +146,7 @@ TEST_F(AirTest, AnOrientationInRangeLeavesTheSpinAloneOnceTheCorrectionHasDecaye
 // --- the route helper ------------------------------------------------------------------------
 
 class WayPointSetterTest : public ::testing::Test {
-protected:
+  protected:
     WayPointSetterTest() {
         world.MakeCurrent();
         path = world.CreateObject("Path")->AddComponent<BezierPath>();
@@ -158,7 +158,8 @@ protected:
     }
     std::vector<Ref<GameObject>> Markers(int n, const char* prefix) {
         std::vector<Ref<GameObject>> out;
-        for (int i = 0; i < n; ++i) out.emplace_back(world.CreateObject(prefix + std::to_string(i)));
+        for (int i = 0; i < n; ++i)
+            out.emplace_back(world.CreateObject(prefix + std::to_string(i)));
         return out;
     }
     World world;
@@ -173,7 +174,9 @@ TEST_F(WayPointSetterTest, SpacesMarkersAndStacksTheOnesThatDoNotFitAtTheEnd) {
     setter->UpdatePath();
     float expected[] = {5, 15, 25, 30, 30};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_NEAR(setter->allWayPoints[static_cast<size_t>(i)]->transform().position().x, expected[i], 0.05) << i;
+        EXPECT_NEAR(setter->allWayPoints[static_cast<size_t>(i)]->transform().position().x,
+                    expected[i], 0.05)
+            << i;
     }
 }
 

@@ -15,7 +15,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -24,7 +24,7 @@ namespace bt::test {
 namespace {
 
 class BoostTest : public ::testing::Test {
-protected:
+  protected:
     BoostTest() {
         world.MakeCurrent();
         CameraControllerForNitros::Range = 0;
@@ -262,10 +262,10 @@ TEST_P(AdjustCarConfigurationTest, HandlingFollowsTheFittedParts) {
     loadout->allCaps.resize(10);
     loadout->allDumbBells.resize(10);
     loadout->allTreadMills.resize(4);
-    PlayerPrefs::SetInt("PlayerCapPartToIndex", c.cap);
-    PlayerPrefs::SetInt("PlayerDumbBellsPartToIndex", c.dumbBell);
-    PlayerPrefs::SetInt("PlayerTreadMillsPartToIndex", c.treadMill);
-    PlayerPrefs::SetFloat("ExtraBoostRpm", 0);
+    SaveStore::SetInt("PlayerCapPartToIndex", c.cap);
+    SaveStore::SetInt("PlayerDumbBellsPartToIndex", c.dumbBell);
+    SaveStore::SetInt("PlayerTreadMillsPartToIndex", c.treadMill);
+    SaveStore::SetFloat("ExtraBoostRpm", 0);
     GameObject* carObject = world.CreateObject("Car");
     carObject->SetActive(false);
     auto* body = carObject->AddComponent<Rigidbody>();
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Loadouts, AdjustCarConfigurationTest,
 
 TEST(AdjustCarConfigurationExtraRpm, ExtraBoostRpmIsAddedToTheRevolutions) {
     World world;
-    PlayerPrefs::SetFloat("ExtraBoostRpm", 250);
+    SaveStore::SetFloat("ExtraBoostRpm", 250);
     GameObject* carObject = world.CreateObject("Car");
     carObject->SetActive(false);
     auto* car = carObject->AddComponent<Vehicle>();

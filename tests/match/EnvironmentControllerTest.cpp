@@ -4,7 +4,7 @@
 
 #include "match/EnvironmentController.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt::test {
 namespace {
@@ -26,7 +26,7 @@ TEST(EnvironmentController, BandsOfEight) {
 
 TEST(EnvironmentController, ShowsOnlyTheStagesEnvironmentAndLabel) {
     World world;
-    PlayerPrefs::SetInt("NumberOfRacesUserHasCompleted", 17);
+    SaveStore::SetInt("NumberOfRacesUserHasCompleted", 17);
     auto* env = world.CreateObject("Environment")->AddComponent<EnvironmentController>();
     env->decrementTheNumber = true;
     Ref<GameObject>* objects[] = {&env->grassEnvironment, &env->sandEnvironment,

@@ -5,7 +5,7 @@
 #include "match/LoadRaceTracksManager.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt::test {
 namespace {
@@ -21,16 +21,16 @@ TEST(LoadRaceTracksManager, SceneIndexWrapsOverTheList) {
 TEST(LoadRaceTracksManager, EnablingResetsTheRetryAndBoostAndLoadsTheScene) {
     LogCapture log;
     World world;
-    PlayerPrefs::SetInt("NumberOfRacesUserHasCompleted", 2);
-    PlayerPrefs::SetInt("ShowRetryButton", 0);
-    PlayerPrefs::SetFloat("ExtraBoostRpm", 300);
+    SaveStore::SetInt("NumberOfRacesUserHasCompleted", 2);
+    SaveStore::SetInt("ShowRetryButton", 0);
+    SaveStore::SetFloat("ExtraBoostRpm", 300);
     GameObject* o = world.CreateObject("Loader");
     o->SetActive(false);
     auto* loader = o->AddComponent<LoadRaceTracksManager>();
     loader->allRaceTracksSceneNames = {"NoMatchA", "NoMatchB"};
     o->SetActive(true);
-    EXPECT_EQ(PlayerPrefs::GetInt("ShowRetryButton", 0), 1);
-    EXPECT_EQ(PlayerPrefs::GetFloat("ExtraBoostRpm", -1), 0);
+    EXPECT_EQ(SaveStore::GetInt("ShowRetryButton", 0), 1);
+    EXPECT_EQ(SaveStore::GetFloat("ExtraBoostRpm", -1), 0);
     world.Step(0.1f);
     EXPECT_NE(world.lastSceneError().find("NoMatchB"), std::string::npos);
 }

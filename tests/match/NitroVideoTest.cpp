@@ -5,7 +5,7 @@
 #include "match/BoostSystem.h"
 #include "match/NitroUIButton.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "services/BootRig.h"
 
@@ -20,7 +20,7 @@ struct NitroVideoRig : BootRig {
     GameObject* gauge = nullptr;
 
     NitroVideoRig() {
-        PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+        SaveStore::SetInt("IsRaceTutorialCompleted", 1);
         StartAndLoad();
         GameObject* car = world.CreateObject("Car");
         car->AddComponent<Rigidbody>()->useGravity = false;

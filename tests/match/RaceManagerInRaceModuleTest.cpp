@@ -11,7 +11,7 @@
 #include "match/LevelFailUIController.h"
 #include "match/RaceManagerInRaceModule.h"
 #include "platform/services/Clock.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "services/BootRig.h"
 
@@ -21,10 +21,10 @@ namespace {
 // A match scene on top of the boot rig's ad facade, with rewarded videos ready.
 struct MatchRig : BootRig {
     MatchRig() {
-        PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+        SaveStore::SetInt("IsRaceTutorialCompleted", 1);
         StartAndLoad();
         Clock::SetFixed(*DateTime::FromParts(2026, 1, 1, 12, 0, 0));
-        PlayerPrefs::SetInt("NumberOfRacesUserHasCompleted", 3);
+        SaveStore::SetInt("NumberOfRacesUserHasCompleted", 3);
         levels = world.CreateObject("Levels")->AddComponent<LevelManager>();
         levels->sceneName = "NoMergeSceneForTests";
         flow = world.CreateObject("Flow")->AddComponent<RaceManagerInRaceModule>();
@@ -121,7 +121,7 @@ TEST(RaceManagerInRaceModule, RetryGrowsHealthOnceAndReplaysTheSameMatch) {
     rig.Run(6);
     EXPECT_EQ(FightStatsSettingController::PlayerHealthValue(), 151);  // floor(1.25 * 121)
     EXPECT_EQ(FightStatsSettingController::AiHealthValue(), 140);
-    EXPECT_EQ(PlayerPrefs::GetInt("NumberOfRacesUserHasCompleted", 0), 3);
+    EXPECT_EQ(SaveStore::GetInt("NumberOfRacesUserHasCompleted", 0), 3);
     EXPECT_FALSE(LevelFailUIController::ShowRetryButton());
     EXPECT_EQ(rig.levels->sceneName, "NoMatchSceneForTests");
     EXPECT_NE(rig.world.lastSceneError().find("NoMatchSceneForTests"), std::string::npos);

@@ -87,7 +87,8 @@ TEST_F(CellTest, UnlockingTakesExactlyThePriceAndMovesTheQueueOn) {
 
 // Short of cash with an advert ready, the next cell offers the advert: a watched one unlocks it
 // for nothing and moves the queue on; a refused or unanswered one leaves all as it was.
-class CellAdvertUnlockTest : public MergeSceneTest, public ::testing::WithParamInterface<RewardedOutcome> {};
+class CellAdvertUnlockTest : public MergeSceneTest,
+                             public ::testing::WithParamInterface<RewardedOutcome> {};
 
 TEST_P(CellAdvertUnlockTest, UnlocksForAWatchedAdvertOnly) {
     const bool earned = GetParam() == RewardedOutcome::Earn;
@@ -129,7 +130,8 @@ TEST_F(CellTest, TwoLevelThreeDumbbellsMergeIntoOneLevelFourStoredFromTheDrop) {
     EXPECT_EQ(Stored(0, 1), "DumbBell 4");
     // The merge sounds, higher for a higher level.
     const auto& played = world.Service<SoundEffects>().played();
-    auto merge = std::find_if(played.begin(), played.end(), [](const auto& p) { return p.clip == "merge"; });
+    auto merge =
+        std::find_if(played.begin(), played.end(), [](const auto& p) { return p.clip == "merge"; });
     ASSERT_NE(merge, played.end());
     EXPECT_GT(merge->pitch, 1.2f);
     EXPECT_EQ(Stored(0, 0), "free");
@@ -156,7 +158,8 @@ TEST_F(CellTest, AMergedPartPickedUpWhileSettlingFinishesItsSettleFirst) {
     Step(1);  // inside the settle
     Ref<CharacterControllerGrid> part = merged();
     const Vector3 full = board().allDumbBells[4]->transform().localScale;
-    ASSERT_NE(part->transform().localScale, full);  // still growing (the scene's parts start near full size)
+    ASSERT_NE(part->transform().localScale,
+              full);  // still growing (the scene's parts start near full size)
     auto* jiggle = part->GetComponent<JiggleBone>();
     ASSERT_NE(jiggle, nullptr);
 
@@ -242,14 +245,15 @@ struct DamagedRecord {
     const char* key;
 };
 
-class DamagedCellTest : public MergeSceneTest, public ::testing::WithParamInterface<DamagedRecord> {};
+class DamagedCellTest : public MergeSceneTest,
+                        public ::testing::WithParamInterface<DamagedRecord> {};
 
 TEST_P(DamagedCellTest, ReadsFreeIsStoredFreeAndWarnsOnce) {
     const DamagedRecord& d = GetParam();
     Put(0, 0, types::CAP, 3);
-    PlayerPrefs::SetInt("isOccupied0,1", 1);
-    PlayerPrefs::SetInt("type0,1", d.type);
-    PlayerPrefs::SetInt("levelNumber0,1", d.level);
+    SaveStore::SetInt("isOccupied0,1", 1);
+    SaveStore::SetInt("type0,1", d.type);
+    SaveStore::SetInt("levelNumber0,1", d.level);
     log.Clear();
     world.LoadScene("Merge");
     Step(3);

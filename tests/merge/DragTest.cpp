@@ -25,14 +25,14 @@ TEST_F(DragTest, SellingPaysHalfThePartPriceAndRefillsTheBag) {
                    Case{types::DUMBBELL, 0, "WheelPartsForRace", 1},
                    Case{types::TREDMILL, 5, "EnginePartsForRace", 10}}) {
         SCOPED_TRACE(c.key);
-        int before = PlayerPrefs::GetInt(c.key, -100);
+        int before = SaveStore::GetInt(c.key, -100);
         double cash = CashManager::Instance->CurrentCash();
         Put(0, 2, c.type, c.level);
         Drag(cell(0, 2).gameObject(), bin());
         EXPECT_EQ(Stored(0, 2), "free");
         EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), cash + 25);
         int defaults = c.type == types::CAP ? 4 : c.type == types::DUMBBELL ? 2 : 3;
-        EXPECT_EQ(PlayerPrefs::GetInt(c.key, -100), (before == -100 ? defaults : before) + c.back);
+        EXPECT_EQ(SaveStore::GetInt(c.key, -100), (before == -100 ? defaults : before) + c.back);
         Step();
         EXPECT_EQ(LiveParts(c.type, c.level), 0);
     }
@@ -120,7 +120,7 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
         input.QueuePointerMove({b.x, b.y});
         for (int i = 0; i < 150; ++i)
             world.Step(1.0f / 60);  // 2.5 s held: no commit reaches the file
-        EXPECT_EQ(PlayerPrefs::GetInt("isOccupied0,0", 0), 0);  // free in memory while held
+        EXPECT_EQ(SaveStore::GetInt("isOccupied0,0", 0), 0);  // free in memory while held
         store->Flush();
 
         auto relaunch = launchAfterKill();
@@ -160,9 +160,9 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
 enum class Interruption { Pause, FocusLoss, Quit, Interstitial };
 enum class Hover { EqualPart, Bin, Character };
 
-class DragInterruptedTest
-    : public MergeSceneTest,
-      public ::testing::WithParamInterface<std::tuple<Interruption, Hover>> {};
+class DragInterruptedTest : public MergeSceneTest,
+                            public ::testing::WithParamInterface<std::tuple<Interruption, Hover>> {
+};
 
 TEST_P(DragInterruptedTest, SendsThePartBackToItsCell) {
     auto [interruption, hover] = GetParam();
@@ -178,10 +178,18 @@ TEST_P(DragInterruptedTest, SendsThePartBackToItsCell) {
     ASSERT_NE(held.Get(), nullptr);
     EXPECT_TRUE(held->holdsCommits());
     switch (interruption) {
-        case Interruption::Pause: world.ApplicationPause(true); break;
-        case Interruption::FocusLoss: world.ApplicationFocus(false); break;
-        case Interruption::Quit: world.ApplicationQuit(); break;
-        case Interruption::Interstitial: InterstitialAdController::OnInterShowing.Invoke(); break;
+        case Interruption::Pause:
+            world.ApplicationPause(true);
+            break;
+        case Interruption::FocusLoss:
+            world.ApplicationFocus(false);
+            break;
+        case Interruption::Quit:
+            world.ApplicationQuit();
+            break;
+        case Interruption::Interstitial:
+            InterstitialAdController::OnInterShowing.Invoke();
+            break;
     }
     // Home again, stored before the store's forced commit.
     EXPECT_EQ(Stored(0, 0), "TreadMill 12");

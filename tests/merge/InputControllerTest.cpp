@@ -64,7 +64,7 @@ TEST_F(InputControllerTest, AFingerHeldStillReleasesTapnHoldAndDecays) {
 TEST(WorldRaycasterTest, ReportsItsOwnSortOrder) {
     WorldRaycaster raycaster;
     raycaster.sortOrder = 7;
-    const GraphicRaycaster& base = raycaster;
+    const WidgetHitTester& base = raycaster;
     EXPECT_EQ(base.sortOrderPriority(), 7);
 }
 

@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Chains, MergeRuleTest,
                                            Case{types::TREDMILL, 18, types::TREDMILL, 18, false},
                                            Case{types::CAP, 3, types::DUMBBELL, 3, false},
                                            Case{types::CAP, 3, types::CAP, 4, false},
-                                           Case{static_cast<types>(7), 18, static_cast<types>(7), 18, true}),
+                                           Case{static_cast<types>(7), 18, static_cast<types>(7),
+                                                18, true}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Catalogue, CategoryNames) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "economy/IdleMoneyGenerator.h"
 #include "foundation/CashManager.h"
 #include "loadout/IdleCarConfigureComunicator.h"
 #include "loadout/IdleCarConfigureController.h"
@@ -19,8 +20,7 @@
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/store/PlayerPrefs.h"
-#include "economy/IdleMoneyGenerator.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt::test {
 
@@ -29,13 +29,13 @@ class MergeSceneTest : public ::testing::Test {
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
-        Random::InitState(7);
+        Random::Reseed(7);
         // The board's own rules, past the tutorial's gates (the tutorial has tests of its own).
-        PlayerPrefs::SetInt("IsTutorialCompleted", 1);
-        PlayerPrefs::SetInt("CurrentStep", 20);
+        SaveStore::SetInt("IsTutorialCompleted", 1);
+        SaveStore::SetInt("CurrentStep", 20);
         ASSERT_TRUE(world.LoadSceneNow("Merge")) << world.lastSceneError();
         // No income either: these tests count every coin the board moves.
-        if (auto* income = world.FindObjectOfType<IdleMoneyGenerator>()) income->SetEnabled(false);
+        if (auto* income = world.FindFirst<IdleMoneyGenerator>()) income->SetEnabled(false);
         Step(2);
         ASSERT_NE(GridController::Instance.Get(), nullptr);
     }
@@ -51,13 +51,9 @@ class MergeSceneTest : public ::testing::Test {
         EXPECT_NE(found, nullptr) << r << "," << c;
         return *found;
     }
-    IdleCarConfigureController& loadout() {
-        return *world.FindObjectOfType<IdleCarConfigureController>();
-    }
-    GameObject& character() {
-        return world.FindObjectOfType<IdleCarConfigureComunicator>()->gameObject();
-    }
-    GameObject& bin() { return world.FindObjectOfType<DustBin>()->gameObject(); }
+    IdleCarConfigureController& loadout() { return *world.FindFirst<IdleCarConfigureController>(); }
+    GameObject& character() { return world.FindFirst<IdleCarConfigureComunicator>()->gameObject(); }
+    GameObject& bin() { return world.FindFirst<DustBin>()->gameObject(); }
 
     // A part of that category and level in that cell, settled.
     CharacterControllerGrid* Put(int r, int c, types type, int level) {
@@ -107,7 +103,7 @@ class MergeSceneTest : public ::testing::Test {
     // Live parts lying in cells (not templates, not mid-merge), by category and level.
     int LiveParts(types type, int level) {
         int n = 0;
-        for (auto* p : world.FindObjectsOfType<CharacterControllerGrid>()) {
+        for (auto* p : world.FindAll<CharacterControllerGrid>()) {
             if (p->myType == type && p->characterLevelNumber == level) ++n;
         }
         return n;

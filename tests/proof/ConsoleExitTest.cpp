@@ -39,11 +39,11 @@ class ConsoleExitTest : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(ConsoleExitTest, SaysWhatWentWrongAndExitsWithIt) {
     const ExitCase& c = GetParam();
-    fs::path root =
-        fs::temp_directory_path() / ("bt-exit-" + std::string(c.name) + "-" + std::to_string(::getpid()));
+    fs::path root = fs::temp_directory_path() /
+                    ("bt-exit-" + std::string(c.name) + "-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
-    RunSpec spec;
+    LaunchOptions spec;
     spec.script = root / "run.console";
     std::ofstream(spec.script) << c.script;
     spec.saveDir = root / "save";
@@ -69,7 +69,8 @@ TEST_P(ConsoleExitTest, SaysWhatWentWrongAndExitsWithIt) {
     }
     const std::string err = ReadFile(spec.errFile);
     EXPECT_EQ(ReadFile(spec.outFile), c.out) << err;
-    for (const auto& said : c.saids) EXPECT_NE(err.find(said), std::string::npos) << said << "\n" << err;
+    for (const auto& said : c.saids)
+        EXPECT_NE(err.find(said), std::string::npos) << said << "\n" << err;
     if (!c.saidOnce.empty()) {
         EXPECT_EQ(Count(err, c.saidOnce), 1u) << err;
     }

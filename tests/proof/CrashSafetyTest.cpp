@@ -102,15 +102,15 @@ struct Uninterrupted {
 Uninterrupted RunUninterrupted(const Workspace& ws, const fs::path& script, const fs::path& save) {
     fs::path copy = ws / "reference";
     CopySaveFolder(save, copy);
-    RunSpec spec{script,
-                 copy,
-                 GameProcess::ScriptFlags(script),
-                 1,
-                 "2026-01-01 12:00:00",
-                 ws / "reference.trace",
-                 ws / "reference.out",
-                 ws / "reference.err",
-                 {}};
+    LaunchOptions spec{script,
+                       copy,
+                       GameProcess::ScriptFlags(script),
+                       1,
+                       "2026-01-01 12:00:00",
+                       ws / "reference.trace",
+                       ws / "reference.out",
+                       ws / "reference.err",
+                       {}};
     fs::remove(spec.commitTrace);
     auto began = std::chrono::steady_clock::now();
     Uninterrupted run;
@@ -166,15 +166,15 @@ TEST_P(CrashSafety, EveryKillLeavesACommittedStateAndTheGamePlaysOn) {
             runSeconds = std::min(runSeconds, reference.took.count());
         }
 
-        RunSpec spec{script,
-                     save,
-                     GameProcess::ScriptFlags(script),
-                     1,
-                     "2026-01-01 12:00:00",
-                     ws / "run.trace",
-                     ws / "run.out",
-                     ws / "run.err",
-                     {}};
+        LaunchOptions spec{script,
+                           save,
+                           GameProcess::ScriptFlags(script),
+                           1,
+                           "2026-01-01 12:00:00",
+                           ws / "run.trace",
+                           ws / "run.out",
+                           ws / "run.err",
+                           {}};
         fs::remove(spec.commitTrace);
         bool endedNow = false;
         auto delay = std::chrono::duration<double>(
@@ -215,15 +215,15 @@ TEST_P(CrashSafety, EveryKillLeavesACommittedStateAndTheGamePlaysOn) {
     }
 
     // The last save starts and the script plays through to its end.
-    RunSpec spec{script,
-                 save,
-                 GameProcess::ScriptFlags(script),
-                 1,
-                 "2026-01-01 12:00:00",
-                 ws / "last.trace",
-                 ws / "last.out",
-                 ws / "last.err",
-                 {}};
+    LaunchOptions spec{script,
+                       save,
+                       GameProcess::ScriptFlags(script),
+                       1,
+                       "2026-01-01 12:00:00",
+                       ws / "last.trace",
+                       ws / "last.out",
+                       ws / "last.err",
+                       {}};
     SaveRead start = ReadSaveState(save);
     {
         GameProcess game(spec);

@@ -29,7 +29,7 @@ std::uint64_t Fnv1a(const std::string& text) {
 std::string PlayOnce(const fs::path& folder) {
     fs::remove_all(folder);
     fs::create_directories(folder);
-    RunSpec spec;
+    LaunchOptions spec;
     spec.script = fs::path(BRISKTIDE_E2E_DIR) / "playthrough.console";
     spec.saveDir = folder / "save";
     spec.extraFlags = GameProcess::ScriptFlags(spec.script);

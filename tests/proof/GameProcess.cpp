@@ -54,12 +54,12 @@ std::vector<std::string> GameProcess::ScriptFlags(const std::filesystem::path& s
     return flags;
 }
 
-GameProcess::GameProcess(const RunSpec& spec) {
+GameProcess::GameProcess(const LaunchOptions& spec) {
     std::vector<std::string> args = {Binary().string()};
     if (spec.headless) args.push_back("--headless");
-    for (const std::string& arg : {std::string("--save-dir"), spec.saveDir.string(),
-                                   std::string("--seed"), std::to_string(spec.seed),
-                                   std::string("--clock"), spec.clock})
+    for (const std::string& arg :
+         {std::string("--save-dir"), spec.saveDir.string(), std::string("--seed"),
+          std::to_string(spec.seed), std::string("--clock"), spec.clock})
         args.push_back(arg);
     args.insert(args.end(), spec.extraFlags.begin(), spec.extraFlags.end());
     if (!spec.standardInput) {

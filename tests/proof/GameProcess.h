@@ -12,7 +12,7 @@
 
 namespace bt::proof {
 
-struct RunSpec {
+struct LaunchOptions {
     std::filesystem::path script;
     std::filesystem::path saveDir;
     std::vector<std::string> extraFlags;  // the script's "#!" flags, and any more
@@ -31,13 +31,13 @@ struct RunSpec {
 class GameProcess {
   public:
     // --- lifecycle
-    explicit GameProcess(const RunSpec& spec);  // starts the child
-    ~GameProcess();                             // kills it if it still runs
+    explicit GameProcess(const LaunchOptions& spec);  // starts the child
+    ~GameProcess();                                   // kills it if it still runs
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
     // --- control
-    void Kill();  // SIGKILL, then reaps it
+    void Kill();                  // SIGKILL, then reaps it
     void SendSignal(int number);  // does not wait
     // Waits for the end; false when it still ran after the timeout (it is then killed).
     bool Wait(std::chrono::milliseconds timeout);

@@ -27,7 +27,9 @@ std::string MergeStart(const std::string& quite) {
            "store set int IsRaceTutorialReadyToShow 1\n"
            "store set int IsRaceTutorialCompleted 1\n"
            "store set text minimumRevenue \"10\"\n"
-           "store set text QuiteTime \"" + quite + "\"\n"
+           "store set text QuiteTime \"" +
+           quite +
+           "\"\n"
            "scene Boot\n"
            "click @Canvas/ConsentPanel/AcceptButton\n"
            "wait 6\n";
@@ -36,7 +38,8 @@ std::string MergeStart(const std::string& quite) {
 class Folder {
   public:
     explicit Folder(const std::string& name)
-        : root_(fs::temp_directory_path() / ("bt-stop-" + name + "-" + std::to_string(::getpid()))) {
+        : root_(fs::temp_directory_path() /
+                ("bt-stop-" + name + "-" + std::to_string(::getpid()))) {
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -48,8 +51,8 @@ class Folder {
     Folder& operator=(const Folder&) = delete;
     [[nodiscard]] const fs::path& Root() const { return root_; }
 
-    RunSpec Spec(const std::string& name, const std::string& script) const {
-        RunSpec spec;
+    LaunchOptions Spec(const std::string& name, const std::string& script) const {
+        LaunchOptions spec;
         spec.script = root_ / (name + ".console");
         std::ofstream(spec.script) << script;
         spec.saveDir = root_ / "save";
@@ -104,7 +107,7 @@ TEST_P(StopSignalTest, IsAQuitThatSaves) {
     script += "store set int ProbeBeforeStop 7\necho ready\n";
     // Long enough that only the signal can end it; no paced commit before the signal.
     script += c.driver == Driver::HeadlessStandardInput ? "" : "wait 100000\n";
-    RunSpec spec = folder.Spec("game", script);
+    LaunchOptions spec = folder.Spec("game", script);
     if (c.driver == Driver::HeadlessStandardInput) spec.standardInput = ReadFile(spec.script);
     if (c.driver == Driver::WindowedScript) {
         spec.headless = false;
@@ -141,16 +144,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SaveFolderLock, ASecondGameIsTurnedAwayWhileTheFirstPlaysOn) {
     Folder folder("second");
-    RunSpec firstSpec = folder.Spec("first", "store set int Coins 5\necho ready\nwait 100000\n");
+    LaunchOptions firstSpec =
+        folder.Spec("first", "store set int Coins 5\necho ready\nwait 100000\n");
     GameProcess first(firstSpec);
     ASSERT_TRUE(WaitForText(firstSpec.outFile, "ready", first)) << ReadFile(firstSpec.errFile);
 
-    RunSpec secondSpec = folder.Spec("second", "store set int Coins 900\napp quit\n");
+    LaunchOptions secondSpec = folder.Spec("second", "store set int Coins 900\napp quit\n");
     GameProcess second(secondSpec);
     ASSERT_TRUE(second.Wait(60s));
     EXPECT_TRUE(second.Exited());
     EXPECT_NE(second.ExitCode(), 0);
-    EXPECT_NE(ReadFile(secondSpec.errFile).find("in use by another running game"), std::string::npos)
+    EXPECT_NE(ReadFile(secondSpec.errFile).find("in use by another running game"),
+              std::string::npos)
         << ReadFile(secondSpec.errFile);
     EXPECT_TRUE(first.Running()) << "the first game plays on";
 
@@ -167,9 +172,9 @@ TEST(SaveFolderLock, ASecondGameIsTurnedAwayWhileTheFirstPlaysOn) {
 // back at 12:40: 20 minutes away, not the 50 since the last recorded leaving.
 TEST(TimeAway, AKilledGameCountsFromItsLastSave) {
     Folder folder("away");
-    RunSpec play = folder.Spec("play", MergeStart("01/01/2026 11:50:00") +
-                                           "call CashRewardController.OnClickCloseBtn\n"
-                                           "wait 1200\necho played\n");
+    LaunchOptions play = folder.Spec("play", MergeStart("01/01/2026 11:50:00") +
+                                                 "call CashRewardController.OnClickCloseBtn\n"
+                                                 "wait 1200\necho played\n");
     // Fed on standard input, the console then waits for a next line: no frame runs past 12:20.
     play.standardInput = ReadFile(play.script);
     play.extraFlags = {"--dt", "0.1"};
@@ -180,9 +185,10 @@ TEST(TimeAway, AKilledGameCountsFromItsLastSave) {
     }
     SaveRead killed = ReadSaveState(play.saveDir);
     ASSERT_TRUE(killed.ok) << killed.error;
-    EXPECT_EQ(ValueOf(killed.state, "QuiteTime"), "01/01/2026 11:50:00") << "the kill wrote nothing";
+    EXPECT_EQ(ValueOf(killed.state, "QuiteTime"), "01/01/2026 11:50:00")
+        << "the kill wrote nothing";
 
-    RunSpec back =
+    LaunchOptions back =
         folder.Spec("back", "scene Boot\nwait 6\nget CashRewardController.rewardCashTextAmount\n");
     back.clock = "2026-01-01 12:40:00";
     GameProcess game(back);

@@ -23,8 +23,9 @@ struct SoakPlan {
 };
 
 // Every few dozen actions a `scenes` query marks a checkpoint: its answers on standard output
-// (the lines that are not the `log` lines printed just before it) tell how far a run got. When the player quits (a menu's quit button), the soak starts the
-// game again on the same save and goes on after the next checkpoint.
+// (the lines that are not the `log` lines printed just before it) tell how far a run got. When the
+// player quits (a menu's quit button), the soak starts the game again on the same save and goes on
+// after the next checkpoint.
 struct SoakCheckpoint {
     int line = 0;       // 1-based line of its `scenes`
     std::string scene;  // the scene the player is in there

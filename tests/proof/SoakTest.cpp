@@ -99,15 +99,15 @@ TEST(Soak, RandomPlayKeepsTheGameSound) {
             }
         }
         const int offset = run == 0 ? 0 : from - 2;  // whole-script line = run's line + offset
-        RunSpec spec{file,
-                     root / "save",
-                     {},
-                     plan.seed,
-                     "2026-01-01 12:00:00",
-                     {},
-                     root / ("run" + std::to_string(run) + ".out"),
-                     root / ("run" + std::to_string(run) + ".err"),
-                     {}};
+        LaunchOptions spec{file,
+                           root / "save",
+                           {},
+                           plan.seed,
+                           "2026-01-01 12:00:00",
+                           {},
+                           root / ("run" + std::to_string(run) + ".out"),
+                           root / ("run" + std::to_string(run) + ".err"),
+                           {}};
         // Under AddressSanitizer freed memory waits in a quarantine of 256 MiB by default, which
         // reads as growth; a small one still catches a use soon after the free.
         if (const char* asan = std::getenv("ASAN_OPTIONS")) {

@@ -11,7 +11,7 @@
 #include "platform/runtime/World.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "racekit/BodyTilt.h"
 #include "racekit/CameraController.h"
 #include "racekit/CarSoundController.h"
@@ -96,7 +96,7 @@ TEST(CarStateUITest, NeedleIsNotLimitedAboveMaxSpeed) {
 // --- camera ------------------------------------------------------------------------------------
 
 class CameraTest : public ::testing::Test {
-protected:
+  protected:
     CameraTest() { world.MakeCurrent(); }
     CameraController* MakeRig(int views) {
         GameObject* rig = world.CreateObject("Rig");
@@ -117,7 +117,7 @@ protected:
 };
 
 TEST_F(CameraTest, StoredIndexIsWrappedIntoTheViews) {
-    PlayerPrefs::SetInt("CameraIndex", 5);
+    SaveStore::SetInt("CameraIndex", 5);
     CameraController* cam = MakeRig(3);
     EXPECT_EQ(cam->ActivePresetIndex, 2);
     EXPECT_TRUE(cam->CamerasPreset[2].CameraHolder->activeSelf());
@@ -127,18 +127,18 @@ TEST_F(CameraTest, StoredIndexIsWrappedIntoTheViews) {
 }
 
 TEST_F(CameraTest, NextOnTheLastViewGoesToTheFirstAndIsStored) {
-    PlayerPrefs::SetInt("CameraIndex", 2);
+    SaveStore::SetInt("CameraIndex", 2);
     CameraController* cam = MakeRig(3);
     world.Service<InputState>().QueueKey(KeyCode::C, true);
     world.Step(0.02f);
     EXPECT_EQ(cam->ActivePresetIndex, 0);
-    EXPECT_EQ(PlayerPrefs::GetInt("CameraIndex", -1), 0);
+    EXPECT_EQ(SaveStore::GetInt("CameraIndex", -1), 0);
     EXPECT_TRUE(cam->CamerasPreset[0].CameraHolder->activeSelf());
     EXPECT_FALSE(cam->CamerasPreset[2].CameraHolder->activeSelf());
 }
 
 TEST_F(CameraTest, SqrMinDistanceIsTwiceTheMinimumAndWithoutARaceTheCameraHolds) {
-    PlayerPrefs::SetInt("CameraIndex", 0);
+    SaveStore::SetInt("CameraIndex", 0);
     CameraController* cam = MakeRig(1);
     EXPECT_FLOAT_EQ(cam->SqrMinDistance, 0.2f);
     cam->transform().SetPosition({1, 2, 3});
@@ -151,7 +151,7 @@ TEST_F(CameraTest, ASecondCameraLosesItsController) {
     CameraController* first = MakeRig(1);
     MakeRig(1);
     world.Step(0.02f);
-    EXPECT_EQ(world.FindObjectsOfType<CameraController>(true).size(), 1u);
+    EXPECT_EQ(world.FindAll<CameraController>(true).size(), 1u);
     EXPECT_EQ(CameraController::Instance.Get(), first);
 }
 
@@ -159,7 +159,7 @@ TEST_F(CameraTest, ASecondCameraLosesItsController) {
 
 TEST(ControlUITest, ShownOnlyForItsSchemeAndHiddenOnDesktopWhenMobileOnly) {
     World world;
-    Application::SetPlatform(AppPlatform::Android);
+    Application::SetPlatform(AppPlatform::Phone);
     GameOptions::SetControlType(ControlType::SteerWheel);
     GameObject* wheel = world.CreateObject("Wheel");
     wheel->AddComponent<ControlUI>()->ShowControlType = ControlType::SteerWheel;

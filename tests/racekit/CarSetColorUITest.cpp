@@ -34,10 +34,10 @@ class CarSetColorUITest : public ::testing::Test {
   protected:
     void SetUp() override {
         GameObject* panel = world.CreateObject("ColorPanel");
-        panel->EnsureRectTransform();
+        panel->EnsureWidgetRect();
         GameObject* row = world.CreateObject("Row", &panel->transform());
         GameObject* swatch = world.CreateObject("Swatch", &row->transform());
-        RectTransform& rect = swatch->EnsureRectTransform();
+        WidgetRect& rect = swatch->EnsureWidgetRect();
         rect.anchoredPosition = {100, 20};
         rect.sizeDelta = {80, 80};
         swatch->AddComponent<Image>();

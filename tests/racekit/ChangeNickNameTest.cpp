@@ -6,7 +6,7 @@
 
 #include "platform/racing/PlayerProfile.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "racekit/ChangeNickName.h"
@@ -41,7 +41,7 @@ TEST_F(ChangeNickNameTest, FirstStartShowsAGeneratedNameAndCancelKeepsIt) {
     EXPECT_TRUE(std::regex_match(name, std::regex("Player [0-9]{1,5}"))) << name;
     prompt->CancelButton->Click();
     EXPECT_FALSE(prompt->Holder->activeSelf());
-    EXPECT_EQ(PlayerPrefs::GetString("nn", ""), name);
+    EXPECT_EQ(SaveStore::GetString("nn", ""), name);
 
     // The next visit of the menu: stored, so no prompt.
     world.Destroy(&prompt->gameObject());

@@ -19,7 +19,8 @@ using ChaseCameraTest = RaceTest;
 void Extend(const Transform& car, const GameObject& o, Vector3& lo, Vector3& hi, bool& any) {
     if (!o.activeInHierarchy()) return;
     if (const auto* r = o.GetComponent<MeshRenderer>()) {
-        Vector3 h = r->mesh == "Cylinder" || r->mesh == "Capsule" ? Vector3{0.5f, 1, 0.5f} : Vector3{0.5f, 0.5f, 0.5f};
+        Vector3 h = r->mesh == "Cylinder" || r->mesh == "Capsule" ? Vector3{0.5f, 1, 0.5f}
+                                                                  : Vector3{0.5f, 0.5f, 0.5f};
         for (float x : {-h.x, h.x})
             for (float y : {-h.y, h.y})
                 for (float z : {-h.z, h.z}) {
@@ -47,9 +48,11 @@ float Coverage(const Camera& cam, const GameObject& car) {
             Vector3 pa{(a & 1) ? hi.x : lo.x, (a & 2) ? hi.y : lo.y, (a & 4) ? hi.z : lo.z};
             Vector3 pb{(b & 1) ? hi.x : lo.x, (b & 2) ? hi.y : lo.y, (b & 4) ? hi.z : lo.z};
             for (int k = 0; k <= 64; ++k) {
-                Vector3 v = cam.WorldToViewportPoint(car.transform().TransformPoint(pa + (pb - pa) * (k / 64.0f)));
+                Vector3 v = cam.WorldToViewportPoint(
+                    car.transform().TransformPoint(pa + (pb - pa) * (k / 64.0f)));
                 if (v.z < cam.nearClipPlane) continue;
-                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y),
+                y1 = std::max(y1, v.y);
                 seen = true;
             }
         }
@@ -64,7 +67,8 @@ float WorstOtherCar() {
     if (!cam) return 1;
     float worst = 0;
     for (auto& ref : GameController::AllCars()) {
-        if (ref.Get() != GameController::PlayerCar()) worst = std::max(worst, Coverage(*cam, ref->gameObject()));
+        if (ref.Get() != GameController::PlayerCar())
+            worst = std::max(worst, Coverage(*cam, ref->gameObject()));
     }
     return worst;
 }
@@ -90,7 +94,8 @@ TEST_F(ChaseCameraTest, ACarWhereTheViewWouldBePullsTheCameraIn) {
     ASSERT_NE(other, nullptr);
     Transform& p = player->transform();
     // Behind the player, where the camera sits, and a little to each side.
-    const std::array<Vector3, 5> spots = {{{0, 0, -7}, {0, 0, -5}, {1.5f, 0, -6}, {-2, 0, -8}, {0, 0, -9.5f}}};
+    const std::array<Vector3, 5> spots = {
+        {{0, 0, -7}, {0, 0, -5}, {1.5f, 0, -6}, {-2, 0, -8}, {0, 0, -9.5f}}};
     int frames = 0;
     for (const Vector3& spot : spots) {
         other->RB()->SetPosition(p.TransformPoint(spot));
@@ -100,7 +105,8 @@ TEST_F(ChaseCameraTest, ACarWhereTheViewWouldBePullsTheCameraIn) {
         other->transform().SetRotation(p.rotation());
         for (int i = 0; i < 4; ++i, ++frames) {
             StepFrames(1);
-            EXPECT_LE(WorstOtherCar(), 0.1f) << "a car at " << spot.x << ", " << spot.z << " behind";
+            EXPECT_LE(WorstOtherCar(), 0.1f)
+                << "a car at " << spot.x << ", " << spot.z << " behind";
         }
     }
     EXPECT_EQ(frames, 20);

@@ -35,7 +35,8 @@ TEST_F(GameControllerTest, QuickRaceSpawnsFourCarsOnTheirOwnGridPlaces) {
             EXPECT_TRUE(player);
         }
         Vector3 p = car->transform().position();
-        places.insert({static_cast<int>(std::lround(p.x * 10)), static_cast<int>(std::lround(p.z * 10))});
+        places.insert(
+            {static_cast<int>(std::lround(p.x * 10)), static_cast<int>(std::lround(p.z * 10))});
     }
     EXPECT_EQ(listeners, 1);
     EXPECT_EQ(places.size(), 4u) << "two cars share a grid place";
@@ -98,7 +99,7 @@ TEST_F(GameControllerTest, WithTheAutopilotEveryCarFinishesEveryLapAndThePlayerI
         EXPECT_EQ(t->LapsDone(laps), laps);
     }
     StepFrames(2);
-    auto* panel = world.FindObjectOfType<RaceResultsPanel>(true);
+    auto* panel = world.FindFirst<RaceResultsPanel>(true);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Shown());
     EXPECT_TRUE(panel->panel->activeInHierarchy());
@@ -110,12 +111,13 @@ TEST_F(GameControllerTest, HeadlessRaceIsTheSameForTheSameSeed) {
         World fresh;
         active = &fresh;
         fresh.MakeCurrent();
-        Random::InitState(static_cast<uint32_t>(seed));
+        Random::Reseed(static_cast<uint32_t>(seed));
         UserControl::SetAutopilot(true);
         EnterQuickRace(3);
         StepSeconds(20);
         std::vector<float> progress;
-        for (auto& car : GameController::AllCars()) progress.push_back(car->GetComponent<PositioningCar>()->ProgressDistance());
+        for (auto& car : GameController::AllCars())
+            progress.push_back(car->GetComponent<PositioningCar>()->ProgressDistance());
         active = &world;
         world.MakeCurrent();
         return progress;
@@ -141,7 +143,8 @@ TEST_F(GameControllerTest, FewerGridPlacesThanCarsLogsAndBuildsNoRules) {
     SmallRaceParams(3);
     ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(3)));
     StepFrames(2);
-    EXPECT_TRUE(log.Contains("CarPositions less loaded cars count: CarPositions: 3, Loaded cars: 4"));
+    EXPECT_TRUE(
+        log.Contains("CarPositions less loaded cars count: CarPositions: 3, Loaded cars: 4"));
     EXPECT_EQ(GameController::RaceEntity, nullptr);
 }
 
@@ -192,7 +195,8 @@ TEST_F(GameControllerTest, RankingOrdersByProgressAndAnswersMinusOneForStrangers
     PositioningSystem* ranking = PositioningSystem::Instance.Get();
     ranking->isStarted = false;  // measure nothing more; set the progress by hand
     float progress[] = {120, 80, 200};
-    for (size_t i = 0; i < 3; ++i) cars[i]->GetComponent<PositioningCar>()->SetProgressDistance(progress[i]);
+    for (size_t i = 0; i < 3; ++i)
+        cars[i]->GetComponent<PositioningCar>()->SetProgressDistance(progress[i]);
     ranking->SortCars();
     EXPECT_FLOAT_EQ(PositioningSystem::OrderedCars[0]->ProgressDistance(), 200);
     EXPECT_FLOAT_EQ(PositioningSystem::OrderedCars[1]->ProgressDistance(), 120);

@@ -8,7 +8,7 @@
 #include "platform/racing/PlayerProfile.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Application.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "racekit/AttentionUI.h"
 #include "racekit/BestResultsUI.h"
@@ -32,7 +32,7 @@ TEST(BestResultsUITest, OpenFillsTheRecords) {
     World world;
     PlayerProfile::AddScore(1200);
     PlayerProfile::AddScore(300);
-    PlayerPrefs::SetString(BestResultsUI::kBestScoreCarKey, "Coupe");
+    SaveStore::SetString(BestResultsUI::kBestScoreCarKey, "Coupe");
     PlayerProfile::SubmitRaceTime(83.456f);
     PlayerProfile::AddDistance(959.29f);  // not exact in a float
     GameObject* o = world.CreateObject("Results");
@@ -54,7 +54,7 @@ TEST(BestResultsUITest, OpenFillsTheRecords) {
 TEST(RatingRowsTest, WriteNamePlaceTimeAndScore) {
     World world;
     GameObject* row = world.CreateObject("Row");
-    row->EnsureRectTransform();
+    row->EnsureWidgetRect();
     auto* race = row->AddComponent<RaceRatingPlayerUI>();
     race->PlayerNameText = world.CreateObject("N", &row->transform())->AddComponent<Text>();
     race->PositionText = world.CreateObject("P", &row->transform())->AddComponent<Text>();

@@ -9,7 +9,7 @@ namespace bt::test {
 namespace {
 
 class FakeConsole : public ConsoleContext {
-public:
+  public:
     explicit FakeConsole(World& w) : world_(&w) {}
     World& world() override { return *world_; }
     void Print(std::string line) override { lines.push_back(std::move(line)); }
@@ -28,12 +28,12 @@ public:
     }
     std::vector<std::string> lines;
 
-private:
+  private:
     World* world_;
 };
 
 class RaceConsoleTest : public RaceTest {
-protected:
+  protected:
     bool Run(std::vector<std::string> args) {
         const auto* command = ConsoleRegistry::FindCommand("race");
         EXPECT_NE(command, nullptr);
@@ -55,7 +55,8 @@ struct BadLine {
     const char* error;
 };
 
-class RaceConsoleErrorTest : public RaceConsoleTest, public ::testing::WithParamInterface<BadLine> {};
+class RaceConsoleErrorTest : public RaceConsoleTest,
+                             public ::testing::WithParamInterface<BadLine> {};
 
 TEST_P(RaceConsoleErrorTest, FailsTheLineWithAClearMessage) {
     EXPECT_FALSE(Run(GetParam().args));
@@ -64,12 +65,13 @@ TEST_P(RaceConsoleErrorTest, FailsTheLineWithAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, RaceConsoleErrorTest,
-    ::testing::Values(BadLine{"AutopilotWithoutState", {"autopilot"}, "usage: race autopilot on|off"},
-                      BadLine{"AutopilotMaybe", {"autopilot", "maybe"}, "usage: race autopilot on|off"},
-                      BadLine{"QuickWords", {"quick", "three"}, "whole number of AI cars, not 'three'"},
-                      BadLine{"QuickNegative", {"quick", "-1"}, "whole number of AI cars, not '-1'"},
-                      BadLine{"WaitEndNoRace", {"wait-end"}, "no race is loaded"},
-                      BadLine{"Unknown", {"fly"}, "unknown subcommand 'fly'"}),
+    ::testing::Values(
+        BadLine{"AutopilotWithoutState", {"autopilot"}, "usage: race autopilot on|off"},
+        BadLine{"AutopilotMaybe", {"autopilot", "maybe"}, "usage: race autopilot on|off"},
+        BadLine{"QuickWords", {"quick", "three"}, "whole number of AI cars, not 'three'"},
+        BadLine{"QuickNegative", {"quick", "-1"}, "whole number of AI cars, not '-1'"},
+        BadLine{"WaitEndNoRace", {"wait-end"}, "no race is loaded"},
+        BadLine{"Unknown", {"fly"}, "unknown subcommand 'fly'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RaceConsoleTest, QuickRaceComesUpWithTheGivenAiCountAndPrintsTheState) {

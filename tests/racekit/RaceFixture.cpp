@@ -8,7 +8,8 @@ std::string SmallRaceScene(int places, const std::string& sceneCars) {
     std::string objects;
     objects += R"({"id": 1, "name": "Ground", "position": [0, -0.5, 0],
                    "components": [{"type": "BoxCollider", "fields": {"size": [400, 1, 400]}}]},)";
-    objects += R"({"id": 2, "name": "Route", "components": [{"type": "WaypointCircuit", "fields": {}}]},
+    objects +=
+        R"({"id": 2, "name": "Route", "components": [{"type": "WaypointCircuit", "fields": {}}]},
                   {"id": 3, "name": "W0", "parent": 2, "position": [20, 0, -20]},
                   {"id": 4, "name": "W1", "parent": 2, "position": [20, 0, 20]},
                   {"id": 5, "name": "W2", "parent": 2, "position": [-20, 0, 20]},
@@ -26,15 +27,16 @@ std::string SmallRaceScene(int places, const std::string& sceneCars) {
     objects += R"({"id": 13, "name": "Countdown", "template": true},)";
     std::string grid;
     for (int i = 0; i < places; ++i) {
-        objects += fmt::format(R"({{"id": {}, "name": "Place{}", "position": [{}, 0.05, -30]}},)", 100 + i, i,
-                               20 - 3 * i);
+        objects += fmt::format(R"({{"id": {}, "name": "Place{}", "position": [{}, 0.05, -30]}},)",
+                               100 + i, i, 20 - 3 * i);
         grid += (i ? ", " : "") + std::to_string(100 + i);
     }
     objects += sceneCars;
-    objects += fmt::format(R"({{"id": 14, "name": "GameController", "components": [{{"type": "GameController",
+    objects += fmt::format(
+        R"({{"id": 14, "name": "GameController", "components": [{{"type": "GameController",
                    "fields": {{"CountdownObject": 13, "CarPositions": [{}], "m_PositioningSystem": 7,
                                "RegimeForDebug": ""}}}}]}})",
-                           grid);
+        grid);
     return "{\"objects\": [" + objects + "]}";
 }
 

@@ -22,13 +22,13 @@
 namespace bt::test {
 
 class RaceTest : public ::testing::Test {
-protected:
+  protected:
     RaceTest() {
         WorldLoading::ClearLoadingParams();
         WorldLoading::SetDebugRegime(nullptr);
         UserControl::SetAutopilot(false);
         CameraControllerForNitros::Range = 0;
-        Random::InitState(7);
+        Random::Reseed(7);
         world.MakeCurrent();
     }
     ~RaceTest() override {
@@ -54,8 +54,9 @@ protected:
         WorldLoading::SetLoadingParams(car, car->ColorAt(0), track, regime, ai);
         LoadingScreen::LoadTrack(track.SceneName, regime->RegimeSceneName());
         int frames = 0;
-        while (frames < 600 && !(LoadingScreen::IsLoaded() && GameController::Instance &&
-                                 PositioningSystem::Instance && PositioningSystem::Instance->isStarted)) {
+        while (frames < 600 &&
+               !(LoadingScreen::IsLoaded() && GameController::Instance &&
+                 PositioningSystem::Instance && PositioningSystem::Instance->isStarted)) {
             active->Step(kDt);
             ++frames;
         }

@@ -25,7 +25,7 @@ using RaceHudTest = RaceTest;
 
 TEST_F(RaceHudTest, TheCountdownCountsThreeTwoOneGoASecondApartWithABeepEach) {
     EnterQuickRace(1);
-    RaceCountdownUI* countdown = world.FindObjectOfType<RaceCountdownUI>();
+    RaceCountdownUI* countdown = world.FindFirst<RaceCountdownUI>();
     ASSERT_NE(countdown, nullptr);
     struct Seen {
         std::string text, clip;
@@ -40,7 +40,8 @@ TEST_F(RaceHudTest, TheCountdownCountsThreeTwoOneGoASecondApartWithABeepEach) {
             AudioSource* beep = countdown->BeepSource.Get();
             ASSERT_NE(beep, nullptr);
             EXPECT_TRUE(beep->isPlaying()) << "no beep for " << countdown->CountdownText->text;
-            seen.push_back({countdown->CountdownText->text, beep->clip, GameController::RaceIsStarted()});
+            seen.push_back(
+                {countdown->CountdownText->text, beep->clip, GameController::RaceIsStarted()});
             at.push_back(t);
         }
         StepFrames(1);
@@ -61,7 +62,7 @@ TEST_F(RaceHudTest, TheCountdownCountsThreeTwoOneGoASecondApartWithABeepEach) {
 TEST_F(RaceHudTest, ThePlaceAndLapOfThePlayersCarAreShown) {
     UserControl::SetAutopilot(true);
     EnterQuickRace(3);
-    RacePositionUI* hud = world.FindObjectOfType<RacePositionUI>();
+    RacePositionUI* hud = world.FindFirst<RacePositionUI>();
     ASSERT_NE(hud, nullptr);
     StepSeconds(4);  // past GO
     Vehicle* player = GameController::PlayerCar();
@@ -94,7 +95,7 @@ TEST_F(RaceHudTest, TheNKeyFiresTheNitroOnceTheRaceRuns) {
 }
 
 TEST_F(RaceHudTest, OnAPhoneTheChosenWheelIsShownAndSteers) {
-    Application::SetPlatform(AppPlatform::Android);
+    Application::SetPlatform(AppPlatform::Phone);
     GameOptions::SetControlType(ControlType::SteerWheel);
     EnterQuickRace(0);
     GameObject* wheel = world.FindByPath("RaceUI/SteerWheelControl");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/racing/RaceHost.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/BootRig.h"
 
 namespace bt::test {
@@ -14,7 +14,7 @@ namespace {
 
 // The least a race scene registers: the kit only asks whether a race is there.
 class StandInRace : public RaceHost {
-public:
+  public:
     void Awake() override { Register(this); }
     std::vector<Vehicle*> RaceCars() const override { return {}; }
     Vehicle* RacePlayerCar() const override { return nullptr; }
@@ -29,8 +29,8 @@ public:
 
 TEST(RaceInterstitialHold, AnInterstitialDueDuringACarRaceWaitsForTheMenus) {
     BootRig rig;
-    PlayerPrefs::SetFloat("RemoteInterstitialTimer", 5);
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+    SaveStore::SetFloat("RemoteInterstitialTimer", 5);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);
     GameObject* race = rig.world.CreateObject("GameController");
     auto* host = race->AddComponent<StandInRace>();
     rig.StartAndLoad();
@@ -40,7 +40,7 @@ TEST(RaceInterstitialHold, AnInterstitialDueDuringACarRaceWaitsForTheMenus) {
     rig.Run(3);
     EXPECT_FALSE(InterstitialAdController::IsInterShowing) << "shown over the results";
     EXPECT_LT(rig.interstitial->interstitialTimer, 0);  // still due
-    rig.world.Destroy(race);  // back to the menus
+    rig.world.Destroy(race);                            // back to the menus
     rig.Step();
     rig.Step();
     EXPECT_TRUE(InterstitialAdController::IsInterShowing);

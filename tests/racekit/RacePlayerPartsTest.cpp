@@ -8,7 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/racing/AiControl.h"
 #include "platform/racing/Vehicle.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "racekit/RaceFixture.h"
 
 namespace bt::test {
@@ -31,19 +31,20 @@ float TemplateMass(const World& world, const std::string& carName) {
 }
 
 TEST_F(RacePlayerPartsTest, WithEveryPartAtTheTopAiCarsKeepTheirTemplatesAndLeaveThePickups) {
-    PlayerPrefs::SetInt("PlayerCapPartToIndex", 17);
-    PlayerPrefs::SetInt("PlayerDumbBellsPartToIndex", 19);
-    PlayerPrefs::SetInt("PlayerTreadMillsPartToIndex", 18);
+    SaveStore::SetInt("PlayerCapPartToIndex", 17);
+    SaveStore::SetInt("PlayerDumbBellsPartToIndex", 19);
+    SaveStore::SetInt("PlayerTreadMillsPartToIndex", 18);
     EnterQuickRace(3);
     Vehicle* player = GameController::PlayerCar();
     ASSERT_NE(player, nullptr);
     float playerMass = player->RB()->mass;
-    EXPECT_GT(playerMass, TemplateMass(world, player->carName) + 1) << "the loadout did not reach the player";
+    EXPECT_GT(playerMass, TemplateMass(world, player->carName) + 1)
+        << "the loadout did not reach the player";
     EXPECT_NE(player->GetComponent<BoostSystem>(), nullptr);
 
     int pickups = 0;
     for (const auto& o : world.objects()) {
-        if (o->CompareTag("Nitro") && o->activeInHierarchy()) ++pickups;
+        if (o->HasTag("Nitro") && o->activeInHierarchy()) ++pickups;
     }
     ASSERT_GT(pickups, 0);
 
@@ -64,7 +65,7 @@ TEST_F(RacePlayerPartsTest, WithEveryPartAtTheTopAiCarsKeepTheirTemplatesAndLeav
     StepSeconds(45);
     int left = 0;
     for (const auto& o : world.objects()) {
-        if (o->CompareTag("Nitro") && o->activeInHierarchy() && !o->IsDestroyQueued()) ++left;
+        if (o->HasTag("Nitro") && o->activeInHierarchy() && !o->IsDestroyQueued()) ++left;
     }
     EXPECT_EQ(left, pickups) << "an AI car took a nitro pickup";
     for (auto& ref : GameController::AllCars()) {
@@ -78,7 +79,7 @@ TEST_F(RacePlayerPartsTest, NitroPressedDuringTheCountdownFiresAtGoAndSpendsNoth
     Vehicle* player = GameController::PlayerCar();
     ASSERT_NE(player, nullptr);
     BoostSystem* boost = player->GetComponent<BoostSystem>();
-    NitroUIButton* button = world.FindObjectOfType<NitroUIButton>();
+    NitroUIButton* button = world.FindFirst<NitroUIButton>();
     ASSERT_NE(boost, nullptr);
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(boost->availableNitro, 1);

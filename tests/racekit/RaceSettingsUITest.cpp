@@ -27,17 +27,20 @@ namespace fs = std::filesystem;
 RaceSettingsUI* OpenSettings(World& world) {
     if (!world.LoadSceneNow("MainMenuScene")) return nullptr;
     for (int i = 0; i < 3; ++i) world.Step(1.0f / 60);
-    MainMenuUI* menu = world.FindObjectOfType<MainMenuUI>(true);
+    MainMenuUI* menu = world.FindFirst<MainMenuUI>(true);
     if (!menu || !menu->SettingsButton) return nullptr;
     menu->SettingsButton->Click();
     for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
-    return world.FindObjectOfType<RaceSettingsUI>();
+    return world.FindFirst<RaceSettingsUI>();
 }
 
-Color ColorOf(const Ref<Button>& b) { return b->GetComponent<Image>()->color; }
+Color ColorOf(const Ref<Button>& b) {
+    return b->GetComponent<Image>()->color;
+}
 
 TEST(RaceSettingsUITest, ChoicesAreStoredAppliedAndReadBackAfterARestart) {
-    fs::path dir = fs::temp_directory_path() / ("brisktide-race-settings-" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("brisktide-race-settings-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     GameOptions::SetHasAccelerometer(false);
     Application::SetTargetFrameRate(-1);
@@ -51,12 +54,16 @@ TEST(RaceSettingsUITest, ChoicesAreStoredAppliedAndReadBackAfterARestart) {
         EXPECT_EQ(Application::TargetFrameRate(), 60) << "the frame target was not applied";
         ASSERT_EQ(settings->ControlTypeButtons.size(), 3u);
         ASSERT_EQ(settings->ShadowQualityButtons.size(), 3u);
-        EXPECT_FALSE(settings->ControlTypeButtons[2]->gameObject().activeSelf()) << "tilt without a sensor";
-        EXPECT_EQ(ColorOf(settings->ControlTypeButtons[0]), settings->ChosenColor);  // arrows by default
-        EXPECT_EQ(ColorOf(settings->ShadowQualityButtons[2]), settings->ChosenColor);  // high by default
+        EXPECT_FALSE(settings->ControlTypeButtons[2]->gameObject().activeSelf())
+            << "tilt without a sensor";
+        EXPECT_EQ(ColorOf(settings->ControlTypeButtons[0]),
+                  settings->ChosenColor);  // arrows by default
+        EXPECT_EQ(ColorOf(settings->ShadowQualityButtons[2]),
+                  settings->ChosenColor);  // high by default
 
         int shadowNotes = 0;
-        auto heard = GameOptions::OnShadowQualityChanged().Connect([&](ShadowQuality) { ++shadowNotes; });
+        auto heard =
+            GameOptions::OnShadowQualityChanged().Connect([&](ShadowQuality) { ++shadowNotes; });
         EXPECT_TRUE(settings->ControlTypeButtons[1]->Click());
         EXPECT_TRUE(settings->ShadowQualityButtons[0]->Click());
         heard.Reset();

@@ -56,7 +56,7 @@ class SelectCarMenuUITest : public ::testing::Test {
         window = root->AddComponent<SelectCarMenuUI>();
         auto child = [&](const char* name) {
             GameObject* o = world.CreateObject(name, &root->transform());
-            o->EnsureRectTransform();
+            o->EnsureWidgetRect();
             return o;
         };
         window->SetNextCarButton = child("Next")->AddComponent<Button>();
@@ -68,7 +68,7 @@ class SelectCarMenuUITest : public ::testing::Test {
         window->CarParammsPanel = child("Params");
         GameObject* colourPanel = child("Colours");
         GameObject* swatch = world.CreateObject("Swatch", &colourPanel->transform());
-        swatch->EnsureRectTransform();
+        swatch->EnsureWidgetRect();
         swatch->AddComponent<Button>();
         auto* present = swatch->AddComponent<ColorPresentUI>();
         present->MainColorImage = swatch->AddComponent<Image>();
@@ -99,7 +99,7 @@ class SelectCarMenuUITest : public ::testing::Test {
     [[nodiscard]] std::string Shown() const { return window->SelectedCarName(); }
     [[nodiscard]] int ShowcaseCount() {
         int n = 0;
-        for (auto* s : world.FindObjectsOfType<CarInSelectMenuShowcase>()) n += s ? 1 : 0;
+        for (auto* s : world.FindAll<CarInSelectMenuShowcase>()) n += s ? 1 : 0;
         return n;
     }
 

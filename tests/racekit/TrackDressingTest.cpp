@@ -19,19 +19,21 @@ namespace {
 constexpr float kBarrierAt = 9;  // metres from the centre line, as the track files place them
 
 class TrackDressingTest : public RaceTest, public ::testing::WithParamInterface<size_t> {
-protected:
+  protected:
     // Distance of a point from the route's centre line (its waypoints, joined up).
     float OffRoute(Vector3 p) const {
         std::vector<Vector3> points;
         for (const auto& o : world.objects()) {
-            if (o->name.rfind("Waypoint", 0) == 0 && o->activeInHierarchy()) points.push_back(o->transform().position());
+            if (o->name.rfind("Waypoint", 0) == 0 && o->activeInHierarchy())
+                points.push_back(o->transform().position());
         }
         float best = 1e9f;
         for (size_t i = 0; i < points.size(); ++i) {
             Vector3 a = points[i], b = points[(i + 1) % points.size()];
             a.y = b.y = p.y = 0;
             Vector3 ab = b - a;
-            float t = std::clamp(glm::dot(p - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.0f, 1.0f);
+            float t =
+                std::clamp(glm::dot(p - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.0f, 1.0f);
             best = std::min(best, glm::length(p - (a + ab * t)));
         }
         return best;
@@ -50,7 +52,8 @@ TEST_P(TrackDressingTest, TheAutopilotFinishesEveryLapInsideTheBarriers) {
     float worst = 0;
     for (float t = 0; t < 200 && !GameController::RaceIsEnded(); t += 0.25f) {
         StepSeconds(0.25f);
-        for (auto& car : GameController::AllCars()) worst = std::max(worst, OffRoute(car->transform().position()));
+        for (auto& car : GameController::AllCars())
+            worst = std::max(worst, OffRoute(car->transform().position()));
     }
     ASSERT_TRUE(GameController::RaceIsEnded()) << "the race did not end within 200 s";
     for (auto& car : GameController::AllCars()) {
@@ -84,11 +87,14 @@ TEST_P(TrackDressingTest, TheWheelsOfAMovingCarTurn) {
     ASSERT_GT(rear->transform().childCount(), 0) << "no spokes to see the turning by";
     Quaternion before = rear->transform().localRotation;
     StepFrames(3);
-    EXPECT_LT(std::abs(glm::dot(before, rear->transform().localRotation)), 0.99999f) << "the wheel stands still";
+    EXPECT_LT(std::abs(glm::dot(before, rear->transform().localRotation)), 0.99999f)
+        << "the wheel stands still";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, TrackDressingTest, ::testing::Values(0u, 1u),
-                         [](const auto& info) { return info.param == 0 ? std::string("Track1") : std::string("Track2"); });
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("Track1") : std::string("Track2");
+                         });
 
 }  // namespace
 }  // namespace bt::test

@@ -129,7 +129,8 @@ TEST_F(LooksScreenshotTest, ModelsTurnedWidgetsAndTheHand) {
 // A damaged model and a damaged palette: the game still draws (the model's renderer as its
 // primitive, the built-in colours) and says which file is wrong.
 TEST_F(LooksScreenshotTest, DamagedModelAndPaletteAreNamedAndDrawnPlainly) {
-    std::ofstream(dir_ / "models" / "Cap03.gltf") << "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [";
+    std::ofstream(dir_ / "models" / "Cap03.gltf")
+        << "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [";
     std::ofstream(dir_ / "palette.json") << "{\"skyAbove\": [1, \"blue\", 1]}";
     fs::path shot = dir_ / "shot.png";
     int code = Shoot(shot);

@@ -53,12 +53,12 @@ class WindowScreenshotTestFightAndSound : public ::testing::Test {
         std::ofstream(dir_ / "run.console") << script << "\napp quit\n";
         fs::remove(dir_ / "mix.raw");
         fs::remove_all(dir_ / "save");
-        std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
-                              (dir_ / "mix.raw").string() +
-                              "' ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" +
-                              (dir_ / "config").string() + "' '" + BRISKTIDE_BINARY +
-                              "' --save-dir '" + (dir_ / "save").string() + "' --script '" +
-                              (dir_ / "run.console").string() + "' 2>'" + (dir_ / "log").string() + "'";
+        std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
+            (dir_ / "mix.raw").string() + "' ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" +
+            (dir_ / "config").string() + "' '" + BRISKTIDE_BINARY + "' --save-dir '" +
+            (dir_ / "save").string() + "' --script '" + (dir_ / "run.console").string() + "' 2>'" +
+            (dir_ / "log").string() + "'";
         code_ = WEXITSTATUS(std::system(command.c_str()));
         log_ = Slurp(dir_ / "log");
         return !NoContext();
@@ -146,8 +146,9 @@ TEST_F(WindowScreenshotTestFightAndSound, ARaceOfFourCarsNeverReachesFullScale) 
 // The slap seen as a player sees it: scripts/make_fight_shots writes the frames.
 TEST_F(WindowScreenshotTestFightAndSound, TheSlapMovesTheMiddleOfTheScreenWithinAQuarterSecond) {
     std::string command = "BRISKTIDE_BINARY='" + std::string(BRISKTIDE_BINARY) +
-                          "' ASAN_OPTIONS=detect_leaks=0 '" + (kSource / "scripts" / "make_fight_shots").string() +
-                          "' '" + dir_.string() + "' 2>'" + (dir_ / "log").string() + "'";
+                          "' ASAN_OPTIONS=detect_leaks=0 '" +
+                          (kSource / "scripts" / "make_fight_shots").string() + "' '" +
+                          dir_.string() + "' 2>'" + (dir_ / "log").string() + "'";
     code_ = WEXITSTATUS(std::system(command.c_str()));
     log_ = Slurp(dir_ / "log");
     if (NoContext()) GTEST_SKIP() << "no OpenGL context under the offscreen driver:\n" << log_;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/BootRig.h"
 #include "tutorial/TutorialManager.h"
 
@@ -65,14 +65,14 @@ struct RewardRig : BootRig {
         return [this](bool v) { answers.push_back(v); };
     }
     explicit RewardRig(AdsSettings s = {}) : BootRig(s) {
-        PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+        SaveStore::SetInt("IsRaceTutorialCompleted", 1);
         StartAndLoad();
     }
 };
 
 TEST(AdFacadeReward, DroppedWhileTheFightTutorialIsPending) {
     RewardRig rig;
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 0);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 0);
     rig.world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
     ASSERT_TRUE(rig.rewarded->isRewardedLoaded);
     EXPECT_FALSE(rig.ads->IsRewardedAdAvailable());
@@ -84,17 +84,17 @@ TEST(AdFacadeReward, DroppedWhileTheFightTutorialIsPending) {
 
 TEST(AdFacadeReward, WithoutATutorialManagerOnlyTheLoadedFlagCounts) {
     RewardRig rig;
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 0);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 0);
     EXPECT_TRUE(rig.ads->IsRewardedAdAvailable());
 }
 
 TEST(AdFacadeReward, EarnedAnswersTrueOnceAndRestartsTheCountdownAtOnce) {
     RewardRig rig;
-    PlayerPrefs::SetFloat("RemoteInterstitialTimer", 30);
+    SaveStore::SetFloat("RemoteInterstitialTimer", 30);
     rig.interstitial->interstitialTimer = 3;
     rig.ads->ShowRewardedAd(rig.Recorder());
     EXPECT_NEAR(rig.interstitial->interstitialTimer, 30, 0.05);  // before the outcome is known
-    EXPECT_TRUE(rig.answers.empty());                          // nothing inside the call
+    EXPECT_TRUE(rig.answers.empty());                            // nothing inside the call
     EXPECT_TRUE(rig.client().showingFullScreen());
     rig.Run(6);  // earn at the end of 3 s, then close and reload
     EXPECT_EQ(rig.answers, std::vector<bool>{true});

@@ -7,7 +7,7 @@
 
 #include "match/LoadRaceTrack.h"
 #include "platform/services/Clock.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/BootRig.h"
 
 namespace bt::test {
@@ -70,8 +70,8 @@ TEST(AdRetry, SuccessResetsTheExponent) {
 
 struct CountdownRig : BootRig {
     explicit CountdownRig(float interval) {
-        PlayerPrefs::SetFloat("RemoteInterstitialTimer", interval);
-        PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+        SaveStore::SetFloat("RemoteInterstitialTimer", interval);
+        SaveStore::SetInt("IsRaceTutorialCompleted", 1);
     }
 };
 
@@ -97,7 +97,7 @@ TEST(InterstitialCountdown, DueOneIntervalAfterTheLoadThenShowsASecondLater) {
 
 TEST(InterstitialCountdown, NoIntervalStoredMeansNoCountdownAndARefusedShow) {
     BootRig rig;  // "RemoteInterstitialTimer" absent: -1
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);
     rig.StartAndLoad();
     EXPECT_FALSE(rig.interstitial->_adRoutine);
     rig.interstitial->ShowInterstitialAd();
@@ -112,7 +112,7 @@ TEST(InterstitialCountdown, PendingFightTutorialStartsNoShowWhenDue) {
     // A due show that would be refused must not touch the board: no event, no input lock;
     // the next interval simply starts.
     CountdownRig rig(5);
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 0);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 0);
     int raised = 0;
     auto heard = InterstitialAdController::OnInterShowing.Connect([&] { ++raised; });
     rig.StartAndLoad();
@@ -128,7 +128,7 @@ TEST(InterstitialCountdown, PendingFightTutorialStartsNoShowWhenDue) {
     EXPECT_TRUE(rig.interstitial->_adRoutine);  // the countdown runs on
     EXPECT_GT(rig.interstitial->interstitialTimer, 0);
     // Once the fight tutorial is done, the next due moment shows.
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);
     EXPECT_GT(rig.RunUntil([&] { return InterstitialAdController::IsInterShowing; }, 6), 0);
     EXPECT_EQ(raised, 1);
 }

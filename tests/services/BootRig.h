@@ -86,7 +86,8 @@ struct BootRig {
     // Starts the client and runs until the formats have loaded and the screen is free.
     void StartAndLoad() {
         initializer->CustomInitialized();
-        RunUntil([&] { return rewarded->isRewardedLoaded && interstitial->isInterstitialLoaded; }, 10);
+        RunUntil([&] { return rewarded->isRewardedLoaded && interstitial->isInterstitialLoaded; },
+                 10);
         RunUntil([&] { return !client().showingFullScreen(); }, 10);  // the cold-start advert
     }
     // Game time of every log line containing `text`.

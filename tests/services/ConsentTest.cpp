@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/Application.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/BootRig.h"
 #include "services/ConcentController.h"
 #include "services/ImplementPrivacySettings.h"
@@ -19,7 +19,7 @@ struct ConsentRig : BootRig {
     ImplementPrivacySettings* privacy = nullptr;
 
     explicit ConsentRig(bool acceptedBefore) {
-        if (acceptedBefore) PlayerPrefs::SetInt("ConsentFormShown", 1);
+        if (acceptedBefore) SaveStore::SetInt("ConsentFormShown", 1);
         panel = world.CreateObject("ConsentPanel");
         GameObject* flow = world.CreateObject("Consent");
         privacy = flow->AddComponent<ImplementPrivacySettings>();
@@ -43,7 +43,7 @@ TEST(Consent, FreshInstallWaitsOnThePanel) {
 TEST(Consent, AcceptRecordsTellsEveryNetworkThenStartsTheClient) {
     ConsentRig rig(false);
     rig.consent->OnClickAcceptButton();
-    EXPECT_EQ(PlayerPrefs::GetInt("ConsentFormShown", 0), 1);
+    EXPECT_EQ(SaveStore::GetInt("ConsentFormShown", 0), 1);
     EXPECT_FALSE(rig.panel->activeSelf());
     EXPECT_TRUE(rig.client().IsInitializing());
     std::vector<std::string> expected = {
@@ -92,8 +92,9 @@ TEST(PrivacyLinks, OpenTheirAddressesAndTheStorePage) {
     Application::SetOpener(nullptr);
     EXPECT_EQ(Application::LastOpenedURL(), "market://details?id=com.quorvantel.brisktide");
     if (!opened.empty()) {  // headless hosts record without opening
-        EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy", "https://example.com/terms",
-                                                    "market://details?id=com.quorvantel.brisktide"}));
+        EXPECT_EQ(opened, (std::vector<std::string>{
+                              "https://example.com/privacy", "https://example.com/terms",
+                              "market://details?id=com.quorvantel.brisktide"}));
     }
 }
 
@@ -111,7 +112,7 @@ TEST(RateUs, ShownUntilAnsweredThenNeverAgain) {
     EXPECT_TRUE(body->activeSelf());
     rate->OnClickLaterBtn();
     EXPECT_FALSE(prompt->activeSelf());
-    EXPECT_EQ(PlayerPrefs::GetInt("ShowRateUsCheck", 1), 0);
+    EXPECT_EQ(SaveStore::GetInt("ShowRateUsCheck", 1), 0);
     prompt->SetActive(true);
     body->SetActive(false);
     rate->ShowRateUs();

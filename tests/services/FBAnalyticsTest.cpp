@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/BootRig.h"
 #include "services/FBAnalytics.h"
 
@@ -37,10 +37,10 @@ TEST(FBAnalyticsEvents, NewPartIsReportedOncePerNewHighestLevel) {
     rig.fb->OnUnlockingNewPart(3, 1);
     rig.fb->OnUnlockingNewPart(2, 0);
     rig.fb->OnUnlockingNewPart(5, 2);
-    EXPECT_EQ(rig.Events(), (std::vector<std::string>{"UnlockingNewPart_DumbBell_3",
-                                                      "UnlockingNewPart_Cap_2",
-                                                      "UnlockingNewPart_TreadMill_5"}));
-    EXPECT_EQ(PlayerPrefs::GetInt("UnlockingNewPart_DumbBell", -1), 3);
+    EXPECT_EQ(rig.Events(),
+              (std::vector<std::string>{"UnlockingNewPart_DumbBell_3", "UnlockingNewPart_Cap_2",
+                                        "UnlockingNewPart_TreadMill_5"}));
+    EXPECT_EQ(SaveStore::GetInt("UnlockingNewPart_DumbBell", -1), 3);
 }
 
 TEST(FBAnalyticsEvents, NamesCarryTheirNumberOrName) {
@@ -61,7 +61,8 @@ TEST(FBAnalyticsLaunch, SetsUpCollectionPropertiesAndTimeout) {
     AnalyticsRig rig;
     rig.Fetch();
     std::vector<std::string> kinds;
-    for (auto& r : rig.world.Service<AnalyticsClient>().Records()) kinds.push_back(r.kind + ":" + r.name);
+    for (auto& r : rig.world.Service<AnalyticsClient>().Records())
+        kinds.push_back(r.kind + ":" + r.name);
     EXPECT_EQ(kinds, (std::vector<std::string>{"collection:enabled", "user_property:sign_up_method",
                                                "user_property:campaign",
                                                "session_timeout:session_timeout"}));
@@ -82,7 +83,7 @@ TEST(FBAnalyticsLaunch, UnavailableDependenciesStopBothSetUps) {
 
 TEST(FBAnalyticsRemote, FetchedValuesReachTheSaveAndRestartTheCountdown) {
     AnalyticsRig rig;
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);
     rig.StartAndLoad();
     RemoteConfigClient::SetServerValue("interstitial_interval", "45");
     RemoteConfigClient::SetServerValue("tap_tap_tut_duration", "2.5");
@@ -90,7 +91,7 @@ TEST(FBAnalyticsRemote, FetchedValuesReachTheSaveAndRestartTheCountdown) {
     RemoteConfigClient::SetServerValue("is_boost_income_tut_on", "off");
     rig.fb->FetchDataAsync();
     rig.Run(0.5);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("RemoteInterstitialTimer", -1), 45);
+    EXPECT_FLOAT_EQ(SaveStore::GetFloat("RemoteInterstitialTimer", -1), 45);
     EXPECT_FLOAT_EQ(FBAnalytics::TapTapTutorialTimer(), 2.5f);
     EXPECT_TRUE(FBAnalytics::IsTapTapTutorialOn());
     EXPECT_FALSE(FBAnalytics::IsIncomeTutorialOn());
@@ -100,19 +101,19 @@ TEST(FBAnalyticsRemote, FetchedValuesReachTheSaveAndRestartTheCountdown) {
 
 TEST(FBAnalyticsRemote, UnreadableValuesAreSkippedTheRestStillApplies) {
     AnalyticsRig rig;
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
-    PlayerPrefs::SetFloat("TapTapTutorialTimer", 3);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);
+    SaveStore::SetFloat("TapTapTutorialTimer", 3);
     rig.StartAndLoad();
     RemoteConfigClient::SetServerValue("interstitial_interval", "soon");
     RemoteConfigClient::SetServerValue("is_tap_tap_tut_on", "maybe");
     RemoteConfigClient::SetServerValue("is_boost_income_tut_on", "1");
-    PlayerPrefs::SetFloat("RemoteInterstitialTimer", 20);
+    SaveStore::SetFloat("RemoteInterstitialTimer", 20);
     rig.fb->FetchDataAsync();
     rig.Run(0.5);
     EXPECT_TRUE(rig.log.Contains("\"interstitial_interval\" = \"soon\""));
     EXPECT_TRUE(rig.log.Contains("\"is_tap_tap_tut_on\" = \"maybe\""));
     EXPECT_TRUE(rig.log.Contains("\"tap_tap_tut_duration\" = \"\""));  // missing
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("RemoteInterstitialTimer", -1), 20);
+    EXPECT_FLOAT_EQ(SaveStore::GetFloat("RemoteInterstitialTimer", -1), 20);
     EXPECT_FLOAT_EQ(FBAnalytics::TapTapTutorialTimer(), 3);
     EXPECT_TRUE(FBAnalytics::IsIncomeTutorialOn());
     EXPECT_TRUE(rig.interstitial->_adRoutine);  // the restart still happened
@@ -122,24 +123,25 @@ TEST(FBAnalyticsRemote, FailedFetchKeepsTheStoredValues) {
     AnalyticsRig rig;
     // Values of an earlier successful fetch, none of them a read default, so a fetch that
     // reset them would show.
-    PlayerPrefs::SetFloat("RemoteInterstitialTimer", 45);
-    PlayerPrefs::SetFloat("TapTapTutorialTimer", 2.5f);
-    PlayerPrefs::SetInt("IsTapTapTutorialOn", 1);
-    PlayerPrefs::SetInt("IsIncomeTutorialOn", 1);
+    SaveStore::SetFloat("RemoteInterstitialTimer", 45);
+    SaveStore::SetFloat("TapTapTutorialTimer", 2.5f);
+    SaveStore::SetInt("IsTapTapTutorialOn", 1);
+    SaveStore::SetInt("IsIncomeTutorialOn", 1);
     RemoteConfigClient::SetServerValue("interstitial_interval", "10");
     RemoteConfigClient::SetServerValue("is_tap_tap_tut_on", "false");
     RemoteConfigClient::SetFetchFailure(true);
     rig.Fetch();
     RemoteConfigClient::SetFetchFailure(false);
     EXPECT_TRUE(rig.log.Contains("FetchComplete was unsuccessful\nLastFetchStatus: Failure"));
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("RemoteInterstitialTimer", -1), 45);
+    EXPECT_FLOAT_EQ(SaveStore::GetFloat("RemoteInterstitialTimer", -1), 45);
     EXPECT_FLOAT_EQ(FBAnalytics::TapTapTutorialTimer(), 2.5f);
     EXPECT_TRUE(FBAnalytics::IsTapTapTutorialOn());
     EXPECT_TRUE(FBAnalytics::IsIncomeTutorialOn());
 }
 
 TEST(FBAnalyticsRemote, ServerFileIsReadAtFetchTime) {
-    auto dir = std::filesystem::temp_directory_path() / ("bt_remote_file_test-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("bt_remote_file_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "remote.json";
     std::ofstream(file) << R"({"interstitial_interval": 45, "is_tap_tap_tut_on": true})";
@@ -147,7 +149,7 @@ TEST(FBAnalyticsRemote, ServerFileIsReadAtFetchTime) {
     RemoteConfigClient::SetServerFile(file);
     rig.fb->FetchDataAsync();
     rig.Run(0.5);
-    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("RemoteInterstitialTimer", -1), 45);
+    EXPECT_FLOAT_EQ(SaveStore::GetFloat("RemoteInterstitialTimer", -1), 45);
     EXPECT_TRUE(FBAnalytics::IsTapTapTutorialOn());
     RemoteConfigClient::ResetServer();
     std::filesystem::remove_all(dir);

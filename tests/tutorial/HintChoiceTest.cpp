@@ -20,8 +20,8 @@ class HintChoiceTest : public MergeSceneTest, public ::testing::WithParamInterfa
 
 TEST_P(HintChoiceTest, AFitBeatsAMergeFromStepSeven) {
     const HintCase& c = GetParam();
-    auto* toCar = world.FindObjectOfType<MergeTutorialArrowPartToCar>();
-    auto* toPart = world.FindObjectOfType<MergeTutorialArrowPartToPart>();
+    auto* toCar = world.FindFirst<MergeTutorialArrowPartToCar>();
+    auto* toPart = world.FindFirst<MergeTutorialArrowPartToPart>();
     ASSERT_NE(toCar, nullptr);
     ASSERT_NE(toPart, nullptr);
     ASSERT_NE(toCar->tutorialPathController.Get(), toPart->tutorialPathController.Get());

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/RectTransform.h"
+#include "platform/runtime/WidgetRect.h"
 #include "platform/runtime/World.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/visual/LineRenderer.h"
@@ -16,12 +16,12 @@ namespace bt {
 namespace {
 
 class HandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HandPointGraphicController::HandPoint = nullptr;
         canvas = world.CreateObject("Canvas");
         canvas->AddComponent<Canvas>();
-        canvas->EnsureRectTransform();
+        canvas->EnsureWidgetRect();
         canvas->rectTransform()->anchorMin = {0, 0};
         canvas->rectTransform()->anchorMax = {1, 1};
         canvas->rectTransform()->sizeDelta = {0, 0};
@@ -32,7 +32,7 @@ protected:
     }
     GameObject* Widget(const std::string& name, Vector2 at) {
         GameObject* o = world.CreateObject(name, &canvas->transform());
-        o->EnsureRectTransform();
+        o->EnsureWidgetRect();
         o->rectTransform()->anchoredPosition = at;
         return o;
     }
@@ -61,7 +61,7 @@ TEST_F(HandTest, TravelsAtItsSpeedAndArrivesExactly) {
     GameObject* marker = Marker("Marker", {100, 0});
     marker->rectTransform()->sizeDelta = {100, 100};
     EXPECT_FALSE(marker->GetComponent<Image>()->enabled());  // the marker itself stays invisible
-    Step(4);  // 0.5 s at 100 per second
+    Step(4);                                                 // 0.5 s at 100 per second
     EXPECT_TRUE(hand->myImage->enabled());
     EXPECT_NEAR(hand->gameObject().rectTransform()->anchoredPosition.x, 50, 1e-3);
     Step(5);
@@ -79,7 +79,7 @@ TEST_F(HandTest, TheLastMarkerSwitchedOffClearsTheTarget) {
 }
 
 class LineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameObject* o = world.CreateObject("Path");
         path = o->AddComponent<TutorialPathController>();
@@ -121,7 +121,7 @@ TEST_F(LineTest, AskedForLessThanHalfASecondItNeverShows) {
 }
 
 TEST_F(LineTest, StaysHiddenOnceTheFightTutorialIsDone) {
-    PlayerPrefs::SetInt("IsRaceTutorialCompleted", 1);
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);
     path->showLine = true;
     Step(10);
     EXPECT_FALSE(line->enabled());

@@ -6,7 +6,7 @@
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "services/FBAnalytics.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialOnEnableAndDisable.h"
@@ -15,7 +15,7 @@ namespace bt {
 namespace {
 
 class TutorialTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kCheckpoints = 9;
 
     void SetUp() override {
@@ -84,7 +84,8 @@ TEST_F(TutorialTest, StepOneWithBothSwitchesOffJumpsToFour) {
     tutorial->TutorialIsCompleted(1);
     EXPECT_EQ(TutorialManager::CurrentStep(), 4);
     EXPECT_EQ(Shown(), 4);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"TutorialCompleted_Step0", "TutorialCompleted_Step1"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"TutorialCompleted_Step0", "TutorialCompleted_Step1"}));
     EXPECT_TRUE(log.Contains("Skip RemoteTapTapTutorial"));
 }
 
@@ -160,7 +161,8 @@ TEST_F(TutorialTest, FightTutorialStartsOnceAndCompletesOnce) {
     TutorialManager::SetCurrentStep(2);
     tutorial->OnRaceTutorialCompleted();
     EXPECT_EQ(TutorialManager::CurrentStep(), 2);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"TutorialStart_Fight1", "TutorialCompleted_Fight1"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"TutorialStart_Fight1", "TutorialCompleted_Fight1"}));
 }
 
 TEST_F(TutorialTest, MissingNameIsReportedNotRead) {
@@ -197,7 +199,7 @@ TEST(TutorialOnEnableAndDisable, TiedToAStepActsOnlyWhenThatStepIsPlayed) {
     // The income button hidden before the income step: only while that step is to come.
     for (bool incomeStepOn : {false, true}) {
         World world;
-        PlayerPrefs::SetInt("IsIncomeTutorialOn", incomeStepOn ? 1 : 0);
+        SaveStore::SetInt("IsIncomeTutorialOn", incomeStepOn ? 1 : 0);
         GameObject* button = world.CreateObject("IncomeButton");
         GameObject* checkpoint = world.CreateObject("Checkpoint");
         checkpoint->SetActive(false);
@@ -208,7 +210,7 @@ TEST(TutorialOnEnableAndDisable, TiedToAStepActsOnlyWhenThatStepIsPlayed) {
         checkpoint->SetActive(true);
         EXPECT_EQ(button->activeSelf(), !incomeStepOn);
         // A switch that changes while the checkpoint shows does not strand the button.
-        PlayerPrefs::SetInt("IsIncomeTutorialOn", incomeStepOn ? 0 : 1);
+        SaveStore::SetInt("IsIncomeTutorialOn", incomeStepOn ? 0 : 1);
         checkpoint->SetActive(false);
         EXPECT_TRUE(button->activeSelf());
     }

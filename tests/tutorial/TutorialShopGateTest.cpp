@@ -7,7 +7,7 @@
 #include "economy/BuyManager.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 #include "tutorial/TutorialManager.h"
 
 namespace bt::test {
@@ -26,9 +26,9 @@ TEST_P(TutorialShopGateTest, ShopButtonsFollowTheStepsToCome) {
     const GateCase& c = GetParam();
     LogCapture log;
     World world;
-    PlayerPrefs::SetInt("IsTapTapTutorialOn", c.tapStep ? 1 : 0);
-    PlayerPrefs::SetInt("IsIncomeTutorialOn", c.incomeStep ? 1 : 0);
-    PlayerPrefs::SetInt("CurrentStep", c.step);
+    SaveStore::SetInt("IsTapTapTutorialOn", c.tapStep ? 1 : 0);
+    SaveStore::SetInt("IsIncomeTutorialOn", c.incomeStep ? 1 : 0);
+    SaveStore::SetInt("CurrentStep", c.step);
     ASSERT_TRUE(world.LoadSceneNow("Merge")) << world.lastSceneError();
     for (int i = 0; i < 2; ++i) world.Step(1.0f / 60);
     BuyManager* shop = BuyManager::Instance.Get();

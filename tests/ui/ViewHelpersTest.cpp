@@ -76,7 +76,7 @@ TEST(HideObjectForBuildStandaloneTest, HiddenOnDesktopOnly) {
     Application::SetPlatform(AppPlatform::Desktop);
     GameObject* desktop = world.CreateObject("Stick");
     desktop->AddComponent<HideObjectForBuildStandalone>();
-    Application::SetPlatform(AppPlatform::Android);
+    Application::SetPlatform(AppPlatform::Phone);
     GameObject* phone = world.CreateObject("Stick");
     phone->AddComponent<HideObjectForBuildStandalone>();
     Application::SetPlatform(AppPlatform::Desktop);

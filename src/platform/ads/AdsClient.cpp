@@ -45,7 +45,9 @@ AdsClient::AdsClient(World& world) : world_(world), settings_(Defaults()) {
     world_.Service<InputState>().SetPointerGate([this] { return showing_.has_value(); });
 }
 
-AdsClient& AdsClient::Get() { return World::Current().Service<AdsClient>(); }
+AdsClient& AdsClient::Get() {
+    return World::Current().Service<AdsClient>();
+}
 
 bool AdsClient::Configure(const std::filesystem::path* settingsFile) {
     if (!settingsFile) {
@@ -63,16 +65,24 @@ bool AdsClient::Configure(const std::filesystem::path* settingsFile) {
     return true;
 }
 
-void AdsClient::SetDefaultSettings(const AdsSettings& settings) { Defaults() = settings; }
-const AdsSettings& AdsClient::DefaultSettings() { return Defaults(); }
+void AdsClient::SetDefaultSettings(const AdsSettings& settings) {
+    Defaults() = settings;
+}
+const AdsSettings& AdsClient::DefaultSettings() {
+    return Defaults();
+}
 
-double AdsClient::Now() const { return world_.time().realtimeSinceStartup; }
+double AdsClient::Now() const {
+    return world_.time().realtimeSinceStartup;
+}
 
 void AdsClient::Post(double delaySeconds, DeferredCalls::Call call) {
     calls_.Post(Now() + std::max(0.0, delaySeconds), std::move(call));
 }
 
-void AdsClient::FrameStart() { calls_.RunDue(Now()); }
+void AdsClient::FrameStart() {
+    calls_.RunDue(Now());
+}
 
 // --- initialisation
 
@@ -115,8 +125,8 @@ void AdsClient::Load(AdFormat format, const std::string& adUnitId, const AdReque
             return;
         }
         ResponseInfo response{"SimulatedAdapter", "sim-" + std::to_string(nextResponseId_++)};
-        auto ad = std::make_shared<FullScreenAd>(*this, alive_, format, adUnitId, response,
-                                                 Clock::Now());
+        auto ad =
+            std::make_shared<FullScreenAd>(*this, alive_, format, adUnitId, response, Clock::Now());
         std::erase_if(delivered_, [](const auto& w) { return w.expired(); });
         delivered_.push_back(ad);
         if (cb) cb(ad, std::nullopt);
@@ -192,7 +202,8 @@ void AdsClient::Show(FullScreenAd& ad, std::function<void(const Reward&)> onRewa
         return;
     }
     bool earns = outcome == RewardedOutcome::Earn;
-    double length = earns ? settings_.showSeconds : std::min(kCloseEarlySeconds, settings_.showSeconds);
+    double length =
+        earns ? settings_.showSeconds : std::min(kCloseEarlySeconds, settings_.showSeconds);
     std::uint64_t id = nextShowId_++;
     showing_ = Showing{self, ad.format(), id, Now() + length, earns, std::move(onReward)};
     Post(0, [self] {
@@ -242,7 +253,7 @@ void AdsClient::EnsureAppStateRelay() {
     if (relay_) return;
     GameObject* o = world_.CreateObject("AdsAppStateRelay");
     o->AddComponent<AppStateRelay>();
-    world_.DontDestroyOnLoad(o);
+    world_.KeepAcrossScenes(o);
     relay_ = o;
 }
 
@@ -253,7 +264,9 @@ int AdsClient::AddAppStateListener(AppStateListener listener) {
     return id;
 }
 
-void AdsClient::RemoveAppStateListener(int id) { appStateListeners_.erase(id); }
+void AdsClient::RemoveAppStateListener(int id) {
+    appStateListeners_.erase(id);
+}
 
 void AdsClient::NotifyAppState(AppState state) {
     if (state == appState_) return;  // pause and focus both report the same change
@@ -286,10 +299,10 @@ int AdsClient::LoadedCount(AdFormat format) const {
 
 std::vector<std::string> AdsClient::StatusLines() const {
     std::vector<std::string> lines;
-    std::string init = initialized_             ? "done"
-                       : !pendingInit_.empty() ? (settings_.init == AdsInitMode::Never ? "never"
-                                                                                        : "pending")
-                                               : "not started";
+    std::string init = initialized_ ? "done"
+                       : !pendingInit_.empty()
+                           ? (settings_.init == AdsInitMode::Never ? "never" : "pending")
+                           : "not started";
     lines.push_back("init " + init);
     std::string fill = "fill";
     std::string loaded = "loaded";

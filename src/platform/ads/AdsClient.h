@@ -19,10 +19,10 @@
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/AdsSettings.h"
 #include "platform/ads/BannerView.h"
-#include "platform/ads/DeferredCalls.h"
 #include "platform/ads/FullScreenAd.h"
 #include "platform/ads/MediationConsent.h"
 #include "platform/runtime/Ref.h"
+#include "platform/services/DeferredCalls.h"
 
 namespace bt {
 
@@ -30,7 +30,7 @@ class World;
 class GameObject;
 
 class AdsClient {
-public:
+  public:
     explicit AdsClient(World& world);
     AdsClient(const AdsClient&) = delete;
     AdsClient& operator=(const AdsClient&) = delete;
@@ -88,7 +88,7 @@ public:
     [[nodiscard]] double Now() const;
     void Post(double delaySeconds, DeferredCalls::Call call);
 
-private:
+  private:
     friend class FullScreenAd;
     friend class BannerView;
 

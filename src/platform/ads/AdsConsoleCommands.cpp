@@ -79,8 +79,9 @@ bool RunAds(ConsoleContext& ctx, const std::vector<std::string>& args, std::stri
                 return true;
             }
         }
-        return Fail(error, "'" + sub + "' wants fill on|off" +
-                               (*format == AdFormat::Rewarded ? " or earn|close|fail-open|refuse" : ""));
+        return Fail(error,
+                    "'" + sub + "' wants fill on|off" +
+                        (*format == AdFormat::Rewarded ? " or earn|close|fail-open|refuse" : ""));
     }
     return Fail(error, "unknown sub-command '" + sub + "'");
 }

@@ -9,10 +9,14 @@ namespace bt {
 
 std::string_view RewardedOutcomeName(RewardedOutcome outcome) noexcept {
     switch (outcome) {
-        case RewardedOutcome::Earn: return "earn";
-        case RewardedOutcome::Close: return "close";
-        case RewardedOutcome::FailOpen: return "fail-open";
-        case RewardedOutcome::Refuse: return "refuse";
+        case RewardedOutcome::Earn:
+            return "earn";
+        case RewardedOutcome::Close:
+            return "close";
+        case RewardedOutcome::FailOpen:
+            return "fail-open";
+        case RewardedOutcome::Refuse:
+            return "refuse";
     }
     return "";
 }
@@ -53,9 +57,8 @@ bool Apply(const Json& j, AdsSettings& s, std::string& error) {
         error = "expected an object of settings";
         return false;
     }
-    static constexpr std::string_view known[] = {"init",     "initDelay",  "loadDelay",
-                                                 "showSeconds", "fill",     "rewarded",
-                                                 "rewardType", "rewardAmount"};
+    static constexpr std::string_view known[] = {"init", "initDelay", "loadDelay",  "showSeconds",
+                                                 "fill", "rewarded",  "rewardType", "rewardAmount"};
     for (const auto& [key, value] : j.items()) {
         bool found = false;
         for (auto k : known) found = found || key == k;
@@ -66,8 +69,10 @@ bool Apply(const Json& j, AdsSettings& s, std::string& error) {
     }
     if (j.contains("init")) {
         const Json& v = j.at("init");
-        if (v == "ok") s.init = AdsInitMode::Ok;
-        else if (v == "never") s.init = AdsInitMode::Never;
+        if (v == "ok")
+            s.init = AdsInitMode::Ok;
+        else if (v == "never")
+            s.init = AdsInitMode::Never;
         else {
             error = "\"init\": expected \"ok\" or \"never\"";
             return false;
@@ -86,8 +91,9 @@ bool Apply(const Json& j, AdsSettings& s, std::string& error) {
         for (const auto& [key, value] : f.items()) {
             auto format = ParseAdFormat(key);
             if (!format || !value.is_boolean()) {
-                error = "\"fill\": \"" + key +
-                        "\" must be banner, interstitial, rewarded or appopen, set to true or false";
+                error =
+                    "\"fill\": \"" + key +
+                    "\" must be banner, interstitial, rewarded or appopen, set to true or false";
                 return false;
             }
             s.SetFill(*format, value.get<bool>());

@@ -28,9 +28,9 @@ enum class RewardedOutcome { Earn, Close, FailOpen, Refuse };
 
 struct AdsSettings {
     AdsInitMode init = AdsInitMode::Ok;
-    double initDelay = 0.5;   // seconds until initialisation reports
-    double loadDelay = 0.5;   // seconds until a load completes
-    double showSeconds = 3;   // length of a full-screen advert
+    double initDelay = 0.5;                               // seconds until initialisation reports
+    double loadDelay = 0.5;                               // seconds until a load completes
+    double showSeconds = 3;                               // length of a full-screen advert
     std::array<bool, 4> fill = {true, true, true, true};  // by AdFormat
     RewardedOutcome rewarded = RewardedOutcome::Earn;
     Reward reward;

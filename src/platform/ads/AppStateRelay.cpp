@@ -6,8 +6,9 @@
 
 namespace bt {
 
-void AppStateRelay::OnApplicationPause(bool paused) {
-    world().Service<AdsClient>().NotifyAppState(paused ? AppState::Background : AppState::Foreground);
+void AppStateRelay::OnAppPause(bool paused) {
+    world().Service<AdsClient>().NotifyAppState(paused ? AppState::Background
+                                                       : AppState::Foreground);
 }
 
 namespace {

@@ -9,8 +9,8 @@
 namespace bt {
 
 class AppStateRelay : public Component {
-public:
-    void OnApplicationPause(bool paused) override;
+  public:
+    void OnAppPause(bool paused) override;
 };
 
 }  // namespace bt

@@ -17,8 +17,12 @@ void BannerView::LoadAd(const AdRequest&) {
     client_->LoadBanner(*this);
 }
 
-void BannerView::Show() { visible_ = true; }
-void BannerView::Hide() { visible_ = false; }
+void BannerView::Show() {
+    visible_ = true;
+}
+void BannerView::Hide() {
+    visible_ = false;
+}
 
 void BannerView::Destroy() {
     destroyed_ = true;

@@ -13,7 +13,7 @@ namespace bt {
 class AdsClient;
 
 class BannerView {
-public:
+  public:
     // --- loading and showing
     void LoadAd(const AdRequest& request);
     void Show();
@@ -39,7 +39,7 @@ public:
     BannerView(AdsClient& client, std::weak_ptr<const bool> clientAlive, std::string adUnitId,
                AdSize size, AdPosition position);
 
-private:
+  private:
     friend class AdsClient;
     AdsClient* client_;
     std::weak_ptr<const bool> clientAlive_;

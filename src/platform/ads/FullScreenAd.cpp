@@ -19,13 +19,17 @@ bool FullScreenAd::CanShowAd() {
     return client_->CanShow(*this);
 }
 
-void FullScreenAd::Show() { Show(nullptr); }
+void FullScreenAd::Show() {
+    Show(nullptr);
+}
 
 void FullScreenAd::Show(std::function<void(const Reward&)> onReward) {
     if (clientAlive_.expired() || destroyed_) return;
     client_->Show(*this, std::move(onReward));
 }
 
-void FullScreenAd::Destroy() { destroyed_ = true; }
+void FullScreenAd::Destroy() {
+    destroyed_ = true;
+}
 
 }  // namespace bt

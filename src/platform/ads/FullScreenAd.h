@@ -15,7 +15,7 @@ namespace bt {
 class AdsClient;
 
 class FullScreenAd {
-public:
+  public:
     // --- what it is
     [[nodiscard]] AdFormat format() const noexcept { return format_; }
     [[nodiscard]] const std::string& adUnitId() const noexcept { return adUnitId_; }
@@ -25,7 +25,7 @@ public:
     // --- showing
     // False once shown or destroyed, or when the client refuses (a refused rewarded advert).
     [[nodiscard]] bool CanShowAd();
-    void Show();                                            // interstitial and app-open
+    void Show();                                             // interstitial and app-open
     void Show(std::function<void(const Reward&)> onReward);  // rewarded
     void Destroy();
     [[nodiscard]] bool IsShown() const noexcept { return shown_; }
@@ -42,7 +42,7 @@ public:
     FullScreenAd(AdsClient& client, std::weak_ptr<const bool> clientAlive, AdFormat format,
                  std::string adUnitId, ResponseInfo response, DateTime loadedAt);
 
-private:
+  private:
     friend class AdsClient;
     AdsClient* client_;
     std::weak_ptr<const bool> clientAlive_;  // the client is a world service; ads may outlive it

@@ -3,7 +3,9 @@
 namespace bt {
 
 namespace {
-const char* Bool(bool b) { return b ? "true" : "false"; }
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
 }  // namespace
 
 void MediationConsent::Record(int network, const std::string& what) {
@@ -35,7 +37,9 @@ void MediationConsent::SetConsentMetadata(const std::string& key, bool value) {
     Record(4, key + "=" + Bool(value));
 }
 
-void MediationConsent::SetConsent(bool consent) { Record(5, std::string("consent=") + Bool(consent)); }
+void MediationConsent::SetConsent(bool consent) {
+    Record(5, std::string("consent=") + Bool(consent));
+}
 void MediationConsent::SetMetadata(const std::string& key, const std::string& value) {
     Record(5, key + "=" + value);
 }

@@ -10,7 +10,7 @@
 namespace bt {
 
 class MediationConsent {
-public:
+  public:
     // --- network 1: a data-use consent level under the European rules
     enum class DataUseConsent { NonBehavioral, Behavioral };
     void SetDataUseConsent(DataUseConsent level);
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] const std::vector<std::string>& Calls() const noexcept { return calls_; }
     [[nodiscard]] bool NetworkWasTold(int network) const;  // 1..6
 
-private:
+  private:
     void Record(int network, const std::string& what);
     std::vector<std::string> calls_;
 };

@@ -30,14 +30,22 @@ constexpr const char* kFileName = "analytics.jsonl";
 
 std::string_view DependencyStatusName(DependencyStatus status) noexcept {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "";
 }
@@ -46,11 +54,19 @@ AnalyticsClient::AnalyticsClient(World& world) : world_(world) {
     world_.AddFrameStartHook([this] { FrameStart(); });
 }
 
-AnalyticsClient& AnalyticsClient::Get() { return World::Current().Service<AnalyticsClient>(); }
+AnalyticsClient& AnalyticsClient::Get() {
+    return World::Current().Service<AnalyticsClient>();
+}
 
-void AnalyticsClient::SetStateFolder(const std::filesystem::path& folder) { Cfg().folder = folder; }
-void AnalyticsClient::ClearStateFolder() { Cfg().folder.reset(); }
-void AnalyticsClient::SetDependencyStatus(DependencyStatus status) { Cfg().status = status; }
+void AnalyticsClient::SetStateFolder(const std::filesystem::path& folder) {
+    Cfg().folder = folder;
+}
+void AnalyticsClient::ClearStateFolder() {
+    Cfg().folder.reset();
+}
+void AnalyticsClient::SetDependencyStatus(DependencyStatus status) {
+    Cfg().status = status;
+}
 
 std::optional<std::filesystem::path> AnalyticsClient::LogFile() {
     if (!Cfg().folder) return std::nullopt;
@@ -65,7 +81,9 @@ std::filesystem::path AnalyticsClient::DefaultStateFolder() {
     return base / ".local" / "state" / "brisktide";
 }
 
-void AnalyticsClient::FrameStart() { calls_.RunDue(world_.time().realtimeSinceStartup); }
+void AnalyticsClient::FrameStart() {
+    calls_.RunDue(world_.time().realtimeSinceStartup);
+}
 
 void AnalyticsClient::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone) {
     DependencyStatus status = Cfg().status;

@@ -3,7 +3,8 @@
 // properties, the session timeout and events. Each event and each set-up call is appended as
 // one JSON line to analytics.jsonl in the game's state folder:
 //
-//   {"time":"2024-05-17 14:03:09.250","kind":"event","name":"TutorialCompleted_Buy","parameters":{}}
+//   {"time":"2024-05-17
+//   14:03:09.250","kind":"event","name":"TutorialCompleted_Buy","parameters":{}}
 //
 // kinds: "event", "collection", "user_property", "session_timeout". One client per world;
 // asynchronous answers come from its frame-start hook, never inside the call.
@@ -16,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ads/DeferredCalls.h"
+#include "platform/services/DeferredCalls.h"
 
 namespace bt {
 
@@ -35,7 +36,7 @@ enum class DependencyStatus {
 [[nodiscard]] std::string_view DependencyStatusName(DependencyStatus status) noexcept;
 
 class AnalyticsClient {
-public:
+  public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
     struct Record {
         std::string time;
@@ -74,7 +75,7 @@ public:
     // The last `count` event names: from the file when there is one, else from this run.
     [[nodiscard]] std::vector<std::string> LastEventNames(size_t count) const;
 
-private:
+  private:
     void Append(Record record);
     void FrameStart();
 

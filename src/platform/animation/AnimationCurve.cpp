@@ -35,8 +35,10 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
     if (keys.size() == 1) return keys.front().value;
     const float first = keys.front().time, last = keys.back().time;
-    if (time < first) time = Wrap(time, first, last, preWrapMode);
-    else if (time > last) time = Wrap(time, first, last, postWrapMode);
+    if (time < first)
+        time = Wrap(time, first, last, preWrapMode);
+    else if (time > last)
+        time = Wrap(time, first, last, postWrapMode);
     if (time <= first) return keys.front().value;
     if (time >= last) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
@@ -92,9 +94,12 @@ bool FieldCodec<CurveWrapMode>::Read(const Json& j, CurveWrapMode& out, const Lo
 
 Value FieldCodec<CurveWrapMode>::Get(const CurveWrapMode& m) {
     switch (m) {
-        case CurveWrapMode::Loop: return Value{std::string("Loop")};
-        case CurveWrapMode::PingPong: return Value{std::string("PingPong")};
-        default: return Value{std::string("Clamp")};
+        case CurveWrapMode::Loop:
+            return Value{std::string("Loop")};
+        case CurveWrapMode::PingPong:
+            return Value{std::string("PingPong")};
+        default:
+            return Value{std::string("Clamp")};
     }
 }
 

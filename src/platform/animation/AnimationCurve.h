@@ -1,5 +1,5 @@
 #pragma once
-// A keyframed curve, as the scene editor draws it: keys of (time, value, in and out tangent),
+// A keyframed curve, as scene files give it: keys of (time, value, in and out tangent),
 // cubic Hermite between neighbouring keys. Outside its keys the wrap modes decide: Clamp (the
 // default) holds the first key's value before the first key and the last key's value after the
 // last; Loop repeats the keyed range; PingPong runs it forwards and backwards. An empty curve

@@ -24,12 +24,18 @@ constexpr size_t kMaxEventCallsPerUpdate = 1000;
 
 Value DefaultOf(ValueKind kind) {
     switch (kind) {
-        case ValueKind::Bool: return Value{false};
-        case ValueKind::Int: return Value{0};
-        case ValueKind::Float: return Value{0.0f};
-        case ValueKind::Double: return Value{0.0};
-        case ValueKind::Text: return Value{std::string()};
-        default: return Value{};
+        case ValueKind::Bool:
+            return Value{false};
+        case ValueKind::Int:
+            return Value{0};
+        case ValueKind::Float:
+            return Value{0.0f};
+        case ValueKind::Double:
+            return Value{0.0};
+        case ValueKind::Text:
+            return Value{std::string()};
+        default:
+            return Value{};
     }
 }
 
@@ -47,8 +53,8 @@ Animator::Runtime* Animator::Ready() {
         rt.controller = controller.empty() ? nullptr : AnimatorController::Load(controller, &error);
         if (!rt.controller) {
             rt.failed = true;
-            Log::Error("Animator on '" + gameObject().Path() + "': " +
-                       (controller.empty() ? std::string("no controller named") : error));
+            Log::Error("Animator on '" + gameObject().Path() +
+                       "': " + (controller.empty() ? std::string("no controller named") : error));
             return nullptr;
         }
         const AnimatorController& c = *rt.controller;
@@ -67,7 +73,9 @@ Animator::Runtime* Animator::Ready() {
     return &rt;
 }
 
-bool Animator::IsLoaded() { return Ready() != nullptr; }
+bool Animator::IsLoaded() {
+    return Ready() != nullptr;
+}
 
 void Animator::WarnOnce(const std::string& key, const std::string& text) {
     auto& warned = rt_->warned;
@@ -81,17 +89,17 @@ float* Animator::Slot(int id, AnimatorParameterType type, bool forWrite) {
     if (!rt) return nullptr;
     int index = rt->controller->FindParameter(id);
     if (index < 0) {
-        WarnOnce("p" + std::to_string(id), "Animator on '" + gameObject().Path() +
-                                               "': parameter " + std::to_string(id) +
-                                               " does not exist in '" + controller + "'");
+        WarnOnce("p" + std::to_string(id), "Animator on '" + gameObject().Path() + "': parameter " +
+                                               std::to_string(id) + " does not exist in '" +
+                                               controller + "'");
         return nullptr;
     }
     const AnimatorParameter& p = rt->controller->parameters[index];
     bool numeric = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
     bool pNumeric = p.type == AnimatorParameterType::Float || p.type == AnimatorParameterType::Int;
-    bool fits = numeric ? pNumeric : p.type == type ||
-                                     (!forWrite && type == AnimatorParameterType::Bool &&
-                                      p.type == AnimatorParameterType::Trigger);
+    bool fits = numeric ? pNumeric
+                        : p.type == type || (!forWrite && type == AnimatorParameterType::Bool &&
+                                             p.type == AnimatorParameterType::Trigger);
     if (!fits) {
         WarnOnce("t" + std::to_string(id), "Animator on '" + gameObject().Path() +
                                                "': parameter '" + p.name + "' has another type");
@@ -138,11 +146,15 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() {
     return {s.name, s.nameHash, s.clip.length, rt->time / s.clip.length, s.speed, s.clip.loop};
 }
 
-std::string Animator::GetCurrentStateName() { return std::string(GetCurrentStateInfo().name); }
+std::string Animator::GetCurrentStateName() {
+    return std::string(GetCurrentStateInfo().name);
+}
 bool Animator::IsInState(std::string_view stateName) {
     return IsLoaded() && GetCurrentStateInfo().name == stateName;
 }
-float Animator::normalizedTime() { return GetCurrentStateInfo().normalizedTime; }
+float Animator::normalizedTime() {
+    return GetCurrentStateInfo().normalizedTime;
+}
 
 void Animator::Play(std::string_view stateName, float normalized) {
     Runtime* rt = Ready();
@@ -150,7 +162,8 @@ void Animator::Play(std::string_view stateName, float normalized) {
     int index = rt->controller->FindState(stateName);
     if (index < 0) {
         WarnOnce("s" + std::string(stateName), "Animator on '" + gameObject().Path() +
-                                                   "': no state named '" + std::string(stateName) + "'");
+                                                   "': no state named '" + std::string(stateName) +
+                                                   "'");
         return;
     }
     Enter(index, normalized);
@@ -191,12 +204,24 @@ bool Animator::ConditionsHold(const AnimatorTransitionDef& t) const {
         float v = rt.values[cd.parameter];
         bool ok = false;
         switch (cd.mode) {
-            case ConditionMode::If: ok = v != 0; break;
-            case ConditionMode::IfNot: ok = v == 0; break;
-            case ConditionMode::Greater: ok = v > cd.threshold; break;
-            case ConditionMode::Less: ok = v < cd.threshold; break;
-            case ConditionMode::Equals: ok = v == cd.threshold; break;
-            case ConditionMode::NotEqual: ok = v != cd.threshold; break;
+            case ConditionMode::If:
+                ok = v != 0;
+                break;
+            case ConditionMode::IfNot:
+                ok = v == 0;
+                break;
+            case ConditionMode::Greater:
+                ok = v > cd.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = v < cd.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = v == cd.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                ok = v != cd.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -229,7 +254,9 @@ bool Animator::TryTransitions(bool exitTimeOnly) {
 
 // --- the frame -------------------------------------------------------------------------------
 
-void Animator::Update() { Advance(Time::deltaTime() * speed); }
+void Animator::Update() {
+    Advance(Time::deltaTime() * speed);
+}
 
 void Animator::Advance(float seconds) {
     Runtime* rt = Ready();
@@ -280,7 +307,8 @@ void Animator::BindJoints() {
     rt.joints.clear();
     for (const std::string& name : rt.controller->joints) {
         Runtime::Joint joint;
-        if (Transform* t = FindJoint(gameObject().transform(), name)) joint.object = &t->gameObject();
+        if (Transform* t = FindJoint(gameObject().transform(), name))
+            joint.object = &t->gameObject();
         if (GameObject* o = joint.object.Get()) {
             joint.restPosition = joint.fromPosition = o->transform().localPosition;
             joint.restRotation = joint.fromRotation = o->transform().localRotation;
@@ -343,7 +371,8 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
             k += 1;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Due& a, const Due& b) { return a.at < b.at; });
     if (due.size() > kMaxEventCallsPerUpdate) due.resize(kMaxEventCallsPerUpdate);
     const unsigned serial = rt.serial;
     auto controllerHold = rt.controller;
@@ -374,8 +403,8 @@ void Animator::FireEvent(const AnimationEventDef& e) {
             arg = DefaultOf(m->parameter);  // a method with a parameter gets its type's default
         std::string error;
         if (!InvokeMethod(*c, e.function, arg, &error))
-            WarnOnce("a" + e.function, "'" + gameObject().Path() + "' AnimationEvent '" +
-                                           e.function + "': " + error);
+            WarnOnce("a" + e.function,
+                     "'" + gameObject().Path() + "' AnimationEvent '" + e.function + "': " + error);
     }
 }
 

@@ -24,22 +24,24 @@
 #include <vector>
 
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/StateHook.h"
 #include "platform/runtime/Component.h"
 
 namespace bt {
 
 class Animator : public Component {
-public:
+  public:
     Animator() = default;
-    Animator(const Animator& other);  // copies the editor fields; runtime state starts afresh
+    Animator(const Animator& other);  // copies the scene-file fields; runtime state starts afresh
 
-    // --- editor fields
+    // --- scene-file fields
     std::string controller;  // asset name
     float speed = 1;
 
     // --- parameters, by name or by StringToHash(name)
-    [[nodiscard]] static int StringToHash(std::string_view name) noexcept { return bt::StringToHash(name); }
+    [[nodiscard]] static int StringToHash(std::string_view name) noexcept {
+        return bt::StringToHash(name);
+    }
     void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
     void SetFloat(int id, float value);
     [[nodiscard]] float GetFloat(std::string_view name) { return GetFloat(StringToHash(name)); }
@@ -75,16 +77,16 @@ public:
     void Update() override;
     void Advance(float seconds);  // one Update's work for the given state time
 
-private:
+  private:
     struct Runtime {
         std::shared_ptr<const AnimatorController> controller;
         std::vector<float> values;  // one per parameter; bools and triggers 0 or 1
-        std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours;
+        std::vector<std::vector<std::shared_ptr<StateHook>>> behaviours;
         std::vector<std::string> warned;  // parameter ids and event functions already reported
         int state = -1;
-        float time = 0;           // seconds into the current state (across passes)
-        bool freshEntry = true;   // events at time 0 are still due
-        unsigned serial = 0;      // bumped on every state change, to stop stale event loops
+        float time = 0;          // seconds into the current state (across passes)
+        bool freshEntry = true;  // events at time 0 are still due
+        unsigned serial = 0;     // bumped on every state change, to stop stale event loops
         bool failed = false;
         // Joints, one per AnimatorController::joints; found on the first posed frame.
         struct Joint {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/StateHook.h"
 #include "platform/runtime/Assets.h"
 
 namespace bt {
@@ -37,7 +37,8 @@ struct Reader {
     }
     bool Text(const Json& j, const char* key, std::string& out, const std::string& where,
               bool required) {
-        if (!j.contains(key)) return required ? Fail(where, std::string(key) + " is missing") : true;
+        if (!j.contains(key))
+            return required ? Fail(where, std::string(key) + " is missing") : true;
         if (!j[key].is_string()) return Fail(where, std::string(key) + " must be a text");
         out = j[key].get<std::string>();
         return true;
@@ -49,19 +50,24 @@ struct Reader {
 };
 
 bool ParseType(const std::string& s, AnimatorParameterType& out) {
-    if (s == "float") out = AnimatorParameterType::Float;
-    else if (s == "int") out = AnimatorParameterType::Int;
-    else if (s == "bool") out = AnimatorParameterType::Bool;
-    else if (s == "trigger") out = AnimatorParameterType::Trigger;
-    else return false;
+    if (s == "float")
+        out = AnimatorParameterType::Float;
+    else if (s == "int")
+        out = AnimatorParameterType::Int;
+    else if (s == "bool")
+        out = AnimatorParameterType::Bool;
+    else if (s == "trigger")
+        out = AnimatorParameterType::Trigger;
+    else
+        return false;
     return true;
 }
 
 bool ParseMode(const std::string& s, ConditionMode& out) {
     static const std::pair<const char*, ConditionMode> kModes[] = {
-        {"If", ConditionMode::If},         {"IfNot", ConditionMode::IfNot},
+        {"If", ConditionMode::If},           {"IfNot", ConditionMode::IfNot},
         {"Greater", ConditionMode::Greater}, {"Less", ConditionMode::Less},
-        {"Equals", ConditionMode::Equals}, {"NotEqual", ConditionMode::NotEqual}};
+        {"Equals", ConditionMode::Equals},   {"NotEqual", ConditionMode::NotEqual}};
     for (const auto& [name, mode] : kModes) {
         if (s == name) return out = mode, true;
     }
@@ -69,12 +75,18 @@ bool ParseMode(const std::string& s, ConditionMode& out) {
 }
 
 bool ParseArgument(const Json& j, Value& out) {
-    if (j.is_null()) out = std::monostate{};
-    else if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>();
-    else if (j.is_number()) out = j.get<float>();
-    else if (j.is_string()) out = j.get<std::string>();
-    else return false;
+    if (j.is_null())
+        out = std::monostate{};
+    else if (j.is_boolean())
+        out = j.get<bool>();
+    else if (j.is_number_integer())
+        out = j.get<int>();
+    else if (j.is_number())
+        out = j.get<float>();
+    else if (j.is_string())
+        out = j.get<std::string>();
+    else
+        return false;
     return true;
 }
 
@@ -247,12 +259,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
             if (!r.Text(jp, "name", p.name, where, true) || !r.Text(jp, "type", type, where, false))
                 return fail();
             if (!ParseType(type, p.type))
-                return r.Fail(where, "unknown type '" + type + "' (float, int, bool, trigger)"), fail();
+                return r.Fail(where, "unknown type '" + type + "' (float, int, bool, trigger)"),
+                       fail();
             if (jp.contains("default")) {
                 const Json& d = jp["default"];
-                if (d.is_boolean()) p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-                else if (d.is_number()) p.defaultValue = d.get<float>();
-                else return r.Fail(where, "default must be a number or a bool"), fail();
+                if (d.is_boolean())
+                    p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
+                else if (d.is_number())
+                    p.defaultValue = d.get<float>();
+                else
+                    return r.Fail(where, "default must be a number or a bool"), fail();
             }
             p.id = StringToHash(p.name);
             if (c->FindParameter(p.id) >= 0)
@@ -267,9 +283,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
     }
     for (size_t i = 0; i < root["states"].size(); ++i) {
         AnimatorStateDef s;
-        if (!ParseState(r, root["states"][i], "states[" + std::to_string(i) + "]", s)) return fail();
+        if (!ParseState(r, root["states"][i], "states[" + std::to_string(i) + "]", s))
+            return fail();
         if (c->FindState(s.name) >= 0)
-            return r.Fail("states[" + std::to_string(i) + "]", "state '" + s.name + "' is listed twice"), fail();
+            return r.Fail("states[" + std::to_string(i) + "]",
+                          "state '" + s.name + "' is listed twice"),
+                   fail();
         for (const auto& track : s.clip.poses) {
             if (std::find(c->joints.begin(), c->joints.end(), track.joint) == c->joints.end())
                 c->joints.push_back(track.joint);
@@ -281,9 +300,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
         for (const auto& joint : c->joints) {
             auto it = std::find_if(s.clip.poses.begin(), s.clip.poses.end(),
                                    [&](const PoseTrackDef& t) { return t.joint == joint; });
-            s.jointTracks.push_back(it == s.clip.poses.end()
-                                        ? -1
-                                        : static_cast<int>(it - s.clip.poses.begin()));
+            s.jointTracks.push_back(
+                it == s.clip.poses.end() ? -1 : static_cast<int>(it - s.clip.poses.begin()));
         }
     }
 
@@ -366,13 +384,16 @@ void AnimatorController::Provide(std::string name, std::shared_ptr<const Animato
     Cache()[std::move(name)] = std::move(c);
 }
 
-void AnimatorController::ClearCache() { Cache().clear(); }
+void AnimatorController::ClearCache() {
+    Cache().clear();
+}
 
 namespace {
 // The pair of keys around a time and how far between them it lies.
 template <typename F>
 auto Sample(const std::vector<PoseKeyDef>& keys, float time, F lerp) {
-    if (time <= keys.front().time || keys.size() == 1) return lerp(keys.front(), keys.front(), 0.0f);
+    if (time <= keys.front().time || keys.size() == 1)
+        return lerp(keys.front(), keys.front(), 0.0f);
     if (time >= keys.back().time) return lerp(keys.back(), keys.back(), 0.0f);
     auto after = std::upper_bound(keys.begin(), keys.end(), time,
                                   [](float t, const PoseKeyDef& k) { return t < k.time; });

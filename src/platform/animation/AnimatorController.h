@@ -66,13 +66,13 @@ struct AnimationEventDef {
 };
 
 struct PoseKeyDef {
-    float time = 0;           // seconds into the clip
+    float time = 0;             // seconds into the clip
     Vector3 rotation{0, 0, 0};  // Euler degrees, after the joint's own rotation
     Vector3 position{0, 0, 0};  // added to the joint's own position
 };
 
 struct PoseTrackDef {
-    std::string joint;            // a child object's name
+    std::string joint;             // a child object's name
     std::vector<PoseKeyDef> keys;  // in time order, at least one
     bool hasRotation = false, hasPosition = false;
     // The offsets at a time of the clip (held before the first key and after the last).
@@ -84,8 +84,8 @@ struct AnimationClipDef {
     float length = 1;  // seconds
     bool loop = false;
     std::vector<AnimationEventDef> events;  // in time order
-    std::vector<PoseTrackDef> poses;         // one per joint
-    float blend = 0.1f;                      // seconds to blend in from the previous pose
+    std::vector<PoseTrackDef> poses;        // one per joint
+    float blend = 0.1f;                     // seconds to blend in from the previous pose
 };
 
 struct BehaviourDef {
@@ -119,10 +119,10 @@ struct AnimatorTransitionDef {
 };
 
 class AnimatorController {
-public:
+  public:
     // --- loading: cached by name; null (and `error` naming the file and the entry) on failure
-    [[nodiscard]] static std::shared_ptr<const AnimatorController> Load(std::string_view name,
-                                                                        std::string* error = nullptr);
+    [[nodiscard]] static std::shared_ptr<const AnimatorController> Load(
+        std::string_view name, std::string* error = nullptr);
     [[nodiscard]] static std::shared_ptr<const AnimatorController> Parse(std::string_view json,
                                                                          std::string_view source,
                                                                          std::string& error);

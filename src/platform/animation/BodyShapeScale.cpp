@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/visual/SkinnedMeshRenderer.h"
+#include "platform/visual/BlendShapeMesh.h"
 
 namespace bt {
 
 float BodyShapeScale::Shape() const {
-    const SkinnedMeshRenderer* mesh = source.Get();
+    const BlendShapeMesh* mesh = source.Get();
     if (!mesh) return 0;
-    return 1 - std::clamp(mesh->GetBlendShapeWeight(0) / SkinnedMeshRenderer::kMaxWeight, 0.0f, 1.0f);
+    return 1 - std::clamp(mesh->GetBlendShapeWeight(0) / BlendShapeMesh::kMaxWeight, 0.0f, 1.0f);
 }
 
-void BodyShapeScale::LateUpdate() {
+void BodyShapeScale::AfterUpdate() {
     if (rest_.size() != parts.size()) {
         rest_.clear();
         for (const auto& part : parts) {

@@ -12,16 +12,16 @@
 
 namespace bt {
 
-class SkinnedMeshRenderer;
+class BlendShapeMesh;
 
 class BodyShapeScale : public Component {
   public:
-    Ref<SkinnedMeshRenderer> source;
+    Ref<BlendShapeMesh> source;
     std::vector<Ref<GameObject>> parts;
     Vector3 fullScale{1.3f, 1.0f, 1.3f};
 
     [[nodiscard]] float Shape() const;  // 0 start pose .. 1 full shape
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
   private:
     std::vector<Vector3> rest_;  // the parts' scene scales, taken on the first frame

@@ -19,10 +19,10 @@ void CameraShake::Shake(float strength) {
 void CameraShake::ShakeAll(float strength) {
     World* world = World::TryCurrent();
     if (!world) return;
-    for (CameraShake* shake : world->FindObjectsOfType<CameraShake>()) shake->Shake(strength);
+    for (CameraShake* shake : world->FindAll<CameraShake>()) shake->Shake(strength);
 }
 
-void CameraShake::LateUpdate() {
+void CameraShake::AfterUpdate() {
     if (!IsShaking()) return;
     float dt = Time::unscaledDeltaTime();
     elapsed_ += dt;
@@ -39,7 +39,9 @@ void CameraShake::LateUpdate() {
     transform().localPosition = rest_ + offset * (strength_ * fade * fade / 1.5f);
 }
 
-void CameraShake::OnDisable() { Settle(); }
+void CameraShake::OnDisable() {
+    Settle();
+}
 
 void CameraShake::Settle() {
     if (left_ > 0 || strength_ > 0) transform().localPosition = rest_;

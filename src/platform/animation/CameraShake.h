@@ -19,7 +19,7 @@ class CameraShake : public Component {
     static void ShakeAll(float strength);
     [[nodiscard]] bool IsShaking() const noexcept { return left_ > 0; }
 
-    void LateUpdate() override;
+    void AfterUpdate() override;
     void OnDisable() override;
 
   private:

@@ -12,9 +12,9 @@ void HitFlash::Flash() {
     const float k = std::clamp(strength, 0.0f, 1.0f);
     for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>()) {
         Color base = r->material.color;
-        r->SetPropertyColor("_Color", Color{base.r + (color.r - base.r) * k,
-                                            base.g + (color.g - base.g) * k,
-                                            base.b + (color.b - base.b) * k, base.a});
+        r->SetPropertyColor("_Color",
+                            Color{base.r + (color.r - base.r) * k, base.g + (color.g - base.g) * k,
+                                  base.b + (color.b - base.b) * k, base.a});
     }
     left_ = duration;
 }

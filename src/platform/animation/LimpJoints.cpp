@@ -21,14 +21,15 @@ void LimpJoints::GoLimp() {
     elapsed_ = 0;
 }
 
-void LimpJoints::LateUpdate() {
+void LimpJoints::AfterUpdate() {
     if (!started_ || elapsed_ > duration) return;
     elapsed_ += Time::deltaTime();
     // Out-back easing: past the slack pose a little, then settled on it.
     float u = std::clamp(elapsed_ / std::max(duration, 1e-3f), 0.0f, 1.0f) - 1;
     float w = 1 + u * u * (2.2f * u + 1.2f);
     for (const Bound& b : bound_) {
-        if (GameObject* o = b.object.Get()) o->transform().localRotation = glm::normalize(glm::slerp(b.from, b.to, w));
+        if (GameObject* o = b.object.Get())
+            o->transform().localRotation = glm::normalize(glm::slerp(b.from, b.to, w));
     }
 }
 

@@ -14,8 +14,8 @@ namespace bt {
 
 struct LimpJoint {
     using IsReflected = void;
-    std::string joint;          // a child object's name
-    Vector3 angles{0, 0, 0};    // Euler degrees turned after the joint's last pose
+    std::string joint;        // a child object's name
+    Vector3 angles{0, 0, 0};  // Euler degrees turned after the joint's last pose
     template <class V>
     static void Reflect(V& v) {
         v("joint", &LimpJoint::joint);
@@ -30,7 +30,7 @@ class LimpJoints : public Component {
 
     void GoLimp();
     [[nodiscard]] bool IsLimp() const noexcept { return started_; }
-    void LateUpdate() override;
+    void AfterUpdate() override;
 
   private:
     struct Bound {

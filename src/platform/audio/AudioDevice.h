@@ -24,8 +24,8 @@ class AudioDevice {
     virtual void Play(int sourceId, std::shared_ptr<const AudioClip> clip,
                       const AudioVoice& voice) = 0;
     // Plays a clip once on top of whatever the source plays.
-    virtual void PlayOneShot(int sourceId, std::shared_ptr<const AudioClip> clip,
-                             const AudioVoice& voice) = 0;
+    virtual void PlayClipOnce(int sourceId, std::shared_ptr<const AudioClip> clip,
+                              const AudioVoice& voice) = 0;
     virtual void Stop(int sourceId) = 0;  // its clip and its one-shots
     virtual void Pause(int sourceId, bool paused) = 0;
     virtual void SetParams(int sourceId, const AudioVoice& voice) = 0;
@@ -34,7 +34,7 @@ class AudioDevice {
 class NullAudioDevice final : public AudioDevice {
   public:
     void Play(int, std::shared_ptr<const AudioClip>, const AudioVoice&) override {}
-    void PlayOneShot(int, std::shared_ptr<const AudioClip>, const AudioVoice&) override {}
+    void PlayClipOnce(int, std::shared_ptr<const AudioClip>, const AudioVoice&) override {}
     void Stop(int) override {}
     void Pause(int, bool) override {}
     void SetParams(int, const AudioVoice&) override {}

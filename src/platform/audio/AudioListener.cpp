@@ -6,7 +6,7 @@
 namespace bt {
 
 AudioListener* AudioListener::Active(const World& world) {
-    return world.FindObjectOfType<AudioListener>();
+    return world.FindFirst<AudioListener>();
 }
 
 namespace {

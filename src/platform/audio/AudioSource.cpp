@@ -94,7 +94,7 @@ void AudioSource::UnPause() {
     Device()->Pause(id_, false);
 }
 
-void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
+void AudioSource::PlayClipOnce(const std::string& clipName, float volumeScale) {
     auto shot = clipName.empty() ? nullptr : AudioClips::Load(clipName);
     if (!shot || !isActiveAndEnabled()) return;
     AudioVoice voice = Voice();
@@ -102,7 +102,7 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
     voice.loop = false;
     oneShots_.push_back({shot->length(), world().time().frameCount});
     auto& audio = world().Service<AudioSystem>();
-    audio.device().PlayOneShot(id_, shot, voice);
+    audio.device().PlayClipOnce(id_, shot, voice);
     audio.Track(*this);
 }
 

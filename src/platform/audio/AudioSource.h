@@ -19,7 +19,7 @@ class AudioSource : public Component {
     AudioSource();
     AudioSource(const AudioSource& other);
 
-    // --- editor settings
+    // --- scene-file settings
     std::string clip;  // sound name; empty for none
     float volume = 1;  // 0..1
     float pitch = 1;
@@ -37,7 +37,7 @@ class AudioSource : public Component {
     void Stop();  // the clip and any one-shots
     void Pause();
     void UnPause();
-    void PlayOneShot(const std::string& clipName, float volumeScale = 1);
+    void PlayClipOnce(const std::string& clipName, float volumeScale = 1);
     void SetClip(const std::string& clipName);  // a different clip stops the current one
     [[nodiscard]] bool isPlaying() const noexcept { return playing_ && !paused_; }  // the clip
     [[nodiscard]] bool isPaused() const noexcept { return paused_; }

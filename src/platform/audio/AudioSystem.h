@@ -1,6 +1,6 @@
 #pragma once
 // The world's audio: the device the sources play through and the clock of every playing
-// source. Sounds run in unscaled time, as in the editor: pausing the game with a time scale of
+// source. Sounds run in unscaled time: pausing the game with a time scale of
 // 0 does not stop them. Each frame, after the frame's objects are settled, every playing source
 // advances by the unscaled frame time and its volume and pitch go to the device.
 

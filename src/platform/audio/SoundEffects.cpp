@@ -10,7 +10,8 @@
 namespace bt {
 
 void SoundEffects::Play(std::string_view clip, float pitch, float volume) {
-    if (World* world = World::TryCurrent()) world->Service<SoundEffects>().PlayHere(clip, pitch, volume);
+    if (World* world = World::TryCurrent())
+        world->Service<SoundEffects>().PlayHere(clip, pitch, volume);
 }
 
 void SoundEffects::PlayHere(std::string_view clip, float pitch, float volume) {
@@ -25,7 +26,7 @@ void SoundEffects::PlayHere(std::string_view clip, float pitch, float volume) {
     voice.volume = std::clamp(volume, 0.0f, 1.0f) * mix;
     voice.pitch = pitch;
     voice.priority = 64;  // the player's own actions come before ambient sounds
-    world_.Service<AudioSystem>().device().PlayOneShot(kSourceId, std::move(data), voice);
+    world_.Service<AudioSystem>().device().PlayClipOnce(kSourceId, std::move(data), voice);
 }
 
 int SoundEffects::CountOf(std::string_view clip) const {

@@ -39,8 +39,8 @@ void VoiceMixer::Mix(std::int16_t* out, int frames) {
             v.clip.reset();
             continue;
         }
-        float gain = std::clamp(v.params.volume, 0.0f, 1.0f) * (v.params.music ? music_ : effects_) *
-                     kVoiceGain / 32768.0f;
+        float gain = std::clamp(v.params.volume, 0.0f, 1.0f) *
+                     (v.params.music ? music_ : effects_) * kVoiceGain / 32768.0f;
         double step = static_cast<double>(v.params.pitch) * clip.sampleRate / frequency_;
         int in = clip.channels;
         for (int f = 0; f < frames; ++f) {
@@ -97,7 +97,8 @@ void VoiceMixer::Add(Voice voice) {
     voices_.push_back(std::move(voice));
 }
 
-void VoiceMixer::Play(int sourceId, std::shared_ptr<const AudioClip> clip, const AudioVoice& voice) {
+void VoiceMixer::Play(int sourceId, std::shared_ptr<const AudioClip> clip,
+                      const AudioVoice& voice) {
     if (!clip) return;
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [&](const Voice& v) { return v.source == sourceId && !v.oneShot; });
@@ -109,8 +110,8 @@ void VoiceMixer::Play(int sourceId, std::shared_ptr<const AudioClip> clip, const
     Add(std::move(v));
 }
 
-void VoiceMixer::PlayOneShot(int sourceId, std::shared_ptr<const AudioClip> clip,
-                             const AudioVoice& voice) {
+void VoiceMixer::PlayClipOnce(int sourceId, std::shared_ptr<const AudioClip> clip,
+                              const AudioVoice& voice) {
     if (!clip) return;
     std::lock_guard lock(mutex_);
     Voice v;

@@ -40,7 +40,7 @@ Camera* Camera::main() {
     for (const Ref<Camera>& ref : list->cameras) {
         Camera* c = ref.Get();
         if (!c || !Usable(*c)) continue;
-        if (c->gameObject().CompareTag("MainCamera")) return c;
+        if (c->gameObject().HasTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;

@@ -1,18 +1,18 @@
 #pragma once
-// A camera looks along its object's +Z (forward), +Y up, as in the editor. Screen points are in
-// the game's logical pixels, 1080 x 1920, origin bottom left; viewport points run 0..1; in both
+// A camera looks along its object's +Z (forward), +Y up, as scene files place it. Screen points are
+// in the game's logical pixels, 1080 x 1920, origin bottom left; viewport points run 0..1; in both
 // z is the distance along the camera's forward axis.
 //
 // ViewMatrix() and ProjectionMatrix() map the world into OpenGL clip space: the view matrix
-// turns the camera's +Z into GL's -Z, so the scene appears on screen as in the editor. That
-// mirror means a triangle that is front-facing (clockwise) in the editor is clockwise on screen
+// turns the camera's +Z into GL's -Z, so the scene appears on screen as laid out in its file. That
+// mirror means a triangle that is front-facing (clockwise) in the scene file is clockwise on screen
 // too: draw with glFrontFace(GL_CW) when culling back faces.
 
 #include <vector>
 
-#include "platform/physics/Ray.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
+#include "platform/runtime/Ray.h"
 
 namespace bt {
 
@@ -21,7 +21,7 @@ class Camera : public Component {
     static constexpr float kScreenWidth = 1080;
     static constexpr float kScreenHeight = 1920;
 
-    // --- editor fields
+    // --- scene-file fields
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;

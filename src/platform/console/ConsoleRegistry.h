@@ -16,28 +16,30 @@ class Component;
 
 // What a command may do while it runs.
 class ConsoleContext {
-public:
+  public:
     virtual ~ConsoleContext() = default;
     [[nodiscard]] virtual World& world() = 0;
-    virtual void Print(std::string line) = 0;      // one answer line on standard output
-    virtual void RunFrames(int count) = 0;         // steps the game, clock included
+    virtual void Print(std::string line) = 0;  // one answer line on standard output
+    virtual void RunFrames(int count) = 0;     // steps the game, clock included
     [[nodiscard]] virtual float FrameTime() const = 0;
     // Resolves TARGET (a type, Type#N, @path or a registered target word with its arguments)
     // starting at args[index]; advances index past it. Fills object and, where the target is
     // a component, component.
-    virtual bool ResolveTarget(const std::vector<std::string>& args, size_t& index, GameObject*& object,
-                               Component*& component, std::string& error) = 0;
+    virtual bool ResolveTarget(const std::vector<std::string>& args, size_t& index,
+                               GameObject*& object, Component*& component, std::string& error) = 0;
     // Runs another console line as if it stood in the script (macros such as `race quick`).
     virtual bool RunLine(const std::string& line, std::string& error) = 0;
 };
 
 // args are the words after the command's name. Return false with an error to fail the line.
-using ConsoleHandler = std::function<bool(ConsoleContext&, const std::vector<std::string>& args, std::string& error)>;
+using ConsoleHandler =
+    std::function<bool(ConsoleContext&, const std::vector<std::string>& args, std::string& error)>;
 // A target word (`cell` with 2 arguments) names an object.
-using ConsoleTarget = std::function<GameObject*(ConsoleContext&, const std::vector<std::string>& words, std::string& error)>;
+using ConsoleTarget = std::function<GameObject*(
+    ConsoleContext&, const std::vector<std::string>& words, std::string& error)>;
 
 class ConsoleRegistry {
-public:
+  public:
     static bool AddCommand(std::string name, std::string usage, ConsoleHandler handler);
     static bool AddTarget(std::string word, int argumentCount, ConsoleTarget resolver);
 

@@ -12,7 +12,7 @@
 namespace bt {
 
 class Input {
-public:
+  public:
     // --- primary pointer (button 0; other buttons read as never pressed)
     [[nodiscard]] static bool GetMouseButtonDown(int button);
     [[nodiscard]] static bool GetMouseButton(int button);
@@ -37,7 +37,7 @@ public:
     [[nodiscard]] static bool GetJoystickButtonUp(int index);
 
     // --- virtual axes and buttons by name ("Horizontal", "Vertical", "Submit", "TapnHold")
-    [[nodiscard]] static float GetAxis(std::string_view name);     // no smoothing
+    [[nodiscard]] static float GetAxis(std::string_view name);  // no smoothing
     [[nodiscard]] static float GetAxisRaw(std::string_view name);
     [[nodiscard]] static bool GetButtonDown(std::string_view name);
     [[nodiscard]] static bool GetButton(std::string_view name);

@@ -19,7 +19,9 @@ void InputState::QueuePointer(bool down, Vector2 position) {
 void InputState::QueuePointerMove(Vector2 position) {
     queue_.push_back({EventKind::PointerMove, position, 0, false, {}});
 }
-void InputState::QueuePointerCancel() { queue_.push_back({EventKind::PointerCancel, {0, 0}, 0, false, {}}); }
+void InputState::QueuePointerCancel() {
+    queue_.push_back({EventKind::PointerCancel, {0, 0}, 0, false, {}});
+}
 
 void InputState::QueueKey(KeyCode key, bool down) {
     if (key == KeyCode::None || key == KeyCode::Count) return;
@@ -65,7 +67,8 @@ void InputState::BeginFrame() {
             return e.kind == EventKind::PointerDown || e.kind == EventKind::PointerUp ||
                    e.kind == EventKind::PointerMove || e.kind == EventKind::PointerCancel;
         });
-        if (pointerHeld_) queue_.insert(queue_.begin(), Event{EventKind::PointerCancel, {0, 0}, 0, false, {}});
+        if (pointerHeld_)
+            queue_.insert(queue_.begin(), Event{EventKind::PointerCancel, {0, 0}, 0, false, {}});
     }
     size_t applied = 0;
     while (applied < queue_.size() && Apply(queue_[applied])) ++applied;
@@ -75,7 +78,7 @@ void InputState::BeginFrame() {
 }
 
 bool InputState::Change(Edges& edges, bool down) {
-    if (edges.held == down) return true;  // nothing changes: a repeat is harmless
+    if (edges.held == down) return true;             // nothing changes: a repeat is harmless
     if (down ? edges.up : edges.down) return false;  // would undo this frame's change
     edges.held = down;
     (down ? edges.down : edges.up) = true;
@@ -138,10 +141,14 @@ void InputState::BuildTouches(Vector2 previous) {
     t.fingerId = 0;
     t.position = pointerPosition_;
     t.deltaPosition = pointerDown_ ? Vector2{0, 0} : pointerPosition_ - previous;
-    if (pointerDown_) t.phase = TouchPhase::Began;
-    else if (pointerUp_) t.phase = pointerCanceled_ ? TouchPhase::Canceled : TouchPhase::Ended;
-    else if (t.deltaPosition != Vector2{0, 0}) t.phase = TouchPhase::Moved;
-    else t.phase = TouchPhase::Stationary;
+    if (pointerDown_)
+        t.phase = TouchPhase::Began;
+    else if (pointerUp_)
+        t.phase = pointerCanceled_ ? TouchPhase::Canceled : TouchPhase::Ended;
+    else if (t.deltaPosition != Vector2{0, 0})
+        t.phase = TouchPhase::Moved;
+    else
+        t.phase = TouchPhase::Stationary;
     touches_.push_back(t);
 }
 
@@ -154,21 +161,31 @@ size_t KeyIndex(KeyCode key) {
 }
 }  // namespace
 
-bool InputState::KeyDown(KeyCode key) const noexcept { return keys_[KeyIndex(key)].down; }
-bool InputState::KeyHeld(KeyCode key) const noexcept { return keys_[KeyIndex(key)].held; }
-bool InputState::KeyUp(KeyCode key) const noexcept { return keys_[KeyIndex(key)].up; }
+bool InputState::KeyDown(KeyCode key) const noexcept {
+    return keys_[KeyIndex(key)].down;
+}
+bool InputState::KeyHeld(KeyCode key) const noexcept {
+    return keys_[KeyIndex(key)].held;
+}
+bool InputState::KeyUp(KeyCode key) const noexcept {
+    return keys_[KeyIndex(key)].up;
+}
 
 bool InputState::AnyKeyDown() const noexcept {
     if (pointerDown_) return true;
-    for (const auto& k : keys_) if (k.down) return true;
-    for (const auto& j : joystick_) if (j.down) return true;
+    for (const auto& k : keys_)
+        if (k.down) return true;
+    for (const auto& j : joystick_)
+        if (j.down) return true;
     return false;
 }
 
 bool InputState::AnyKeyHeld() const noexcept {
     if (pointerHeld_) return true;
-    for (const auto& k : keys_) if (k.held) return true;
-    for (const auto& j : joystick_) if (j.held) return true;
+    for (const auto& k : keys_)
+        if (k.held) return true;
+    for (const auto& j : joystick_)
+        if (j.held) return true;
     return false;
 }
 
@@ -219,7 +236,8 @@ float InputState::Axis(std::string_view name) const {
 bool InputState::ButtonDown(std::string_view name) const {
     if (const Edges* b = VirtualButton(name); b && b->down) return true;
     if (const BuiltIn* bi = BuiltInButton(name)) {
-        for (KeyCode k : bi->keys) if (k != KeyCode::None && KeyDown(k)) return true;
+        for (KeyCode k : bi->keys)
+            if (k != KeyCode::None && KeyDown(k)) return true;
         return bi->joystick >= 0 && JoystickButtonDown(bi->joystick);
     }
     return false;
@@ -228,7 +246,8 @@ bool InputState::ButtonDown(std::string_view name) const {
 bool InputState::ButtonHeld(std::string_view name) const {
     if (const Edges* b = VirtualButton(name); b && b->held) return true;
     if (const BuiltIn* bi = BuiltInButton(name)) {
-        for (KeyCode k : bi->keys) if (k != KeyCode::None && KeyHeld(k)) return true;
+        for (KeyCode k : bi->keys)
+            if (k != KeyCode::None && KeyHeld(k)) return true;
         return bi->joystick >= 0 && JoystickButtonHeld(bi->joystick);
     }
     return false;
@@ -237,7 +256,8 @@ bool InputState::ButtonHeld(std::string_view name) const {
 bool InputState::ButtonUp(std::string_view name) const {
     if (const Edges* b = VirtualButton(name); b && b->up) return true;
     if (const BuiltIn* bi = BuiltInButton(name)) {
-        for (KeyCode k : bi->keys) if (k != KeyCode::None && KeyUp(k)) return true;
+        for (KeyCode k : bi->keys)
+            if (k != KeyCode::None && KeyUp(k)) return true;
         return bi->joystick >= 0 && JoystickButtonUp(bi->joystick);
     }
     return false;

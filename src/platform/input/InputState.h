@@ -26,7 +26,7 @@ namespace bt {
 class World;
 
 class InputState {
-public:
+  public:
     static constexpr int kJoystickButtons = 20;
 
     explicit InputState(World& world);
@@ -52,7 +52,7 @@ public:
     // --- pointer
     [[nodiscard]] bool PointerDown() const noexcept { return pointerDown_; }  // this frame
     [[nodiscard]] bool PointerHeld() const noexcept { return pointerHeld_; }
-    [[nodiscard]] bool PointerUp() const noexcept { return pointerUp_; }  // this frame
+    [[nodiscard]] bool PointerUp() const noexcept { return pointerUp_; }              // this frame
     [[nodiscard]] bool PointerCanceled() const noexcept { return pointerCanceled_; }  // with Up
     [[nodiscard]] Vector2 PointerPosition() const noexcept { return pointerPosition_; }
     [[nodiscard]] const std::vector<Touch>& Touches() const noexcept { return touches_; }
@@ -81,12 +81,21 @@ public:
     // Turns the queue into this frame's state; the frame-start hook calls it.
     void BeginFrame();
 
-private:
-    enum class EventKind { PointerDown, PointerUp, PointerCancel, PointerMove, Key, Text, Joystick, Button };
+  private:
+    enum class EventKind {
+        PointerDown,
+        PointerUp,
+        PointerCancel,
+        PointerMove,
+        Key,
+        Text,
+        Joystick,
+        Button
+    };
     struct Event {
         EventKind kind;
         Vector2 position{0, 0};
-        int code = 0;     // key code or controller button
+        int code = 0;  // key code or controller button
         bool down = false;
         std::string text;  // typed text or virtual button name
     };

@@ -8,17 +8,22 @@ namespace bt {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kNames = {
-    "None",        "Backspace",  "Tab",         "Return",       "Escape",    "Space",
-    "Delete",      "UpArrow",    "DownArrow",   "RightArrow",   "LeftArrow", "KeypadEnter",
-    "LeftShift",   "RightShift", "LeftControl", "RightControl", "Alpha0",    "Alpha1",
-    "Alpha2",      "Alpha3",     "Alpha4",      "Alpha5",       "Alpha6",    "Alpha7",
-    "Alpha8",      "Alpha9",     "A",           "B",            "C",         "D",
-    "E",           "F",          "G",           "H",            "I",         "J",
-    "K",           "L",          "M",           "N",            "O",         "P",
-    "Q",           "R",          "S",           "T",            "U",         "V",
-    "W",           "X",          "Y",           "Z",            "F1",        "F2",
-    "F3",          "F4",         "F5",          "F6",           "F7",        "F8",
-    "F9",          "F10",        "F11",         "F12"};
+    "None",      "Backspace",  "Tab",         "Return",
+    "Escape",    "Space",      "Delete",      "UpArrow",
+    "DownArrow", "RightArrow", "LeftArrow",   "KeypadEnter",
+    "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "Alpha0",    "Alpha1",     "Alpha2",      "Alpha3",
+    "Alpha4",    "Alpha5",     "Alpha6",      "Alpha7",
+    "Alpha8",    "Alpha9",     "A",           "B",
+    "C",         "D",          "E",           "F",
+    "G",         "H",          "I",           "J",
+    "K",         "L",          "M",           "N",
+    "O",         "P",          "Q",           "R",
+    "S",         "T",          "U",           "V",
+    "W",         "X",          "Y",           "Z",
+    "F1",        "F2",         "F3",          "F4",
+    "F5",        "F6",         "F7",          "F8",
+    "F9",        "F10",        "F11",         "F12"};
 
 struct Alias {
     std::string_view name;

@@ -21,7 +21,7 @@ class BezierPath : public Component {
     BezierPath() = default;
     BezierPath(const BezierPath& other);  // the copy has no listeners
 
-    // --- editor data
+    // --- scene-file data
     std::vector<Vector3> controlPoints;  // local space
     bool closed = false;
     int samplesPerSegment = 32;  // table resolution

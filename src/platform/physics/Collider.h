@@ -31,7 +31,7 @@ class Collider : public Component {
     Collider() = default;
     Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger) {}  // no handle
 
-    // --- editor fields
+    // --- scene-file fields
     bool isTrigger = false;
 
     // --- placement

@@ -1,17 +1,17 @@
 #pragma once
-// Physics queries and settings of the current world, in the editor's names.
+// Physics queries and settings of the current world.
 //
 // Ray casts: the first hit along the ray within maxDistance (unlimited by default, meaning
 // kUnlimitedDistance metres) on a collider whose object's layer is in layerMask. Triggers are hit
 // unless hitTriggers is false: drop zones are triggers the hover ray must find. A ray starting
 // inside a collider does not hit that collider. The default mask leaves out the "Ignore Raycast"
-// layer (2), as the editor does.
+// layer (2), which scene files use for ray-blind objects.
 
 #include <limits>
 #include <vector>
 
-#include "platform/physics/Ray.h"
 #include "platform/runtime/Math.h"
+#include "platform/runtime/Ray.h"
 #include "platform/runtime/Ref.h"
 
 namespace bt {

@@ -57,7 +57,7 @@ namespace {
 
 constexpr int kTriggerFlags =
     btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
-constexpr float kMinExtent = 1e-3f;  // flat editor boxes still get a ray-testable thickness
+constexpr float kMinExtent = 1e-3f;  // flat scene boxes still get a ray-testable thickness
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& dims) {
     switch (dims.kind) {

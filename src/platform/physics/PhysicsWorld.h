@@ -7,7 +7,7 @@
 //   3. writes dynamic bodies back into their transforms, parents first;
 //   4. finds trigger pairs that began touching in this step and sends OnTriggerEnter to the
 //      components of both sides, skipping anything destroyed or disabled meanwhile.
-// Nothing in the game runs inside Bullet's callbacks. As in the editor, every awoken component
+// Nothing in the game runs inside Bullet's callbacks. Every awoken component
 // of the object gets the call, disabled ones too; a side is the collider's object and, when the
 // collider belongs to a Rigidbody on another object, that object as well. A pair stays entered
 // while it touches (penetration depth >= 0); parting and touching again enters again.
@@ -121,7 +121,7 @@ class PhysicsWorld {
                     bool closestOnly, std::vector<RaycastHit>& out);
 
     World* world_;
-    std::vector<RaycastHit> closestHit_;  // a single cast's answer, its room kept
+    std::vector<RaycastHit> closestHit_;                    // a single cast's answer, its room kept
     std::vector<std::pair<int, BodyEntry*>> movingBodies_;  // write-back order, room kept
     int hookId_ = 0;
     Vector3 gravity_{0, -9.81f, 0};

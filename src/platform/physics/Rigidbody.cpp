@@ -95,79 +95,79 @@ void Rigidbody::MoveRotation(Quaternion value) {
 
 // --- forces
 
-void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+void Rigidbody::AddForce(Vector3 force, PushKind mode) {
     btRigidBody* body = DynamicBodyOf(*this);
     if (!body) return;
     btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force:
+        case PushKind::Force:
             body->applyCentralForce(f);
             break;
-        case ForceMode::Acceleration:
+        case PushKind::Acceleration:
             body->applyCentralForce(f / body->getInvMass());
             break;
-        case ForceMode::Impulse:
+        case PushKind::Impulse:
             body->applyCentralImpulse(f);
             break;
-        case ForceMode::VelocityChange:
+        case PushKind::VelocityChange:
             body->setLinearVelocity(body->getLinearVelocity() + f * body->getLinearFactor());
             break;
     }
     body->activate();
 }
 
-void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
+void Rigidbody::AddRelativeForce(Vector3 force, PushKind mode) {
     AddForce(transform().rotation() * force, mode);
 }
 
-void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, PushKind mode) {
     btRigidBody* body = DynamicBodyOf(*this);
     if (!body) return;
     btVector3 f = ToBt(force);
     btVector3 arm = ToBt(worldPoint) - body->getCenterOfMassPosition();
     float mass = 1 / body->getInvMass();
     switch (mode) {
-        case ForceMode::Force:
+        case PushKind::Force:
             body->applyForce(f, arm);
             break;
-        case ForceMode::Acceleration:
+        case PushKind::Acceleration:
             body->applyForce(f * mass, arm);
             break;
-        case ForceMode::Impulse:
+        case PushKind::Impulse:
             body->applyImpulse(f, arm);
             break;
-        case ForceMode::VelocityChange:
+        case PushKind::VelocityChange:
             body->applyImpulse(f * mass, arm);
             break;
     }
     body->activate();
 }
 
-void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+void Rigidbody::AddTorque(Vector3 torque, PushKind mode) {
     btRigidBody* body = DynamicBodyOf(*this);
     if (!body) return;
     btVector3 t = ToBt(torque);
     float step = world().time().fixedDeltaTime;
     switch (mode) {
-        case ForceMode::Force:
+        case PushKind::Force:
             body->applyTorque(t);
             break;
-        case ForceMode::Impulse:
+        case PushKind::Impulse:
             body->applyTorqueImpulse(t);
             break;
         // Mass-independent torques change the spin directly: over one step, or at once.
-        case ForceMode::Acceleration:
+        case PushKind::Acceleration:
             body->setAngularVelocity(body->getAngularVelocity() +
                                      t * step * body->getAngularFactor());
             break;
-        case ForceMode::VelocityChange:
+        case PushKind::VelocityChange:
             body->setAngularVelocity(body->getAngularVelocity() + t * body->getAngularFactor());
             break;
     }
     body->activate();
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) {
+void Rigidbody::AddRelativeTorque(Vector3 torque, PushKind mode) {
     AddTorque(transform().rotation() * torque, mode);
 }
 

@@ -5,7 +5,7 @@
 // of a dynamic body by hand teleports it (velocity kept) before the next step.
 //
 // Settings are plain fields: a change is taken up by the next call on the body or the next step,
-// so `isKinematic = false` followed by AddForce(v, ForceMode::VelocityChange) acts at once.
+// so `isKinematic = false` followed by AddForce(v, PushKind::VelocityChange) acts at once.
 
 #include <cstdint>
 
@@ -14,14 +14,14 @@
 
 namespace bt {
 
-enum class ForceMode {
+enum class PushKind {
     Force,           // mass-dependent, over the step
     Acceleration,    // mass-independent, over the step
     Impulse,         // mass-dependent, at once
     VelocityChange,  // mass-independent, at once
 };
 
-// Bit flags of the editor's constraint enumeration; positions and rotations in world axes.
+// Bit flags of the scene files' constraints field; positions and rotations in world axes.
 namespace RigidbodyConstraints {
 constexpr int None = 0;
 constexpr int FreezePositionX = 2;
@@ -40,7 +40,7 @@ class Rigidbody : public Component {
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other);  // copies the settings, never the body
 
-    // --- editor fields
+    // --- scene-file fields
     float mass = 1;  // kilograms; at least 1e-7
     float drag = 0;  // linear damping per second
     float angularDrag = 0.05f;
@@ -65,11 +65,11 @@ class Rigidbody : public Component {
     void MoveRotation(Quaternion value);
 
     // --- forces; all ignored on kinematic bodies and bodies out of the world
-    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
-    void AddRelativeForce(Vector3 force, ForceMode mode = ForceMode::Force);  // local axes
-    void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);
-    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
-    void AddRelativeTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+    void AddForce(Vector3 force, PushKind mode = PushKind::Force);
+    void AddRelativeForce(Vector3 force, PushKind mode = PushKind::Force);  // local axes
+    void AddForceAtPosition(Vector3 force, Vector3 worldPoint, PushKind mode = PushKind::Force);
+    void AddTorque(Vector3 torque, PushKind mode = PushKind::Force);
+    void AddRelativeTorque(Vector3 torque, PushKind mode = PushKind::Force);
 
     // --- sleep
     void Sleep();

@@ -20,7 +20,7 @@ struct AiConfig {
     float SpeedFactorToFirstTargetPoint = -0.7f;
     float OffsetToSecondTargetPoint = 11;  // steering target
     float SpeedFactorToSecondTargetPoint = 0.6f;
-    float LookAngleSppedFactor = 30;       // degrees of bend that bring the minimum speed
+    float LookAngleSppedFactor = 30;  // degrees of bend that bring the minimum speed
     float SetSteerAngleSensitivity = 5;
 
     template <class V>

@@ -10,7 +10,8 @@ namespace bt {
 [[maybe_unused]] const bool kAiControlRegistered = Reflect<AiControl>("AiControl").Register();
 
 void AiControl::Start() {
-    if (auto regime = WorldLoading::RegimeSettingsInForce()) driver_.Configure(regime->GetAiConfig());
+    if (auto regime = WorldLoading::RegimeSettingsInForce())
+        driver_.Configure(regime->GetAiConfig());
 }
 
 void AiControl::FixedUpdate() {

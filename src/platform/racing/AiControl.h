@@ -8,12 +8,12 @@
 namespace bt {
 
 class AiControl : public Component {
-public:
+  public:
     void Start() override;
     void FixedUpdate() override;
     [[nodiscard]] AiDriver& Driver() noexcept { return driver_; }
 
-private:
+  private:
     AiDriver driver_;
 };
 

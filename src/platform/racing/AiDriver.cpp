@@ -17,7 +17,8 @@ float SignedAngle(Vector3 from, Vector3 to) {
     if (glm::length(from) < 1e-5f || glm::length(to) < 1e-5f) return 0;
     from = glm::normalize(from);
     to = glm::normalize(to);
-    return glm::degrees(std::atan2(glm::dot(glm::cross(from, to), Vector3(0, 1, 0)), glm::dot(from, to)));
+    return glm::degrees(
+        std::atan2(glm::dot(glm::cross(from, to), Vector3(0, 1, 0)), glm::dot(from, to)));
 }
 }  // namespace
 
@@ -34,7 +35,8 @@ void AiDriver::Drive(Vehicle& car, float dt) {
     float d = route->GetClosestDistance(position);
 
     // Steering: a point ahead that moves further out with speed.
-    float steerAhead = config_.OffsetToSecondTargetPoint + speed * config_.SpeedFactorToSecondTargetPoint;
+    float steerAhead =
+        config_.OffsetToSecondTargetPoint + speed * config_.SpeedFactorToSecondTargetPoint;
     if (!laneTaken_) {
         // Keep to the lane of the grid place, so cars side by side do not meet in the middle.
         RoutePoint p = route->GetRoutePoint(d);
@@ -49,7 +51,8 @@ void AiDriver::Drive(Vehicle& car, float dt) {
     float steer = std::clamp(angle / maxSteer * config_.SetSteerAngleSensitivity / 5, -1.0f, 1.0f);
 
     // Speed: the sharper the bend ahead, the closer to the minimum speed.
-    float lookAhead = config_.OffsetToFirstTargetPoint + speed * std::abs(config_.SpeedFactorToFirstTargetPoint) * 2;
+    float lookAhead = config_.OffsetToFirstTargetPoint +
+                      speed * std::abs(config_.SpeedFactorToFirstTargetPoint) * 2;
     RoutePoint here = route->GetRoutePoint(d);
     RoutePoint ahead = route->GetRoutePoint(d + std::max(5.0f, lookAhead));
     float bend = std::abs(SignedAngle(here.direction, ahead.direction));
@@ -72,8 +75,10 @@ void AiDriver::Drive(Vehicle& car, float dt) {
         car.SetInput(-steer, -1, false);
         return;
     }
-    if (speed < 1.0f) stuckTime_ += dt;
-    else stuckTime_ = 0;
+    if (speed < 1.0f)
+        stuckTime_ += dt;
+    else
+        stuckTime_ = 0;
     if (stuckTime_ >= config_.ReverceWaitTime) {
         stuckTime_ = 0;
         if (sinceReverse_ < config_.BetweenReverceTimeForReset + config_.ReverceTime) {

@@ -11,17 +11,17 @@ namespace bt {
 class Vehicle;
 
 class AiDriver {
-public:
+  public:
     void Configure(const AiConfig& config) { config_ = config; }
     [[nodiscard]] const AiConfig& Config() const noexcept { return config_; }
     void Drive(Vehicle& car, float dt);  // one step
 
-private:
+  private:
     AiConfig config_;
     float stuckTime_ = 0;
     float reverseTime_ = 0;
     float sinceReverse_ = 1e9f;
-    float lane_ = 0;        // metres right of the route's centre line, kept from the start
+    float lane_ = 0;  // metres right of the route's centre line, kept from the start
     bool laneTaken_ = false;
 };
 

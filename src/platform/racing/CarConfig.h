@@ -14,7 +14,7 @@ enum class DriveType { AWD = 0, FWD = 1, RWD = 2 };
 struct CarConfig {
     using IsReflected = void;
 
-    float MaxSteerAngle = 25;          // degrees
+    float MaxSteerAngle = 25;  // degrees
     bt::DriveType DriveType = bt::DriveType::RWD;
     bool AutomaticGearBox = true;
     float MaxMotorTorque = 150;
@@ -29,7 +29,7 @@ struct CarConfig {
     float RpmToPrevGear = 4500;
     float MaxForwardSlipToBlockChangeGear = 0.5f;
     float RpmEngineToRpmWheelsLerpSpeed = 15;
-    std::vector<float> GearsRatio;     // forward gears, first gear first
+    std::vector<float> GearsRatio;  // forward gears, first gear first
     float MainRatio = 1;
     float ReversGearRatio = 1;
     float MaxBrakeTorque = 1000;

@@ -18,9 +18,12 @@ CarColorPreset CarPreset::ColorAt(int index) const {
 
 bool CarPreset::IsUnlocked() const {
     switch (Lock) {
-        case LockType::Free: return true;
-        case LockType::ByMoney: return PlayerProfile::IsCarBought(CarName);
-        case LockType::ByTrack: return PlayerProfile::IsTrackWon(UnlockTrack);
+        case LockType::Free:
+            return true;
+        case LockType::ByMoney:
+            return PlayerProfile::IsCarBought(CarName);
+        case LockType::ByTrack:
+            return PlayerProfile::IsTrackWon(UnlockTrack);
     }
     return true;
 }

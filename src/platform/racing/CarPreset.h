@@ -16,13 +16,13 @@ struct CarPreset {
     using IsReflected = void;
 
     // --- data
-    std::string CarName;        // also the key part of the stored colour choice
-    std::string CarCaption;     // shown in menus
-    std::string CarTemplate;    // name of the car template object in the regime scene
+    std::string CarName;      // also the key part of the stored colour choice
+    std::string CarCaption;   // shown in menus
+    std::string CarTemplate;  // name of the car template object in the regime scene
     std::vector<CarColorPreset> Colors;
     LockType Lock = LockType::Free;
-    int Price = 0;              // ByMoney: what it costs
-    std::string UnlockTrack;    // ByTrack: a track whose race must be won first
+    int Price = 0;            // ByMoney: what it costs
+    std::string UnlockTrack;  // ByTrack: a track whose race must be won first
 
     // --- queries
     // A random colour of the list; an invalid preset when the list is empty.

@@ -4,19 +4,22 @@
 
 #include "platform/racing/Settings.h"
 #include "platform/services/Application.h"
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt {
 
-int GameOptions::CameraIndex() { return PlayerPrefs::GetInt(kCameraIndexKey, 0); }
+int GameOptions::CameraIndex() {
+    return SaveStore::GetInt(kCameraIndexKey, 0);
+}
 
 void GameOptions::SetCameraIndex(int index) {
-    PlayerPrefs::SetInt(kCameraIndexKey, index);
+    SaveStore::SetInt(kCameraIndexKey, index);
     OnCameraIndexChanged().Invoke(index);
 }
 
 ControlType GameOptions::CurrentControlType() {
-    int v = std::clamp(PlayerPrefs::GetInt(kControlTypeKey, 0), 0, 2);  // a damaged value reads as arrows..tilt
+    int v = std::clamp(SaveStore::GetInt(kControlTypeKey, 0), 0,
+                       2);  // a damaged value reads as arrows..tilt
     auto type = static_cast<ControlType>(v);
     return type == ControlType::Accelerometr && !HasAccelerometer() ? ControlType::Arrows : type;
 }
@@ -28,21 +31,25 @@ bool& AccelerometerFlag() {
 }
 }  // namespace
 
-bool GameOptions::HasAccelerometer() { return AccelerometerFlag(); }
-void GameOptions::SetHasAccelerometer(bool has) { AccelerometerFlag() = has; }
+bool GameOptions::HasAccelerometer() {
+    return AccelerometerFlag();
+}
+void GameOptions::SetHasAccelerometer(bool has) {
+    AccelerometerFlag() = has;
+}
 
 void GameOptions::SetControlType(ControlType type) {
-    PlayerPrefs::SetInt(kControlTypeKey, static_cast<int>(type));
+    SaveStore::SetInt(kControlTypeKey, static_cast<int>(type));
     OnControlTypeChanged().Invoke(type);
 }
 
 ShadowQuality GameOptions::CurrentShadowQuality() {
-    int v = PlayerPrefs::GetInt(kShadowQualityKey, 2);
+    int v = SaveStore::GetInt(kShadowQualityKey, 2);
     return static_cast<ShadowQuality>(std::clamp(v, 0, 2));
 }
 
 void GameOptions::SetShadowQuality(ShadowQuality quality) {
-    PlayerPrefs::SetInt(kShadowQualityKey, static_cast<int>(quality));
+    SaveStore::SetInt(kShadowQualityKey, static_cast<int>(quality));
     ApplyQuality();
     OnShadowQualityChanged().Invoke(quality);
 }

@@ -10,7 +10,7 @@ enum class ControlType { Arrows = 0, SteerWheel = 1, Accelerometr = 2 };
 enum class ShadowQuality { Off = 0, Low = 1, High = 2 };
 
 class GameOptions {
-public:
+  public:
     static constexpr const char* kCameraIndexKey = "CameraIndex";
     static constexpr const char* kControlTypeKey = "ControlType";
     static constexpr const char* kShadowQualityKey = "ShadowQuality";

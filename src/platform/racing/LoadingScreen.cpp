@@ -12,11 +12,17 @@ LoadingScreen::LoadingScreen(World& world) : world_(&world) {
 
 LoadingScreen::~LoadingScreen() = default;  // the world drops its hooks with itself
 
-LoadingScreen& LoadingScreen::Current() { return World::Current().Service<LoadingScreen>(); }
+LoadingScreen& LoadingScreen::Current() {
+    return World::Current().Service<LoadingScreen>();
+}
 
-void LoadingScreen::LoadScene(const std::string& name) { Current().Begin({name}, false); }
+void LoadingScreen::LoadScene(const std::string& name) {
+    Current().Begin({name}, false);
+}
 
-void LoadingScreen::LoadSceneAdditive(const std::string& name) { Current().Begin({name}, true); }
+void LoadingScreen::LoadSceneAdditive(const std::string& name) {
+    Current().Begin({name}, true);
+}
 
 void LoadingScreen::LoadTrack(const std::string& trackScene, const std::string& regimeScene) {
     std::vector<std::string> scenes{trackScene};
@@ -56,7 +62,8 @@ void LoadingScreen::OnFrameEnd() {
         if (world_->HasPendingSceneLoad()) return;
         for (const auto& name : wanted_) {
             if (!world_->IsSceneLoaded(name)) {
-                Log::Error("loading screen: scene '" + name + "' did not load: " + world_->lastSceneError());
+                Log::Error("loading screen: scene '" + name +
+                           "' did not load: " + world_->lastSceneError());
                 break;
             }
         }

@@ -13,7 +13,7 @@ namespace bt {
 class World;
 
 class LoadingScreen {
-public:
+  public:
     explicit LoadingScreen(World& world);
     ~LoadingScreen();
     LoadingScreen(const LoadingScreen&) = delete;
@@ -28,7 +28,7 @@ public:
 
     [[nodiscard]] static LoadingScreen& Current();
 
-private:
+  private:
     void Begin(std::vector<std::string> scenes, bool additiveOnly);
     void OnFrameEnd();
 
@@ -36,7 +36,7 @@ private:
     int hook_ = 0;
     std::vector<std::string> wanted_;  // first replaces, the rest are added (unless additiveOnly_)
     bool additiveOnly_ = false;
-    int phase_ = 0;                    // 0 idle, 1 loading scene shown, 2 wanted requested
+    int phase_ = 0;  // 0 idle, 1 loading scene shown, 2 wanted requested
     bool loaded_ = true;
 };
 

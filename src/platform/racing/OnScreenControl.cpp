@@ -11,7 +11,11 @@ Ref<OnScreenControl>& Slot() {
 }
 }  // namespace
 
-OnScreenControl* OnScreenControl::Current() { return Slot().Get(); }
-void OnScreenControl::SetCurrent(OnScreenControl* control) { Slot().Reset(control); }
+OnScreenControl* OnScreenControl::Current() {
+    return Slot().Get();
+}
+void OnScreenControl::SetCurrent(OnScreenControl* control) {
+    Slot().Reset(control);
+}
 
 }  // namespace bt

@@ -7,7 +7,7 @@
 namespace bt {
 
 class OnScreenControl : public Component {
-public:
+  public:
     [[nodiscard]] static OnScreenControl* Current();
     static void SetCurrent(OnScreenControl* control);
 

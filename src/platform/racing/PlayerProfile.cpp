@@ -4,29 +4,39 @@
 #include <climits>
 #include <string>
 
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 namespace bt {
 
 namespace {
-std::string Key(const char* prefix, std::string_view name) { return prefix + std::string(name); }
+std::string Key(const char* prefix, std::string_view name) {
+    return prefix + std::string(name);
+}
 }  // namespace
 
-bool PlayerProfile::HasNickName() { return PlayerPrefs::HasKey(kNickNameKey); }
-std::string PlayerProfile::NickName() { return PlayerPrefs::GetString(kNickNameKey, "Player"); }
-void PlayerProfile::SetNickName(std::string_view name) { PlayerPrefs::SetString(kNickNameKey, name); }
+bool PlayerProfile::HasNickName() {
+    return SaveStore::HasKey(kNickNameKey);
+}
+std::string PlayerProfile::NickName() {
+    return SaveStore::GetString(kNickNameKey, "Player");
+}
+void PlayerProfile::SetNickName(std::string_view name) {
+    SaveStore::SetString(kNickNameKey, name);
+}
 
 int PlayerProfile::GetCarColorIndex(std::string_view carName) {
-    return PlayerPrefs::GetInt(Key(kCarColorKey, carName), 0);
+    return SaveStore::GetInt(Key(kCarColorKey, carName), 0);
 }
 void PlayerProfile::SetCarColorIndex(std::string_view carName, int index) {
-    PlayerPrefs::SetInt(Key(kCarColorKey, carName), index);
+    SaveStore::SetInt(Key(kCarColorKey, carName), index);
 }
 
-int PlayerProfile::Money() { return PlayerPrefs::GetInt(kMoneyKey, 0); }
+int PlayerProfile::Money() {
+    return SaveStore::GetInt(kMoneyKey, 0);
+}
 
 void PlayerProfile::SetMoney(int value) {
-    PlayerPrefs::SetInt(kMoneyKey, value);
+    SaveStore::SetInt(kMoneyKey, value);
     OnMoneyChanged().Invoke(value);
 }
 
@@ -47,43 +57,51 @@ Signal<int>& PlayerProfile::OnMoneyChanged() {
     return signal;
 }
 
-int PlayerProfile::TotalScore() { return PlayerPrefs::GetInt(kTotalScoreKey, 0); }
-int PlayerProfile::BestScore() { return PlayerPrefs::GetInt(kBestScoreKey, 0); }
-float PlayerProfile::BestTime() { return PlayerPrefs::GetFloat(kBestTimeKey, 0); }
-float PlayerProfile::Distance() { return PlayerPrefs::GetFloat(kDistanceKey, 0); }
+int PlayerProfile::TotalScore() {
+    return SaveStore::GetInt(kTotalScoreKey, 0);
+}
+int PlayerProfile::BestScore() {
+    return SaveStore::GetInt(kBestScoreKey, 0);
+}
+float PlayerProfile::BestTime() {
+    return SaveStore::GetFloat(kBestTimeKey, 0);
+}
+float PlayerProfile::Distance() {
+    return SaveStore::GetFloat(kDistanceKey, 0);
+}
 
 void PlayerProfile::AddScore(int score) {
-    PlayerPrefs::SetInt(kTotalScoreKey, TotalScore() + score);
-    if (score > BestScore()) PlayerPrefs::SetInt(kBestScoreKey, score);
+    SaveStore::SetInt(kTotalScoreKey, TotalScore() + score);
+    if (score > BestScore()) SaveStore::SetInt(kBestScoreKey, score);
 }
 
 void PlayerProfile::SubmitRaceTime(float seconds) {
     if (seconds <= 0) return;
     float best = BestTime();
-    if (best <= 0 || seconds < best) PlayerPrefs::SetFloat(kBestTimeKey, seconds);
+    if (best <= 0 || seconds < best) SaveStore::SetFloat(kBestTimeKey, seconds);
 }
 
 void PlayerProfile::AddDistance(float metres) {
-    if (metres > 0) PlayerPrefs::SetFloat(kDistanceKey, Distance() + metres);
+    if (metres > 0) SaveStore::SetFloat(kDistanceKey, Distance() + metres);
 }
 
 bool PlayerProfile::IsCarBought(std::string_view carName) {
-    return PlayerPrefs::GetInt(Key(kBoughtCarKey, carName), 0) == 1;
+    return SaveStore::GetInt(Key(kBoughtCarKey, carName), 0) == 1;
 }
 void PlayerProfile::SetCarBought(std::string_view carName) {
-    PlayerPrefs::SetInt(Key(kBoughtCarKey, carName), 1);
+    SaveStore::SetInt(Key(kBoughtCarKey, carName), 1);
 }
 bool PlayerProfile::IsTrackBought(std::string_view trackName) {
-    return PlayerPrefs::GetInt(Key(kBoughtTrackKey, trackName), 0) == 1;
+    return SaveStore::GetInt(Key(kBoughtTrackKey, trackName), 0) == 1;
 }
 void PlayerProfile::SetTrackBought(std::string_view trackName) {
-    PlayerPrefs::SetInt(Key(kBoughtTrackKey, trackName), 1);
+    SaveStore::SetInt(Key(kBoughtTrackKey, trackName), 1);
 }
 bool PlayerProfile::IsTrackWon(std::string_view trackName) {
-    return PlayerPrefs::GetInt(Key(kWonTrackKey, trackName), 0) == 1;
+    return SaveStore::GetInt(Key(kWonTrackKey, trackName), 0) == 1;
 }
 void PlayerProfile::SetTrackWon(std::string_view trackName) {
-    PlayerPrefs::SetInt(Key(kWonTrackKey, trackName), 1);
+    SaveStore::SetInt(Key(kWonTrackKey, trackName), 1);
 }
 
 }  // namespace bt

@@ -11,10 +11,10 @@
 namespace bt {
 
 class PlayerProfile {
-public:
+  public:
     // --- keys
     static constexpr const char* kNickNameKey = "nn";
-    static constexpr const char* kCarColorKey = "cci";      // followed by the car's name
+    static constexpr const char* kCarColorKey = "cci";  // followed by the car's name
     static constexpr const char* kMoneyKey = "RaceMoney";
     static constexpr const char* kTotalScoreKey = "RaceTotalScore";
     static constexpr const char* kBestScoreKey = "RaceBestScore";
@@ -37,7 +37,7 @@ public:
     [[nodiscard]] static int Money();
     static void SetMoney(int value);
     static void AddMoney(int amount);
-    static bool TrySpend(int amount);  // false, and nothing spent, when short
+    static bool TrySpend(int amount);                    // false, and nothing spent, when short
     [[nodiscard]] static Signal<int>& OnMoneyChanged();  // the new balance
 
     // --- records
@@ -45,7 +45,7 @@ public:
     [[nodiscard]] static int BestScore();
     [[nodiscard]] static float BestTime();
     [[nodiscard]] static float Distance();
-    static void AddScore(int score);       // raises the total, and the best when beaten
+    static void AddScore(int score);  // raises the total, and the best when beaten
     static void SubmitRaceTime(float seconds);
     static void AddDistance(float metres);
 

@@ -15,7 +15,9 @@ namespace bt {
         .Property("IsFinished", &PositioningCar::IsFinished)
         .Register();
 
-Vehicle* PositioningCar::Car() const { return GetComponent<Vehicle>(); }
+Vehicle* PositioningCar::Car() const {
+    return GetComponent<Vehicle>();
+}
 
 int PositioningCar::LapsDone(int lapsCount) const {
     WaypointCircuit* route = WaypointCircuit::Positioning();
@@ -24,7 +26,9 @@ int PositioningCar::LapsDone(int lapsCount) const {
     return std::clamp(laps, 0, std::max(0, lapsCount));
 }
 
-void PositioningCar::FixedUpdate() { Measure(); }
+void PositioningCar::FixedUpdate() {
+    Measure();
+}
 
 void PositioningCar::Measure() {
     WaypointCircuit* route = WaypointCircuit::Positioning();

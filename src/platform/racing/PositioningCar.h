@@ -3,15 +3,15 @@
 // included, negative while behind the start line), the laps done, and the two finish
 // notifications. The race rules mark the finish; this only measures.
 
-#include "platform/signal/Signal.h"
 #include "platform/runtime/Component.h"
+#include "platform/signal/Signal.h"
 
 namespace bt {
 
 class Vehicle;
 
 class PositioningCar : public Component {
-public:
+  public:
     PositioningCar() = default;
     PositioningCar(const PositioningCar& other) : Component(other) {}
 
@@ -19,7 +19,7 @@ public:
     [[nodiscard]] float ProgressDistance() const noexcept { return progress_; }
     [[nodiscard]] int LapsDone(int lapsCount) const;  // whole laps, at most lapsCount
     [[nodiscard]] float RouteDistance() const noexcept { return routeDistance_; }  // 0..length
-    void SetProgressDistance(float value) noexcept { progress_ = value; }  // tests, resets
+    void SetProgressDistance(float value) noexcept { progress_ = value; }          // tests, resets
     void Measure();  // takes the car's position now (FixedUpdate does it every step)
 
     // --- finish
@@ -35,7 +35,7 @@ public:
 
     void FixedUpdate() override;
 
-private:
+  private:
     float progress_ = 0;
     float routeDistance_ = 0;
     bool measured_ = false;

@@ -17,7 +17,8 @@ BaseRaceEntity::BaseRaceEntity(RaceHost& host) : host_(&host) {}
 
 int BaseRaceEntity::PrizeFor(int position) const {
     if (prizes.empty() || position < 1) return 0;
-    if (position <= static_cast<int>(prizes.size())) return prizes[static_cast<size_t>(position - 1)];
+    if (position <= static_cast<int>(prizes.size()))
+        return prizes[static_cast<size_t>(position - 1)];
     return prizes.back() / 2;
 }
 
@@ -53,10 +54,13 @@ void BaseRaceEntity::Update(float dt) {
     std::vector<int> order(cars.size());
     std::iota(order.begin(), order.end(), 0);
     auto progressOf = [&cars](int i) {
-        PositioningCar* t = cars[static_cast<size_t>(i)] ? cars[static_cast<size_t>(i)]->GetComponent<PositioningCar>() : nullptr;
+        PositioningCar* t = cars[static_cast<size_t>(i)]
+                                ? cars[static_cast<size_t>(i)]->GetComponent<PositioningCar>()
+                                : nullptr;
         return t ? t->ProgressDistance() : -1e30f;
     };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return progressOf(a) > progressOf(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return progressOf(a) > progressOf(b); });
     if (order != lastOrder_) {
         lastOrder_ = order;
         host->RaiseRatingOfPlayersChanged();
@@ -127,7 +131,8 @@ void DriftRaceEntity::Score(int gridIndex, Vehicle& car, float dt) {
     if (!regime_ || !car.IsGrounded()) return;
     float angle = std::abs(car.VelocityAngle());
     float speed = car.CurrentSpeed();
-    if (angle < regime_->m_MinAngleForDrift || angle > 90 || speed < regime_->m_MinSpeedForDrift) return;
+    if (angle < regime_->m_MinAngleForDrift || angle > 90 || speed < regime_->m_MinSpeedForDrift)
+        return;
     float factor = (angle / std::max(1.0f, regime_->m_MinAngleForDrift)) *
                    (speed / std::max(0.1f, regime_->m_MinSpeedForDrift));
     scores_[static_cast<size_t>(gridIndex)] += regime_->m_ScorePerSecond * factor * dt;

@@ -23,17 +23,17 @@ class DriftRegimeSettings;
 
 struct RaceResult {
     Ref<Vehicle> car;
-    int gridIndex = 0;      // 0-based, in the host's car order
+    int gridIndex = 0;  // 0-based, in the host's car order
     bool isPlayer = false;
-    int position = 0;       // 1-based
-    float time = 0;         // seconds from the start to the finish
-    bool forced = false;    // finished by force at the end of the race
-    int score = 0;          // drift points (0 in a plain race)
-    int prize = 0;          // kit money paid (the player's only)
+    int position = 0;     // 1-based
+    float time = 0;       // seconds from the start to the finish
+    bool forced = false;  // finished by force at the end of the race
+    int score = 0;        // drift points (0 in a plain race)
+    int prize = 0;        // kit money paid (the player's only)
 };
 
 class BaseRaceEntity {
-public:
+  public:
     explicit BaseRaceEntity(RaceHost& host);
     virtual ~BaseRaceEntity() = default;
 
@@ -53,7 +53,7 @@ public:
 
     [[nodiscard]] int PrizeFor(int position) const;  // 1-based
 
-protected:
+  protected:
     virtual void Score(int gridIndex, Vehicle& car, float dt) {}
     // Final order: grid indices, winner first.
     [[nodiscard]] virtual std::vector<int> FinalOrder() const;
@@ -62,9 +62,9 @@ protected:
     std::vector<int> finishOrder_;  // grid indices in the order they finished
     std::vector<float> scores_;
     std::vector<float> progressAtEnd_;
-    std::vector<int> lastOrder_;    // running order by progress, for the rating notification
+    std::vector<int> lastOrder_;  // running order by progress, for the rating notification
 
-private:
+  private:
     void End();
 
     float raceTime_ = 0;
@@ -74,20 +74,20 @@ private:
 };
 
 class RaceEntity : public BaseRaceEntity {
-public:
+  public:
     using BaseRaceEntity::BaseRaceEntity;
 };
 
 class DriftRaceEntity : public BaseRaceEntity {
-public:
+  public:
     DriftRaceEntity(RaceHost& host, std::shared_ptr<const DriftRegimeSettings> regime);
     [[nodiscard]] bool IsDrift() const noexcept override { return true; }
 
-protected:
+  protected:
     void Score(int gridIndex, Vehicle& car, float dt) override;
     [[nodiscard]] std::vector<int> FinalOrder() const override;
 
-private:
+  private:
     std::shared_ptr<const DriftRegimeSettings> regime_;
 };
 

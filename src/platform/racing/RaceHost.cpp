@@ -9,7 +9,11 @@ Ref<RaceHost>& Slot() {
 }
 }  // namespace
 
-RaceHost* RaceHost::Current() { return Slot().Get(); }
-void RaceHost::Register(RaceHost* host) { Slot().Reset(host); }
+RaceHost* RaceHost::Current() {
+    return Slot().Get();
+}
+void RaceHost::Register(RaceHost* host) {
+    Slot().Reset(host);
+}
 
 }  // namespace bt

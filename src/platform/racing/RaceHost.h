@@ -14,7 +14,7 @@ class Vehicle;
 class BaseRaceEntity;
 
 class RaceHost : public Component {
-public:
+  public:
     // --- the registered host of the current race (null when none is alive)
     [[nodiscard]] static RaceHost* Current();
     static void Register(RaceHost* host);

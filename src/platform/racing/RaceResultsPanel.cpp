@@ -1,8 +1,8 @@
 #include "platform/racing/RaceResultsPanel.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/racing/PlayerProfile.h"
 #include "platform/racing/RaceEntity.h"
@@ -41,11 +41,12 @@ void RaceResultsPanel::Update() {
     std::string lines;
     int prize = 0;
     for (const RaceResult& r : rules->Results()) {
-        std::string name = r.isPlayer ? PlayerProfile::NickName()
+        std::string name = r.isPlayer     ? PlayerProfile::NickName()
                            : bots.empty() ? fmt::format("Bot {}", r.gridIndex + 1)
                                           : bots[static_cast<size_t>(r.gridIndex) % bots.size()];
         lines += fmt::format("{}. {}  {}{}{}\n", r.position, name, FormatRaceTime(r.time),
-                             r.forced ? "  (DNF)" : "", rules->IsDrift() ? fmt::format("  {} pts", r.score) : "");
+                             r.forced ? "  (DNF)" : "",
+                             rules->IsDrift() ? fmt::format("  {} pts", r.score) : "");
         if (r.isPlayer) prize = r.prize;
     }
     if (resultsText) resultsText->SetText(lines);

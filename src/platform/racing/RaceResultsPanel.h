@@ -12,21 +12,21 @@ namespace bt {
 class Text;
 
 class RaceResultsPanel : public Component {
-public:
+  public:
     // A race time as "mm:ss.cc" (the results and the best-results window).
     [[nodiscard]] static std::string FormatRaceTime(float seconds);
 
-    // --- editor fields
-    Ref<GameObject> panel;    // hidden until the end
-    Ref<Text> resultsText;    // one line per car
-    Ref<Text> moneyText;      // the player's prize and balance
+    // --- scene-file fields
+    Ref<GameObject> panel;  // hidden until the end
+    Ref<Text> resultsText;  // one line per car
+    Ref<Text> moneyText;    // the player's prize and balance
 
     [[nodiscard]] bool Shown() const noexcept { return shown_; }
 
     void Start() override;
     void Update() override;
 
-private:
+  private:
     bool shown_ = false;
 };
 

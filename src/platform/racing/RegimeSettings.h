@@ -13,7 +13,7 @@
 namespace bt {
 
 class RegimeSettings {
-public:
+  public:
     RegimeSettings() = default;
     virtual ~RegimeSettings() = default;
 
@@ -28,20 +28,42 @@ public:
     [[nodiscard]] const std::string& RegimeCaption() const noexcept { return m_RegimeCaption; }
     [[nodiscard]] const std::string& RegimeImage() const noexcept { return m_RegimeImage; }
     [[nodiscard]] const AiConfig& GetAiConfig() const noexcept { return m_AiConfog; }
-    [[nodiscard]] bool EnableSteerAngleMultiplier() const noexcept { return m_EnableSteerAngleMultiplier; }
-    [[nodiscard]] float MinSteerAngleMultiplier() const noexcept { return m_MinSteerAngleMultiplier; }
-    [[nodiscard]] float MaxSteerAngleMultiplier() const noexcept { return m_MaxSteerAngleMultiplier; }
-    [[nodiscard]] float MaxSpeedForMinAngleMultiplier() const noexcept { return m_MaxSpeedForMinAngleMultiplier; }
+    [[nodiscard]] bool EnableSteerAngleMultiplier() const noexcept {
+        return m_EnableSteerAngleMultiplier;
+    }
+    [[nodiscard]] float MinSteerAngleMultiplier() const noexcept {
+        return m_MinSteerAngleMultiplier;
+    }
+    [[nodiscard]] float MaxSteerAngleMultiplier() const noexcept {
+        return m_MaxSteerAngleMultiplier;
+    }
+    [[nodiscard]] float MaxSpeedForMinAngleMultiplier() const noexcept {
+        return m_MaxSpeedForMinAngleMultiplier;
+    }
     [[nodiscard]] float SteerAngleChangeSpeed() const noexcept { return m_SteerAngleChangeSpeed; }
     [[nodiscard]] float MinSpeedForSteerHelp() const noexcept { return m_MinSpeedForSteerHelp; }
     [[nodiscard]] float HelpSteerPower() const noexcept { return m_HelpSteerPower; }
-    [[nodiscard]] float OppositeAngularVelocityHelpPower() const noexcept { return m_OppositeVelocityHelpPower; }
-    [[nodiscard]] float PositiveAngularVelocityHelpPower() const noexcept { return m_PositiveAngularVelocityHelpPower; }
-    [[nodiscard]] float MaxAngularVelocityHelpAngle() const noexcept { return m_MaxAngularVelocityHelpAngle; }
-    [[nodiscard]] float AngularVelucityInMaxAngle() const noexcept { return m_AngularVelucityInMaxAngle; }
-    [[nodiscard]] float AngularVelucityInMinAngle() const noexcept { return m_AngularVelucityInMinAngle; }
-    [[nodiscard]] float HandBrakeForwardStiffness() const noexcept { return m_HandBrakeForwardStiffness; }
-    [[nodiscard]] float HandBrakeSidewaysStiffness() const noexcept { return m_HandBrakeSidewaysStiffness; }
+    [[nodiscard]] float OppositeAngularVelocityHelpPower() const noexcept {
+        return m_OppositeVelocityHelpPower;
+    }
+    [[nodiscard]] float PositiveAngularVelocityHelpPower() const noexcept {
+        return m_PositiveAngularVelocityHelpPower;
+    }
+    [[nodiscard]] float MaxAngularVelocityHelpAngle() const noexcept {
+        return m_MaxAngularVelocityHelpAngle;
+    }
+    [[nodiscard]] float AngularVelucityInMaxAngle() const noexcept {
+        return m_AngularVelucityInMaxAngle;
+    }
+    [[nodiscard]] float AngularVelucityInMinAngle() const noexcept {
+        return m_AngularVelucityInMinAngle;
+    }
+    [[nodiscard]] float HandBrakeForwardStiffness() const noexcept {
+        return m_HandBrakeForwardStiffness;
+    }
+    [[nodiscard]] float HandBrakeSidewaysStiffness() const noexcept {
+        return m_HandBrakeSidewaysStiffness;
+    }
     [[nodiscard]] WheelConfig FrontWheelsConfig() const { return m_FrontWheelsConfig; }
     [[nodiscard]] WheelConfig RearWheelsConfig() const { return m_RearWheelsConfig; }
     [[nodiscard]] virtual bool IsDrift() const noexcept { return false; }
@@ -73,12 +95,12 @@ public:
 
 // A regime scored by drifting: points for sliding fast, the race rules' drift variant.
 class DriftRegimeSettings : public RegimeSettings {
-public:
+  public:
     [[nodiscard]] bool IsDrift() const noexcept override { return true; }
 
-    float m_MinAngleForDrift = 10;     // degrees between heading and velocity
-    float m_MinSpeedForDrift = 5;      // metres per second
-    float m_ScorePerSecond = 100;      // at the minimum angle and speed
+    float m_MinAngleForDrift = 10;  // degrees between heading and velocity
+    float m_MinSpeedForDrift = 5;   // metres per second
+    float m_ScorePerSecond = 100;   // at the minimum angle and speed
 };
 
 }  // namespace bt

@@ -56,9 +56,12 @@ bool ReadRegime(const Json& j, GameSettings& game, const std::string& where, std
         auto drift = std::make_shared<DriftRegimeSettings>();
         const Json& d = j.at("Drift");
         if (!IsSection(d, where + ".Drift", error)) return false;
-        if (!ReadIf(d, "m_MinAngleForDrift", drift->m_MinAngleForDrift, where + ".Drift", error)) return false;
-        if (!ReadIf(d, "m_MinSpeedForDrift", drift->m_MinSpeedForDrift, where + ".Drift", error)) return false;
-        if (!ReadIf(d, "m_ScorePerSecond", drift->m_ScorePerSecond, where + ".Drift", error)) return false;
+        if (!ReadIf(d, "m_MinAngleForDrift", drift->m_MinAngleForDrift, where + ".Drift", error))
+            return false;
+        if (!ReadIf(d, "m_MinSpeedForDrift", drift->m_MinSpeedForDrift, where + ".Drift", error))
+            return false;
+        if (!ReadIf(d, "m_ScorePerSecond", drift->m_ScorePerSecond, where + ".Drift", error))
+            return false;
         regime = drift;
     } else {
         regime = std::make_shared<RegimeSettings>();
@@ -69,28 +72,44 @@ bool ReadRegime(const Json& j, GameSettings& game, const std::string& where, std
     if (!ReadIf(j, "m_RegimeSceneName", r.m_RegimeSceneName, where, error)) return false;
     if (!ReadIf(j, "m_RegimeCaption", r.m_RegimeCaption, where, error)) return false;
     if (!ReadIf(j, "m_RegimeImage", r.m_RegimeImage, where, error)) return false;
-    if (!ReadIf(j, "m_EnableSteerAngleMultiplier", r.m_EnableSteerAngleMultiplier, where, error)) return false;
-    if (!ReadIf(j, "m_MinSteerAngleMultiplier", r.m_MinSteerAngleMultiplier, where, error)) return false;
-    if (!ReadIf(j, "m_MaxSteerAngleMultiplier", r.m_MaxSteerAngleMultiplier, where, error)) return false;
-    if (!ReadIf(j, "m_MaxSpeedForMinAngleMultiplier", r.m_MaxSpeedForMinAngleMultiplier, where, error)) return false;
-    if (!ReadIf(j, "m_SteerAngleChangeSpeed", r.m_SteerAngleChangeSpeed, where, error)) return false;
+    if (!ReadIf(j, "m_EnableSteerAngleMultiplier", r.m_EnableSteerAngleMultiplier, where, error))
+        return false;
+    if (!ReadIf(j, "m_MinSteerAngleMultiplier", r.m_MinSteerAngleMultiplier, where, error))
+        return false;
+    if (!ReadIf(j, "m_MaxSteerAngleMultiplier", r.m_MaxSteerAngleMultiplier, where, error))
+        return false;
+    if (!ReadIf(j, "m_MaxSpeedForMinAngleMultiplier", r.m_MaxSpeedForMinAngleMultiplier, where,
+                error))
+        return false;
+    if (!ReadIf(j, "m_SteerAngleChangeSpeed", r.m_SteerAngleChangeSpeed, where, error))
+        return false;
     if (!ReadIf(j, "m_MinSpeedForSteerHelp", r.m_MinSpeedForSteerHelp, where, error)) return false;
     if (!ReadIf(j, "m_HelpSteerPower", r.m_HelpSteerPower, where, error)) return false;
-    if (!ReadIf(j, "m_OppositeVelocityHelpPower", r.m_OppositeVelocityHelpPower, where, error)) return false;
-    if (!ReadIf(j, "m_PositiveAngularVelocityHelpPower", r.m_PositiveAngularVelocityHelpPower, where, error)) return false;
-    if (!ReadIf(j, "m_MaxAngularVelocityHelpAngle", r.m_MaxAngularVelocityHelpAngle, where, error)) return false;
-    if (!ReadIf(j, "m_AngularVelucityInMaxAngle", r.m_AngularVelucityInMaxAngle, where, error)) return false;
-    if (!ReadIf(j, "m_AngularVelucityInMinAngle", r.m_AngularVelucityInMinAngle, where, error)) return false;
-    if (!ReadIf(j, "m_HandBrakeForwardStiffness", r.m_HandBrakeForwardStiffness, where, error)) return false;
-    if (!ReadIf(j, "m_HandBrakeSidewaysStiffness", r.m_HandBrakeSidewaysStiffness, where, error)) return false;
+    if (!ReadIf(j, "m_OppositeVelocityHelpPower", r.m_OppositeVelocityHelpPower, where, error))
+        return false;
+    if (!ReadIf(j, "m_PositiveAngularVelocityHelpPower", r.m_PositiveAngularVelocityHelpPower,
+                where, error))
+        return false;
+    if (!ReadIf(j, "m_MaxAngularVelocityHelpAngle", r.m_MaxAngularVelocityHelpAngle, where, error))
+        return false;
+    if (!ReadIf(j, "m_AngularVelucityInMaxAngle", r.m_AngularVelucityInMaxAngle, where, error))
+        return false;
+    if (!ReadIf(j, "m_AngularVelucityInMinAngle", r.m_AngularVelucityInMinAngle, where, error))
+        return false;
+    if (!ReadIf(j, "m_HandBrakeForwardStiffness", r.m_HandBrakeForwardStiffness, where, error))
+        return false;
+    if (!ReadIf(j, "m_HandBrakeSidewaysStiffness", r.m_HandBrakeSidewaysStiffness, where, error))
+        return false;
     if (j.contains("m_AiConfog") &&
         !ReadRecord(j.at("m_AiConfog"), r.m_AiConfog, where + ".m_AiConfog", error))
         return false;
     if (j.contains("m_FrontWheelsConfig") &&
-        !ReadRecord(j.at("m_FrontWheelsConfig"), r.m_FrontWheelsConfig, where + ".m_FrontWheelsConfig", error))
+        !ReadRecord(j.at("m_FrontWheelsConfig"), r.m_FrontWheelsConfig,
+                    where + ".m_FrontWheelsConfig", error))
         return false;
     if (j.contains("m_RearWheelsConfig") &&
-        !ReadRecord(j.at("m_RearWheelsConfig"), r.m_RearWheelsConfig, where + ".m_RearWheelsConfig", error))
+        !ReadRecord(j.at("m_RearWheelsConfig"), r.m_RearWheelsConfig, where + ".m_RearWheelsConfig",
+                    error))
         return false;
     if (j.contains("m_AvailableCars")) {
         if (!IsList(j, "m_AvailableCars", where, error)) return false;
@@ -127,7 +146,8 @@ bool ReadAll(const Json& root, Settings& s, const std::string& source, std::stri
             if (!IsList(g, "Cars", section, error)) return false;
             for (size_t i = 0; i < g.at("Cars").size(); ++i) {
                 auto car = std::make_shared<CarPreset>();
-                if (!ReadRecord(g.at("Cars")[i], *car, source + ": Cars[" + std::to_string(i) + "]", error))
+                if (!ReadRecord(g.at("Cars")[i], *car, source + ": Cars[" + std::to_string(i) + "]",
+                                error))
                     return false;
                 game.Cars.push_back(car);
             }
@@ -135,7 +155,8 @@ bool ReadAll(const Json& root, Settings& s, const std::string& source, std::stri
         if (g.contains("Regimes")) {
             if (!IsList(g, "Regimes", section, error)) return false;
             for (size_t i = 0; i < g.at("Regimes").size(); ++i) {
-                if (!ReadRegime(g.at("Regimes")[i], game, source + ": Regimes[" + std::to_string(i) + "]", error))
+                if (!ReadRegime(g.at("Regimes")[i], game,
+                                source + ": Regimes[" + std::to_string(i) + "]", error))
                     return false;
             }
         }
@@ -157,22 +178,29 @@ bool ReadAll(const Json& root, Settings& s, const std::string& source, std::stri
         const Json& g = root.at("GraphicsSettings");
         const std::string section = source + ": GraphicsSettings";
         if (!IsSection(g, section, error)) return false;
-        if (!ReadIf(g, "m_TargetFPSStandalone", s.GetGraphicsSettings().m_TargetFPSStandalone, section, error)) return false;
-        if (!ReadIf(g, "m_TargetFPSMobile", s.GetGraphicsSettings().m_TargetFPSMobile, section, error)) return false;
+        if (!ReadIf(g, "m_TargetFPSStandalone", s.GetGraphicsSettings().m_TargetFPSStandalone,
+                    section, error))
+            return false;
+        if (!ReadIf(g, "m_TargetFPSMobile", s.GetGraphicsSettings().m_TargetFPSMobile, section,
+                    error))
+            return false;
     }
     if (root.contains("LayerSettings")) {
         const Json& l = root.at("LayerSettings");
         const std::string section = source + ": LayerSettings";
         if (!IsSection(l, section, error)) return false;
         if (!ReadIf(l, "RoadMask", s.GetLayerSettings().RoadMask, section, error)) return false;
-        if (!ReadIf(l, "BrakingGroundMask", s.GetLayerSettings().BrakingGroundMask, section, error)) return false;
+        if (!ReadIf(l, "BrakingGroundMask", s.GetLayerSettings().BrakingGroundMask, section, error))
+            return false;
     }
     if (root.contains("SoundSettings")) {
         const Json& l = root.at("SoundSettings");
         const std::string section = source + ": SoundSettings";
         if (!IsSection(l, section, error)) return false;
-        if (!ReadIf(l, "AsphaltSlipClip", s.GetSoundSettings().AsphaltSlipClip, section, error)) return false;
-        if (!ReadIf(l, "GroundSlipClip", s.GetSoundSettings().GroundSlipClip, section, error)) return false;
+        if (!ReadIf(l, "AsphaltSlipClip", s.GetSoundSettings().AsphaltSlipClip, section, error))
+            return false;
+        if (!ReadIf(l, "GroundSlipClip", s.GetSoundSettings().GroundSlipClip, section, error))
+            return false;
     }
     if (root.contains("ResourcesSettings")) {
         const std::string section = source + ": ResourcesSettings";
@@ -220,7 +248,9 @@ bool Settings::LoadFromJson(std::string_view json, std::string_view source, std:
     return true;
 }
 
-void Settings::Reset() { Root().reset(); }
+void Settings::Reset() {
+    Root().reset();
+}
 
 Settings& Settings::Instance() {
     auto& root = Root();

@@ -2,11 +2,12 @@
 // The racing kit's root settings, read once, lazily, from assets/data/Settings.json:
 //
 //   { "GameSettings": { "MenuSceneName": "...", "BotNames": [...],
-//                       "Cars": [CarPreset...], "Regimes": [regime...], "Tracks": [TrackPreset...] },
+//                       "Cars": [CarPreset...], "Regimes": [regime...], "Tracks": [TrackPreset...]
+//                       },
 //     "GraphicsSettings": { "m_TargetFPSStandalone": 60, "m_TargetFPSMobile": 30 },
 //     "LayerSettings": { "RoadMask": -1, "BrakingGroundMask": 0 },
-//     "SoundSettings": { "AsphaltSlipClip": "...", "GroundSlipClip": "...", "BackfireClip": "..." },
-//     "ResourcesSettings": { "LoadingScreenScene": "RaceLoading" } }
+//     "SoundSettings": { "AsphaltSlipClip": "...", "GroundSlipClip": "...", "BackfireClip": "..."
+//     }, "ResourcesSettings": { "LoadingScreenScene": "RaceLoading" } }
 //
 // A regime lists its cars by name ("m_AvailableCars": ["Coupe", ...]) and is a drift regime when
 // it carries a "Drift" object. A damaged file is logged with what and where; the kit then runs
@@ -37,8 +38,8 @@ struct GameSettings {
 };
 
 struct LayerSettings {
-    int RoadMask = ~0;           // layers the wheels stand on
-    int BrakingGroundMask = 0;   // layers that slow a car down (grass, sand)
+    int RoadMask = ~0;          // layers the wheels stand on
+    int BrakingGroundMask = 0;  // layers that slow a car down (grass, sand)
 };
 
 struct SoundSettings {
@@ -51,7 +52,7 @@ struct ResourcesSettings {
 };
 
 class Settings {
-public:
+  public:
     // --- the root, loaded on first use
     [[nodiscard]] static Settings& Instance();
     // Replaces the root with one read from text (tests, the console); false and the error
@@ -66,7 +67,7 @@ public:
     [[nodiscard]] SoundSettings& GetSoundSettings() noexcept { return sound_; }
     [[nodiscard]] ResourcesSettings& GetResourcesSettings() noexcept { return resources_; }
 
-private:
+  private:
     GameSettings game_;
     GraphicsSettings graphics_;
     LayerSettings layers_;

@@ -6,9 +6,12 @@ namespace bt {
 
 bool TrackPreset::IsUnlocked() const {
     switch (Lock) {
-        case LockType::Free: return true;
-        case LockType::ByMoney: return PlayerProfile::IsTrackBought(TrackName);
-        case LockType::ByTrack: return PlayerProfile::IsTrackWon(UnlockTrack);
+        case LockType::Free:
+            return true;
+        case LockType::ByMoney:
+            return PlayerProfile::IsTrackBought(TrackName);
+        case LockType::ByTrack:
+            return PlayerProfile::IsTrackWon(UnlockTrack);
     }
     return true;
 }

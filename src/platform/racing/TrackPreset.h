@@ -13,8 +13,8 @@ struct TrackPreset {
 
     std::string TrackName;
     std::string TrackCaption;
-    std::string SceneName;    // the track scene, loaded in place of the current scenes
-    std::string RegimeName;   // a regime of the settings; its scene is loaded additively
+    std::string SceneName;   // the track scene, loaded in place of the current scenes
+    std::string RegimeName;  // a regime of the settings; its scene is loaded additively
     int LapsCount = 2;
     LockType Lock = LockType::Free;
     int Price = 0;

@@ -20,22 +20,31 @@ bool& AutopilotFlag() {
 }
 }  // namespace
 
-bool UserControl::Autopilot() { return AutopilotFlag(); }
-void UserControl::SetAutopilot(bool on) { AutopilotFlag() = on; }
+bool UserControl::Autopilot() {
+    return AutopilotFlag();
+}
+void UserControl::SetAutopilot(bool on) {
+    AutopilotFlag() = on;
+}
 
 float UserControl::ReadHorizontal() {
     float h = Input::GetAxis("Horizontal");
     if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) h -= 1;
     if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) h += 1;
-    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isActiveAndEnabled()) h += c->horizontal;
+    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isActiveAndEnabled())
+        h += c->horizontal;
     return std::clamp(h, -1.0f, 1.0f);
 }
 
 float UserControl::ReadVertical() {
     float v = Input::GetAxis("Vertical");
-    if (Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W) || Input::GetJoystickButton(0)) v += 1;
-    if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S) || Input::GetJoystickButton(1)) v -= 1;
-    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isActiveAndEnabled()) v += c->vertical;
+    if (Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W) || Input::GetJoystickButton(0))
+        v += 1;
+    if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S) ||
+        Input::GetJoystickButton(1))
+        v -= 1;
+    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isActiveAndEnabled())
+        v += c->vertical;
     return std::clamp(v, -1.0f, 1.0f);
 }
 
@@ -46,7 +55,8 @@ bool UserControl::ReadHandBrake() {
 }
 
 void UserControl::Start() {
-    if (auto regime = WorldLoading::RegimeSettingsInForce()) autopilot_.Configure(regime->GetAiConfig());
+    if (auto regime = WorldLoading::RegimeSettingsInForce())
+        autopilot_.Configure(regime->GetAiConfig());
 }
 
 void UserControl::FixedUpdate() {

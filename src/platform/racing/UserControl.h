@@ -9,7 +9,7 @@
 namespace bt {
 
 class UserControl : public Component {
-public:
+  public:
     // --- autopilot, for every player's car of the process
     [[nodiscard]] static bool Autopilot();
     static void SetAutopilot(bool on);
@@ -22,7 +22,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-private:
+  private:
     AiDriver autopilot_;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/racing/Vehicle.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,16 +42,19 @@ namespace bt {
 
 namespace {
 
-btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
+btVector3 Bt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
 
 // Wheel rays that stand only on solid ground of the road layers: never on triggers (nitro
 // pickups, ramp volumes) nor on the car's own parts.
 class RoadRaycaster : public btVehicleRaycaster {
-public:
+  public:
     RoadRaycaster(PhysicsWorld& physics, const btRigidBody* chassis, int roadMask)
         : physics_(&physics), chassis_(chassis), roadMask_(roadMask) {}
 
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
             Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
             const RoadRaycaster* self = nullptr;
@@ -85,7 +88,7 @@ public:
 
     std::vector<int> layers;  // ground layer of each ray of the current update, in wheel order
 
-private:
+  private:
     PhysicsWorld* physics_;
     const btRigidBody* chassis_;
     int roadMask_;
@@ -100,7 +103,7 @@ struct VehicleEntry {
 
 // The ray-cast vehicles of one world, kept outside the components so they stay copyable.
 class VehiclePhysics {
-public:
+  public:
     explicit VehiclePhysics(World&) {}
     std::map<const Vehicle*, VehicleEntry> entries;
 };
@@ -149,7 +152,9 @@ void Vehicle::OnDestroy() {
     if (auto* physics = world().FindService<VehiclePhysics>()) physics->entries.erase(this);
 }
 
-Rigidbody* Vehicle::RB() const { return GetComponent<Rigidbody>(); }
+Rigidbody* Vehicle::RB() const {
+    return GetComponent<Rigidbody>();
+}
 
 void Vehicle::SetInput(float horizontal, float vertical, bool handBrake) {
     inputHorizontal_ = std::clamp(horizontal, -1.0f, 1.0f);
@@ -182,7 +187,8 @@ int Vehicle::WheelGroundLayer(int wheel) const {
 }
 
 bool Vehicle::IsGrounded() const {
-    return std::any_of(std::begin(groundLayer_), std::end(groundLayer_), [](int l) { return l >= 0; });
+    return std::any_of(std::begin(groundLayer_), std::end(groundLayer_),
+                       [](int l) { return l >= 0; });
 }
 
 float Vehicle::GearRatio(int gear) const {
@@ -192,7 +198,9 @@ float Vehicle::GearRatio(int gear) const {
     return carConfig.GearsRatio[i];
 }
 
-void Vehicle::FixedUpdate() { Drive(Time::fixedDeltaTime()); }
+void Vehicle::FixedUpdate() {
+    Drive(Time::fixedDeltaTime());
+}
 
 void Vehicle::Drive(float dt) {
     Rigidbody* rb = RB();
@@ -208,7 +216,8 @@ void Vehicle::Drive(float dt) {
         entry.chassis = body;
         int roadMask = Settings::Instance().GetLayerSettings().RoadMask;
         entry.raycaster = std::make_unique<RoadRaycaster>(physics, body, roadMask);
-        entry.vehicle = std::make_unique<btRaycastVehicle>(entry.tuning, body, entry.raycaster.get());
+        entry.vehicle =
+            std::make_unique<btRaycastVehicle>(entry.tuning, body, entry.raycaster.get());
         entry.vehicle->setCoordinateSystem(0, 1, 2);
         body->setActivationState(DISABLE_DEACTIVATION);
         float mass = std::max(1.0f, rb->mass);
@@ -224,9 +233,9 @@ void Vehicle::Drive(float dt) {
             t.m_maxSuspensionForce = mass * 9.81f * 4;
             Vector3 connection = wheelRest_[static_cast<size_t>(i)] - rb->centerOfMass +
                                  Vector3(0, w.suspensionDistance, 0);
-            btWheelInfo& info = entry.vehicle->addWheel(Bt(connection), btVector3(0, -1, 0),
-                                                        btVector3(-1, 0, 0), w.suspensionDistance,
-                                                        w.radius, t, i < 2);
+            btWheelInfo& info =
+                entry.vehicle->addWheel(Bt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                        w.suspensionDistance, w.radius, t, i < 2);
             info.m_rollInfluence = 0.05f;
         }
     }
@@ -251,7 +260,8 @@ void Vehicle::Drive(float dt) {
     auto regime = WorldLoading::RegimeSettingsInForce();
     float factor = 1;
     if (regime && regime->EnableSteerAngleMultiplier()) {
-        float t = std::clamp(speed * 3.6f / std::max(1.0f, regime->MaxSpeedForMinAngleMultiplier()), 0.0f, 1.0f);
+        float t = std::clamp(speed * 3.6f / std::max(1.0f, regime->MaxSpeedForMinAngleMultiplier()),
+                             0.0f, 1.0f);
         factor = regime->MaxSteerAngleMultiplier() +
                  (regime->MinSteerAngleMultiplier() - regime->MaxSteerAngleMultiplier()) * t;
     }
@@ -268,10 +278,13 @@ void Vehicle::Drive(float dt) {
     int gearCount = std::max(1, static_cast<int>(carConfig.GearsRatio.size()));
     shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
     float forwardSlip = 0;
-    for (int i = 0; i < car.getNumWheels(); ++i) forwardSlip = std::max(forwardSlip, 1 - car.getWheelInfo(i).m_skidInfo);
+    for (int i = 0; i < car.getNumWheels(); ++i)
+        forwardSlip = std::max(forwardSlip, 1 - car.getWheelInfo(i).m_skidInfo);
     if (carConfig.AutomaticGearBox) {
-        if (vertical < 0 && forwardSpeed < 1) gear_ = -1;
-        else if (vertical > 0 && gear_ <= 0 && forwardSpeed > -1) gear_ = 1;
+        if (vertical < 0 && forwardSpeed < 1)
+            gear_ = -1;
+        else if (vertical > 0 && gear_ <= 0 && forwardSpeed > -1)
+            gear_ = 1;
         // Shift points stay under the cut-off, which a lowered MaxRPM brings down.
         float cutOffLimit = std::min(carConfig.CutOffRPM, carConfig.MaxRPM * 0.97f);
         float upAt = std::min(carConfig.RpmToNextGear, cutOffLimit * 0.96f);
@@ -294,7 +307,8 @@ void Vehicle::Drive(float dt) {
     float throttle = gear_ >= 0 ? std::max(0.0f, vertical) : std::max(0.0f, -vertical);
     float targetRpm = std::abs(wheelRpm * ratio);
     if (gear_ == 0) targetRpm = carConfig.MinRPM + throttle * (carConfig.MaxRPM - carConfig.MinRPM);
-    targetRpm = std::clamp(targetRpm, carConfig.MinRPM, std::max(carConfig.MinRPM, carConfig.MaxRPM));
+    targetRpm =
+        std::clamp(targetRpm, carConfig.MinRPM, std::max(carConfig.MinRPM, carConfig.MaxRPM));
     float lerp = std::clamp(carConfig.RpmEngineToRpmWheelsLerpSpeed * dt, 0.0f, 1.0f);
     engineRpm_ += (targetRpm - engineRpm_) * lerp;
     float cutOff = std::min(carConfig.CutOffRPM, carConfig.MaxRPM * 0.97f);
@@ -305,7 +319,8 @@ void Vehicle::Drive(float dt) {
         if (Random::Value() < carConfig.ProbabilityBackfire) OnBackFireAction.Invoke();
     }
     float curve = carConfig.MotorTorqueFromRpmCurve.length() > 0
-                      ? carConfig.MotorTorqueFromRpmCurve.Evaluate(engineRpm_ / std::max(1.0f, carConfig.MaxRPM))
+                      ? carConfig.MotorTorqueFromRpmCurve.Evaluate(engineRpm_ /
+                                                                   std::max(1.0f, carConfig.MaxRPM))
                       : 1;
     float torque = cutOffTimer_ > 0 ? 0 : carConfig.MaxMotorTorque * curve * throttle;
     float wheelForce = torque * ratio / radius;
@@ -377,9 +392,10 @@ void Vehicle::Drive(float dt) {
         const WheelConfig& cfg = i < 2 ? front_ : rear_;
         Vector3 rest = wheelRest_[static_cast<size_t>(i)];
         w->transform().localPosition = rest + Vector3(0, cfg.suspensionDistance - travel, 0);
-        w->transform().localRotation = glm::angleAxis(glm::radians(i < 2 ? steerAngle_ : 0.0f), Vector3(0, 1, 0)) *
-                                       glm::angleAxis(info.m_rotation, Vector3(1, 0, 0)) *
-                                       wheelRestRotation_[static_cast<size_t>(i)];
+        w->transform().localRotation =
+            glm::angleAxis(glm::radians(i < 2 ? steerAngle_ : 0.0f), Vector3(0, 1, 0)) *
+            glm::angleAxis(info.m_rotation, Vector3(1, 0, 0)) *
+            wheelRestRotation_[static_cast<size_t>(i)];
     }
 
     // --- a car on its roof is put back on the road

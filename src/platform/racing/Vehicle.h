@@ -15,30 +15,30 @@
 
 #include "platform/racing/CarColorPreset.h"
 #include "platform/racing/CarConfig.h"
-#include "platform/signal/Signal.h"
 #include "platform/racing/VehicleStepListener.h"
 #include "platform/racing/WheelConfig.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/runtime/Ref.h"
+#include "platform/signal/Signal.h"
 
 namespace bt {
 
 class Rigidbody;
 
 class Vehicle : public Component {
-public:
+  public:
     Vehicle() = default;
     Vehicle(const Vehicle& other);
 
-    // --- editor fields
+    // --- scene-file fields
     CarConfig carConfig;
-    std::vector<Ref<GameObject>> wheels;        // visuals: FL, FR, RL, RR
-    std::vector<Ref<GameObject>> bodyRenderers; // painted by SetColor
-    float airDrag = 0.45f;                      // newtons per (m/s)^2
-    float downforce = 1.5f;                     // newtons per (m/s)^2, while grounded
-    float resetAfterUpsideDown = 3;             // seconds on its roof before it is put back
-    std::string carName;                        // the preset it was made from
+    std::vector<Ref<GameObject>> wheels;         // visuals: FL, FR, RL, RR
+    std::vector<Ref<GameObject>> bodyRenderers;  // painted by SetColor
+    float airDrag = 0.45f;                       // newtons per (m/s)^2
+    float downforce = 1.5f;                      // newtons per (m/s)^2, while grounded
+    float resetAfterUpsideDown = 3;              // seconds on its roof before it is put back
+    std::string carName;                         // the preset it was made from
 
     // --- input, -1..1; drivers set it before the step
     void SetInput(float horizontal, float vertical, bool handBrake);
@@ -48,9 +48,9 @@ public:
     // --- state
     [[nodiscard]] CarConfig& GetCarConfig() noexcept { return carConfig; }
     [[nodiscard]] Rigidbody* RB() const;
-    [[nodiscard]] float CurrentSpeed() const;        // metres per second
+    [[nodiscard]] float CurrentSpeed() const;  // metres per second
     [[nodiscard]] float SpeedInHour() const { return CurrentSpeed() * 3.6f; }
-    [[nodiscard]] float VelocityAngle() const;       // heading to velocity, degrees -180..180
+    [[nodiscard]] float VelocityAngle() const;  // heading to velocity, degrees -180..180
     [[nodiscard]] float EngineRPM() const noexcept { return engineRpm_; }
     [[nodiscard]] int CurrentGear() const noexcept { return gear_; }  // -1 reverse, 0 neutral
     [[nodiscard]] float CurrentMaxSlip() const noexcept { return maxSlip_; }
@@ -77,7 +77,7 @@ public:
 
     static constexpr int kWheelCount = 4;
 
-private:
+  private:
     void Drive(float dt);
     [[nodiscard]] float GearRatio(int gear) const;
 

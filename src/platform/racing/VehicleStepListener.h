@@ -7,7 +7,7 @@
 namespace bt {
 
 class VehicleStepListener : public Component {
-public:
+  public:
     virtual void CustomFixedUpdate() = 0;
 };
 

@@ -21,10 +21,16 @@ Ref<WaypointCircuit>& PositioningSlot() {
 }
 }  // namespace
 
-WaypointCircuit* WaypointCircuit::Positioning() { return PositioningSlot().Get(); }
-void WaypointCircuit::SetPositioning(WaypointCircuit* route) { PositioningSlot().Reset(route); }
+WaypointCircuit* WaypointCircuit::Positioning() {
+    return PositioningSlot().Get();
+}
+void WaypointCircuit::SetPositioning(WaypointCircuit* route) {
+    PositioningSlot().Reset(route);
+}
 
-void WaypointCircuit::Awake() { Rebuild(); }
+void WaypointCircuit::Awake() {
+    Rebuild();
+}
 
 void WaypointCircuit::Rebuild() {
     points_.clear();

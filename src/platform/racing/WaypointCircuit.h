@@ -17,8 +17,8 @@ struct RoutePoint {
 };
 
 class WaypointCircuit : public Component {
-public:
-    // --- editor fields
+  public:
+    // --- scene-file fields
     std::vector<Ref<GameObject>> waypoints;  // empty: the children, in order
     float smoothRadius = 4;                  // metres over which directions are blended
 
@@ -38,7 +38,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void EnsureBuilt();
     std::vector<Vector3> points_;
     std::vector<float> distances_;  // cumulative, distances_[i] at points_[i]; back() = length

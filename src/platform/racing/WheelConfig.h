@@ -8,14 +8,14 @@ namespace bt {
 struct WheelConfig {
     using IsReflected = void;
 
-    float mass = 20;                // kilograms (kept for the record; the ray-cast wheel has none)
-    float radius = 0.35f;           // metres
+    float mass = 20;       // kilograms (kept for the record; the ray-cast wheel has none)
+    float radius = 0.35f;  // metres
     float wheelDampingRate = 0.25f;
     float suspensionDistance = 0.3f;  // metres of travel
-    float spring = 35000;           // newtons per metre
-    float damper = 4500;            // newton seconds per metre
-    float forwardFriction = 1.5f;   // grip factor along the wheel
-    float sidewaysFriction = 1.5f;  // grip factor across the wheel
+    float spring = 35000;             // newtons per metre
+    float damper = 4500;              // newton seconds per metre
+    float forwardFriction = 1.5f;     // grip factor along the wheel
+    float sidewaysFriction = 1.5f;    // grip factor across the wheel
 
     template <class V>
     static void Reflect(V& v) {

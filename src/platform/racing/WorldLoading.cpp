@@ -21,8 +21,8 @@ State& S() {
 }  // namespace
 
 void WorldLoading::SetLoadingParams(std::shared_ptr<const CarPreset> car, CarColorPreset color,
-                                    const TrackPreset& track, std::shared_ptr<RegimeSettings> regime,
-                                    int aiCount) {
+                                    const TrackPreset& track,
+                                    std::shared_ptr<RegimeSettings> regime, int aiCount) {
     State& s = S();
     s.has = true;
     s.car = std::move(car);
@@ -37,13 +37,27 @@ void WorldLoading::ClearLoadingParams() {
     s = State{};
 }
 
-bool WorldLoading::HasLoadingParams() { return S().has; }
-std::shared_ptr<const CarPreset> WorldLoading::PlayerCar() { return S().car; }
-CarColorPreset WorldLoading::SelectedColor() { return S().color; }
-const TrackPreset& WorldLoading::Track() { return S().track; }
-int WorldLoading::AIsCount() { return S().aiCount; }
-void WorldLoading::SetAIsCount(int count) { S().aiCount = std::max(0, count); }
-int WorldLoading::LapsCount() { return S().has ? std::max(1, S().track.LapsCount) : 1; }
+bool WorldLoading::HasLoadingParams() {
+    return S().has;
+}
+std::shared_ptr<const CarPreset> WorldLoading::PlayerCar() {
+    return S().car;
+}
+CarColorPreset WorldLoading::SelectedColor() {
+    return S().color;
+}
+const TrackPreset& WorldLoading::Track() {
+    return S().track;
+}
+int WorldLoading::AIsCount() {
+    return S().aiCount;
+}
+void WorldLoading::SetAIsCount(int count) {
+    S().aiCount = std::max(0, count);
+}
+int WorldLoading::LapsCount() {
+    return S().has ? std::max(1, S().track.LapsCount) : 1;
+}
 
 std::shared_ptr<RegimeSettings> WorldLoading::RegimeSettingsInForce() {
     return S().has && S().regime ? S().regime : S().debugRegime;

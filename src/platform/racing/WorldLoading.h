@@ -13,7 +13,7 @@
 namespace bt {
 
 class WorldLoading {
-public:
+  public:
     // --- set by the menus (or `race quick`)
     static void SetLoadingParams(std::shared_ptr<const CarPreset> car, CarColorPreset color,
                                  const TrackPreset& track, std::shared_ptr<RegimeSettings> regime,

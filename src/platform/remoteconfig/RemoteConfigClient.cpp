@@ -37,9 +37,12 @@ std::string DefaultText(const RemoteConfigClient::DefaultValue& v) {
 
 std::string_view LastFetchStatusName(LastFetchStatus status) noexcept {
     switch (status) {
-        case LastFetchStatus::Success: return "Success";
-        case LastFetchStatus::Failure: return "Failure";
-        case LastFetchStatus::Pending: return "Pending";
+        case LastFetchStatus::Success:
+            return "Success";
+        case LastFetchStatus::Failure:
+            return "Failure";
+        case LastFetchStatus::Pending:
+            return "Pending";
     }
     return "";
 }
@@ -58,12 +61,22 @@ void RemoteConfigClient::SetServerFile(std::optional<std::filesystem::path> file
 void RemoteConfigClient::SetServerValue(const std::string& key, const std::string& value) {
     TheServer().values[key] = value;
 }
-void RemoteConfigClient::SetFetchFailure(bool failing) { TheServer().failing = failing; }
-bool RemoteConfigClient::FetchFailing() { return TheServer().failing; }
-void RemoteConfigClient::ResetServer() { TheServer() = Server{}; }
+void RemoteConfigClient::SetFetchFailure(bool failing) {
+    TheServer().failing = failing;
+}
+bool RemoteConfigClient::FetchFailing() {
+    return TheServer().failing;
+}
+void RemoteConfigClient::ResetServer() {
+    TheServer() = Server{};
+}
 
-double RemoteConfigClient::Now() const { return world_.time().realtimeSinceStartup; }
-void RemoteConfigClient::FrameStart() { calls_.RunDue(Now()); }
+double RemoteConfigClient::Now() const {
+    return world_.time().realtimeSinceStartup;
+}
+void RemoteConfigClient::FrameStart() {
+    calls_.RunDue(Now());
+}
 
 void RemoteConfigClient::SetDefaultsAsync(const std::map<std::string, DefaultValue>& defaults,
                                           std::function<void(RemoteTask)> onDone) {
@@ -83,7 +96,8 @@ std::optional<std::map<std::string, std::string>> RemoteConfigClient::ReadServer
     if (server.file) {
         std::ifstream in(*server.file, std::ios::binary);
         if (!in) {
-            Log::Warning("remote config: " + server.file->string() + " cannot be read; fetch failed");
+            Log::Warning("remote config: " + server.file->string() +
+                         " cannot be read; fetch failed");
             return std::nullopt;
         }
         std::ostringstream text;
@@ -95,9 +109,12 @@ std::optional<std::map<std::string, std::string>> RemoteConfigClient::ReadServer
             return std::nullopt;
         }
         for (const auto& [key, value] : j.items()) {
-            if (value.is_string()) values[key] = value.get<std::string>();
-            else if (value.is_boolean()) values[key] = value.get<bool>() ? "true" : "false";
-            else if (value.is_number()) values[key] = value.dump();
+            if (value.is_string())
+                values[key] = value.get<std::string>();
+            else if (value.is_boolean())
+                values[key] = value.get<bool>() ? "true" : "false";
+            else if (value.is_number())
+                values[key] = value.dump();
             else
                 Log::Warning("remote config: " + server.file->string() + ": \"" + key +
                              "\" is not a text, number or boolean; skipped");
@@ -110,7 +127,8 @@ std::optional<std::map<std::string, std::string>> RemoteConfigClient::ReadServer
     return values;
 }
 
-void RemoteConfigClient::FetchAsync(double cacheLifetimeSeconds, std::function<void(RemoteTask)> onDone) {
+void RemoteConfigClient::FetchAsync(double cacheLifetimeSeconds,
+                                    std::function<void(RemoteTask)> onDone) {
     bool cached = hasFetched_ && lastFetchStatus_ == LastFetchStatus::Success &&
                   cacheLifetimeSeconds > 0 && Now() - lastFetchAt_ < cacheLifetimeSeconds;
     if (cached) {
@@ -148,7 +166,8 @@ void RemoteConfigClient::ActivateAsync(std::function<void(bool)> onDone) {
 }
 
 ConfigValue RemoteConfigClient::GetValue(const std::string& key) const {
-    if (auto it = active_.find(key); it != active_.end()) return {it->second, ValueSource::RemoteValue};
+    if (auto it = active_.find(key); it != active_.end())
+        return {it->second, ValueSource::RemoteValue};
     if (auto it = defaults_.find(key); it != defaults_.end())
         return {it->second, ValueSource::DefaultValue};
     return {"", ValueSource::StaticValue};

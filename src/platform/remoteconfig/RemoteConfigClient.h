@@ -13,8 +13,8 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/ads/DeferredCalls.h"
 #include "platform/remoteconfig/ConfigValue.h"
+#include "platform/services/DeferredCalls.h"
 
 namespace bt {
 
@@ -30,7 +30,7 @@ struct RemoteTask {
 };
 
 class RemoteConfigClient {
-public:
+  public:
     using DefaultValue = std::variant<std::string, long long, double, bool>;
 
     explicit RemoteConfigClient(World& world);
@@ -53,7 +53,7 @@ public:
 
     static constexpr double kFetchSeconds = 0.1;  // the round trip to the server
 
-private:
+  private:
     // Reads the server now; nullopt (with the reason logged) when the fetch fails.
     [[nodiscard]] std::optional<std::map<std::string, std::string>> ReadServer() const;
     void FrameStart();

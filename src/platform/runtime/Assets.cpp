@@ -8,15 +8,20 @@ namespace bt::Assets {
 namespace {
 std::filesystem::path& RootSlot() {
     static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("BRISKTIDE_ASSETS"); env && *env) return std::filesystem::path(env);
+        if (const char* env = std::getenv("BRISKTIDE_ASSETS"); env && *env)
+            return std::filesystem::path(env);
         return std::filesystem::path(BRISKTIDE_ASSETS_DIR);
     }();
     return root;
 }
 }  // namespace
 
-const std::filesystem::path& Root() { return RootSlot(); }
-void SetRoot(std::filesystem::path root) { RootSlot() = std::move(root); }
+const std::filesystem::path& Root() {
+    return RootSlot();
+}
+void SetRoot(std::filesystem::path root) {
+    RootSlot() = std::move(root);
+}
 
 bool IsSafeName(std::string_view name) {
     if (name.empty() || name.size() > 128 || name.front() == '.') return false;

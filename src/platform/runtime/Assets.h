@@ -16,7 +16,8 @@ void SetRoot(std::filesystem::path root);
 [[nodiscard]] bool IsSafeName(std::string_view name);
 
 // assets/<folder>/<name><extension>, or nullopt for an unsafe name.
-[[nodiscard]] std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string_view name,
+[[nodiscard]] std::optional<std::filesystem::path> PathOf(std::string_view folder,
+                                                          std::string_view name,
                                                           std::string_view extension);
 
 [[nodiscard]] bool ReadText(const std::filesystem::path& path, std::string& out);

@@ -5,9 +5,15 @@
 
 namespace bt {
 
-Transform& Component::transform() const noexcept { return owner_->transform(); }
-World& Component::world() const noexcept { return owner_->world(); }
-const std::string& Component::name() const noexcept { return owner_->name; }
+Transform& Component::transform() const noexcept {
+    return owner_->transform();
+}
+World& Component::world() const noexcept {
+    return owner_->world();
+}
+const std::string& Component::name() const noexcept {
+    return owner_->name;
+}
 
 std::string_view Component::TypeName() const noexcept {
     return type_ ? std::string_view(type_->name) : std::string_view("Component");
@@ -23,21 +29,35 @@ bool Component::isActiveAndEnabled() const noexcept {
     return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyQueued_;
 }
 
-void Component::Invoke(std::string_view method, float seconds) {
+void Component::CallLater(std::string_view method, float seconds) {
     world().AddTimedCall(*this, method, seconds, 0);
 }
 
-void Component::InvokeRepeating(std::string_view method, float seconds, float repeatRate) {
+void Component::CallEvery(std::string_view method, float seconds, float repeatRate) {
     world().AddTimedCall(*this, method, seconds, repeatRate);
 }
 
-void Component::CancelInvoke() { world().CancelTimedCalls(*this, std::nullopt); }
-void Component::CancelInvoke(std::string_view method) { world().CancelTimedCalls(*this, method); }
-bool Component::IsInvoking() const { return world().HasTimedCall(*this, std::nullopt); }
-bool Component::IsInvoking(std::string_view method) const { return world().HasTimedCall(*this, method); }
+void Component::CancelCalls() {
+    world().CancelTimedCalls(*this, std::nullopt);
+}
+void Component::CancelCalls(std::string_view method) {
+    world().CancelTimedCalls(*this, method);
+}
+bool Component::HasPendingCall() const {
+    return world().HasTimedCall(*this, std::nullopt);
+}
+bool Component::HasPendingCall(std::string_view method) const {
+    return world().HasTimedCall(*this, method);
+}
 
-RoutineHandle Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
-void Component::StopRoutine(RoutineHandle handle) { world().StopRoutine(handle); }
-void Component::StopAllRoutines() { world().StopRoutines(*this); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return world().StartRoutine(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineHandle handle) {
+    world().StopRoutine(handle);
+}
+void Component::StopAllRoutines() {
+    world().StopRoutines(*this);
+}
 
 }  // namespace bt

@@ -6,7 +6,7 @@
 //               enabled before any of them starts
 //   OnEnable    after Awake, and each time it becomes enabled and active again
 //   Start       once, before its first FixedUpdate or Update, while enabled and active
-//   FixedUpdate every fixed step; Update every frame; LateUpdate after the frame's timed calls
+//   FixedUpdate every fixed step; Update every frame; AfterUpdate after the frame's timed calls
 //   OnDisable   when it is disabled, its object deactivated, or before OnDestroy
 //   OnDestroy   at the end of the frame that destroyed it, if it was ever awoken
 //
@@ -34,12 +34,12 @@ struct TypeInfo;
 enum HookBits : std::uint32_t {
     kHookUpdate = 1u << 0,
     kHookFixedUpdate = 1u << 1,
-    kHookLateUpdate = 1u << 2,
+    kHookAfterUpdate = 1u << 2,
     kHookApplication = 1u << 3,  // pause, focus or quit
 };
 
 class Component : public Alive {
-public:
+  public:
     Component() = default;
     Component(const Component& other) : Alive(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
@@ -51,13 +51,13 @@ public:
     virtual void Start() {}
     virtual void FixedUpdate() {}
     virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void AfterUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnApplicationPause(bool paused) {}
-    virtual void OnApplicationFocus(bool focused) {}
-    virtual void OnApplicationQuit() {}
+    virtual void OnAppPause(bool paused) {}
+    virtual void OnAppFocus(bool focused) {}
+    virtual void OnAppQuit() {}
 
     // --- identity
     [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }
@@ -83,12 +83,12 @@ public:
     [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // --- timed calls of a registered method by name, in game time
-    void Invoke(std::string_view method, float seconds);
-    void InvokeRepeating(std::string_view method, float seconds, float repeatRate);
-    void CancelInvoke();
-    void CancelInvoke(std::string_view method);
-    [[nodiscard]] bool IsInvoking() const;
-    [[nodiscard]] bool IsInvoking(std::string_view method) const;
+    void CallLater(std::string_view method, float seconds);
+    void CallEvery(std::string_view method, float seconds, float repeatRate);
+    void CancelCalls();
+    void CancelCalls(std::string_view method);
+    [[nodiscard]] bool HasPendingCall() const;
+    [[nodiscard]] bool HasPendingCall(std::string_view method) const;
 
     // --- routines owned by this component
     RoutineHandle StartRoutine(Routine routine);
@@ -96,7 +96,9 @@ public:
     void StopAllRoutines();
 
     // --- listeners that live exactly as long as this component (a copy starts with none)
-    void KeepConnection(SignalConnection connection) { connections_.push_back(std::move(connection)); }
+    void KeepConnection(SignalConnection connection) {
+        connections_.push_back(std::move(connection));
+    }
 
     // --- runtime bookkeeping (the World's)
     [[nodiscard]] std::uint32_t HookMask() const noexcept { return hookMask_; }
@@ -104,7 +106,7 @@ public:
     [[nodiscard]] bool IsStarted() const noexcept { return started_; }
     [[nodiscard]] bool IsDestroyQueued() const noexcept { return destroyQueued_; }
 
-private:
+  private:
     friend class World;
     friend class GameObject;
     friend struct ComponentAccess;
@@ -127,11 +129,11 @@ constexpr std::uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
         mask |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-        mask |= kHookLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)> ||
-                  !std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)> ||
-                  !std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>)
+    if constexpr (!std::is_same_v<decltype(&T::AfterUpdate), void (Component::*)()>)
+        mask |= kHookAfterUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnAppPause), void (Component::*)(bool)> ||
+                  !std::is_same_v<decltype(&T::OnAppFocus), void (Component::*)(bool)> ||
+                  !std::is_same_v<decltype(&T::OnAppQuit), void (Component::*)()>)
         mask |= kHookApplication;
     return mask;
 }

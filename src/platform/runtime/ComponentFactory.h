@@ -19,7 +19,6 @@ struct ComponentAccess {
         c.hookMask_ = hooks;
     }
     static void SetEnabledRaw(Component& c, bool enabled) noexcept { c.enabled_ = enabled; }
-
 };
 
 template <class T>

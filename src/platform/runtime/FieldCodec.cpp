@@ -30,8 +30,10 @@ bool ReadColor(const Json& j, Color& out, std::string& error) {
         std::string s = j.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
         int n = 0;
-        if (s.size() == 7) n = std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b);
-        else if (s.size() == 9) n = std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a);
+        if (s.size() == 7)
+            n = std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b);
+        else if (s.size() == 9)
+            n = std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a);
         if (n < 3) {
             error = "expected a colour as \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]";
             return false;
@@ -54,11 +56,14 @@ std::string FloatsToText(const float* values, size_t count) {
     return out;
 }
 
-bool FieldCodec<Quaternion>::Read(const Json& j, Quaternion& out, const LoadContext&, std::string& e) {
+bool FieldCodec<Quaternion>::Read(const Json& j, Quaternion& out, const LoadContext&,
+                                  std::string& e) {
     float v[4] = {0, 0, 0, 1};
     if (!ReadFloats(j, v, 3, 4, e)) return false;
-    if (j.size() == 3) out = QuaternionFromEuler({v[0], v[1], v[2]});
-    else out = glm::normalize(Quaternion(v[3], v[0], v[1], v[2]));
+    if (j.size() == 3)
+        out = QuaternionFromEuler({v[0], v[1], v[2]});
+    else
+        out = glm::normalize(Quaternion(v[3], v[0], v[1], v[2]));
     return true;
 }
 

@@ -22,7 +22,7 @@ class Component;
 
 // Reading context of a scene load: resolves object ids and collects the first error.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     [[nodiscard]] virtual GameObject* ObjectById(long long id) const = 0;
 };
@@ -35,14 +35,13 @@ using Json = nlohmann::json;
 template <class T, class = void>
 struct FieldCodec;  // primary: no codec
 
-
 // Numbers, bools and texts.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
-    static constexpr ValueKind kind = std::is_same_v<T, bool>      ? ValueKind::Bool
-                                      : std::is_same_v<T, float>   ? ValueKind::Float
-                                      : std::is_same_v<T, double>  ? ValueKind::Double
-                                                                   : ValueKind::Int;
+    static constexpr ValueKind kind = std::is_same_v<T, bool>     ? ValueKind::Bool
+                                      : std::is_same_v<T, float>  ? ValueKind::Float
+                                      : std::is_same_v<T, double> ? ValueKind::Double
+                                                                  : ValueKind::Int;
     static bool Read(const Json& j, T& out, const LoadContext&, std::string& error) {
         if constexpr (std::is_same_v<T, bool>) {
             if (j.is_boolean()) return out = j.get<bool>(), true;
@@ -66,18 +65,26 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
         }
     }
     static Value Get(const T& v) {
-        if constexpr (std::is_same_v<T, bool>) return Value{v};
-        else if constexpr (std::is_same_v<T, float>) return Value{v};
-        else if constexpr (std::is_same_v<T, double>) return Value{v};
-        else return Value{static_cast<int>(v)};
+        if constexpr (std::is_same_v<T, bool>)
+            return Value{v};
+        else if constexpr (std::is_same_v<T, float>)
+            return Value{v};
+        else if constexpr (std::is_same_v<T, double>)
+            return Value{v};
+        else
+            return Value{static_cast<int>(v)};
     }
     static bool Set(T& v, const Value& value) {
         auto converted = ConvertValue(value, kind);
         if (!converted) return false;
-        if constexpr (std::is_same_v<T, bool>) v = std::get<bool>(*converted);
-        else if constexpr (std::is_same_v<T, float>) v = std::get<float>(*converted);
-        else if constexpr (std::is_same_v<T, double>) v = std::get<double>(*converted);
-        else v = static_cast<T>(std::get<int>(*converted));
+        if constexpr (std::is_same_v<T, bool>)
+            v = std::get<bool>(*converted);
+        else if constexpr (std::is_same_v<T, float>)
+            v = std::get<float>(*converted);
+        else if constexpr (std::is_same_v<T, double>)
+            v = std::get<double>(*converted);
+        else
+            v = static_cast<T>(std::get<int>(*converted));
         return true;
     }
     static void Remap(T&, const RemapFn&) {}
@@ -185,7 +192,8 @@ struct FieldCodec<Ref<T>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static constexpr ValueKind kind = ValueKind::Int;  // the console shows a list's length
-    static bool Read(const Json& j, std::vector<T>& out, const LoadContext& ctx, std::string& error) {
+    static bool Read(const Json& j, std::vector<T>& out, const LoadContext& ctx,
+                     std::string& error) {
         if (!j.is_array()) {
             error = "expected a list";
             return false;
@@ -235,7 +243,10 @@ struct StructRemapper {
 };
 
 template <class S>
-struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && requires { typename S::IsReflected; }>> {
+    struct FieldCodec < S,
+    std::enable_if_t < std::is_class_v<S>&& requires {
+    typename S::IsReflected;
+} >> {
     static constexpr ValueKind kind = ValueKind::Text;
     static bool Read(const Json& j, S& out, const LoadContext& ctx, std::string& error) {
         if (!j.is_object()) {
@@ -246,9 +257,13 @@ struct FieldCodec<S, std::enable_if_t<std::is_class_v<S> && requires { typename 
         S::Reflect(reader);
         return reader.ok;
     }
-    static Value Get(const S&) { return Value{std::string("{...}")}; }
-    static bool Set(S&, const Value&) { return false; }
-    static void Remap(S& s, const RemapFn& remap) {
+    static Value Get(const S&) {
+        return Value{std::string("{...}")};
+    }
+    static bool Set(S&, const Value&) {
+        return false;
+    }
+    static void Remap(S & s, const RemapFn& remap) {
         StructRemapper<S> r{s, remap};
         S::Reflect(r);
     }

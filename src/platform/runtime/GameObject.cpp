@@ -6,7 +6,8 @@
 
 namespace bt {
 
-GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world), transform_(*this) {}
+GameObject::GameObject(World& world, std::string n)
+    : name(std::move(n)), world_(&world), transform_(*this) {}
 
 GameObject::~GameObject() {
     EndLife();  // references to the object read null while its components go
@@ -15,7 +16,8 @@ GameObject::~GameObject() {
 
 std::string GameObject::Path() const {
     std::string path = name;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    for (const Transform* t = transform_.parent(); t; t = t->parent())
+        path = t->gameObject().name + "/" + path;
     return path;
 }
 
@@ -35,8 +37,10 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && !isTemplate_ && ParentActive() && adopted_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) world_->OnObjectActivated(*this);
-    else world_->OnObjectDeactivated(*this);
+    if (now)
+        world_->OnObjectActivated(*this);
+    else
+        world_->OnObjectDeactivated(*this);
 }
 
 void GameObject::SetActive(bool value) {
@@ -52,8 +56,8 @@ void GameObject::OnParentChanged() {
     RefreshActiveInHierarchy();
 }
 
-RectTransform& GameObject::EnsureRectTransform() {
-    if (!rect_) rect_ = std::make_unique<RectTransform>();
+WidgetRect& GameObject::EnsureWidgetRect() {
+    if (!rect_) rect_ = std::make_unique<WidgetRect>();
     return *rect_;
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/runtime/Ref.h"
-#include "platform/runtime/RectTransform.h"
 #include "platform/runtime/Transform.h"
+#include "platform/runtime/WidgetRect.h"
 
 namespace bt {
 
@@ -17,7 +17,7 @@ class Component;
 class World;
 
 class GameObject : public Alive {
-public:
+  public:
     GameObject(World& world, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -25,12 +25,12 @@ public:
 
     // --- identity
     std::string name;
-    std::string tag = "Untagged";
+    std::string tag = "NoTag";
     int layer = 0;  // 0..31
-    [[nodiscard]] bool CompareTag(std::string_view t) const noexcept { return tag == t; }
+    [[nodiscard]] bool HasTag(std::string_view t) const noexcept { return tag == t; }
     [[nodiscard]] World& world() const noexcept { return *world_; }
     [[nodiscard]] int sceneId() const noexcept { return sceneId_; }  // -1: survives loads
-    [[nodiscard]] std::string Path() const;                         // "Root/Child/Self"
+    [[nodiscard]] std::string Path() const;                          // "Root/Child/Self"
 
     // --- activity
     [[nodiscard]] bool activeSelf() const noexcept { return activeSelf_; }
@@ -45,8 +45,8 @@ public:
     // --- layout
     [[nodiscard]] Transform& transform() noexcept { return transform_; }
     [[nodiscard]] const Transform& transform() const noexcept { return transform_; }
-    [[nodiscard]] RectTransform* rectTransform() noexcept { return rect_.get(); }
-    RectTransform& EnsureRectTransform();
+    [[nodiscard]] WidgetRect* rectTransform() noexcept { return rect_.get(); }
+    WidgetRect& EnsureWidgetRect();
 
     // --- components
     template <class T>
@@ -66,7 +66,7 @@ public:
         return components_;
     }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class SceneLoader;
@@ -78,13 +78,13 @@ private:
 
     World* world_;
     Transform transform_;
-    std::unique_ptr<RectTransform> rect_;
+    std::unique_ptr<WidgetRect> rect_;
     std::vector<std::unique_ptr<Component>> components_;
     int sceneId_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set once the World adopts the object
     bool isTemplate_ = false;
-    bool adopted_ = false;            // in the World's lists and lifecycle
+    bool adopted_ = false;  // in the World's lists and lifecycle
     bool destroyQueued_ = false;
 };
 

@@ -26,7 +26,7 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-[[nodiscard]] Quaternion QuaternionFromEuler(Vector3 degrees);  // z, then x, then y
+[[nodiscard]] Quaternion QuaternionFromEuler(Vector3 degrees);   // z, then x, then y
 [[nodiscard]] Vector3 EulerFromQuaternion(const Quaternion& q);  // degrees, each in [0, 360)
 [[nodiscard]] Color LerpColor(const Color& a, const Color& b, float t);
 

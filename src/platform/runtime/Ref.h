@@ -13,7 +13,7 @@ using WeakLife = std::weak_ptr<const char>;
 
 // What a Ref can point at: anything that exposes its life token.
 class Alive {
-public:
+  public:
     Alive() : life_(std::make_shared<const char>(0)) {}
     Alive(const Alive&) : life_(std::make_shared<const char>(0)) {}  // a copy is a new life
     // Assigning copies nothing: this object keeps its own life, so self-assignment is harmless.
@@ -23,16 +23,16 @@ public:
     [[nodiscard]] bool IsAlive() const noexcept { return life_ != nullptr; }
     [[nodiscard]] WeakLife Life() const noexcept { return life_; }
 
-protected:
+  protected:
     void EndLife() noexcept { life_.reset(); }
 
-private:
+  private:
     LifeToken life_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }  // NOLINT: implicit on purpose, like a pointer
@@ -54,7 +54,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) noexcept { return a.Get() == b; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     WeakLife life_;
 };

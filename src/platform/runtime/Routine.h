@@ -23,10 +23,10 @@ enum class WaitKind { None, NextFrame, GameTime, RealTime, FixedStep, EndOfFrame
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;                // GameTime / RealTime deadline
-    std::int64_t mark = 0;           // frame or fixed-step counter at the moment of waiting
-    std::function<bool()> condition; // Until
-    std::uint64_t child = 0;         // Child: the routine id waited for
+    double until = 0;                 // GameTime / RealTime deadline
+    std::int64_t mark = 0;            // frame or fixed-step counter at the moment of waiting
+    std::function<bool()> condition;  // Until
+    std::uint64_t child = 0;          // Child: the routine id waited for
 };
 
 struct RoutineHandle {
@@ -36,10 +36,10 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
-        std::uint64_t id = 0;     // set by the scheduler when started
+        std::uint64_t id = 0;  // set by the scheduler when started
         bool failed = false;
 
         Routine get_return_object() noexcept {
@@ -75,7 +75,7 @@ public:
     };
     ChildAwaiter operator co_await() && noexcept { return ChildAwaiter{Release()}; }
 
-private:
+  private:
     Handle handle_ = nullptr;
 };
 

@@ -10,7 +10,7 @@ namespace bt {
 namespace {
 
 class IdTable final : public LoadContext {
-public:
+  public:
     std::unordered_map<long long, GameObject*> byId;
     GameObject* ObjectById(long long id) const override {
         auto it = byId.find(id);
@@ -31,7 +31,7 @@ std::string Describe(const std::string& source, const Json& entry, size_t index)
     return where;
 }
 
-bool ReadRect(const Json& j, RectTransform& rect, std::string& error) {
+bool ReadRect(const Json& j, WidgetRect& rect, std::string& error) {
     if (!j.is_object()) {
         error = "expected an object";
         return false;
@@ -39,8 +39,11 @@ bool ReadRect(const Json& j, RectTransform& rect, std::string& error) {
     struct Entry {
         const char* key;
         Vector2* target;
-    } entries[] = {{"anchorMin", &rect.anchorMin}, {"anchorMax", &rect.anchorMax}, {"pivot", &rect.pivot},
-                   {"size", &rect.sizeDelta},      {"position", &rect.anchoredPosition}};
+    } entries[] = {{"anchorMin", &rect.anchorMin},
+                   {"anchorMax", &rect.anchorMax},
+                   {"pivot", &rect.pivot},
+                   {"size", &rect.sizeDelta},
+                   {"position", &rect.anchoredPosition}};
     for (auto& e : entries) {
         if (!j.contains(e.key)) continue;
         if (!ReadFloats(j[e.key], &e.target->x, 2, 2, error)) {
@@ -105,7 +108,8 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
         const Json& e = list[i];
         std::string where = Describe(file, e, i);
         if (!e.is_object()) return fail(where + ": expected an object");
-        if (!e.contains("id") || !e["id"].is_number_integer()) return fail(where + ": field 'id': expected a whole number");
+        if (!e.contains("id") || !e["id"].is_number_integer())
+            return fail(where + ": field 'id': expected a whole number");
         long long id = e["id"].get<long long>();
         if (ids.byId.count(id)) return fail(where + ": field 'id': used twice");
         // Each identity field is checked for its kind: a null or a list where a text belongs
@@ -134,11 +138,12 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
         Transform& t = object->transform();
         if (e.contains("position") && !ReadFloats(e["position"], &t.localPosition.x, 3, 3, err))
             return fail(where + ": field 'position': " + err);
-        if (e.contains("rotation") && !FieldCodec<Quaternion>::Read(e["rotation"], t.localRotation, ids, err))
+        if (e.contains("rotation") &&
+            !FieldCodec<Quaternion>::Read(e["rotation"], t.localRotation, ids, err))
             return fail(where + ": field 'rotation': " + err);
         if (e.contains("scale") && !ReadFloats(e["scale"], &t.localScale.x, 3, 3, err))
             return fail(where + ": field 'scale': " + err);
-        if (e.contains("rect") && !ReadRect(e["rect"], object->EnsureRectTransform(), err))
+        if (e.contains("rect") && !ReadRect(e["rect"], object->EnsureWidgetRect(), err))
             return fail(where + ": field 'rect': " + err);
         ids.byId[id] = object.get();
         built.push_back(std::move(object));
@@ -161,7 +166,8 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
         const Json& e = list[i];
         if (!e.contains("components")) continue;
         std::string where = Describe(file, e, i);
-        if (!e["components"].is_array()) return fail(where + ": field 'components': expected a list");
+        if (!e["components"].is_array())
+            return fail(where + ": field 'components': expected a list");
         for (const Json& c : e["components"]) {
             if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                 return fail(where + ": a component without a \"type\"");
@@ -170,7 +176,8 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
             if (!info) return fail(where + ": unknown component type '" + typeName + "'");
             Component* added = built[i]->Attach(info->create());
             if (c.contains("enabled")) {
-                if (!c["enabled"].is_boolean()) return fail(where + ": " + typeName + ".enabled: expected true or false");
+                if (!c["enabled"].is_boolean())
+                    return fail(where + ": " + typeName + ".enabled: expected true or false");
                 ComponentAccess::SetEnabledRaw(*added, c["enabled"].get<bool>());
             }
         }
@@ -187,7 +194,8 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
             Component& component = *components[k++];
             if (!c.contains("fields")) continue;
             const TypeInfo& info = *component.Type();
-            if (!c["fields"].is_object()) return fail(where + ": " + info.name + ": \"fields\" must be an object");
+            if (!c["fields"].is_object())
+                return fail(where + ": " + info.name + ": \"fields\" must be an object");
             for (auto it = c["fields"].begin(); it != c["fields"].end(); ++it) {
                 const FieldInfo* field = info.FindField(it.key());
                 if (!field || !field->inScene)
@@ -204,7 +212,8 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
 }
 
 GameObject* SceneLoader::CloneHierarchy(World& world, const GameObject& original,
-                                        std::vector<std::unique_ptr<GameObject>>& out, std::string& error) {
+                                        std::vector<std::unique_ptr<GameObject>>& out,
+                                        std::string& error) {
     std::unordered_map<const Alive*, Alive*> map;
     std::vector<std::unique_ptr<GameObject>> copies;
 
@@ -218,7 +227,8 @@ GameObject* SceneLoader::CloneHierarchy(World& world, const GameObject& original
         Item item = stack.back();
         stack.pop_back();
         const GameObject& src = *item.source;
-        auto copy = std::make_unique<GameObject>(world, item.parentCopy ? src.name : src.name + "(Clone)");
+        auto copy =
+            std::make_unique<GameObject>(world, item.parentCopy ? src.name : src.name + "(Clone)");
         copy->tag = src.tag;
         copy->layer = src.layer;
         copy->activeSelf_ = src.activeSelf_;
@@ -226,14 +236,15 @@ GameObject* SceneLoader::CloneHierarchy(World& world, const GameObject& original
         copy->transform().localPosition = src.transform().localPosition;
         copy->transform().localRotation = src.transform().localRotation;
         copy->transform().localScale = src.transform().localScale;
-        if (src.rect_) copy->EnsureRectTransform() = *src.rect_;
+        if (src.rect_) copy->EnsureWidgetRect() = *src.rect_;
         if (item.parentCopy) copy->transform().SetParent(&item.parentCopy->transform(), false);
         map[&src] = copy.get();
         for (const auto& c : src.components()) {
             if (c->IsDestroyQueued()) continue;
             const TypeInfo* info = c->Type();
             if (!info || !info->clone) {
-                error = "component " + std::string(c->TypeName()) + " on '" + src.name + "' cannot be copied";
+                error = "component " + std::string(c->TypeName()) + " on '" + src.name +
+                        "' cannot be copied";
                 return nullptr;
             }
             Component* added = copy->Attach(info->clone(*c));
@@ -242,7 +253,8 @@ GameObject* SceneLoader::CloneHierarchy(World& world, const GameObject& original
         GameObject* raw = copy.get();
         copies.push_back(std::move(copy));
         const auto& children = src.transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({&(*it)->gameObject(), raw});
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({&(*it)->gameObject(), raw});
     }
 
     // References into the copied hierarchy now point at the copies.

@@ -1,8 +1,8 @@
 #pragma once
-// Scene files to objects, and copies of templates. A scene file reads like the editor's view:
+// Scene files to objects, and copies of templates. A scene file lists objects and components:
 //
 //   { "objects": [
-//       { "id": 1, "name": "Wallet", "parent": null, "active": true, "tag": "Untagged",
+//       { "id": 1, "name": "Wallet", "parent": null, "active": true, "tag": "NoTag",
 //         "layer": 0, "template": false,
 //         "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //         "rect": { "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
@@ -26,14 +26,15 @@ namespace bt {
 class World;
 
 class SceneLoader {
-public:
+  public:
     static bool ReadSceneFile(const std::string& name, std::string& text, std::string& error);
     static bool Build(World& world, const std::string& source, std::string_view json,
                       std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
     static GameObject* CloneHierarchy(World& world, const GameObject& original,
-                                      std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
+                                      std::vector<std::unique_ptr<GameObject>>& out,
+                                      std::string& error);
 
-private:
+  private:
     static bool BuildChecked(World& world, const std::string& source, std::string_view json,
                              std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
 };

@@ -6,7 +6,7 @@
 namespace bt {
 
 struct TimeState {
-    float deltaTime = 0;               // scaled; the fixed step inside FixedUpdate
+    float deltaTime = 0;  // scaled; the fixed step inside FixedUpdate
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;

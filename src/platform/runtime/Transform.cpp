@@ -71,8 +71,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
-        localScale = Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                             ps.z != 0 ? scale.z / ps.z : scale.z);
+        localScale =
+            Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                    ps.z != 0 ? scale.z / ps.z : scale.z);
     }
     owner_->OnParentChanged();
 }

@@ -12,7 +12,7 @@ namespace bt {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -58,7 +58,7 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform& other) const;  // true for itself too
     [[nodiscard]] Transform& root();
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();

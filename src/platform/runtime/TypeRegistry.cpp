@@ -19,7 +19,9 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-const TypeInfo* FindTypeInfo(std::type_index type) noexcept { return TypeRegistry::Find(type); }
+const TypeInfo* FindTypeInfo(std::type_index type) noexcept {
+    return TypeRegistry::Find(type);
+}
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (auto it = fields.rbegin(); it != fields.rend(); ++it) {

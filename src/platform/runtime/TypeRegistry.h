@@ -1,5 +1,5 @@
 #pragma once
-// Reflection: each component type registers its name, a factory, its editor fields, its
+// Reflection: each component type registers its name, a factory, its scene-file fields, its
 // properties and the methods callable by name. One registry serves scene loading, copying
 // templates, timed calls by name, button bindings and the console.
 //
@@ -48,7 +48,7 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;  // null if not copyable
-    std::vector<FieldInfo> fields;    // its own; see ForEachField for inherited ones too
+    std::vector<FieldInfo> fields;  // its own; see ForEachField for inherited ones too
     std::vector<MethodInfo> methods;
     std::vector<std::type_index> bases;  // registered base types, looked up when asked
 
@@ -59,7 +59,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static void Add(TypeInfo info);
     [[nodiscard]] static const TypeInfo* Find(std::string_view name);
     [[nodiscard]] static const TypeInfo* Find(std::type_index type);
@@ -112,21 +112,31 @@ GameObject* TargetOf(const Ref<T>& r) {
 template <class A>
 constexpr ValueKind KindOfParam() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ValueKind::Bool;
-    else if constexpr (std::is_same_v<D, float>) return ValueKind::Float;
-    else if constexpr (std::is_same_v<D, double>) return ValueKind::Double;
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ValueKind::Int;
-    else return ValueKind::Text;
+    if constexpr (std::is_same_v<D, bool>)
+        return ValueKind::Bool;
+    else if constexpr (std::is_same_v<D, float>)
+        return ValueKind::Float;
+    else if constexpr (std::is_same_v<D, double>)
+        return ValueKind::Double;
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return ValueKind::Int;
+    else
+        return ValueKind::Text;
 }
 
 template <class A>
 decltype(auto) FromValue(const Value& v) {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return std::get<bool>(v);
-    else if constexpr (std::is_same_v<D, float>) return std::get<float>(v);
-    else if constexpr (std::is_same_v<D, double>) return std::get<double>(v);
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return static_cast<D>(std::get<int>(v));
-    else return std::get<std::string>(v);
+    if constexpr (std::is_same_v<D, bool>)
+        return std::get<bool>(v);
+    else if constexpr (std::is_same_v<D, float>)
+        return std::get<float>(v);
+    else if constexpr (std::is_same_v<D, double>)
+        return std::get<double>(v);
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return static_cast<D>(std::get<int>(v));
+    else
+        return std::get<std::string>(v);
 }
 
 template <class R>
@@ -134,14 +144,16 @@ Value ToValue(R&& r) {
     using D = std::decay_t<R>;
     if constexpr (std::is_same_v<D, bool> || std::is_same_v<D, float> || std::is_same_v<D, double>)
         return Value{r};
-    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return Value{static_cast<int>(r)};
-    else return Value{std::string(r)};
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        return Value{static_cast<int>(r)};
+    else
+        return Value{std::string(r)};
 }
 }  // namespace detail
 
 template <class T>
 class Reflect {
-public:
+  public:
     explicit Reflect(std::string name) {
         info_.name = std::move(name);
         info_.type = typeid(T);
@@ -198,8 +210,10 @@ public:
         f.kind = detail::KindOfParam<R>();
         f.inScene = false;
         f.get = [getter](const Component& c) {
-            if constexpr (std::is_same_v<R, Value>) return std::invoke(getter, static_cast<const T&>(c));
-            else return detail::ToValue(std::invoke(getter, static_cast<const T&>(c)));
+            if constexpr (std::is_same_v<R, Value>)
+                return std::invoke(getter, static_cast<const T&>(c));
+            else
+                return detail::ToValue(std::invoke(getter, static_cast<const T&>(c)));
         };
         if constexpr (std::is_same_v<Setter, std::nullptr_t>) {
             f.editable = false;
@@ -237,7 +251,7 @@ public:
         return true;
     }
 
-private:
+  private:
     template <class R, class... A, class F>
     Reflect& AddMethod(std::string name, F call) {
         static_assert(sizeof...(A) <= 1, "methods called by name take at most one argument");

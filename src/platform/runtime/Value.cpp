@@ -14,31 +14,44 @@ ValueKind KindOf(const Value& v) noexcept {
 
 std::string_view ValueKindName(ValueKind kind) noexcept {
     switch (kind) {
-        case ValueKind::None: return "none";
-        case ValueKind::Bool: return "bool";
-        case ValueKind::Int: return "int";
-        case ValueKind::Float: return "float";
-        case ValueKind::Double: return "double";
-        case ValueKind::Text: return "text";
+        case ValueKind::None:
+            return "none";
+        case ValueKind::Bool:
+            return "bool";
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::Double:
+            return "double";
+        case ValueKind::Text:
+            return "text";
     }
     return "?";
 }
 
 std::string ValueToText(const Value& v) {
     switch (KindOf(v)) {
-        case ValueKind::None: return "";
-        case ValueKind::Bool: return std::get<bool>(v) ? "true" : "false";
-        case ValueKind::Int: return std::to_string(std::get<int>(v));
-        case ValueKind::Float: return InvariantText::Float(std::get<float>(v));
-        case ValueKind::Double: return InvariantText::Double(std::get<double>(v));
-        case ValueKind::Text: return std::get<std::string>(v);
+        case ValueKind::None:
+            return "";
+        case ValueKind::Bool:
+            return std::get<bool>(v) ? "true" : "false";
+        case ValueKind::Int:
+            return std::to_string(std::get<int>(v));
+        case ValueKind::Float:
+            return InvariantText::Float(std::get<float>(v));
+        case ValueKind::Double:
+            return InvariantText::Double(std::get<double>(v));
+        case ValueKind::Text:
+            return std::get<std::string>(v);
     }
     return "";
 }
 
 std::optional<Value> ParseValue(std::string_view text, ValueKind kind) {
     switch (kind) {
-        case ValueKind::None: return Value{};
+        case ValueKind::None:
+            return Value{};
         case ValueKind::Bool:
             if (text == "true" || text == "1" || text == "True") return Value{true};
             if (text == "false" || text == "0" || text == "False") return Value{false};
@@ -59,7 +72,8 @@ std::optional<Value> ParseValue(std::string_view text, ValueKind kind) {
             if (!d) return std::nullopt;
             return Value{*d};
         }
-        case ValueKind::Text: return Value{std::string(text)};
+        case ValueKind::Text:
+            return Value{std::string(text)};
     }
     return std::nullopt;
 }
@@ -71,20 +85,33 @@ std::optional<Value> ConvertValue(const Value& v, ValueKind kind) {
     if (from == ValueKind::Text) return ParseValue(std::get<std::string>(v), kind);
     double number = 0;
     switch (from) {
-        case ValueKind::Bool: number = std::get<bool>(v) ? 1 : 0; break;
-        case ValueKind::Int: number = std::get<int>(v); break;
-        case ValueKind::Float: number = std::get<float>(v); break;
-        case ValueKind::Double: number = std::get<double>(v); break;
-        default: return std::nullopt;
+        case ValueKind::Bool:
+            number = std::get<bool>(v) ? 1 : 0;
+            break;
+        case ValueKind::Int:
+            number = std::get<int>(v);
+            break;
+        case ValueKind::Float:
+            number = std::get<float>(v);
+            break;
+        case ValueKind::Double:
+            number = std::get<double>(v);
+            break;
+        default:
+            return std::nullopt;
     }
     switch (kind) {
-        case ValueKind::Bool: return Value{number != 0};
+        case ValueKind::Bool:
+            return Value{number != 0};
         case ValueKind::Int:
             if (!std::isfinite(number) || number != std::trunc(number)) return std::nullopt;
             return Value{static_cast<int>(number)};
-        case ValueKind::Float: return Value{static_cast<float>(number)};
-        case ValueKind::Double: return Value{number};
-        default: return std::nullopt;
+        case ValueKind::Float:
+            return Value{static_cast<float>(number)};
+        case ValueKind::Double:
+            return Value{number};
+        default:
+            return std::nullopt;
     }
 }
 

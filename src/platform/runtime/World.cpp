@@ -1,8 +1,8 @@
 #include "platform/runtime/World.h"
 
 #include <algorithm>
-#include <functional>
 #include <cassert>
+#include <functional>
 
 #include "platform/runtime/SceneLoader.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -13,7 +13,7 @@ namespace {
 World* gCurrent = nullptr;
 // Frame times are floats: a deadline this close counts as reached, so 5 x 0.01 s meets 0.05 s.
 constexpr double kTimeEpsilon = 1e-5;
-}
+}  // namespace
 
 World::World() {
     if (!gCurrent) gCurrent = this;
@@ -36,8 +36,12 @@ World& World::Current() {
     return *gCurrent;
 }
 
-World* World::TryCurrent() noexcept { return gCurrent; }
-void World::MakeCurrent() noexcept { gCurrent = this; }
+World* World::TryCurrent() noexcept {
+    return gCurrent;
+}
+void World::MakeCurrent() noexcept {
+    gCurrent = this;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame
@@ -71,7 +75,7 @@ void World::Step(float unscaledDt) {
     RunTimedCalls();
 
     // Late update, then routines waiting for the end of the frame
-    RunPhase(kHookLateUpdate, &Component::LateUpdate);
+    RunPhase(kHookAfterUpdate, &Component::AfterUpdate);
     ResumeRoutines(WaitKind::EndOfFrame);
 
     // Destroys and scene loads asked for during the frame
@@ -158,7 +162,8 @@ void World::RunHooks(const HookList& list) {
 }
 
 int World::AddFrameStartHook(Hook hook) {
-    frameStartHooks_.push_back(std::make_shared<HookEntry>(HookEntry{nextHookId_, std::move(hook)}));
+    frameStartHooks_.push_back(
+        std::make_shared<HookEntry>(HookEntry{nextHookId_, std::move(hook)}));
     return nextHookId_++;
 }
 int World::AddFixedStepHook(Hook hook) {
@@ -179,13 +184,14 @@ void World::RemoveHook(int id) {
 // Timed calls
 
 void World::AddTimedCall(Component& owner, std::string_view method, double delay, double repeat) {
-    timedCalls_.push_back({Ref<Component>(&owner), std::string(method), time_.time + std::max(0.0, delay),
-                           repeat, nextCallOrder_++});
+    timedCalls_.push_back({Ref<Component>(&owner), std::string(method),
+                           time_.time + std::max(0.0, delay), repeat, nextCallOrder_++});
 }
 
 void World::CancelTimedCalls(const Component& owner, std::optional<std::string_view> method) {
     for (auto& call : timedCalls_) {
-        if (call.owner.Get() == &owner && (!method || call.method == *method)) call.cancelled = true;
+        if (call.owner.Get() == &owner && (!method || call.method == *method))
+            call.cancelled = true;
     }
 }
 
@@ -200,25 +206,29 @@ void World::RunTimedCalls() {
     std::vector<size_t> due;
     for (size_t i = 0; i < timedCalls_.size(); ++i) {
         const TimedCall& call = timedCalls_[i];
-        if (!call.cancelled && call.owner && call.due <= time_.time + kTimeEpsilon) due.push_back(i);
+        if (!call.cancelled && call.owner && call.due <= time_.time + kTimeEpsilon)
+            due.push_back(i);
     }
     std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-        if (timedCalls_[a].due != timedCalls_[b].due) return timedCalls_[a].due < timedCalls_[b].due;
+        if (timedCalls_[a].due != timedCalls_[b].due)
+            return timedCalls_[a].due < timedCalls_[b].due;
         return timedCalls_[a].order < timedCalls_[b].order;
     });
     std::vector<std::pair<Ref<Component>, std::string>> toRun;
     for (size_t i : due) {
         TimedCall& call = timedCalls_[i];
         toRun.emplace_back(call.owner, call.method);
-        if (call.repeat > 0) call.due += call.repeat;
-        else call.cancelled = true;
+        if (call.repeat > 0)
+            call.due += call.repeat;
+        else
+            call.cancelled = true;
     }
     std::erase_if(timedCalls_, [](const TimedCall& c) { return c.cancelled || !c.owner; });
     for (auto& [owner, method] : toRun) {
         Component* c = owner.Get();
         if (!c || c->destroyQueued_) continue;
         std::string error;
-        if (!InvokeMethod(*c, method, Value{}, &error)) Log::Error("Invoke: " + error);
+        if (!InvokeMethod(*c, method, Value{}, &error)) Log::Error("CallLater: " + error);
     }
 }
 
@@ -257,15 +267,22 @@ WaitAwaiter MakeWait(WaitKind kind) {
     WaitAwaiter a;
     a.state.kind = kind;
     if (World* w = World::TryCurrent()) {
-        a.state.mark = kind == WaitKind::FixedStep ? w->time().fixedStepCount : w->time().frameCount;
+        a.state.mark =
+            kind == WaitKind::FixedStep ? w->time().fixedStepCount : w->time().frameCount;
     }
     return a;
 }
 }  // namespace
 
-WaitAwaiter NextFrame() { return MakeWait(WaitKind::NextFrame); }
-WaitAwaiter NextFixedStep() { return MakeWait(WaitKind::FixedStep); }
-WaitAwaiter EndOfFrame() { return MakeWait(WaitKind::EndOfFrame); }
+WaitAwaiter NextFrame() {
+    return MakeWait(WaitKind::NextFrame);
+}
+WaitAwaiter NextFixedStep() {
+    return MakeWait(WaitKind::FixedStep);
+}
+WaitAwaiter EndOfFrame() {
+    return MakeWait(WaitKind::EndOfFrame);
+}
 
 WaitAwaiter WaitSeconds(float seconds) {
     WaitAwaiter a = MakeWait(WaitKind::GameTime);
@@ -346,7 +363,8 @@ void World::FinishRoutine(size_t index) {
     // Its children die with it.
     for (size_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i].parent == slot.id) {
-            if (routines_[i].running) routines_[i].stopped = true;
+            if (routines_[i].running)
+                routines_[i].stopped = true;
             else {
                 FinishRoutine(i);
                 i = static_cast<size_t>(-1);
@@ -377,12 +395,20 @@ void World::ResumeRoutines(WaitKind phase) {
             case WaitKind::FixedStep:
                 ready = w.kind == WaitKind::FixedStep && time_.fixedStepCount > w.mark;
                 break;
-            case WaitKind::EndOfFrame: ready = w.kind == WaitKind::EndOfFrame; break;
+            case WaitKind::EndOfFrame:
+                ready = w.kind == WaitKind::EndOfFrame;
+                break;
             default:
                 switch (w.kind) {
-                    case WaitKind::NextFrame: ready = time_.frameCount > w.mark; break;
-                    case WaitKind::GameTime: ready = time_.time + kTimeEpsilon >= w.until; break;
-                    case WaitKind::RealTime: ready = time_.realtimeSinceStartup + kTimeEpsilon >= w.until; break;
+                    case WaitKind::NextFrame:
+                        ready = time_.frameCount > w.mark;
+                        break;
+                    case WaitKind::GameTime:
+                        ready = time_.time + kTimeEpsilon >= w.until;
+                        break;
+                    case WaitKind::RealTime:
+                        ready = time_.realtimeSinceStartup + kTimeEpsilon >= w.until;
+                        break;
                     case WaitKind::Until:
                         ready = time_.frameCount > w.mark && w.condition && w.condition();
                         break;
@@ -392,7 +418,8 @@ void World::ResumeRoutines(WaitKind phase) {
                                              [&](const RoutineSlot& s) { return s.id == child; });
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
         }
         if (!ready) continue;
@@ -408,8 +435,10 @@ void World::ResumeRoutines(WaitKind phase) {
 void World::StopRoutine(RoutineHandle handle) {
     for (size_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i].id != handle.id) continue;
-        if (routines_[i].running) routines_[i].stopped = true;
-        else FinishRoutine(i);
+        if (routines_[i].running)
+            routines_[i].stopped = true;
+        else
+            FinishRoutine(i);
         return;
     }
 }
@@ -431,7 +460,9 @@ void World::StopRoutines(const Component& owner) {
     }
 }
 
-int World::RoutineCount() const noexcept { return static_cast<int>(routines_.size()); }
+int World::RoutineCount() const noexcept {
+    return static_cast<int>(routines_.size());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Objects and their lifecycle
@@ -461,7 +492,7 @@ void World::OnComponentAdded(Component& c) {
             Ticked t{&c, c.Life()};
             if (mask & kHookUpdate) updateList_.push_back(t);
             if (mask & kHookFixedUpdate) fixedList_.push_back(t);
-            if (mask & kHookLateUpdate) lateList_.push_back(t);
+            if (mask & kHookAfterUpdate) lateList_.push_back(t);
             if (mask & kHookApplication) appList_.push_back(t);
             c.Awake();
         }
@@ -545,9 +576,9 @@ void World::Destroy(Component* component) {
     componentDestroyQueue_.emplace_back(component);
 }
 
-void World::DontDestroyOnLoad(GameObject* object) {
+void World::KeepAcrossScenes(GameObject* object) {
     if (!object) return;
-    // Only a root survives loads; a child goes with its root, as the editor does it.
+    // Only a root survives loads; a child goes with its root.
     Transform& root = object->transform_.root();
     std::vector<GameObject*> stack{&root.gameObject()};
     while (!stack.empty()) {
@@ -562,7 +593,8 @@ void World::FlushDestroys() {
     for (auto& d : delayedDestroys_) {
         if (d.object && d.due <= time_.time + kTimeEpsilon) Destroy(d.object.Get());
     }
-    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object || d.object->destroyQueued_; });
+    std::erase_if(delayedDestroys_,
+                  [](const DelayedDestroy& d) { return !d.object || d.object->destroyQueued_; });
 
     // Destroying may queue more destroys (OnDestroy handlers): loop until quiet.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
@@ -599,12 +631,14 @@ void World::DestroyNow(GameObject& object) {
         stack.pop_back();
         subtree.push_back(o);
         auto& children = o->transform_.children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
     }
     for (GameObject* o : subtree) {
         o->destroyQueued_ = true;
         for (auto& c : o->components_) {
-            if (c->awoken_ && c->enabled_ && o->activeInHierarchy_ && !c->destroyQueued_) c->OnDisable();
+            if (c->awoken_ && c->enabled_ && o->activeInHierarchy_ && !c->destroyQueued_)
+                c->OnDisable();
         }
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -621,7 +655,8 @@ void World::DestroyNow(GameObject& object) {
         GameObject* o = *it;
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+        auto pos = std::find_if(objects_.begin(), objects_.end(),
+                                [o](const auto& p) { return p.get() == o; });
         if (pos != objects_.end()) objects_.erase(pos);  // the object and its components die here
     }
 }
@@ -676,7 +711,8 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
         root->transform_.localPosition = original.transform_.position();
         root->transform_.localRotation = original.transform_.rotation();
     }
-    int sceneId = parent ? parent->gameObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
+    int sceneId =
+        parent ? parent->gameObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
     Adopt(std::move(copies), sceneId);
     return root;
 }
@@ -691,7 +727,8 @@ GameObject* World::Instantiate(const GameObject& original, Vector3 position, Qua
     return copy;
 }
 
-GameObject* World::AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects, Transform* parent) {
+GameObject* World::AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects,
+                                Transform* parent) {
     if (objects.empty()) return nullptr;
     GameObject* root = nullptr;
     for (auto& o : objects) {
@@ -700,7 +737,8 @@ GameObject* World::AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects
             if (parent) o->transform_.SetParent(parent, false);
         }
     }
-    int sceneId = parent ? parent->gameObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
+    int sceneId =
+        parent ? parent->gameObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
     Adopt(std::move(objects), sceneId);
     return root;
 }
@@ -721,8 +759,9 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId) {
     };
     for (GameObject* o : adopted) {
         const Transform* parent = o->transform_.parent();
-        bool rootOfBatch = !parent || !parent->gameObject().adopted_ ||
-                           std::find(adopted.begin(), adopted.end(), &parent->gameObject()) == adopted.end();
+        bool rootOfBatch =
+            !parent || !parent->gameObject().adopted_ ||
+            std::find(adopted.begin(), adopted.end(), &parent->gameObject()) == adopted.end();
         if (rootOfBatch) settle(*o);
     }
     // Every new object is awoken and enabled before any of them starts.
@@ -740,10 +779,13 @@ int World::NewSceneId(const std::string& name) {
     return id;
 }
 
-std::string World::activeSceneName() const { return scenes_.empty() ? std::string() : scenes_.front().name; }
+std::string World::activeSceneName() const {
+    return scenes_.empty() ? std::string() : scenes_.front().name;
+}
 
 bool World::IsSceneLoaded(std::string_view name) const {
-    return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+    return std::any_of(scenes_.begin(), scenes_.end(),
+                       [&](const SceneInfo& s) { return s.name == name; });
 }
 
 void World::LoadScene(std::string name, bool additive) {
@@ -813,7 +855,8 @@ void World::FlushSceneLoads() {
                     if (o->sceneId_ == id && !o->transform_.parent()) Destroy(o.get());
                 }
                 FlushDestroys();
-                scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.id == id; }));
+                scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(),
+                                           [&](const SceneInfo& s) { return s.id == id; }));
                 continue;
             }
             LoadSceneNow(load.name, load.additive);
@@ -836,19 +879,19 @@ void World::SendApplicationEvent(const std::function<void(Component&)>& send) {
 
 void World::ApplicationPause(bool paused) {
     MakeCurrent();
-    SendApplicationEvent([paused](Component& c) { c.OnApplicationPause(paused); });
+    SendApplicationEvent([paused](Component& c) { c.OnAppPause(paused); });
     if (paused && storeSteps_.requestCommit) storeSteps_.requestCommit();
 }
 
 void World::ApplicationFocus(bool focused) {
     MakeCurrent();
-    SendApplicationEvent([focused](Component& c) { c.OnApplicationFocus(focused); });
+    SendApplicationEvent([focused](Component& c) { c.OnAppFocus(focused); });
     if (!focused && storeSteps_.requestCommit) storeSteps_.requestCommit();
 }
 
 void World::ApplicationQuit() {
     MakeCurrent();
-    SendApplicationEvent([](Component& c) { c.OnApplicationQuit(); });
+    SendApplicationEvent([](Component& c) { c.OnAppQuit(); });
     if (storeSteps_.commitAndWait) storeSteps_.commitAndWait();
 }
 

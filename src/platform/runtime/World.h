@@ -1,7 +1,7 @@
 #pragma once
 // The world: every live object, the clocks, the scheduler of timed calls and routines, scene
 // loading, and the frame itself. One world is current at a time; gameplay reaches it through
-// the static facades (Time, PlayerPrefs, SceneManager) and through its components.
+// the static facades (Time, SaveStore, SceneManager) and through its components.
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +27,7 @@ struct SceneInfo {
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -46,8 +46,8 @@ public:
     // --- hooks for platform layers (input before the frame, physics after each FixedUpdate)
     using Hook = std::function<void()>;
     int AddFrameStartHook(Hook hook);
-    int AddFixedStepHook(Hook hook);   // runs the physics step and delivers its events
-    int AddFrameEndHook(Hook hook);    // after destroys and scene loads, before the store commit
+    int AddFixedStepHook(Hook hook);  // runs the physics step and delivers its events
+    int AddFrameEndHook(Hook hook);   // after destroys and scene loads, before the store commit
     void RemoveHook(int id);
 
     // --- per-world services of the platform layers (physics world, input state, tweens, ...):
@@ -73,19 +73,20 @@ public:
                             Transform* parent = nullptr);
     // Takes objects built outside the world (a prefab file) into play, under `parent`; returns
     // the first root.
-    GameObject* AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects, Transform* parent = nullptr);
+    GameObject* AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects,
+                             Transform* parent = nullptr);
     void Destroy(GameObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
-    void DontDestroyOnLoad(GameObject* object);
+    void KeepAcrossScenes(GameObject* object);
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const noexcept {
         return objects_;
     }
-    [[nodiscard]] GameObject* Find(std::string_view name) const;  // active objects only
+    [[nodiscard]] GameObject* Find(std::string_view name) const;        // active objects only
     [[nodiscard]] GameObject* FindByPath(std::string_view path) const;  // "Root/Child", any state
     template <class T>
-    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const;
+    [[nodiscard]] T* FindFirst(bool includeInactive = false) const;
     template <class T>
-    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    [[nodiscard]] std::vector<T*> FindAll(bool includeInactive = false) const;
     [[nodiscard]] std::vector<Component*> ComponentsOfType(std::string_view typeName) const;
 
     // --- scenes (files under assets/scenes; a load runs at the end of the frame)
@@ -123,7 +124,7 @@ public:
     void OnComponentAdded(Component& component);
     void OnComponentEnabledChanged(Component& component);
 
-private:
+  private:
     friend class SceneLoader;
     struct Phase;
     struct TimedCall;
@@ -264,7 +265,7 @@ T* World::FindService() const {
 }
 
 template <class T>
-T* World::FindObjectOfType(bool includeInactive) const {
+T* World::FindFirst(bool includeInactive) const {
     for (const auto& o : objects_) {
         if (!includeInactive && !o->activeInHierarchy()) continue;
         if (o->destroyQueued_ || o->IsInTemplate()) continue;
@@ -276,7 +277,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
 }
 
 template <class T>
-std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+std::vector<T*> World::FindAll(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
         if (!includeInactive && !o->activeInHierarchy()) continue;
@@ -288,12 +289,18 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     return out;
 }
 
-// --- free functions in the spirit of the editor's API
+// --- free functions on the current world, for short calls
 inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr) {
     return World::Current().Instantiate(original, parent);
 }
-inline void Destroy(GameObject* object, float delay = 0) { World::Current().Destroy(object, delay); }
-inline void Destroy(Component* component) { World::Current().Destroy(component); }
-inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+inline void Destroy(GameObject* object, float delay = 0) {
+    World::Current().Destroy(object, delay);
+}
+inline void Destroy(Component* component) {
+    World::Current().Destroy(component);
+}
+inline void KeepAcrossScenes(GameObject* object) {
+    World::Current().KeepAcrossScenes(object);
+}
 
 }  // namespace bt

@@ -8,7 +8,7 @@
 
 namespace bt {
 
-enum class AppPlatform { Desktop, Android, IPhone };
+enum class AppPlatform { Desktop, Phone };  // Phone: any touch-first phone or tablet
 
 class Application {
   public:

@@ -14,7 +14,7 @@ enum class LogLevel { Debug, Info, Warning, Error };
 [[nodiscard]] std::string_view LogLevelName(LogLevel level) noexcept;
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     // --- writing
@@ -33,7 +33,7 @@ public:
 
 // Records every line written while it lives; the usual way for a test to check the log.
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -49,7 +49,7 @@ public:
     [[nodiscard]] int Count(LogLevel level) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
     int sinkId_ = -1;
     bool silenced_ = false;

@@ -202,7 +202,8 @@ void NumberFormat::FormatRoundTripInto(double value, const Culture& culture, std
     std::array<char, 64> buf{};
     auto [end, ec] =
         std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
-    std::string_view sci(buf.data(), static_cast<size_t>(end - buf.data()));  // "-1.2345e+03", shortest digits
+    std::string_view sci(buf.data(),
+                         static_cast<size_t>(end - buf.data()));  // "-1.2345e+03", shortest digits
     bool negative = sci.front() == '-';
     if (negative) sci.remove_prefix(1);
     size_t e = sci.find('e');

@@ -1,6 +1,6 @@
 #pragma once
 // The process-wide generator behind the game's random draws (main thread). Seeded from the
-// system at start; the host calls InitState with --seed for a repeatable run.
+// system at start; the host calls Reseed with --seed for a repeatable run.
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@ namespace bt {
 
 class Random {
   public:
-    static void InitState(uint32_t seed) { Global().InitState(seed); }
+    static void Reseed(uint32_t seed) { Global().Reseed(seed); }
     [[nodiscard]] static int Range(int minInclusive, int maxExclusive) {
         return Global().Range(minInclusive, maxExclusive);
     }

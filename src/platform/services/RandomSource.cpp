@@ -4,14 +4,14 @@
 
 namespace bt {
 
-void RandomSource::InitState(uint32_t seed) {
+void RandomSource::Reseed(uint32_t seed) {
     state_[0] = seed;
     for (size_t i = 1; i < state_.size(); ++i) state_[i] = state_[i - 1] * 1812433253u + 1u;
 }
 
 void RandomSource::SetState(const State& state) {
     if (std::all_of(state.begin(), state.end(), [](uint32_t v) { return v == 0; })) {
-        InitState(0);  // xorshift never leaves the zero state
+        Reseed(0);  // xorshift never leaves the zero state
         return;
     }
     state_ = state;

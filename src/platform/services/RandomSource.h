@@ -1,5 +1,5 @@
 #pragma once
-// A seeded uniform generator (xorshift128, seeded like Unity's InitState) with the game's
+// A seeded uniform generator (xorshift128; a seed fills the state by a linear step) with the game's
 // range rules. The mapping from raw bits to ranges is our own, so a seed gives the same
 // numbers on every platform and standard library.
 
@@ -13,8 +13,8 @@ class RandomSource {
     using State = std::array<uint32_t, 4>;
 
     // --- seeding
-    explicit RandomSource(uint32_t seed = 0) { InitState(seed); }
-    void InitState(uint32_t seed);
+    explicit RandomSource(uint32_t seed = 0) { Reseed(seed); }
+    void Reseed(uint32_t seed);
     [[nodiscard]] State GetState() const noexcept { return state_; }
     void SetState(const State& state);  // an all-zero state is replaced by seed 0's
 

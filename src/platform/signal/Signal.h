@@ -17,7 +17,7 @@ namespace bt {
 
 template <class... Args>
 class Signal {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     Signal() = default;
@@ -54,7 +54,7 @@ public:
     }
     [[nodiscard]] bool empty() const noexcept { return size() == 0; }
 
-private:
+  private:
     struct Entry {
         int id;  // 0 once dropped
         Listener call;

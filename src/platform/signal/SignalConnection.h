@@ -12,13 +12,13 @@ namespace bt {
 
 // What a connection needs from the signal it holds on to.
 class SignalListeners {
-public:
+  public:
     virtual ~SignalListeners() = default;
     virtual void Drop(int id) noexcept = 0;
 };
 
 class SignalConnection {
-public:
+  public:
     SignalConnection() = default;
     SignalConnection(std::weak_ptr<SignalListeners> listeners, int id) noexcept
         : listeners_(std::move(listeners)), id_(id) {}
@@ -48,7 +48,7 @@ public:
     // True while it still holds a listener on a living signal.
     [[nodiscard]] bool Connected() const noexcept { return id_ != 0 && !listeners_.expired(); }
 
-private:
+  private:
     std::weak_ptr<SignalListeners> listeners_;
     int id_ = 0;
 };

@@ -28,10 +28,14 @@ constexpr double kCheckpointSyncs = 2.0;
 // that gets the whole table after each commit (see tests/proof/).
 void EscapeInto(std::string& out, std::string_view text) {
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
 }
 

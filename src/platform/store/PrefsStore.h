@@ -125,12 +125,12 @@ class PrefsStore {
     std::unique_ptr<SqliteWriter> writer_;  // null in memory
     std::filesystem::path path_;
     bool folderInUse_ = false;
-    double clock_ = 0.0;     // unscaled seconds since the store opened
+    double clock_ = 0.0;      // unscaled seconds since the store opened
     double nextPaced_ = 1.0;  // the earliest time of the next paced commit (a second in)
     std::uint64_t commitsSinceCheckpoint_ = 0;
     std::string stampKey_;
     std::function<std::string()> stampNow_;
-    bool requested_ = false;    // a forced commit waits for the next frame's end
+    bool requested_ = false;  // a forced commit waits for the next frame's end
     int holds_ = 0;
     std::uint64_t commits_ = 0;
     std::uint64_t rowsCommitted_ = 0;

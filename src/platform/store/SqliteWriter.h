@@ -59,7 +59,7 @@ class SqliteWriter {
         std::uint64_t syncs = 0;         // xSync calls seen by the VFS
         std::uint64_t bytesWritten = 0;  // bytes the VFS wrote (database and WAL)
         bool connected = false;
-        bool failing = false;  // the last try failed; rows are kept in memory
+        bool failing = false;      // the last try failed; rows are kept in memory
         bool neverWrites = false;  // a save there could not be read: it is left alone
     };
     [[nodiscard]] Figures GetFigures() const;

@@ -3,7 +3,7 @@
 // freely; once the tween is finished (and auto-killed), killed, or its target destroyed, every
 // call on the handle is a harmless no-op and IsActive() reads false.
 //
-//   DOMove(transform(), target, 0.3f).SetEase(Ease::OutBack).OnComplete([this] { Land(); });
+//   TweenMove(transform(), target, 0.3f).SetEase(Ease::OutBack).OnComplete([this] { Land(); });
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +23,7 @@ enum class LoopType {
 };
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // --- settings (fluent; meant right after the tween is made, before it starts)
@@ -31,7 +31,7 @@ public:
     Tween& SetEase(Ease ease);
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // passes; -1 forever
     Tween& SetRelative(bool relative = true);  // the end value is an offset from the start value
-    Tween& From();            // runs from the given value to the current one; applied at once
+    Tween& From();  // runs from the given value to the current one; applied at once
     Tween& SetUnscaled(bool unscaled = true);  // real time: runs on under time scale 0
     Tween& SetUpdate(bool unscaled) { return SetUnscaled(unscaled); }
     Tween& SetAutoKill(bool autoKill);  // false: kept after completion for Restart/Rewind
@@ -54,7 +54,7 @@ public:
     [[nodiscard]] float Duration() const;  // of one pass, delay excluded
     [[nodiscard]] std::uint64_t id() const noexcept { return id_; }
 
-private:
+  private:
     friend class TweenManager;
     Tween(TweenManager* manager, WeakLife managerLife, std::uint64_t id)
         : manager_(manager), managerLife_(std::move(managerLife)), id_(id) {}

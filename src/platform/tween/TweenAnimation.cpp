@@ -60,11 +60,11 @@ bool ReadNamed(const Json& j, E& out, const std::array<std::string_view, N>& nam
         .Field("elasticity", &TweenAnimation::elasticity)
         .Field("id", &TweenAnimation::id)
         .Method("Restart", &TweenAnimation::Restart)
-        .Method("DORestart", &TweenAnimation::DORestart)
+        .Method("RestartTweens", &TweenAnimation::RestartTweens)
         .Method("Play", &TweenAnimation::Play)
-        .Method("DOPlay", &TweenAnimation::DOPlay)
+        .Method("PlayTweens", &TweenAnimation::PlayTweens)
         .Method("Pause", &TweenAnimation::Pause)
-        .Method("DOPause", &TweenAnimation::DOPause)
+        .Method("PauseTweens", &TweenAnimation::PauseTweens)
         .Method("Rewind", &TweenAnimation::Rewind)
         .Method("Complete", &TweenAnimation::Complete)
         .Method("Kill", &TweenAnimation::Kill)
@@ -78,7 +78,9 @@ void TweenAnimation::Start() {
     if (!autoPlay) tween_.Pause();
 }
 
-void TweenAnimation::OnDestroy() { tween_.Kill(); }
+void TweenAnimation::OnDestroy() {
+    tween_.Kill();
+}
 
 bool TweenAnimation::Build() {
     GameObject* object = target ? target.Get() : &gameObject();
@@ -88,25 +90,29 @@ bool TweenAnimation::Build() {
                        animationType == TweenAnimationType::PunchRotation;
     Tween made;
     switch (animationType) {
-        case TweenAnimationType::Move: made = DOMove(t, endValueV3, duration); break;
-        case TweenAnimationType::LocalMove: made = DOLocalMove(t, endValueV3, duration); break;
+        case TweenAnimationType::Move:
+            made = TweenMove(t, endValueV3, duration);
+            break;
+        case TweenAnimationType::LocalMove:
+            made = TweenLocalMove(t, endValueV3, duration);
+            break;
         case TweenAnimationType::Rotate:
-            made = DORotate(t, endValueV3, duration, RotateMode::FastBeyond360);
+            made = TweenRotate(t, endValueV3, duration, RotateMode::FastBeyond360);
             break;
         case TweenAnimationType::LocalRotate:
-            made = DOLocalRotate(t, endValueV3, duration, RotateMode::FastBeyond360);
+            made = TweenLocalRotate(t, endValueV3, duration, RotateMode::FastBeyond360);
             break;
         case TweenAnimationType::Scale:
-            made = DOScale(t, useFloatForScale ? Vector3(endValueFloat) : endValueV3, duration);
+            made = TweenScale(t, useFloatForScale ? Vector3(endValueFloat) : endValueV3, duration);
             break;
         case TweenAnimationType::PunchPosition:
-            made = DOPunchPosition(t, endValueV3, duration, vibrato, elasticity);
+            made = TweenPunchPosition(t, endValueV3, duration, vibrato, elasticity);
             break;
         case TweenAnimationType::PunchScale:
-            made = DOPunchScale(t, endValueV3, duration, vibrato, elasticity);
+            made = TweenPunchScale(t, endValueV3, duration, vibrato, elasticity);
             break;
         case TweenAnimationType::PunchRotation:
-            made = DOPunchRotation(t, endValueV3, duration, vibrato, elasticity);
+            made = TweenPunchRotation(t, endValueV3, duration, vibrato, elasticity);
             break;
         case TweenAnimationType::Color:
         case TweenAnimationType::Fade: {
@@ -123,15 +129,19 @@ bool TweenAnimation::Build() {
                 if (ref) access->set(*ref.Get(), v);
             };
             made = animationType == TweenAnimationType::Color
-                       ? DOColor(*c, get, set, endValueColor, duration)
-                       : DOFade(*c, get, set, endValueFloat, duration);
+                       ? TweenColor(*c, get, set, endValueColor, duration)
+                       : TweenFade(*c, get, set, endValueFloat, duration);
             break;
         }
     }
-    made.SetDelay(delay).SetLoops(loops, loopType).SetAutoKill(autoKill).SetUnscaled(
-        isIndependentUpdate);
-    if (!punch) made.SetEase(easeType).SetRelative(isRelative);
-    else if (easeType != kDefaultEase) made.SetEase(easeType);
+    made.SetDelay(delay)
+        .SetLoops(loops, loopType)
+        .SetAutoKill(autoKill)
+        .SetUnscaled(isIndependentUpdate);
+    if (!punch)
+        made.SetEase(easeType).SetRelative(isRelative);
+    else if (easeType != kDefaultEase)
+        made.SetEase(easeType);
     if (isFrom && !punch) made.From();
     tween_ = made;
     return true;
@@ -153,10 +163,18 @@ void TweenAnimation::Play() {
     tween_.Play();
 }
 
-void TweenAnimation::Pause() { tween_.Pause(); }
-void TweenAnimation::Rewind() { tween_.Rewind(); }
-void TweenAnimation::Complete() { tween_.Complete(); }
-void TweenAnimation::Kill() { tween_.Kill(); }
+void TweenAnimation::Pause() {
+    tween_.Pause();
+}
+void TweenAnimation::Rewind() {
+    tween_.Rewind();
+}
+void TweenAnimation::Complete() {
+    tween_.Complete();
+}
+void TweenAnimation::Kill() {
+    tween_.Kill();
+}
 
 bool FieldCodec<TweenAnimationType>::Read(const Json& j, TweenAnimationType& out,
                                           const LoadContext&, std::string& e) {

@@ -1,9 +1,9 @@
 #pragma once
-// A tween set up in the scene editor and replayed by name: a locked cell's shake, a label's
+// A tween set up in a scene file and replayed by name: a locked cell's shake, a label's
 // punch on each hit. It is built when the component starts (or on the first call that needs
 // it) from its fields and plays at once when `autoPlay` is set. Button bindings and the
-// console reach its methods by name: Restart/DORestart, Play/DOPlay, Pause/DOPause, Rewind,
-// Complete, Kill.
+// console reach its methods by name: Restart/RestartTweens, Play/PlayTweens, Pause/PauseTweens,
+// Rewind, Complete, Kill.
 //
 // The target is `target` when set, else this component's own object. Colour and fade tweens
 // act on the target's first component registered in TweenColorTargets.
@@ -19,18 +19,26 @@
 namespace bt {
 
 enum class TweenAnimationType {
-    Move, LocalMove, Rotate, LocalRotate, Scale, Color, Fade, PunchPosition, PunchScale,
+    Move,
+    LocalMove,
+    Rotate,
+    LocalRotate,
+    Scale,
+    Color,
+    Fade,
+    PunchPosition,
+    PunchScale,
     PunchRotation,
 };
 
 class TweenAnimation : public Component {
-public:
-    // --- editor fields
+  public:
+    // --- scene-file fields
     TweenAnimationType animationType = TweenAnimationType::Move;
-    Ref<GameObject> target;    // none: this object
-    Vector3 endValueV3{0};     // move, rotate (Euler degrees), scale, punches
-    float endValueFloat = 0;   // fade (alpha); a uniform scale when `useFloatForScale`
-    Color endValueColor;       // colour
+    Ref<GameObject> target;   // none: this object
+    Vector3 endValueV3{0};    // move, rotate (Euler degrees), scale, punches
+    float endValueFloat = 0;  // fade (alpha); a uniform scale when `useFloatForScale`
+    Color endValueColor;      // colour
     bool useFloatForScale = false;
     float duration = 1;
     float delay = 0;
@@ -53,9 +61,9 @@ public:
     void Rewind();
     void Complete();
     void Kill();
-    void DORestart() { Restart(); }
-    void DOPlay() { Play(); }
-    void DOPause() { Pause(); }
+    void RestartTweens() { Restart(); }
+    void PlayTweens() { Play(); }
+    void PauseTweens() { Pause(); }
 
     [[nodiscard]] const Tween& tween() const noexcept { return tween_; }
     [[nodiscard]] bool IsPlaying() const { return tween_.IsPlaying(); }
@@ -63,7 +71,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     bool Build();  // false (and logged) when the target cannot take this kind of tween
 
     Tween tween_;

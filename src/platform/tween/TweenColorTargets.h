@@ -22,7 +22,7 @@ struct ColorAccess {
 };
 
 class TweenColorTargets {
-public:
+  public:
     template <class T>
     static bool Add(std::function<Color(T&)> get, std::function<void(T&, Color)> set) {
         Add(typeid(T), ColorAccess{[get](Component& c) { return get(static_cast<T&>(c)); },

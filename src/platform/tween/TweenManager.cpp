@@ -17,9 +17,13 @@ TweenManager::TweenManager(World& world) : world_(world) {
     });
 }
 
-TweenManager::~TweenManager() { world_.RemoveHook(hookId_); }
+TweenManager::~TweenManager() {
+    world_.RemoveHook(hookId_);
+}
 
-TweenManager& TweenManager::Of(World& world) { return world.Service<TweenManager>(); }
+TweenManager& TweenManager::Of(World& world) {
+    return world.Service<TweenManager>();
+}
 
 Tween TweenManager::Add(const Alive& owner, std::unique_ptr<TweenCore> core, float duration) {
     auto r = std::make_unique<TweenRecord>();

@@ -21,7 +21,7 @@ class World;
 
 // What a tween animates: reads its start, writes a step, moves on for incremental loops.
 class TweenCore {
-public:
+  public:
     virtual ~TweenCore() = default;
     virtual void Capture(bool relative) = 0;  // read the start value (end += start if relative)
     virtual void Apply(float eased) = 0;      // 0: this pass's start, 1: its end (exactly)
@@ -56,7 +56,7 @@ struct TweenRecord {
 };
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(World& world);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -82,7 +82,7 @@ public:
     void Complete(TweenRecord& r);
     void EnsureFromApplied(TweenRecord& r);
 
-private:
+  private:
     void Step(TweenRecord& r, float dt);
     void Finish(TweenRecord& r);
     void Sweep();

@@ -9,17 +9,22 @@
 namespace bt {
 
 TweenOwner::TweenOwner(GameObject& object) : world(&object.world()), alive(&object) {}
-TweenOwner::TweenOwner(const Component& component)
-    : world(&component.world()), alive(&component) {}
+TweenOwner::TweenOwner(const Component& component) : world(&component.world()), alive(&component) {}
 TweenOwner::TweenOwner(Transform& transform)
     : world(&transform.gameObject().world()), alive(&transform.gameObject()) {}
 
 namespace {
 
 // Blends that give exactly a at 0 and exactly b at 1.
-float Blend(float a, float b, float e) { return a * (1 - e) + b * e; }
-Vector2 Blend(Vector2 a, Vector2 b, float e) { return a * (1 - e) + b * e; }
-Vector3 Blend(Vector3 a, Vector3 b, float e) { return a * (1 - e) + b * e; }
+float Blend(float a, float b, float e) {
+    return a * (1 - e) + b * e;
+}
+Vector2 Blend(Vector2 a, Vector2 b, float e) {
+    return a * (1 - e) + b * e;
+}
+Vector3 Blend(Vector3 a, Vector3 b, float e) {
+    return a * (1 - e) + b * e;
+}
 Color Blend(const Color& a, const Color& b, float e) {
     return {Blend(a.r, b.r, e), Blend(a.g, b.g, e), Blend(a.b, b.b, e), Blend(a.a, b.a, e)};
 }
@@ -27,16 +32,20 @@ template <class T>
 T Plus(const T& a, const T& b) {
     return a + b;
 }
-Color Plus(const Color& a, const Color& b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+Color Plus(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 template <class T>
 T Minus(const T& a, const T& b) {
     return a - b;
 }
-Color Minus(const Color& a, const Color& b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
+Color Minus(const Color& a, const Color& b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
 
 template <class T>
 class ValueCore final : public TweenCore {
-public:
+  public:
     ValueCore(std::function<T()> get, std::function<void(T)> set, T to)
         : get_(std::move(get)), set_(std::move(set)), given_(to) {}
 
@@ -61,7 +70,7 @@ public:
         std::swap(capturedStart_, capturedEnd_);
     }
 
-private:
+  private:
     std::function<T()> get_;
     std::function<void(T)> set_;
     T given_;
@@ -69,7 +78,7 @@ private:
 };
 
 class RotateCore final : public TweenCore {
-public:
+  public:
     RotateCore(Transform& t, bool local, Vector3 euler, RotateMode mode)
         : t_(&t), local_(local), given_(euler), mode_(mode) {}
 
@@ -86,9 +95,15 @@ public:
             case RotateMode::Fast:
                 Write(e <= 0 ? startQ_ : e >= 1 ? endQ_ : glm::slerp(startQ_, endQ_, e));
                 break;
-            case RotateMode::FastBeyond360: Write(QuaternionFromEuler(Blend(startE_, endE_, e))); break;
-            case RotateMode::LocalAxisAdd: Write(startQ_ * QuaternionFromEuler(add_ * e)); break;
-            case RotateMode::WorldAxisAdd: Write(QuaternionFromEuler(add_ * e) * startQ_); break;
+            case RotateMode::FastBeyond360:
+                Write(QuaternionFromEuler(Blend(startE_, endE_, e)));
+                break;
+            case RotateMode::LocalAxisAdd:
+                Write(startQ_ * QuaternionFromEuler(add_ * e));
+                break;
+            case RotateMode::WorldAxisAdd:
+                Write(QuaternionFromEuler(add_ * e) * startQ_);
+                break;
         }
     }
     void Increment() override {
@@ -131,11 +146,13 @@ public:
         Save();
     }
 
-private:
+  private:
     Quaternion Read() const { return local_ ? t_->localRotation : t_->rotation(); }
     void Write(const Quaternion& q) {
-        if (local_) t_->localRotation = q;
-        else t_->SetRotation(q);
+        if (local_)
+            t_->localRotation = q;
+        else
+            t_->SetRotation(q);
     }
     void Save() {
         savedStartQ_ = startQ_;
@@ -149,16 +166,20 @@ private:
     bool local_;
     Vector3 given_;
     RotateMode mode_;
-    Quaternion startQ_{1, 0, 0, 0}, endQ_{1, 0, 0, 0}, savedStartQ_{1, 0, 0, 0}, savedEndQ_{1, 0, 0, 0};
+    Quaternion startQ_{1, 0, 0, 0}, endQ_{1, 0, 0, 0}, savedStartQ_{1, 0, 0, 0},
+        savedEndQ_{1, 0, 0, 0};
     Vector3 startE_{0}, endE_{0}, add_{0}, savedStartE_{0}, savedEndE_{0}, savedAdd_{0};
 };
 
 class PunchCore final : public TweenCore {
-public:
+  public:
     PunchCore(std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 punch,
               int vibrato, float elasticity)
-        : get_(std::move(get)), set_(std::move(set)), punch_(punch),
-          vibrato_(std::max(1, vibrato)), elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {}
+        : get_(std::move(get)),
+          set_(std::move(set)),
+          punch_(punch),
+          vibrato_(std::max(1, vibrato)),
+          elasticity_(std::clamp(elasticity, 0.0f, 1.0f)) {}
 
     void Capture(bool) override { start_ = get_(); }
     void Apply(float e) override {
@@ -171,7 +192,7 @@ public:
     void ResetToCaptured() override {}
     void SwapForFrom() override {}
 
-private:
+  private:
     std::function<Vector3()> get_;
     std::function<void(Vector3)> set_;
     Vector3 punch_;
@@ -181,7 +202,7 @@ private:
 };
 
 class NothingCore final : public TweenCore {
-public:
+  public:
     void Capture(bool) override {}
     void Apply(float) override {}
     void Increment() override {}
@@ -196,7 +217,8 @@ Tween Make(TweenOwner owner, std::unique_ptr<TweenCore> core, float duration) {
 template <class T>
 Tween MakeValue(TweenOwner owner, std::function<T()> get, std::function<void(T)> set, T to,
                 float duration) {
-    return Make(owner, std::make_unique<ValueCore<T>>(std::move(get), std::move(set), to), duration);
+    return Make(owner, std::make_unique<ValueCore<T>>(std::move(get), std::move(set), to),
+                duration);
 }
 
 // One axis of a vector read and written through the transform.
@@ -213,64 +235,88 @@ Tween MakeAxis(Transform& t, int axis, float to, float duration, Get get, Set se
         to, duration);
 }
 
-Vector3 WorldPos(Transform& t) { return t.position(); }
-void SetWorldPos(Transform& t, Vector3 v) { t.SetPosition(v); }
-Vector3 LocalPos(Transform& t) { return t.localPosition; }
-void SetLocalPos(Transform& t, Vector3 v) { t.localPosition = v; }
+Vector3 WorldPos(Transform& t) {
+    return t.position();
+}
+void SetWorldPos(Transform& t, Vector3 v) {
+    t.SetPosition(v);
+}
+Vector3 LocalPos(Transform& t) {
+    return t.localPosition;
+}
+void SetLocalPos(Transform& t, Vector3 v) {
+    t.localPosition = v;
+}
 
 }  // namespace
 
-Tween DOMove(Transform& t, Vector3 to, float duration) {
+Tween TweenMove(Transform& t, Vector3 to, float duration) {
     Transform* p = &t;
     return MakeValue<Vector3>(
         t, [p] { return p->position(); }, [p](Vector3 v) { p->SetPosition(v); }, to, duration);
 }
-Tween DOMoveX(Transform& t, float to, float d) { return MakeAxis(t, 0, to, d, WorldPos, SetWorldPos); }
-Tween DOMoveY(Transform& t, float to, float d) { return MakeAxis(t, 1, to, d, WorldPos, SetWorldPos); }
-Tween DOMoveZ(Transform& t, float to, float d) { return MakeAxis(t, 2, to, d, WorldPos, SetWorldPos); }
+Tween TweenMoveX(Transform& t, float to, float d) {
+    return MakeAxis(t, 0, to, d, WorldPos, SetWorldPos);
+}
+Tween TweenMoveY(Transform& t, float to, float d) {
+    return MakeAxis(t, 1, to, d, WorldPos, SetWorldPos);
+}
+Tween TweenMoveZ(Transform& t, float to, float d) {
+    return MakeAxis(t, 2, to, d, WorldPos, SetWorldPos);
+}
 
-Tween DOLocalMove(Transform& t, Vector3 to, float duration) {
+Tween TweenLocalMove(Transform& t, Vector3 to, float duration) {
     Transform* p = &t;
     return MakeValue<Vector3>(
         t, [p] { return p->localPosition; }, [p](Vector3 v) { p->localPosition = v; }, to,
         duration);
 }
-Tween DOLocalMoveX(Transform& t, float to, float d) { return MakeAxis(t, 0, to, d, LocalPos, SetLocalPos); }
-Tween DOLocalMoveY(Transform& t, float to, float d) { return MakeAxis(t, 1, to, d, LocalPos, SetLocalPos); }
-Tween DOLocalMoveZ(Transform& t, float to, float d) { return MakeAxis(t, 2, to, d, LocalPos, SetLocalPos); }
+Tween TweenLocalMoveX(Transform& t, float to, float d) {
+    return MakeAxis(t, 0, to, d, LocalPos, SetLocalPos);
+}
+Tween TweenLocalMoveY(Transform& t, float to, float d) {
+    return MakeAxis(t, 1, to, d, LocalPos, SetLocalPos);
+}
+Tween TweenLocalMoveZ(Transform& t, float to, float d) {
+    return MakeAxis(t, 2, to, d, LocalPos, SetLocalPos);
+}
 
-Tween DORotate(Transform& t, Vector3 euler, float duration, RotateMode mode) {
+Tween TweenRotate(Transform& t, Vector3 euler, float duration, RotateMode mode) {
     return Make(t, std::make_unique<RotateCore>(t, false, euler, mode), duration);
 }
-Tween DOLocalRotate(Transform& t, Vector3 euler, float duration, RotateMode mode) {
+Tween TweenLocalRotate(Transform& t, Vector3 euler, float duration, RotateMode mode) {
     return Make(t, std::make_unique<RotateCore>(t, true, euler, mode), duration);
 }
-Tween DORotateQuaternion(Transform& t, Quaternion to, float duration) {
-    return DORotate(t, EulerFromQuaternion(to), duration, RotateMode::Fast);
+Tween TweenRotateQuaternion(Transform& t, Quaternion to, float duration) {
+    return TweenRotate(t, EulerFromQuaternion(to), duration, RotateMode::Fast);
 }
 
-Tween DOScale(Transform& t, Vector3 to, float duration) {
+Tween TweenScale(Transform& t, Vector3 to, float duration) {
     Transform* p = &t;
     return MakeValue<Vector3>(
         t, [p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, to, duration);
 }
-Tween DOScale(Transform& t, float to, float duration) { return DOScale(t, Vector3(to), duration); }
+Tween TweenScale(Transform& t, float to, float duration) {
+    return TweenScale(t, Vector3(to), duration);
+}
 
-Tween DOPunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
+Tween TweenPunchPosition(Transform& t, Vector3 punch, float duration, int vibrato,
+                         float elasticity) {
     Transform* p = &t;
     auto core = std::make_unique<PunchCore>([p] { return p->localPosition; },
                                             [p](Vector3 v) { p->localPosition = v; }, punch,
                                             vibrato, elasticity);
     return Make(t, std::move(core), duration).SetEase(Ease::Linear);
 }
-Tween DOPunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
+Tween TweenPunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
     Transform* p = &t;
     auto core = std::make_unique<PunchCore>([p] { return p->localScale; },
                                             [p](Vector3 v) { p->localScale = v; }, punch, vibrato,
                                             elasticity);
     return Make(t, std::move(core), duration).SetEase(Ease::Linear);
 }
-Tween DOPunchRotation(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
+Tween TweenPunchRotation(Transform& t, Vector3 punch, float duration, int vibrato,
+                         float elasticity) {
     Transform* p = &t;
     // Punched as Euler offsets from the starting rotation, so the swing never wraps.
     auto base = std::make_shared<Quaternion>(t.localRotation);
@@ -279,17 +325,17 @@ Tween DOPunchRotation(Transform& t, Vector3 punch, float duration, int vibrato, 
             *base = p->localRotation;
             return Vector3(0);
         },
-        [p, base](Vector3 v) { p->localRotation = *base * QuaternionFromEuler(v); }, punch,
-        vibrato, elasticity);
+        [p, base](Vector3 v) { p->localRotation = *base * QuaternionFromEuler(v); }, punch, vibrato,
+        elasticity);
     return Make(t, std::move(core), duration).SetEase(Ease::Linear);
 }
 
-Tween DOColor(TweenOwner owner, std::function<Color()> get, std::function<void(Color)> set,
-              Color to, float duration) {
+Tween TweenColor(TweenOwner owner, std::function<Color()> get, std::function<void(Color)> set,
+                 Color to, float duration) {
     return MakeValue<Color>(owner, std::move(get), std::move(set), to, duration);
 }
-Tween DOFade(TweenOwner owner, std::function<Color()> get, std::function<void(Color)> set,
-             float alpha, float duration) {
+Tween TweenFade(TweenOwner owner, std::function<Color()> get, std::function<void(Color)> set,
+                float alpha, float duration) {
     auto getAlpha = [get] { return get().a; };
     auto setAlpha = [get, set](float a) {
         Color c = get();
@@ -298,21 +344,21 @@ Tween DOFade(TweenOwner owner, std::function<Color()> get, std::function<void(Co
     };
     return MakeValue<float>(owner, getAlpha, setAlpha, alpha, duration);
 }
-Tween DOValue(TweenOwner owner, std::function<float()> get, std::function<void(float)> set,
-              float to, float duration) {
+Tween TweenValue(TweenOwner owner, std::function<float()> get, std::function<void(float)> set,
+                 float to, float duration) {
     return MakeValue<float>(owner, std::move(get), std::move(set), to, duration);
 }
-Tween DOValue(TweenOwner owner, std::function<Vector2()> get, std::function<void(Vector2)> set,
-              Vector2 to, float duration) {
+Tween TweenValue(TweenOwner owner, std::function<Vector2()> get, std::function<void(Vector2)> set,
+                 Vector2 to, float duration) {
     return MakeValue<Vector2>(owner, std::move(get), std::move(set), to, duration);
 }
-Tween DOValue(TweenOwner owner, std::function<Vector3()> get, std::function<void(Vector3)> set,
-              Vector3 to, float duration) {
+Tween TweenValue(TweenOwner owner, std::function<Vector3()> get, std::function<void(Vector3)> set,
+                 Vector3 to, float duration) {
     return MakeValue<Vector3>(owner, std::move(get), std::move(set), to, duration);
 }
 
-Tween DOFloat(TweenOwner owner, float from, float to, float duration,
-              std::function<void(float)> onValue) {
+Tween TweenFloat(TweenOwner owner, float from, float to, float duration,
+                 std::function<void(float)> onValue) {
     auto start = from;
     return MakeValue<float>(
         owner, [start] { return start; },
@@ -328,7 +374,7 @@ Tween DelayedCall(TweenOwner owner, float delay, std::function<void()> callback)
         .OnComplete(std::move(callback));
 }
 
-int DOKill(TweenOwner owner, bool complete) {
+int StopTweens(TweenOwner owner, bool complete) {
     TweenManager* m = owner.world->FindService<TweenManager>();
     return m ? m->KillTweensOf(*owner.alive, complete) : 0;
 }

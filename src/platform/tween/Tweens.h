@@ -1,5 +1,5 @@
 #pragma once
-// Making tweens, in the spirit of the editor's tweening library. Each returns a Tween handle
+// Making tweens: one call per animated property. Each returns a Tween handle
 // with the default ease (out-quad), no delay and one pass; the start value is read when the
 // tween starts (after its delay). A tween belongs to the object it animates (or the owner
 // given) and dies silently with it.
@@ -18,9 +18,9 @@ class World;
 
 // Who a tween belongs to: an object, a component, or a transform's object.
 struct TweenOwner {
-    TweenOwner(GameObject& object);        // NOLINT: implicit on purpose
+    TweenOwner(GameObject& object);          // NOLINT: implicit on purpose
     TweenOwner(const Component& component);  // NOLINT
-    TweenOwner(Transform& transform);      // NOLINT
+    TweenOwner(Transform& transform);        // NOLINT
     World* world;
     const Alive* alive;
 };
@@ -33,49 +33,50 @@ enum class RotateMode {
 };
 
 // --- transforms: position
-Tween DOMove(Transform& t, Vector3 to, float duration);
-Tween DOMoveX(Transform& t, float to, float duration);
-Tween DOMoveY(Transform& t, float to, float duration);
-Tween DOMoveZ(Transform& t, float to, float duration);
-Tween DOLocalMove(Transform& t, Vector3 to, float duration);
-Tween DOLocalMoveX(Transform& t, float to, float duration);
-Tween DOLocalMoveY(Transform& t, float to, float duration);
-Tween DOLocalMoveZ(Transform& t, float to, float duration);
+Tween TweenMove(Transform& t, Vector3 to, float duration);
+Tween TweenMoveX(Transform& t, float to, float duration);
+Tween TweenMoveY(Transform& t, float to, float duration);
+Tween TweenMoveZ(Transform& t, float to, float duration);
+Tween TweenLocalMove(Transform& t, Vector3 to, float duration);
+Tween TweenLocalMoveX(Transform& t, float to, float duration);
+Tween TweenLocalMoveY(Transform& t, float to, float duration);
+Tween TweenLocalMoveZ(Transform& t, float to, float duration);
 
 // --- transforms: rotation (Euler degrees) and scale
-Tween DORotate(Transform& t, Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
-Tween DOLocalRotate(Transform& t, Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
-Tween DORotateQuaternion(Transform& t, Quaternion to, float duration);
-Tween DOScale(Transform& t, Vector3 to, float duration);
-Tween DOScale(Transform& t, float to, float duration);
+Tween TweenRotate(Transform& t, Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
+Tween TweenLocalRotate(Transform& t, Vector3 euler, float duration,
+                       RotateMode mode = RotateMode::Fast);
+Tween TweenRotateQuaternion(Transform& t, Quaternion to, float duration);
+Tween TweenScale(Transform& t, Vector3 to, float duration);
+Tween TweenScale(Transform& t, float to, float duration);
 
 // --- punches: out towards start + punch and back, swinging `vibrato` times, ending exactly on
 //     the start value; elasticity 0..1 scales the swings past the start (linear ease)
-Tween DOPunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10,
+Tween TweenPunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10,
+                         float elasticity = 1);
+Tween TweenPunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10,
                       float elasticity = 1);
-Tween DOPunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10,
-                   float elasticity = 1);
-Tween DOPunchRotation(Transform& t, Vector3 punch, float duration, int vibrato = 10,
-                      float elasticity = 1);
+Tween TweenPunchRotation(Transform& t, Vector3 punch, float duration, int vibrato = 10,
+                         float elasticity = 1);
 
 // --- any value reached through a getter and a setter (widget and material colours, sliders)
-Tween DOColor(TweenOwner owner, std::function<Color()> get, std::function<void(Color)> set,
-              Color to, float duration);
-Tween DOFade(TweenOwner owner, std::function<Color()> get, std::function<void(Color)> set,
-             float alpha, float duration);
-Tween DOValue(TweenOwner owner, std::function<float()> get, std::function<void(float)> set,
-              float to, float duration);
-Tween DOValue(TweenOwner owner, std::function<Vector2()> get, std::function<void(Vector2)> set,
-              Vector2 to, float duration);
-Tween DOValue(TweenOwner owner, std::function<Vector3()> get, std::function<void(Vector3)> set,
-              Vector3 to, float duration);
+Tween TweenColor(TweenOwner owner, std::function<Color()> get, std::function<void(Color)> set,
+                 Color to, float duration);
+Tween TweenFade(TweenOwner owner, std::function<Color()> get, std::function<void(Color)> set,
+                float alpha, float duration);
+Tween TweenValue(TweenOwner owner, std::function<float()> get, std::function<void(float)> set,
+                 float to, float duration);
+Tween TweenValue(TweenOwner owner, std::function<Vector2()> get, std::function<void(Vector2)> set,
+                 Vector2 to, float duration);
+Tween TweenValue(TweenOwner owner, std::function<Vector3()> get, std::function<void(Vector3)> set,
+                 Vector3 to, float duration);
 
 // --- virtual tweens: a float from a to b handed to a callback; a call after a delay
-Tween DOFloat(TweenOwner owner, float from, float to, float duration,
-              std::function<void(float)> onValue);
+Tween TweenFloat(TweenOwner owner, float from, float to, float duration,
+                 std::function<void(float)> onValue);
 Tween DelayedCall(TweenOwner owner, float delay, std::function<void()> callback);
 
 // --- bulk control: the tweens that belong to an owner; returns how many were killed
-int DOKill(TweenOwner owner, bool complete = false);
+int StopTweens(TweenOwner owner, bool complete = false);
 
 }  // namespace bt

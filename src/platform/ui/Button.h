@@ -5,15 +5,15 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/ClickBinding.h"
 #include "platform/signal/Signal.h"
-#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/ClickBinding.h"
+#include "platform/ui/PressHandlers.h"
 #include "platform/ui/Selectable.h"
 
 namespace bt {
 
-class Button : public Selectable, public IPointerClickHandler {
-public:
+class Button : public Selectable, public ClickHandler {
+  public:
     std::vector<ClickBinding> onClick;  // scene bindings
 
     // --- listeners wired by code
@@ -26,10 +26,10 @@ public:
     // --- pressing
     // What a click does: calls everything when interactable; returns whether it did.
     bool Click();
-    void OnPointerClick(const PointerEventData& data) override { Click(); }
+    void OnClick(const PointerPress& data) override { Click(); }
     void OnSubmit() override { Click(); }
 
-private:
+  private:
     Signal<> listeners_;
 };
 

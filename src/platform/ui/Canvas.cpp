@@ -21,7 +21,9 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-void Canvas::Awake() { (void)world().Service<EventSystem>(); }
+void Canvas::Awake() {
+    (void)world().Service<EventSystem>();
+}
 
 namespace {
 [[maybe_unused]] const bool kRegistered = Reflect<Canvas>("Canvas")

@@ -8,13 +8,15 @@
 namespace bt {
 
 class Canvas : public Component {
-public:
+  public:
     enum RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
     int renderMode = RenderMode::ScreenSpaceOverlay;  // a RenderMode
     int sortingOrder = 0;  // higher draws in front and takes the pointer first
 
-    [[nodiscard]] bool IsScreenSpace() const noexcept { return renderMode != RenderMode::WorldSpace; }
+    [[nodiscard]] bool IsScreenSpace() const noexcept {
+        return renderMode != RenderMode::WorldSpace;
+    }
     // The outermost canvas this one sits in (itself when it is a root).
     [[nodiscard]] Canvas& rootCanvas();
     [[nodiscard]] bool isRootCanvas() const;

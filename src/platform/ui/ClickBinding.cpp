@@ -14,13 +14,15 @@ bool ClickBinding::Invoke(std::string_view where, const Value& eventValue) const
     if (!object) return fail("the bound object is missing (" + method + ")");
     if (object->IsDestroyQueued()) return false;
 
-    // The one call on the object itself the editor offers.
+    // The one call a scene file may bind on the object itself.
     if (component == "GameObject") {
-        if (method != "SetActive") return fail("GameObject has no bindable method '" + method + "'");
+        if (method != "SetActive")
+            return fail("GameObject has no bindable method '" + method + "'");
         Value v = argumentKind == kDynamicArgument ? eventValue : Value{};
         if (argumentKind == kStaticArgument) {
             auto parsed = ParseValue(argument, ValueKind::Bool);
-            if (!parsed) return fail("GameObject.SetActive takes true or false, not '" + argument + "'");
+            if (!parsed)
+                return fail("GameObject.SetActive takes true or false, not '" + argument + "'");
             v = *parsed;
         }
         auto b = ConvertValue(v, ValueKind::Bool);
@@ -40,7 +42,8 @@ bool ClickBinding::Invoke(std::string_view where, const Value& eventValue) const
             break;
         }
         if (!component.empty()) {
-            return fail("no method '" + method + "' on " + component + " of '" + object->name + "'");
+            return fail("no method '" + method + "' on " + component + " of '" + object->name +
+                        "'");
         }
     }
     if (!receiver) {

@@ -25,7 +25,7 @@ struct ClickBinding {
     Ref<GameObject> target;
     std::string component;  // type name; empty: the first component with the method
     std::string method;
-    std::string argument;   // invariant text ("3", "1.5", "true", "Player"); empty for none
+    std::string argument;  // invariant text ("3", "1.5", "true", "Player"); empty for none
     int argumentKind = kStaticArgument;
 
     template <class V>

@@ -5,11 +5,11 @@
 #include "platform/input/InputState.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/WidgetGroup.h"
+#include "platform/ui/WidgetHitTester.h"
 
 namespace bt {
 namespace {
@@ -58,7 +58,9 @@ EventSystem::EventSystem(World& world) : world_(&world), input_(&world.Service<I
     world.AddFrameStartHook([this] { Process(); });
 }
 
-EventSystem& EventSystem::Current() { return World::Current().Service<EventSystem>(); }
+EventSystem& EventSystem::Current() {
+    return World::Current().Service<EventSystem>();
+}
 
 // --- hit testing
 
@@ -76,13 +78,13 @@ std::vector<Canvas*> EventSystem::ScreenCanvasesFrontToBack() const {
         Canvas* canvas = o->GetComponent<Canvas>();
         if (!canvas || !canvas->enabled() || !canvas->IsScreenSpace() || !canvas->isRootCanvas())
             continue;
-        auto testers = o->GetComponents<GraphicRaycaster>();
+        auto testers = o->GetComponents<WidgetHitTester>();
         int priority = canvas->sortingOrder;
         if (!testers.empty()) {
             auto on = std::find_if(testers.begin(), testers.end(),
-                                   [](GraphicRaycaster* r) { return r->enabled(); });
+                                   [](WidgetHitTester* r) { return r->enabled(); });
             if (on == testers.end()) continue;
-            if ((*on)->sortOrderPriority() != GraphicRaycaster::kUseCanvasOrder)
+            if ((*on)->sortOrderPriority() != WidgetHitTester::kUseCanvasOrder)
                 priority = (*on)->sortOrderPriority();
         }
         entries.push_back({canvas, priority, order});
@@ -100,7 +102,8 @@ GameObject* EventSystem::HitInTree(GameObject& object, const RectLayout::Frame& 
                                    bool root) const {
     if (!object.activeInHierarchy() || object.IsDestroyQueued()) return nullptr;
     if (!root) {
-        if (auto* nested = object.GetComponent<Canvas>(); nested && !nested->enabled()) return nullptr;
+        if (auto* nested = object.GetComponent<Canvas>(); nested && !nested->enabled())
+            return nullptr;
     }
     const RectLayout::Frame frame = root ? parent : RectLayout::ChildFrame(parent, object);
     const auto& children = object.transform().children();
@@ -108,7 +111,7 @@ GameObject* EventSystem::HitInTree(GameObject& object, const RectLayout::Frame& 
         if (GameObject* hit = HitInTree((*it)->gameObject(), frame, p, false)) return hit;
     }
     if (!root && IsWidget(object) && frame.Mapped().Contains(p) &&
-        CanvasGroup::BlocksRaycastsAt(object))
+        WidgetGroup::BlocksRaycastsAt(object))
         return &object;
     return nullptr;
 }
@@ -157,7 +160,7 @@ GameObject* EventSystem::PressedObject() const {
 // --- the frame
 
 void EventSystem::Process() {
-    PointerEventData data;
+    PointerPress data;
     data.position = input_->PointerPosition();
     if (input_->PointerDown()) PointerDown(data);
     if (input_->PointerUp()) PointerUp(data, input_->PointerCanceled());
@@ -175,8 +178,8 @@ void EventSystem::Process() {
     }
 }
 
-void EventSystem::PointerDown(const PointerEventData& base) {
-    PointerEventData data = base;
+void EventSystem::PointerDown(const PointerPress& base) {
+    PointerPress data = base;
     GameObject* hit = WidgetAt(data.position);
     data.hitObject = hit;
     data.pressPosition = pressPosition_ = data.position;
@@ -190,14 +193,13 @@ void EventSystem::PointerDown(const PointerEventData& base) {
         if (s && s->IsInteractable()) SetSelected(selectable);
     }
 
-    upHandler_.Reset(FirstWith<IPointerUpHandler>(hit));
-    clickHandler_.Reset(FirstWith<IPointerClickHandler>(hit));
-    SendTo<IPointerDownHandler>(FirstWith<IPointerDownHandler>(hit),
-                                [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    upHandler_.Reset(FirstWith<ReleaseHandler>(hit));
+    clickHandler_.Reset(FirstWith<ClickHandler>(hit));
+    SendTo<PressHandler>(FirstWith<PressHandler>(hit), [&](PressHandler& h) { h.OnPress(data); });
 }
 
-void EventSystem::PointerUp(const PointerEventData& base, bool canceled) {
-    PointerEventData data = base;
+void EventSystem::PointerUp(const PointerPress& base, bool canceled) {
+    PointerPress data = base;
     GameObject* hit = WidgetAt(data.position);
     data.hitObject = hit;
     data.pressPosition = pressPosition_;
@@ -207,10 +209,9 @@ void EventSystem::PointerUp(const PointerEventData& base, bool canceled) {
     clickHandler_.Reset();
     pressed_.Reset();
 
-    SendTo<IPointerUpHandler>(upTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (!canceled && clickTarget && FirstWith<IPointerClickHandler>(hit) == clickTarget) {
-        SendTo<IPointerClickHandler>(clickTarget,
-                                     [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    SendTo<ReleaseHandler>(upTarget, [&](ReleaseHandler& h) { h.OnPressEnd(data); });
+    if (!canceled && clickTarget && FirstWith<ClickHandler>(hit) == clickTarget) {
+        SendTo<ClickHandler>(clickTarget, [&](ClickHandler& h) { h.OnClick(data); });
     }
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 // The pointer against the widgets of one world. Every frame, just after the input, the
 // primary pointer is tested against the widgets of every active screen canvas, front to back:
-// canvases by their testers' priority (GraphicRaycaster), else sortingOrder, higher first, the
+// canvases by their testers' priority (WidgetHitTester), else sortingOrder, higher first, the
 // later of two equal ones first; inside a canvas later siblings lie in front of earlier ones and
 // children in front of their parent. A widget is an object with an enabled Graphic that is a
 // raycast target (or an enabled Selectable); inactive objects, disabled canvases and subtrees
-// of a CanvasGroup that does not block raycasts are never hit.
+// of a WidgetGroup that does not block raycasts are never hit.
 //
 // On a press the first object from the widget up its parents with a pointer-down handler gets
-// OnPointerDown, and the focus moves to the Selectable pressed (or to nothing). On the release
-// the handler that took the press gets OnPointerUp, and a click handler found by both the press
-// and the release gets OnPointerClick. A cancelled pointer gets the release but no click.
+// OnPress, and the focus moves to the Selectable pressed (or to nothing). On the release
+// the handler that took the press gets OnPressEnd, and a click handler found by both the press
+// and the release gets OnClick. A cancelled pointer gets the release but no click.
 // Then the focused InputField takes the frame's typed text, and "Submit" goes to the focused
 // Selectable.
 
@@ -19,7 +19,7 @@
 
 #include "platform/runtime/Math.h"
 #include "platform/runtime/Ref.h"
-#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/PressHandlers.h"
 #include "platform/ui/RectLayout.h"
 
 namespace bt {
@@ -30,7 +30,7 @@ class InputState;
 class World;
 
 class EventSystem {
-public:
+  public:
     explicit EventSystem(World& world);
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
@@ -50,24 +50,24 @@ public:
 
     // --- focus and press
     [[nodiscard]] GameObject* CurrentSelected() const { return selected_.Get(); }
-    void SetSelected(GameObject* object);  // deselects the old one first; null clears
+    void SetSelected(GameObject* object);             // deselects the old one first; null clears
     [[nodiscard]] GameObject* PressedObject() const;  // took the current press, while held
 
     // The frame's pointer, text and submit handling; the frame-start hook calls it.
     void Process();
 
-private:
+  private:
     GameObject* HitInTree(GameObject& object, const RectLayout::Frame& parent, Vector2 p,
                           bool root) const;
-    void PointerDown(const PointerEventData& data);
-    void PointerUp(const PointerEventData& data, bool canceled);
+    void PointerDown(const PointerPress& data);
+    void PointerUp(const PointerPress& data, bool canceled);
 
     World* world_;
     InputState* input_;
     Ref<GameObject> selected_;
     Ref<GameObject> pressed_;       // the widget the press hit
-    Ref<GameObject> upHandler_;     // gets OnPointerUp on the release
-    Ref<GameObject> clickHandler_;  // gets OnPointerClick if the release finds it again
+    Ref<GameObject> upHandler_;     // gets OnPressEnd on the release
+    Ref<GameObject> clickHandler_;  // gets OnClick if the release finds it again
     Vector2 pressPosition_{0, 0};
 };
 

@@ -2,7 +2,7 @@
 
 namespace bt {
 namespace {
-// A bare graphic is an invisible hit area (an empty image, in editor terms).
+// A bare graphic is an invisible hit area (an image with no sprite).
 Reflect<Graphic> reflectGraphic("Graphic");
 [[maybe_unused]] const bool kRegistered = Graphic::AddFields(reflectGraphic).Register();
 }  // namespace

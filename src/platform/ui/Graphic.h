@@ -9,7 +9,7 @@
 namespace bt {
 
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;  // false: the pointer passes through to what lies behind
 

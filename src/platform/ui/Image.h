@@ -9,15 +9,15 @@
 namespace bt {
 
 class Image : public Graphic {
-public:
+  public:
     enum Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     enum FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
-    std::string sprite;               // asset name; empty: a plain coloured rectangle
-    int type = Type::Simple;          // a Type
+    std::string sprite;       // asset name; empty: a plain coloured rectangle
+    int type = Type::Simple;  // a Type
     int fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;               // which edge or corner the fill starts from
-    float fillAmount = 1;             // 0..1, only for Filled
+    int fillOrigin = 0;    // which edge or corner the fill starts from
+    float fillAmount = 1;  // 0..1, only for Filled
     bool fillClockwise = true;
     bool preserveAspect = false;
 

@@ -7,7 +7,9 @@ namespace bt {
 namespace {
 
 // UTF-8: a character starts at every byte that is not a continuation byte.
-bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+bool StartsCharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
 
 size_t CharacterCount(const std::string& s) {
     size_t n = 0;
@@ -45,7 +47,8 @@ void InputField::SetTextWithoutNotify(std::string value) {
 }
 
 void InputField::Notify() {
-    InvokeBindings(onValueChanged, "InputField '" + gameObject().name + "' onValueChanged", Value{text});
+    InvokeBindings(onValueChanged, "InputField '" + gameObject().name + "' onValueChanged",
+                   Value{text});
     valueListeners_.Invoke(text);
 }
 
@@ -63,7 +66,9 @@ void InputField::DeactivateInputField() {
     endEditListeners_.Invoke(text);
 }
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnClick(const PointerPress&) {
+    ActivateInputField();
+}
 
 void InputField::TakeTyped(const std::string& typed) {
     if (!focused_ || typed.empty()) return;
@@ -71,8 +76,10 @@ void InputField::TakeTyped(const std::string& typed) {
     bool ended = false;
     for (size_t i = 0; i < typed.size() && !ended; ++i) {
         const char c = typed[i];
-        if (c == '\b') PopCharacter(edited);
-        else if (c == '\n' || c == '\r') ended = true;
+        if (c == '\b')
+            PopCharacter(edited);
+        else if (c == '\n' || c == '\r')
+            ended = true;
         else if (static_cast<unsigned char>(c) >= 0x20 && !readOnly) {
             // Take the whole character, or none of it when the limit is reached.
             size_t end = i + 1;

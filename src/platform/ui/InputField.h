@@ -8,28 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ClickBinding.h"
 #include "platform/signal/Signal.h"
-#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/ClickBinding.h"
+#include "platform/ui/PressHandlers.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
 
-class InputField : public Selectable, public IPointerClickHandler {
-public:
+class InputField : public Selectable, public ClickHandler {
+  public:
     std::string text;
     int characterLimit = 0;  // in characters; 0: no limit
     bool readOnly = false;
-    Ref<Text> textComponent;    // shows `text`
-    Ref<Graphic> placeholder;   // shown exactly while `text` is empty
+    Ref<Text> textComponent;   // shows `text`
+    Ref<Graphic> placeholder;  // shown exactly while `text` is empty
     std::vector<ClickBinding> onValueChanged;
     std::vector<ClickBinding> onEndEdit;
 
     // --- text
     void SetText(std::string value);  // cut to the limit; notifies on a change
     void SetTextWithoutNotify(std::string value);
-    [[nodiscard]] SignalConnection AddValueChangedListener(std::function<void(const std::string&)> l) {
+    [[nodiscard]] SignalConnection AddValueChangedListener(
+        std::function<void(const std::string&)> l) {
         return valueListeners_.Connect(std::move(l));
     }
     [[nodiscard]] SignalConnection AddEndEditListener(std::function<void(const std::string&)> l) {
@@ -46,12 +47,12 @@ public:
     void TakeTyped(const std::string& typed);
 
     void Start() override { ShowText(); }
-    void LateUpdate() override { ShowText(); }
+    void AfterUpdate() override { ShowText(); }
     void OnDisable() override { DeactivateInputField(); }
-    void OnPointerClick(const PointerEventData& data) override;
+    void OnClick(const PointerPress& data) override;
     void OnDeselect() override { DeactivateInputField(); }
 
-private:
+  private:
     void ShowText();
     [[nodiscard]] std::string Limited(std::string value) const;
     void Notify();

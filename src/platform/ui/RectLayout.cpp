@@ -23,8 +23,8 @@ RectLayout::Frame RectLayout::RootFrame(const Canvas& root) {
         f.layout = kScreen;
         return f;
     }
-    const RectTransform* rt = root.gameObject().rectTransform();
-    RectTransform fallback;
+    const WidgetRect* rt = root.gameObject().rectTransform();
+    WidgetRect fallback;
     if (!rt) rt = &fallback;
     const float w = rt->sizeDelta.x, h = rt->sizeDelta.y;
     f.layout = {-w * rt->pivot.x, -h * rt->pivot.y, w, h};
@@ -33,7 +33,7 @@ RectLayout::Frame RectLayout::RootFrame(const Canvas& root) {
 
 RectLayout::Frame RectLayout::ChildFrame(const Frame& parent, const GameObject& child) {
     Frame f;
-    const RectTransform* rt = const_cast<GameObject&>(child).rectTransform();
+    const WidgetRect* rt = const_cast<GameObject&>(child).rectTransform();
     f.layout = rt ? rt->Resolve(parent.layout) : parent.layout;
     const Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
     const Vector2 p{f.layout.x + f.layout.width * pivot.x, f.layout.y + f.layout.height * pivot.y};

@@ -1,10 +1,10 @@
 #pragma once
-// Where a widget lies: its RectTransform resolved inside its parents' rectangles up to the
+// Where a widget lies: its WidgetRect resolved inside its parents' rectangles up to the
 // root canvas, with the local scale of every object on the way applied about its pivot (so a
 // scaled button is hit where it is drawn). Rotation is not applied. A screen canvas's root
 // rectangle is the logical screen, 0, 0, 1080, 1920; a world-space canvas's is its own size
 // around its pivot, in its own units.
-// An object without a RectTransform under a canvas fills its parent's rectangle.
+// An object without a WidgetRect under a canvas fills its parent's rectangle.
 
 #include <optional>
 
@@ -17,7 +17,7 @@ class Canvas;
 class GameObject;
 
 class RectLayout {
-public:
+  public:
     // A laid-out level: the layout rectangle in the space of its parent chain, and the map
     // from that space to the root canvas's space (canvas = scale * p + offset).
     struct Frame {

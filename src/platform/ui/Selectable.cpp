@@ -1,13 +1,13 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/runtime/World.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/WidgetGroup.h"
 
 namespace bt {
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::InteractableAt(gameObject());
+    return interactable && isActiveAndEnabled() && WidgetGroup::InteractableAt(gameObject());
 }
 
 bool Selectable::IsPressed() const {
@@ -20,7 +20,9 @@ bool Selectable::IsSelected() const {
     return events && events->CurrentSelected() == &gameObject();
 }
 
-void Selectable::Select() { world().Service<EventSystem>().SetSelected(&gameObject()); }
+void Selectable::Select() {
+    world().Service<EventSystem>().SetSelected(&gameObject());
+}
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;
@@ -29,9 +31,12 @@ Graphic* Selectable::TargetGraphic() const {
 
 Color Selectable::CurrentTint() const {
     Color c = colors.normalColor;
-    if (!IsInteractable()) c = colors.disabledColor;
-    else if (IsPressed()) c = colors.pressedColor;
-    else if (IsSelected()) c = colors.selectedColor;
+    if (!IsInteractable())
+        c = colors.disabledColor;
+    else if (IsPressed())
+        c = colors.pressedColor;
+    else if (IsSelected())
+        c = colors.selectedColor;
     return {c.r * colors.colorMultiplier, c.g * colors.colorMultiplier,
             c.b * colors.colorMultiplier, c.a * colors.colorMultiplier};
 }

@@ -11,10 +11,10 @@
 namespace bt {
 
 class Selectable : public Component {
-public:
+  public:
     enum Transition { None = 0, ColorTint = 1, SpriteSwap = 2, Animation = 3 };
 
-    // --- editor fields
+    // --- scene-file fields
     bool interactable = true;
     int transition = Transition::ColorTint;
     ColorBlock colors;

@@ -19,18 +19,21 @@ void Slider::SetValue(float v) {
     v = Clamped(v);
     if (v == value) return;
     value = v;
-    InvokeBindings(onValueChanged, "Slider '" + gameObject().name + "' onValueChanged", Value{value});
+    InvokeBindings(onValueChanged, "Slider '" + gameObject().name + "' onValueChanged",
+                   Value{value});
     listeners_.Invoke(value);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value = Clamped(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value = Clamped(v);
+}
 
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;
     return std::clamp((Clamped(value) - minValue) / (maxValue - minValue), 0.f, 1.f);
 }
 
-void Slider::OnPointerDown(const PointerEventData& data) {
+void Slider::OnPress(const PointerPress& data) {
     if (!IsInteractable()) return;
     dragging_ = true;
     SetFromPointer(data.position);
@@ -50,28 +53,38 @@ void Slider::SetFromPointer(Vector2 screen) {
     if (!rect || rect->width <= 0 || rect->height <= 0) return;
     float t = 0;
     switch (direction) {
-        case Direction::RightToLeft: t = (rect->x + rect->width - screen.x) / rect->width; break;
-        case Direction::BottomToTop: t = (screen.y - rect->y) / rect->height; break;
-        case Direction::TopToBottom: t = (rect->y + rect->height - screen.y) / rect->height; break;
-        default: t = (screen.x - rect->x) / rect->width; break;
+        case Direction::RightToLeft:
+            t = (rect->x + rect->width - screen.x) / rect->width;
+            break;
+        case Direction::BottomToTop:
+            t = (screen.y - rect->y) / rect->height;
+            break;
+        case Direction::TopToBottom:
+            t = (rect->y + rect->height - screen.y) / rect->height;
+            break;
+        default:
+            t = (screen.x - rect->x) / rect->width;
+            break;
     }
     SetValue(minValue + std::clamp(t, 0.f, 1.f) * (maxValue - minValue));
 }
 
-void Slider::LateUpdate() {
+void Slider::AfterUpdate() {
     const float t = normalizedValue();
-    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
-    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const bool vertical =
+        direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed =
+        direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
     if (GameObject* fill = fillRect.Get()) {
-        RectTransform& rt = fill->EnsureRectTransform();
+        WidgetRect& rt = fill->EnsureWidgetRect();
         rt.anchorMin[axis] = reversed ? 1 - t : 0;
         rt.anchorMax[axis] = reversed ? 1 : t;
         rt.anchorMin[1 - axis] = 0;
         rt.anchorMax[1 - axis] = 1;
     }
     if (GameObject* handle = handleRect.Get()) {
-        RectTransform& rt = handle->EnsureRectTransform();
+        WidgetRect& rt = handle->EnsureWidgetRect();
         rt.anchorMin[axis] = rt.anchorMax[axis] = reversed ? 1 - t : t;
     }
 }

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "platform/runtime/GameObject.h"
-#include "platform/ui/ClickBinding.h"
 #include "platform/signal/Signal.h"
-#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/ClickBinding.h"
+#include "platform/ui/PressHandlers.h"
 #include "platform/ui/Selectable.h"
 
 namespace bt {
 
-class Slider : public Selectable, public IPointerDownHandler, public IPointerUpHandler {
-public:
+class Slider : public Selectable, public PressHandler, public ReleaseHandler {
+  public:
     enum Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
     float minValue = 0;
@@ -34,12 +34,12 @@ public:
         return listeners_.Connect(std::move(listener));
     }
 
-    void Update() override;      // follows the pointer while dragged
-    void LateUpdate() override;  // lays out fill and handle
-    void OnPointerDown(const PointerEventData& data) override;
-    void OnPointerUp(const PointerEventData& data) override { dragging_ = false; }
+    void Update() override;       // follows the pointer while dragged
+    void AfterUpdate() override;  // lays out fill and handle
+    void OnPress(const PointerPress& data) override;
+    void OnPressEnd(const PointerPress& data) override { dragging_ = false; }
 
-private:
+  private:
     [[nodiscard]] float Clamped(float v) const;
     void SetFromPointer(Vector2 screen);
     Signal<float> listeners_;

@@ -5,7 +5,8 @@ namespace bt {
 void Toggle::SetIsOn(bool value) {
     if (isOn == value) return;
     SetIsOnWithoutNotify(value);
-    InvokeBindings(onValueChanged, "Toggle '" + gameObject().name + "' onValueChanged", Value{value});
+    InvokeBindings(onValueChanged, "Toggle '" + gameObject().name + "' onValueChanged",
+                   Value{value});
     listeners_.Invoke(value);
 }
 
@@ -18,7 +19,7 @@ void Toggle::ShowState() {
     if (Graphic* g = graphic.Get()) g->SetEnabled(isOn);
 }
 
-void Toggle::OnPointerClick(const PointerEventData&) {
+void Toggle::OnClick(const PointerPress&) {
     if (IsInteractable()) SetIsOn(!isOn);
 }
 

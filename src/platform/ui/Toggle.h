@@ -5,15 +5,15 @@
 #include <functional>
 #include <vector>
 
-#include "platform/ui/ClickBinding.h"
 #include "platform/signal/Signal.h"
-#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/ClickBinding.h"
+#include "platform/ui/PressHandlers.h"
 #include "platform/ui/Selectable.h"
 
 namespace bt {
 
-class Toggle : public Selectable, public IPointerClickHandler {
-public:
+class Toggle : public Selectable, public ClickHandler {
+  public:
     bool isOn = true;
     Ref<Graphic> graphic;  // the check mark, shown exactly while on
     std::vector<ClickBinding> onValueChanged;
@@ -25,10 +25,10 @@ public:
     }
 
     void Start() override { ShowState(); }
-    void OnPointerClick(const PointerEventData& data) override;
+    void OnClick(const PointerPress& data) override;
     void OnSubmit() override;
 
-private:
+  private:
     void ShowState();
     Signal<bool> listeners_;
 };

@@ -11,7 +11,7 @@ namespace bt {
 
 class JiggleBone : public Component {
   public:
-    // --- editor settings
+    // --- scene-file settings
     float duration = 0.6f;  // seconds of one jiggle
     float amplitude = 12;   // degrees of the first swing
     float frequency = 5;    // swings per second

@@ -1,7 +1,7 @@
 #pragma once
 // A particle emitter as plain state. While playing it emits `emissionRate` particles per second
 // of game time (a pair of constants is drawn afresh every frame); the window draws from the
-// rate and the count. Like the editor's emitters, one that plays on awake starts each time its
+// rate and the count. An emitter that plays on awake starts each time its
 // object becomes active, and deactivating it stops and clears it.
 
 #include <cstdint>
@@ -12,14 +12,14 @@
 #include "platform/runtime/Math.h"
 #include "platform/runtime/Ref.h"
 #include "platform/services/RandomSource.h"
-#include "platform/visual/MinMaxCurve.h"
+#include "platform/visual/RangeCurve.h"
 
 namespace bt {
 
 class ParticleSystem : public Component {
   public:
-    // --- editor settings
-    MinMaxCurve emissionRate{10.0f};  // particles per second
+    // --- scene-file settings
+    RangeCurve emissionRate{10.0f};  // particles per second
     bool playOnAwake = true;
     bool loop = true;
     float duration = 5;       // seconds of one cycle; a non-looping system stops after it
@@ -45,8 +45,8 @@ class ParticleSystem : public Component {
     [[nodiscard]] float time() const noexcept { return time_; }  // into the current cycle
 
     // --- emission
-    void SetEmissionRate(float constant) { emissionRate = MinMaxCurve(constant); }
-    void SetEmissionRate(float min, float max) { emissionRate = MinMaxCurve(min, max); }
+    void SetEmissionRate(float constant) { emissionRate = RangeCurve(constant); }
+    void SetEmissionRate(float min, float max) { emissionRate = RangeCurve(min, max); }
     [[nodiscard]] float lastEmissionRate() const noexcept {
         return lastRate_;
     }  // last frame's draw

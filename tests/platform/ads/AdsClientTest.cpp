@@ -10,7 +10,7 @@ namespace bt {
 namespace {
 
 class AdsClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { AdsClient::SetDefaultSettings(AdsSettings{}); }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / 0.01 + 0.5); ++i) world.Step(0.01f);
@@ -137,10 +137,11 @@ TEST_P(AdsSettingsTest, ReadsOrNamesTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AdsSettingsTest,
     ::testing::Values(
-        SettingsCase{"Full",
-                     R"({"init":"never","initDelay":1,"loadDelay":0.2,"showSeconds":5,)"
-                     R"("fill":{"rewarded":false},"rewarded":"close","rewardType":"gems","rewardAmount":2})",
-                     ""},
+        SettingsCase{
+            "Full",
+            R"({"init":"never","initDelay":1,"loadDelay":0.2,"showSeconds":5,)"
+            R"("fill":{"rewarded":false},"rewarded":"close","rewardType":"gems","rewardAmount":2})",
+            ""},
         SettingsCase{"Empty", "{}", ""}, SettingsCase{"NotJson", "{", "not valid JSON"},
         SettingsCase{"UnknownKey", R"({"speed":1})", "unknown key \"speed\""},
         SettingsCase{"NegativeDelay", R"({"loadDelay":-1})", "loadDelay"},

@@ -17,9 +17,10 @@ namespace bt {
 namespace {
 
 class AnalyticsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("bt_analytics_test-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("bt_analytics_test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         AnalyticsClient::SetStateFolder(dir / "state");  // made on first write
     }
@@ -41,14 +42,14 @@ TEST_F(AnalyticsFileTest, EveryCallIsOneLineWithTimeKindNameAndParameters) {
     World world;
     auto& client = world.Service<AnalyticsClient>();
     client.SetAnalyticsCollectionEnabled(true);
-    client.SetUserProperty("sign_up_method", "Firebase");
+    client.SetUserProperty("sign_up_method", "BrisktideAnalytics");
     client.SetSessionTimeoutDuration(1800);
     client.LogEvent("TutorialCompleted_Buy");
     client.LogEvent("Custom", {{"level", "3"}});
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0]["kind"], "collection");
-    EXPECT_EQ(lines[1]["parameters"]["value"], "Firebase");
+    EXPECT_EQ(lines[1]["parameters"]["value"], "BrisktideAnalytics");
     EXPECT_EQ(lines[2]["parameters"]["seconds"], "1800.0");
     EXPECT_EQ(lines[3]["name"], "TutorialCompleted_Buy");
     EXPECT_EQ(lines[4]["parameters"]["level"], "3");

@@ -13,7 +13,7 @@ namespace bt {
 namespace {
 
 class SlapReceiver : public Component {
-public:
+  public:
     int hits = 0;
     std::string lastClip;
     void OnSlapHit() { ++hits; }
@@ -25,8 +25,8 @@ public:
                                             .Register();
 
 std::vector<std::string> gBehaviourLog;
-class RecordState : public StateMachineBehaviour {
-public:
+class RecordState : public StateHook {
+  public:
     std::string tag = "x";
     bool resetOnExit = false;
     void OnStateEnter(Animator&, const AnimatorStateInfo& s) override {
@@ -61,7 +61,7 @@ constexpr const char* kFighter = R"({
   ]})";
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         auto c = AnimatorController::Parse(kFighter, "animators/Fighter.json", error);
@@ -117,7 +117,7 @@ TEST_F(AnimatorTest, SpeedAndTimeScaleScaleTheClip) {
     animator->speed = 2;
     world.time().timeScale = 0.5f;
     animator->SetTrigger("Slap");
-    world.Step(0.1f);  // enters Slap; 0.05 s of game time * 2
+    world.Step(0.1f);   // enters Slap; 0.05 s of game time * 2
     world.Step(0.35f);  // 0.1 + 0.35 = 0.45 s of clip time
     EXPECT_EQ(receiver->hits, 1);
 }
@@ -156,25 +156,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"NotJson", "{", "not valid JSON"},
         BadCase{"NoStates", R"({"states": []})", "at least one state"},
-        BadCase{"BadType", R"({"parameters": [{"name": "a", "type": "vec"}], "states": [{"name": "S"}]})",
+        BadCase{"BadType",
+                R"({"parameters": [{"name": "a", "type": "vec"}], "states": [{"name": "S"}]})",
                 "parameters[0]"},
-        BadCase{"UnknownTarget", R"({"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "T"}]})",
+        BadCase{"UnknownTarget",
+                R"({"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "T"}]})",
                 "transitions[0]"},
         BadCase{"UnknownParameter",
                 R"({"states": [{"name": "S"}], "transitions": [{"from": "Any", "to": "S",
                     "conditions": [{"parameter": "Nope"}]}]})",
                 "conditions[0]"},
-        BadCase{"EventOutsideClip",
-                R"({"states": [{"name": "S", "clip": {"length": 1, "events": [{"time": 2, "function": "F"}]}}]})",
-                "events[0]"},
+        BadCase{
+            "EventOutsideClip",
+            R"({"states": [{"name": "S", "clip": {"length": 1, "events": [{"time": 2, "function": "F"}]}}]})",
+            "events[0]"},
         BadCase{"UnknownBehaviour", R"({"states": [{"name": "S", "behaviours": ["Nope"]}]})",
                 "behaviours[0]"},
-        BadCase{"BadBehaviourField",
-                R"({"states": [{"name": "S", "behaviours": [{"type": "RecordState", "fields": {"tag": 3}}]}]})",
-                "RecordState.tag"},
-        BadCase{"PoseWithoutJoint",
-                R"({"states": [{"name": "S", "clip": {"poses": [{"keys": [{"time": 0, "rotation": [0, 0, 0]}]}]}}]})",
-                "'S' clip poses[0]: joint is missing"},
+        BadCase{
+            "BadBehaviourField",
+            R"({"states": [{"name": "S", "behaviours": [{"type": "RecordState", "fields": {"tag": 3}}]}]})",
+            "RecordState.tag"},
+        BadCase{
+            "PoseWithoutJoint",
+            R"({"states": [{"name": "S", "clip": {"poses": [{"keys": [{"time": 0, "rotation": [0, 0, 0]}]}]}}]})",
+            "'S' clip poses[0]: joint is missing"},
         BadCase{"PoseKeyNotAVector",
                 R"({"states": [{"name": "S", "clip": {"poses": [{"joint": "Head",
                     "keys": [{"time": 0, "rotation": [0, 0]}]}]}}]})",
@@ -187,9 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"states": [{"name": "S", "clip": {"poses": [{"joint": "Head", "keys": [
                     {"time": 0.5, "rotation": [0, 0, 0]}, {"time": 0.2, "rotation": [0, 0, 0]}]}]}}]})",
                 "keys[1]: keys must be in time order"},
-        BadCase{"PoseKeyEmpty",
-                R"({"states": [{"name": "S", "clip": {"poses": [{"joint": "Head", "keys": [{"time": 0}]}]}}]})",
-                "a key needs a rotation or a position"},
+        BadCase{
+            "PoseKeyEmpty",
+            R"({"states": [{"name": "S", "clip": {"poses": [{"joint": "Head", "keys": [{"time": 0}]}]}}]})",
+            "a key needs a rotation or a position"},
         BadCase{"PoseJointTwice",
                 R"({"states": [{"name": "S", "clip": {"poses": [
                     {"joint": "Head", "keys": [{"time": 0, "rotation": [0, 0, 0]}]},
@@ -215,7 +221,7 @@ constexpr const char* kPosed = R"({
   "transitions": [{"from": "Any", "to": "Slap", "conditions": [{"parameter": "Slap", "mode": "If"}]}]})";
 
 class AnimatorPoseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         auto c = AnimatorController::Parse(kPosed, "animators/Posed.json", error);
@@ -299,7 +305,8 @@ TEST(AnimatorPoseFiles, TheShippedClipsKeyJointsAndKeepTheirTimings) {
     ASSERT_EQ(slap.events.size(), 1u);
     EXPECT_FLOAT_EQ(slap.events[0].time, 0.35f);
     for (const char* joint : {"Hips", "Spine", "Head", "UpperArm.R", "LowerArm.R"})
-        EXPECT_NE(std::find(fighter->joints.begin(), fighter->joints.end(), joint), fighter->joints.end())
+        EXPECT_NE(std::find(fighter->joints.begin(), fighter->joints.end(), joint),
+                  fighter->joints.end())
             << joint;
     ASSERT_TRUE(AnimatorController::Load("Boy", &error)) << error;
 }

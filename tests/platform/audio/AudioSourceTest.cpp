@@ -26,7 +26,7 @@ class RecordingDevice : public AudioDevice {
     void Play(int, std::shared_ptr<const AudioClip> clip, const AudioVoice& v) override {
         calls_.push_back("Play " + clip->name + " " + std::to_string(v.volume));
     }
-    void PlayOneShot(int, std::shared_ptr<const AudioClip> clip, const AudioVoice&) override {
+    void PlayClipOnce(int, std::shared_ptr<const AudioClip> clip, const AudioVoice&) override {
         calls_.push_back("OneShot " + clip->name);
     }
     void Stop(int) override { calls_.push_back("Stop"); }
@@ -128,9 +128,9 @@ TEST_F(AudioSourceTest, OneShotsPlayOnTopAndDoNotCountAsTheClip) {
     source->clip = "half";
     source->loop = true;
     source->Play();
-    source->PlayOneShot("tick");
+    source->PlayClipOnce("tick");
     LogCapture log;
-    source->PlayOneShot("missing-sound");
+    source->PlayClipOnce("missing-sound");
     EXPECT_EQ(source->oneShotCount(), 1) << "a missing clip is ignored";
     world.Step(0.1f);
     world.Step(0.1f);

@@ -54,7 +54,7 @@ TEST(VoiceMixerTest, ManyFullScaleVoicesNeverReachFullScale) {
     AudioVoice engine;
     engine.loop = true;
     for (int car = 0; car < 4; ++car) mixer.Play(car + 1, Loud(1, 110 + 30.0f * car), engine);
-    for (int shot = 0; shot < 6; ++shot) mixer.PlayOneShot(9, Loud(0.5f, 500), AudioVoice{});
+    for (int shot = 0; shot < 6; ++shot) mixer.PlayClipOnce(9, Loud(0.5f, 500), AudioVoice{});
     Mixed m = MixFor(mixer, 44100);
     EXPECT_EQ(m.atFullScale, 0);
     EXPECT_LE(m.peak, static_cast<int>(VoiceMixer::kCeiling * 32767) + 1);
@@ -64,7 +64,7 @@ TEST(VoiceMixerTest, ManyFullScaleVoicesNeverReachFullScale) {
 
 TEST(VoiceMixerTest, OneVoiceIsAttenuatedButPlainlyHeard) {
     VoiceMixer mixer(22050, 1);
-    mixer.PlayOneShot(1, Loud(0.2f), AudioVoice{});
+    mixer.PlayClipOnce(1, Loud(0.2f), AudioVoice{});
     Mixed m = MixFor(mixer, 8192, 1);
     EXPECT_NEAR(m.peak, 32767 * VoiceMixer::kVoiceGain, 200);
     EXPECT_EQ(mixer.VoiceCount(), 0) << "the one-shot ended and left";
@@ -92,7 +92,7 @@ TEST(VoiceMixerTest, MusicFollowsTheMusicVolumeAndEffectsTheSoundVolume) {
 
 TEST(VoiceMixerTest, ALoudMomentRecoversAfterItPasses) {
     VoiceMixer mixer(22050, 1);
-    for (int i = 0; i < 8; ++i) mixer.PlayOneShot(1, Loud(0.1f), AudioVoice{});
+    for (int i = 0; i < 8; ++i) mixer.PlayClipOnce(1, Loud(0.1f), AudioVoice{});
     MixFor(mixer, 2048, 1);
     EXPECT_LT(mixer.limiterGain(), 0.5f);
     MixFor(mixer, 22050, 1);  // a second of silence

@@ -136,7 +136,7 @@ TEST_F(AssetFiles, APrefabIsBuiltIntoTheWorldAwakeUnderItsParent) {
     Transform* child = first->transform().Find("Source");
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->gameObject().GetComponent<Beeper>()->sound, "ui_click");
-    EXPECT_EQ(world.FindObjectsOfType<Beeper>().size(), 4u);
+    EXPECT_EQ(world.FindAll<Beeper>().size(), 4u);
 }
 
 TEST_F(AssetFiles, ABrokenOrMissingPrefabIsLoggedByFileAndBuildsNothing) {

@@ -14,7 +14,7 @@ namespace bt {
 namespace {
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     InputState& input = world.Service<InputState>();
     void Step() { world.Step(0.02f); }
@@ -58,13 +58,37 @@ TEST_F(InputTest, ThePointerIsTouchZeroWithPhasesAcrossFrames) {
         Vector2 delta;
     };
     const std::vector<FrameCase> frames = {
-        {"press", [&] { input.QueuePointer(true, {10, 10}); }, 1, TouchPhase::Began, {0, 0}},
+        {"press",
+         [&] {
+             input.QueuePointer(true, {10, 10});
+         },
+         1,
+         TouchPhase::Began,
+         {0, 0}},
         {"held still", [] {}, 1, TouchPhase::Stationary, {0, 0}},
-        {"moved", [&] { input.QueuePointerMove({25, 10}); }, 1, TouchPhase::Moved, {15, 0}},
+        {"moved",
+         [&] {
+             input.QueuePointerMove({25, 10});
+         },
+         1,
+         TouchPhase::Moved,
+         {15, 0}},
         {"still again", [] {}, 1, TouchPhase::Stationary, {0, 0}},
-        {"lifted", [&] { input.QueuePointer(false, {25, 10}); }, 1, TouchPhase::Ended, {0, 0}},
+        {"lifted",
+         [&] {
+             input.QueuePointer(false, {25, 10});
+         },
+         1,
+         TouchPhase::Ended,
+         {0, 0}},
         {"gone", [] {}, 0, TouchPhase::Began, {0, 0}},
-        {"press again", [&] { input.QueuePointer(true, {5, 5}); }, 1, TouchPhase::Began, {0, 0}},
+        {"press again",
+         [&] {
+             input.QueuePointer(true, {5, 5});
+         },
+         1,
+         TouchPhase::Began,
+         {0, 0}},
         {"cancelled", [&] { input.QueuePointerCancel(); }, 1, TouchPhase::Canceled, {0, 0}},
         {"gone again", [] {}, 0, TouchPhase::Began, {0, 0}},
     };
@@ -147,7 +171,9 @@ struct NameCase {
 
 class KeyCodeNames : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(KeyCodeNames, ParseByName) { EXPECT_EQ(KeyCodeFromName(GetParam().name), GetParam().key); }
+TEST_P(KeyCodeNames, ParseByName) {
+    EXPECT_EQ(KeyCodeFromName(GetParam().name), GetParam().key);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     InputTest, KeyCodeNames,
@@ -160,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NameCase>& info) {
         std::string n = info.param.name;
         if (n.empty()) return std::string("Empty");
-        for (char& c : n) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n + "_" + std::to_string(info.index);
     });
 

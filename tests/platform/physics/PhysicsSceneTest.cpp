@@ -1,4 +1,4 @@
-// Physics components read from a scene file under their editor field names.
+// Physics components read from a scene file under their scene-file field names.
 
 #include <gtest/gtest.h>
 

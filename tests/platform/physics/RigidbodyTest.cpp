@@ -70,13 +70,13 @@ TEST_F(BodyScene, UseGravityOffFloats) {
 
 struct ForceCase {
     const char* name;
-    ForceMode mode;
+    PushKind mode;
     float expectedSpeed;  // after one step, for a push of 4 on a 2 kg body
 };
 
-class ForceModes : public BodyScene, public ::testing::WithParamInterface<ForceCase> {};
+class PushKinds : public BodyScene, public ::testing::WithParamInterface<ForceCase> {};
 
-TEST_P(ForceModes, PushChangesVelocityByMode) {
+TEST_P(PushKinds, PushChangesVelocityByMode) {
     Physics::SetGravity({0, 0, 0});
     Rigidbody* rb = AddBody({0, 0, 0}, 2);
     rb->AddForce({4, 0, 0}, GetParam().mode);
@@ -85,18 +85,18 @@ TEST_P(ForceModes, PushChangesVelocityByMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, ForceModes,
-    ::testing::Values(ForceCase{"Force", ForceMode::Force, 4.0f / 2 * kStep},
-                      ForceCase{"Acceleration", ForceMode::Acceleration, 4.0f * kStep},
-                      ForceCase{"Impulse", ForceMode::Impulse, 2.0f},
-                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 4.0f}),
+    Modes, PushKinds,
+    ::testing::Values(ForceCase{"Force", PushKind::Force, 4.0f / 2 * kStep},
+                      ForceCase{"Acceleration", PushKind::Acceleration, 4.0f * kStep},
+                      ForceCase{"Impulse", PushKind::Impulse, 2.0f},
+                      ForceCase{"VelocityChange", PushKind::VelocityChange, 4.0f}),
     [](const ::testing::TestParamInfo<ForceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BodyScene, RelativeForceUsesTheBodysAxes) {
     Physics::SetGravity({0, 0, 0});
     Rigidbody* rb = AddBody({0, 0, 0});
     rb->transform().SetEulerAngles({0, 90, 0});  // forward is now +X
-    rb->AddRelativeForce({0, 0, 3}, ForceMode::VelocityChange);
+    rb->AddRelativeForce({0, 0, 3}, PushKind::VelocityChange);
     EXPECT_NEAR(rb->velocity().x, 3, 1e-4f);
     EXPECT_NEAR(rb->velocity().z, 0, 1e-4f);
 }
@@ -106,7 +106,7 @@ TEST_F(BodyScene, FrozenAxesIgnoreGravityForcesAndHandSetVelocity) {
     rb->constraints = RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
     rb->SetVelocity({1, 5, 0});
     rb->SetAngularVelocity({0, 3, 0});
-    rb->AddTorque({10, 10, 10}, ForceMode::Impulse);
+    rb->AddTorque({10, 10, 10}, PushKind::Impulse);
     Steps(10);
     EXPECT_NEAR(rb->transform().position().y, 10, 1e-5f);
     EXPECT_NEAR(rb->transform().position().x, 10 * kStep, 1e-4f);
@@ -123,8 +123,8 @@ TEST_F(BodyScene, KinematicFollowsItsTransformThenTakesAVelocityChangeAtOnce) {
     Rigidbody* rb = AddBody({0, 5, 0});
     rb->isKinematic = true;
     Steps(5);
-    EXPECT_NEAR(rb->transform().position().y, 5, 1e-6f);   // gravity does not move it
-    rb->AddForce({0, 100, 0}, ForceMode::VelocityChange);  // ignored while kinematic
+    EXPECT_NEAR(rb->transform().position().y, 5, 1e-6f);  // gravity does not move it
+    rb->AddForce({0, 100, 0}, PushKind::VelocityChange);  // ignored while kinematic
     rb->transform().localPosition = {1, 6, 0};
     Steps(1);
     EXPECT_EQ(rb->transform().position(), Vector3(1, 6, 0));
@@ -132,7 +132,7 @@ TEST_F(BodyScene, KinematicFollowsItsTransformThenTakesAVelocityChangeAtOnce) {
     // The knockout: zero velocity, non-kinematic, then an immediate change of velocity.
     rb->SetVelocity({0, 0, 0});
     rb->isKinematic = false;
-    rb->AddForce({0, 0, 7}, ForceMode::VelocityChange);
+    rb->AddForce({0, 0, 7}, PushKind::VelocityChange);
     EXPECT_NEAR(rb->velocity().z, 7, 1e-5f);
     Steps(1);
     EXPECT_NEAR(rb->transform().position().z, 7 * kStep, 1e-4f);

@@ -156,7 +156,7 @@ TEST_F(TriggerScene, ObjectsSwitchedOffByAHandlerGetNothingMore) {
 }
 
 TEST_F(TriggerScene, DisabledComponentsHearItToo) {
-    zoneLog->SetEnabled(false);  // the editor sends trigger calls to disabled scripts as well
+    zoneLog->SetEnabled(false);  // trigger calls reach disabled components as well
     AddBall({0, 0, 0}, {0, 0, 0});
     Steps(1);
     EXPECT_EQ(zoneLog->entries.size(), 1u);

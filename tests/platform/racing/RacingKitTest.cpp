@@ -39,7 +39,7 @@ TEST(RacingDataTest, ADeletedCarIsDroppedFromTheStoredListOnRead) {
 
 TEST(RacingDataTest, TargetFpsIsThirtyOnAPhoneAndSixtyOnADesktop) {
     GraphicsSettings g;
-    Application::SetPlatform(AppPlatform::Android);
+    Application::SetPlatform(AppPlatform::Phone);
     EXPECT_EQ(g.TargetFPS(), 30);
     Application::SetPlatform(AppPlatform::Desktop);
     EXPECT_EQ(g.TargetFPS(), 60);
@@ -89,12 +89,16 @@ TEST_P(BadSettingsTest, NamesWhatAndWhereAndKeepsTheOldSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSettingsTest,
-    ::testing::Values(BadSettingsCase{"NotJson", "{", "test.json"},
-                      BadSettingsCase{"UnknownCar", R"({"GameSettings": {"Regimes": [{"m_RegimeName": "R", "m_AvailableCars": ["Nope"]}]}})",
-                                      "Regimes[0].m_AvailableCars: no car named 'Nope'"},
-                      BadSettingsCase{"UnknownRegime", R"({"GameSettings": {"Tracks": [{"TrackName": "T", "RegimeName": "X"}]}})",
-                                      "Tracks[0].RegimeName"},
-                      BadSettingsCase{"WrongType", R"({"GameSettings": {"Cars": [{"CarName": 5}]}})", "Cars[0]"}),
+    ::testing::Values(
+        BadSettingsCase{"NotJson", "{", "test.json"},
+        BadSettingsCase{
+            "UnknownCar",
+            R"({"GameSettings": {"Regimes": [{"m_RegimeName": "R", "m_AvailableCars": ["Nope"]}]}})",
+            "Regimes[0].m_AvailableCars: no car named 'Nope'"},
+        BadSettingsCase{"UnknownRegime",
+                        R"({"GameSettings": {"Tracks": [{"TrackName": "T", "RegimeName": "X"}]}})",
+                        "Tracks[0].RegimeName"},
+        BadSettingsCase{"WrongType", R"({"GameSettings": {"Cars": [{"CarName": 5}]}})", "Cars[0]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerProfileTest, MoneyIsStoredAndEveryChangeIsAnnounced) {
@@ -153,7 +157,7 @@ TEST(LoadingScreenTest, LoadsTheTrackAndItsRegimeAfterTheLoadingSceneThenReports
 // --- the car on flat ground -------------------------------------------------------------------
 
 class VehicleTest : public ::testing::Test {
-protected:
+  protected:
     VehicleTest() {
         world.MakeCurrent();
         WorldLoading::ClearLoadingParams();

@@ -28,21 +28,21 @@ TEST_P(ConfigBoolTest, ReadsTheKnownWordsInAnyCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, ConfigBoolTest,
-    ::testing::Values(BoolCase{"One", "1", true}, BoolCase{"TrueUpper", "TRUE", true},
-                      BoolCase{"T", "t", true}, BoolCase{"Yes", "Yes", true}, BoolCase{"Y", "y", true},
-                      BoolCase{"On", "on", true}, BoolCase{"Zero", "0", false},
-                      BoolCase{"False", "False", false}, BoolCase{"F", "F", false},
-                      BoolCase{"No", "no", false}, BoolCase{"N", "n", false},
-                      BoolCase{"Off", "OFF", false}, BoolCase{"Empty", "", false},
-                      BoolCase{"Two", "2", std::nullopt}, BoolCase{"Maybe", "maybe", std::nullopt},
-                      BoolCase{"Padded", " true", std::nullopt}),
+    ::testing::Values(
+        BoolCase{"One", "1", true}, BoolCase{"TrueUpper", "TRUE", true}, BoolCase{"T", "t", true},
+        BoolCase{"Yes", "Yes", true}, BoolCase{"Y", "y", true}, BoolCase{"On", "on", true},
+        BoolCase{"Zero", "0", false}, BoolCase{"False", "False", false}, BoolCase{"F", "F", false},
+        BoolCase{"No", "no", false}, BoolCase{"N", "n", false}, BoolCase{"Off", "OFF", false},
+        BoolCase{"Empty", "", false}, BoolCase{"Two", "2", std::nullopt},
+        BoolCase{"Maybe", "maybe", std::nullopt}, BoolCase{"Padded", " true", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RemoteFetchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RemoteConfigClient::ResetServer();
-        dir = std::filesystem::temp_directory_path() / ("bt_remote_fetch_test-" + std::to_string(::getpid()));
+        dir = std::filesystem::temp_directory_path() /
+              ("bt_remote_fetch_test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {

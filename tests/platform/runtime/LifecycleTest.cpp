@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string>* gCalls = nullptr;
 
 class Recorder : public Component {
-public:
+  public:
     std::string label;
     void Record(const char* hook) { gCalls->push_back(label + "." + hook); }
     void Awake() override { Record("Awake"); }
@@ -19,7 +19,7 @@ public:
     void Start() override { Record("Start"); }
     void FixedUpdate() override { Record("FixedUpdate"); }
     void Update() override { Record("Update"); }
-    void LateUpdate() override { Record("LateUpdate"); }
+    void AfterUpdate() override { Record("AfterUpdate"); }
     void OnDisable() override { Record("OnDisable"); }
     void OnDestroy() override { Record("OnDestroy"); }
     void Ping() { Record("Ping"); }
@@ -33,7 +33,7 @@ public:
 class Idle : public Component {};
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gCalls = &calls; }
     void TearDown() override { gCalls = nullptr; }
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
@@ -51,8 +51,9 @@ TEST_F(LifecycleTest, SceneLoadAwakensEveryObjectBeforeAnyStarts) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
     world.time().fixedDeltaTime = 0.02f;
     world.Step(0.02f);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
-                                                "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
+                                        "a.Update", "b.Update", "a.AfterUpdate", "b.AfterUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenLast) {
@@ -69,7 +70,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenLast) {
     EXPECT_FALSE(child);
     auto got = Take();
     std::vector<std::string> tail(got.end() - 4, got.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "b.OnDestroy", "a.OnDestroy"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"a.OnDisable", "b.OnDisable", "b.OnDestroy",
+                                              "a.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsAwakeOnlyWhenActivated) {
@@ -83,33 +85,35 @@ TEST_F(LifecycleTest, InactiveObjectsAwakeOnlyWhenActivated) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     r->SetEnabled(false);
     world.Step(0.01f);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnDisable"})) << "a disabled component never starts";
+    EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnDisable"}))
+        << "a disabled component never starts";
     r->SetEnabled(true);
     world.Step(0.01f);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.AfterUpdate"}));
 }
 
 TEST_F(LifecycleTest, OnlyOverriddenHooksAreTicked) {
     EXPECT_EQ(HookMaskOf<Idle>(), 0u);
-    EXPECT_EQ(HookMaskOf<Recorder>(), kHookUpdate | kHookFixedUpdate | kHookLateUpdate);
+    EXPECT_EQ(HookMaskOf<Recorder>(), kHookUpdate | kHookFixedUpdate | kHookAfterUpdate);
 }
 
 TEST_F(LifecycleTest, TimedCallsByNameRunInGameTimeAndDieWithTheirObject) {
     GameObject* o = world.CreateObject("Timer");
     auto* r = o->AddComponent<Recorder>();
     r->label = "t";
-    r->Invoke("Ping", 0.05f);
+    r->CallLater("Ping", 0.05f);
     for (int i = 0; i < 4; ++i) world.Step(0.01f);
-    EXPECT_TRUE(r->IsInvoking("Ping"));
+    EXPECT_TRUE(r->HasPendingCall("Ping"));
     world.Step(0.01f);
-    EXPECT_FALSE(r->IsInvoking("Ping"));
+    EXPECT_FALSE(r->HasPendingCall("Ping"));
     auto pings = std::count(calls.begin(), calls.end(), "t.Ping");
     EXPECT_EQ(pings, 1);
 
     world.time().timeScale = 0;
-    r->Invoke("Ping", 0.01f);
+    r->CallLater("Ping", 0.01f);
     for (int i = 0; i < 10; ++i) world.Step(0.01f);
-    EXPECT_TRUE(r->IsInvoking("Ping")) << "game time stands still at time scale 0";
+    EXPECT_TRUE(r->HasPendingCall("Ping")) << "game time stands still at time scale 0";
     world.Destroy(o);
     world.Step(0.01f);
     world.time().timeScale = 1;
@@ -132,7 +136,8 @@ TEST_F(LifecycleTest, MalformedScenesNameFileObjectAndFieldAndKeepTheOldScene) {
          "scenes/Bad.json: object 3 'Z': field 'parent': no object with id 9"},
         {R"({"objects": [{"id": 4, "name": "W", "components": [{"type": "Recorder", "fields": {"nope": 1}}]}]})",
          "scenes/Bad.json: object 4 'W': Recorder.nope: no such field"},
-        {R"({"objects": [{"id": 5, "name": ["V"]}]})", "scenes/Bad.json: object 5: field 'name': expected a text"},
+        {R"({"objects": [{"id": 5, "name": ["V"]}]})",
+         "scenes/Bad.json: object 5: field 'name': expected a text"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(world.LoadSceneFromJson("Bad", c.json));

@@ -9,7 +9,7 @@ namespace bt {
 namespace {
 
 class Runner : public Component {
-public:
+  public:
     std::vector<std::string> log;
     int fixedSteps = 0;
     void FixedUpdate() override { ++fixedSteps; }
@@ -55,13 +55,15 @@ TEST_P(RoutineTimeScaleTest, WaitSecondsCountsGameTime) {
     r->StartRoutine(r->Waits(GetParam().seconds));
     for (int i = 0; i < 30; ++i) world.Step(0.1f);
     std::vector<std::string> expected{"begin@1"};
-    if (GetParam().expectedEndFrame >= 0) expected.push_back("end@" + std::to_string(GetParam().expectedEndFrame));
+    if (GetParam().expectedEndFrame >= 0)
+        expected.push_back("end@" + std::to_string(GetParam().expectedEndFrame));
     EXPECT_EQ(r->log, expected);
 }
 
 // 0.5 s at half speed takes 1 s: ten frames of 0.1 s after frame 1.
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScaleTest,
-                         ::testing::Values(Case{1.0f, 0.5f, 6}, Case{0.5f, 0.5f, 11}, Case{0.0f, 0.5f, -1}),
+                         ::testing::Values(Case{1.0f, 0.5f, 6}, Case{0.5f, 0.5f, 11},
+                                           Case{0.0f, 0.5f, -1}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Routine, ChildRunsToTheEndBeforeItsParentGoesOnAndRealTimeIgnoresTheScale) {

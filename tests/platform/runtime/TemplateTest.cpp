@@ -9,15 +9,17 @@ namespace bt {
 namespace {
 
 class Linker : public Component {
-public:
+  public:
     Ref<GameObject> target;
     Ref<Linker> peer;
     int awakes = 0;
     void Awake() override { ++awakes; }
 };
 
-[[maybe_unused]] const bool kRegistered =
-    Reflect<Linker>("Linker").Field("target", &Linker::target).Field("peer", &Linker::peer).Register();
+[[maybe_unused]] const bool kRegistered = Reflect<Linker>("Linker")
+                                              .Field("target", &Linker::target)
+                                              .Field("peer", &Linker::peer)
+                                              .Register();
 
 constexpr const char* kScene = R"({"objects": [
   {"id": 1, "name": "Outside", "components": [{"type": "Linker"}]},
@@ -32,7 +34,7 @@ TEST(Template, StaysOutOfPlayAndCopiesRemapInternalReferences) {
     ASSERT_NE(part, nullptr);
     EXPECT_FALSE(part->activeInHierarchy());
     EXPECT_EQ(part->GetComponent<Linker>()->awakes, 0);
-    EXPECT_EQ(world.FindObjectOfType<Linker>(true), world.FindByPath("Outside")->GetComponent<Linker>());
+    EXPECT_EQ(world.FindFirst<Linker>(true), world.FindByPath("Outside")->GetComponent<Linker>());
 
     GameObject* copy = world.Instantiate(*part);
     ASSERT_NE(copy, nullptr);
@@ -41,17 +43,19 @@ TEST(Template, StaysOutOfPlayAndCopiesRemapInternalReferences) {
     auto* childLinker = copy->transform().GetChild(0)->gameObject().GetComponent<Linker>();
     EXPECT_EQ(rootLinker->awakes, 1);
     EXPECT_EQ(rootLinker->target.Get(), &childLinker->gameObject()) << "inside: remapped";
-    EXPECT_EQ(rootLinker->peer.Get(), world.FindByPath("Outside")->GetComponent<Linker>()) << "outside: kept";
+    EXPECT_EQ(rootLinker->peer.Get(), world.FindByPath("Outside")->GetComponent<Linker>())
+        << "outside: kept";
     EXPECT_EQ(childLinker->target.Get(), copy);
     EXPECT_EQ(childLinker->peer.Get(), childLinker);
-    EXPECT_EQ(part->GetComponent<Linker>()->target.Get(), &part->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(part->GetComponent<Linker>()->target.Get(),
+              &part->transform().GetChild(0)->gameObject());
 }
 
 TEST(Template, SceneLoadReplacesEverythingButSurvivors) {
     World world;
     ASSERT_TRUE(world.LoadSceneFromJson("First", kScene));
     GameObject* keeper = world.CreateObject("Keeper");
-    world.DontDestroyOnLoad(keeper);
+    world.KeepAcrossScenes(keeper);
     Ref<GameObject> outside(world.FindByPath("Outside"));
     ASSERT_TRUE(world.LoadSceneFromJson("Second", R"({"objects": []})"));
     EXPECT_FALSE(outside);

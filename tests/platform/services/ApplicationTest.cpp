@@ -82,7 +82,7 @@ TEST_F(ApplicationUrl, HeadlessOrWithoutDisplayRecordsButNeverStarts) {
 TEST(ApplicationHost, PlatformVersionQuitAndFrameRate) {
     EXPECT_EQ(Application::Platform(), AppPlatform::Desktop);
     EXPECT_FALSE(Application::IsMobilePlatform());
-    Application::SetPlatform(AppPlatform::Android);
+    Application::SetPlatform(AppPlatform::Phone);
     EXPECT_TRUE(Application::IsMobilePlatform());
     Application::SetPlatform(AppPlatform::Desktop);
     EXPECT_EQ(Application::Version(), "0.1.0");

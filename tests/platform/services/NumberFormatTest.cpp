@@ -209,7 +209,8 @@ TEST(ParseMoneyText, NaNAndInfinityAreNoAmount) {
                 << text << " under " << culture.DisplayName();
         }
     }
-    EXPECT_TRUE(NumberFormat::ParseDouble("NaN", EnUS()).has_value()) << "plain numbers still read it";
+    EXPECT_TRUE(NumberFormat::ParseDouble("NaN", EnUS()).has_value())
+        << "plain numbers still read it";
 }
 
 // Random bit patterns cover every exponent, subnormals and both signs.

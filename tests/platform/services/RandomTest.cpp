@@ -30,7 +30,7 @@ TEST(RandomSeed, FixedSeedGivesFixedSequence) {
 }
 
 TEST(RandomSeed, GlobalForwardsToASeededInstance) {
-    Random::InitState(42);
+    Random::Reseed(42);
     RandomSource same(42);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0, 1000), same.Range(0, 1000));
     EXPECT_EQ(Random::Range(0.0f, 1.0f), same.Range(0.0f, 1.0f));

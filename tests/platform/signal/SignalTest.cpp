@@ -41,8 +41,8 @@ TEST(SignalTest, ListenersMayDisconnectAndConnectWhileItIsRaised) {
     SignalConnection a, b, c;
     a = raised.Connect([&] {
         ++first;
-        a.Reset();  // itself
-        b.Reset();  // one still to come: not called this time
+        a.Reset();                            // itself
+        b.Reset();                            // one still to come: not called this time
         c = raised.Connect([&] { ++late; });  // joins from the next raise
     });
     b = raised.Connect([&] { ++second; });

@@ -21,9 +21,9 @@
 namespace bt {
 namespace {
 
+using test::FileSizeLimit;
 using test::QueryColumn;
 using test::TempDir;
-using test::FileSizeLimit;
 using test::WriteBytes;
 
 // Plays a few frames that each change "coins" and force a commit; returns the last value.

@@ -22,8 +22,9 @@ TEST_P(EaseEndsTest, EveryEaseStartsAtZeroAndEndsExactlyAtOne) {
     EXPECT_EQ(EaseFromName(EaseName(ease)), ease);
     EXPECT_NEAR(EvaluateEase(ease, 0.999f), 1.0f, 0.05f) << EaseName(ease);
 }
-INSTANTIATE_TEST_SUITE_P(All, EaseEndsTest, ::testing::Range(0, 31),
-                         [](const auto& info) { return std::string(EaseName(static_cast<Ease>(info.param))); });
+INSTANTIATE_TEST_SUITE_P(All, EaseEndsTest, ::testing::Range(0, 31), [](const auto& info) {
+    return std::string(EaseName(static_cast<Ease>(info.param)));
+});
 
 TEST(EaseTest, KnownValues) {
     EXPECT_FLOAT_EQ(EvaluateEase(Ease::OutQuad, 0.5f), 0.75f);
@@ -44,7 +45,9 @@ TEST(TweenTest, OutBackOvershootsAndEndsExactlyOnTarget) {
     o->transform().localPosition = {0.1f, 0.2f, 0.3f};
     const Vector3 target{1.7f, -2.3f, 0.9f};
     bool done = false;
-    Tween t = DOMove(o->transform(), target, 0.3f).SetEase(Ease::OutBack).OnComplete([&] { done = true; });
+    Tween t = TweenMove(o->transform(), target, 0.3f).SetEase(Ease::OutBack).OnComplete([&] {
+        done = true;
+    });
     float maxX = 0;
     int frames = 0;
     while (t.IsActive() && frames < 100) {
@@ -62,7 +65,7 @@ TEST(TweenTest, OutBackOvershootsAndEndsExactlyOnTarget) {
 TEST(TweenTest, IncrementalRotateLoopKeepsTurning) {
     World world;
     GameObject* o = world.CreateObject("Part");
-    Tween spin = DOLocalRotate(o->transform(), {0, 180, 0}, 0.07f, RotateMode::LocalAxisAdd)
+    Tween spin = TweenLocalRotate(o->transform(), {0, 180, 0}, 0.07f, RotateMode::LocalAxisAdd)
                      .SetEase(Ease::Linear)
                      .SetLoops(-1, LoopType::Incremental);
     world.Step(0.01f);  // frame 1: starts at frame start, reads start rotation
@@ -87,7 +90,9 @@ TEST(TweenTest, YoyoTwoLoopsGoesAndComesBack) {
     World world;
     GameObject* o = world.CreateObject("Label");
     int completions = 0;
-    Tween t = DOScale(o->transform(), 0.24f, 0.2f).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completions; });
+    Tween t = TweenScale(o->transform(), 0.24f, 0.2f).SetLoops(2, LoopType::Yoyo).OnComplete([&] {
+        ++completions;
+    });
     world.Step(0.2f);
     EXPECT_EQ(o->transform().localScale, Vector3(0.24f));
     EXPECT_TRUE(t.IsActive());
@@ -103,7 +108,7 @@ TEST(TweenTest, YoyoTwoLoopsGoesAndComesBack) {
 TEST(TweenTest, DelayAndScaledTime) {
     World world;
     GameObject* o = world.CreateObject("Hand");
-    Tween t = DOLocalMoveY(o->transform(), 10, 1).SetDelay(0.5f).SetEase(Ease::Linear);
+    Tween t = TweenLocalMoveY(o->transform(), 10, 1).SetDelay(0.5f).SetEase(Ease::Linear);
     world.Step(0.4f);
     EXPECT_EQ(o->transform().localPosition.y, 0);
     world.Step(0.6f);  // 0.1 s past the delay, then 0.5 s of tween
@@ -121,7 +126,7 @@ TEST(TweenTest, UnscaledTweenRunsUnderTimeScaleZero) {
     World world;
     world.time().timeScale = 0;
     GameObject* o = world.CreateObject("Menu");
-    DOScale(o->transform(), 2, 0.5f).SetUnscaled();
+    TweenScale(o->transform(), 2, 0.5f).SetUnscaled();
     world.Step(0.5f);
     EXPECT_EQ(o->transform().localScale, Vector3(2));
 }
@@ -130,7 +135,7 @@ TEST(TweenTest, DiesSilentlyWithItsTarget) {
     World world;
     GameObject* o = world.CreateObject("Part");
     bool completed = false;
-    Tween t = DOMove(o->transform(), {5, 0, 0}, 1).OnComplete([&] { completed = true; });
+    Tween t = TweenMove(o->transform(), {5, 0, 0}, 1).OnComplete([&] { completed = true; });
     world.Step(0.1f);
     Destroy(o);
     world.Step(0.1f);  // destroyed at the end of this frame
@@ -144,24 +149,24 @@ TEST(TweenTest, KillWithCompleteJumpsToEndAndCallsBack) {
     World world;
     GameObject* o = world.CreateObject("Part");
     int calls = 0;
-    Tween quiet = DOScale(o->transform(), 3, 1).OnComplete([&] { calls += 10; });
+    Tween quiet = TweenScale(o->transform(), 3, 1).OnComplete([&] { calls += 10; });
     world.Step(0.1f);
     quiet.Kill();
     EXPECT_EQ(calls, 0);
-    Tween loud = DOScale(o->transform(), 2, 1).OnComplete([&] { ++calls; });
+    Tween loud = TweenScale(o->transform(), 2, 1).OnComplete([&] { ++calls; });
     world.Step(0.1f);
     loud.Kill(true);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(o->transform().localScale, Vector3(2));
     EXPECT_FALSE(loud.IsActive());
     loud.Restart();  // harmless on a dead handle
-    EXPECT_EQ(DOKill(o->transform()), 0);
+    EXPECT_EQ(StopTweens(o->transform()), 0);
 }
 
 TEST(TweenTest, RestartGoesBackToCapturedStart) {
     World world;
     GameObject* o = world.CreateObject("Cell");
-    Tween t = DOLocalMoveX(o->transform(), 4, 0.2f).SetAutoKill(false);
+    Tween t = TweenLocalMoveX(o->transform(), 4, 0.2f).SetAutoKill(false);
     world.Step(0.3f);
     EXPECT_EQ(o->transform().localPosition.x, 4);
     EXPECT_TRUE(t.IsComplete());
@@ -176,12 +181,15 @@ TEST(TweenTest, ColourAndFadeThroughAccessors) {
     World world;
     GameObject* o = world.CreateObject("Image");
     Color c{1, 1, 1, 1};
-    DOColor(*o, [&] { return c; }, [&](Color v) { c = v; }, Color{0.2f, 0.4f, 0.6f, 1}, 0.3f).SetDelay(1.2f);
+    TweenColor(
+        *o, [&] { return c; }, [&](Color v) { c = v; }, Color{0.2f, 0.4f, 0.6f, 1}, 0.3f)
+        .SetDelay(1.2f);
     world.Step(1.2f);
     EXPECT_EQ(c, (Color{1, 1, 1, 1}));
     world.Step(0.3f);
     EXPECT_EQ(c, (Color{0.2f, 0.4f, 0.6f, 1}));
-    DOFade(*o, [&] { return c; }, [&](Color v) { c = v; }, 0, 0.5f);
+    TweenFade(
+        *o, [&] { return c; }, [&](Color v) { c = v; }, 0, 0.5f);
     world.Step(0.5f);
     EXPECT_EQ(c.a, 0);
     EXPECT_EQ(c.r, 0.2f);
@@ -191,7 +199,7 @@ TEST(TweenTest, PunchReturnsExactlyToStart) {
     World world;
     GameObject* o = world.CreateObject("Text");
     float maxScale = 0;
-    DOPunchScale(o->transform(), Vector3(0.5f), 0.4f).OnUpdate([&] {
+    TweenPunchScale(o->transform(), Vector3(0.5f), 0.4f).OnUpdate([&] {
         maxScale = std::max(maxScale, o->transform().localScale.x);
     });
     for (int i = 0; i < 30; ++i) world.Step(kDt);
@@ -203,8 +211,8 @@ TEST(TweenTest, CallbacksMayMakeTweensSafely) {
     World world;
     GameObject* o = world.CreateObject("Part");
     bool second = false;
-    DOMoveX(o->transform(), 1, 0.1f).OnComplete([&] {
-        DOMoveX(o->transform(), 2, 0.1f).OnComplete([&] { second = true; });
+    TweenMoveX(o->transform(), 1, 0.1f).OnComplete([&] {
+        TweenMoveX(o->transform(), 2, 0.1f).OnComplete([&] { second = true; });
     });
     for (int i = 0; i < 5; ++i) world.Step(0.1f);
     EXPECT_TRUE(second);

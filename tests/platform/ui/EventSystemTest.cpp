@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
-#include "platform/input/OnScreenStick.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/OnScreenStick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/WidgetGroup.h"
+#include "platform/ui/WidgetHitTester.h"
 
 namespace bt {
 namespace {
@@ -24,17 +24,19 @@ namespace {
 std::vector<std::string> gCalls;
 
 // The receiving end of bindings and pointer events.
-class UiProbe : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+class UiProbe : public Component, public PressHandler, public ReleaseHandler {
+  public:
     void Hit() { gCalls.push_back("Hit"); }
     void TakeInt(int v) { gCalls.push_back("int " + std::to_string(v)); }
     void TakeText(std::string v) { gCalls.push_back("text " + v); }
     void TakeBool(bool v) { gCalls.push_back(v ? "bool true" : "bool false"); }
-    void OnPointerDown(const PointerEventData& d) override {
-        gCalls.push_back("down " + gameObject().name + " on " + (d.hitObject ? d.hitObject->name : "-"));
+    void OnPress(const PointerPress& d) override {
+        gCalls.push_back("down " + gameObject().name + " on " +
+                         (d.hitObject ? d.hitObject->name : "-"));
     }
-    void OnPointerUp(const PointerEventData& d) override {
-        gCalls.push_back("up " + gameObject().name + " on " + (d.hitObject ? d.hitObject->name : "-"));
+    void OnPressEnd(const PointerPress& d) override {
+        gCalls.push_back("up " + gameObject().name + " on " +
+                         (d.hitObject ? d.hitObject->name : "-"));
     }
 };
 [[maybe_unused]] const bool kProbe = Reflect<UiProbe>("UiProbe")
@@ -44,20 +46,21 @@ public:
                                          .Method("TakeBool", &UiProbe::TakeBool)
                                          .Register();
 
-class FixedPriorityRaycaster : public GraphicRaycaster {
-public:
+class FixedPriorityRaycaster : public WidgetHitTester {
+  public:
     int sortOrder = 0;
     [[nodiscard]] int sortOrderPriority() const override { return sortOrder; }
 };
-[[maybe_unused]] const bool kRaycaster =
-    Reflect<FixedPriorityRaycaster>("FixedPriorityRaycaster")
-        .Field("sortOrder", &FixedPriorityRaycaster::sortOrder)
-        .Register();
+[[maybe_unused]] const bool kRaycaster = Reflect<FixedPriorityRaycaster>("FixedPriorityRaycaster")
+                                             .Field("sortOrder", &FixedPriorityRaycaster::sortOrder)
+                                             .Register();
 
 class EventSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gCalls.clear(); }
-    void Load(const char* json) { ASSERT_TRUE(world.LoadSceneFromJson("Ui", json)) << world.lastSceneError(); }
+    void Load(const char* json) {
+        ASSERT_TRUE(world.LoadSceneFromJson("Ui", json)) << world.lastSceneError();
+    }
     GameObject* Obj(const char* path) { return world.FindByPath(path); }
     std::string HitName(Vector2 p) {
         GameObject* o = events().WidgetAt(p);
@@ -78,7 +81,7 @@ protected:
 // Two canvases: Main (order 0) with a panel and two overlapping buttons, and Popup (order 5),
 // hidden. Buttons are 200 x 100 around their anchored positions from the screen centre.
 constexpr const char* kLayers = R"({"objects": [
-  {"id": 1, "name": "Main", "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}]},
+  {"id": 1, "name": "Main", "components": [{"type": "Canvas"}, {"type": "WidgetHitTester"}]},
   {"id": 2, "name": "Panel", "parent": 1,
    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
    "components": [{"type": "Image"}]},
@@ -119,7 +122,7 @@ TEST_F(EventSystemTest, HitTestingGoesFrontToBackThroughNestedRectsAndCanvases) 
     EXPECT_EQ(HitName(centre), "Back");
     Obj("Popup")->GetComponent<Canvas>()->SetEnabled(true);
     // A group that does not block lets the pointer through to the canvas behind.
-    Obj("Popup")->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Obj("Popup")->AddComponent<WidgetGroup>()->blocksRaycasts = false;
     EXPECT_EQ(HitName(centre), "Back");
 }
 
@@ -128,7 +131,7 @@ TEST_F(EventSystemTest, ATesterPriorityOverridesTheCanvasOrder) {
     Obj("Popup")->SetActive(true);
     const Vector2 back{540 - 90, 960};
     EXPECT_EQ(HitName(back), "Cover");  // sortingOrder 5 over 0
-    world.Destroy(Obj("Main")->GetComponent<GraphicRaycaster>());
+    world.Destroy(Obj("Main")->GetComponent<WidgetHitTester>());
     Obj("Main")->AddComponent<FixedPriorityRaycaster>()->sortOrder = 10;
     Step();
     EXPECT_EQ(HitName(back), "Back");
@@ -171,11 +174,11 @@ TEST_F(EventSystemTest, ANonInteractableButtonDoesNothing) {
 
     // A group above it that forbids input does the same.
     button->interactable = true;
-    Obj("Main/Panel")->AddComponent<CanvasGroup>()->interactable = false;
+    Obj("Main/Panel")->AddComponent<WidgetGroup>()->interactable = false;
     Tap({540 - 90, 960});
     EXPECT_TRUE(gCalls.empty());
 
-    Obj("Main/Panel")->GetComponent<CanvasGroup>()->interactable = true;
+    Obj("Main/Panel")->GetComponent<WidgetGroup>()->interactable = true;
     Tap({540 - 90, 960});
     EXPECT_EQ(gCalls, (std::vector<std::string>{"text back"}));
     EXPECT_EQ(listened, 1);
@@ -257,7 +260,8 @@ TEST_F(EventSystemTest, ACopiedButtonCallsIntoItsOwnCopyAndDropsCodeListeners) {
     EXPECT_EQ(button->ListenerCount(), 0);
     Tap({540, 960});
     // The row's probe also handles the press, from its place above the button.
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"down Row(Clone) on Go", "up Row(Clone) on Go", "Hit"}));
+    EXPECT_EQ(gCalls,
+              (std::vector<std::string>{"down Row(Clone) on Go", "up Row(Clone) on Go", "Hit"}));
     EXPECT_EQ(listened, 0);
 }
 
@@ -269,7 +273,7 @@ constexpr const char* kHandlers = R"({"objects": [
    "components": [{"type": "Image"}]}
 ]})";
 
-TEST_F(EventSystemTest, PointerHandlersUpTheParentsGetDownAndTheUpWhereverItEnds) {
+TEST_F(EventSystemTest, PressHandlersUpTheParentsGetDownAndTheUpWhereverItEnds) {
     Load(kHandlers);
     input().QueuePointer(true, {540, 960});
     Step();

@@ -14,9 +14,9 @@
 namespace bt {
 namespace {
 
-TEST(MinMaxCurve, TwoConstantsDrawBetweenThemFromTheSeededRandom) {
-    MinMaxCurve rate(2.0f, 6.0f);
-    Random::InitState(1234);
+TEST(RangeCurve, TwoConstantsDrawBetweenThemFromTheSeededRandom) {
+    RangeCurve rate(2.0f, 6.0f);
+    Random::Reseed(1234);
     std::vector<float> first;
     for (int i = 0; i < 200; ++i) first.push_back(rate.Evaluate());
     for (float v : first) {
@@ -26,17 +26,17 @@ TEST(MinMaxCurve, TwoConstantsDrawBetweenThemFromTheSeededRandom) {
     std::set<float> distinct(first.begin(), first.end());
     EXPECT_GT(distinct.size(), 100u) << "a draw, not a fixed value";
 
-    Random::InitState(1234);
+    Random::Reseed(1234);
     for (float v : first) EXPECT_EQ(rate.Evaluate(), v) << "same seed, same draws";
 
-    MinMaxCurve reversed(6.0f, 2.0f);
+    RangeCurve reversed(6.0f, 2.0f);
     for (int i = 0; i < 50; ++i) {
         float v = reversed.Evaluate();
         EXPECT_GE(v, 2.0f);
         EXPECT_LE(v, 6.0f);
     }
-    EXPECT_EQ(MinMaxCurve(3.5f).Evaluate(), 3.5f);
-    EXPECT_EQ(MinMaxCurve(0.0f, 0.0f).Evaluate(), 0.0f) << "Lerp(0, x, 0) pairs give silence";
+    EXPECT_EQ(RangeCurve(3.5f).Evaluate(), 3.5f);
+    EXPECT_EQ(RangeCurve(0.0f, 0.0f).Evaluate(), 0.0f) << "Lerp(0, x, 0) pairs give silence";
 }
 
 TEST(ParticleSystem, EmitsItsRatePerSecondOfGameTimeWhilePlaying) {
@@ -68,12 +68,12 @@ TEST(ParticleSystem, EmitsItsRatePerSecondOfGameTimeWhilePlaying) {
 }
 
 TEST(ParticleSystem, PerFrameDrawsLeaveTheGameRandomSequenceAlone) {
-    Random::InitState(99);
+    Random::Reseed(99);
     int expected = Random::Range(0, 1000000);
     World world;
     auto* p = world.CreateObject("Wind")->AddComponent<ParticleSystem>();
     p->SetEmissionRate(1, 100);
-    Random::InitState(99);
+    Random::Reseed(99);
     for (int i = 0; i < 10; ++i) world.Step(0.02f);
     EXPECT_EQ(Random::Range(0, 1000000), expected);
 }

@@ -6,9 +6,9 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
+#include "platform/visual/BlendShapeMesh.h"
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
-#include "platform/visual/SkinnedMeshRenderer.h"
 
 namespace bt {
 namespace {
@@ -73,7 +73,7 @@ TEST(Renderer, ReadsFromASceneAndCopiesWithATemplate) {
                    "material": {"name": "Belt", "color": [1, 0.5, 0, 1], "texture": "belt",
                                 "textureOffset": [0, 0.25], "smoothness": 0.1,
                                 "floats": [{"name": "_Cutoff", "value": 0.5}]}}}]},
-      {"id": 2, "name": "Body", "components": [{"type": "SkinnedMeshRenderer",
+      {"id": 2, "name": "Body", "components": [{"type": "BlendShapeMesh",
         "fields": {"mesh": "Boy", "blendShapeCount": 2, "blendShapeWeights": [100, 20]}}]}
     ]})"))
         << world.lastSceneError();
@@ -92,7 +92,7 @@ TEST(Renderer, ReadsFromASceneAndCopiesWithATemplate) {
     EXPECT_EQ(belt->material.mainTextureOffset(), Vector2(0, 0.25f))
         << "each copy owns its material";
 
-    auto* body = world.FindByPath("Body")->GetComponent<SkinnedMeshRenderer>();
+    auto* body = world.FindByPath("Body")->GetComponent<BlendShapeMesh>();
     EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(0), 100);
     EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(1), 20);
 }
@@ -106,9 +106,9 @@ TEST(Renderer, ABadMaterialFieldNamesTheField) {
     EXPECT_NE(world.lastSceneError().find("color"), std::string::npos) << world.lastSceneError();
 }
 
-TEST(SkinnedMeshRenderer, WeightsAreClampedAndBadIndicesIgnored) {
+TEST(BlendShapeMesh, WeightsAreClampedAndBadIndicesIgnored) {
     World world;
-    auto* body = world.CreateObject("Body")->AddComponent<SkinnedMeshRenderer>();
+    auto* body = world.CreateObject("Body")->AddComponent<BlendShapeMesh>();
     body->blendShapeCount = 2;
     EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(1), 0) << "unset shapes read 0";
     body->SetBlendShapeWeight(1, 64.1f);

@@ -7,7 +7,7 @@
 
 namespace bt {
 
-struct RectTransform {
+struct WidgetRect {
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};

@@ -10,31 +10,31 @@ namespace bt {
 
 class GameObject;
 
-struct PointerEventData {
+struct PointerPress {
     int pointerId = 0;                // 0: the primary pointer (touch 0)
     Vector2 position{0, 0};           // logical pixels, origin bottom left
     Vector2 pressPosition{0, 0};      // where the press began
     GameObject* hitObject = nullptr;  // the widget under the pointer now; null over nothing
 };
 
-class IPointerDownHandler {
-public:
-    virtual ~IPointerDownHandler() = default;
-    virtual void OnPointerDown(const PointerEventData& data) = 0;
+class PressHandler {
+  public:
+    virtual ~PressHandler() = default;
+    virtual void OnPress(const PointerPress& data) = 0;
 };
 
 // Sent on release to the handler that took the press, wherever the pointer is then.
-class IPointerUpHandler {
-public:
-    virtual ~IPointerUpHandler() = default;
-    virtual void OnPointerUp(const PointerEventData& data) = 0;
+class ReleaseHandler {
+  public:
+    virtual ~ReleaseHandler() = default;
+    virtual void OnPressEnd(const PointerPress& data) = 0;
 };
 
 // Sent on release when the press and the release found the same click handler.
-class IPointerClickHandler {
-public:
-    virtual ~IPointerClickHandler() = default;
-    virtual void OnPointerClick(const PointerEventData& data) = 0;
+class ClickHandler {
+  public:
+    virtual ~ClickHandler() = default;
+    virtual void OnClick(const PointerPress& data) = 0;
 };
 
 }  // namespace bt

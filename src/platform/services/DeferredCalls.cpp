@@ -1,4 +1,4 @@
-#include "platform/ads/DeferredCalls.h"
+#include "platform/services/DeferredCalls.h"
 
 #include <algorithm>
 

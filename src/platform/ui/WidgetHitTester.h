@@ -11,8 +11,8 @@
 
 namespace bt {
 
-class GraphicRaycaster : public Component {
-public:
+class WidgetHitTester : public Component {
+  public:
     static constexpr int kUseCanvasOrder = INT_MIN;
 
     bool ignoreReversedGraphics = true;  // kept for scenes; widgets are never mirrored here

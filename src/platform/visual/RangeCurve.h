@@ -9,18 +9,18 @@ namespace bt {
 
 class RandomSource;
 
-enum class MinMaxCurveMode { Constant = 0, TwoConstants = 1 };
+enum class RangeCurveMode { Constant = 0, TwoConstants = 1 };
 
-struct MinMaxCurve {
-    MinMaxCurveMode mode = MinMaxCurveMode::Constant;
+struct RangeCurve {
+    RangeCurveMode mode = RangeCurveMode::Constant;
     float constant = 0;     // the value in Constant mode
     float constantMin = 0;  // the two ends in TwoConstants mode (either order)
     float constantMax = 0;
 
-    MinMaxCurve() = default;
-    MinMaxCurve(float value) : constant(value) {}  // NOLINT: a number reads as a constant
-    MinMaxCurve(float min, float max)
-        : mode(MinMaxCurveMode::TwoConstants), constantMin(min), constantMax(max) {}
+    RangeCurve() = default;
+    RangeCurve(float value) : constant(value) {}  // NOLINT: a number reads as a constant
+    RangeCurve(float min, float max)
+        : mode(RangeCurveMode::TwoConstants), constantMin(min), constantMax(max) {}
 
     // The constant, or a draw between the two constants (both ends included).
     [[nodiscard]] float Evaluate() const;  // from the game's shared Random
@@ -28,16 +28,16 @@ struct MinMaxCurve {
     // The mean: what a steady emitter averages to.
     [[nodiscard]] float Mean() const noexcept;
 
-    friend bool operator==(const MinMaxCurve&, const MinMaxCurve&) = default;
+    friend bool operator==(const RangeCurve&, const RangeCurve&) = default;
 };
 
 template <>
-struct FieldCodec<MinMaxCurve> {
+struct FieldCodec<RangeCurve> {
     static constexpr ValueKind kind = ValueKind::Float;
-    static bool Read(const Json& j, MinMaxCurve& out, const LoadContext&, std::string& error);
-    static Value Get(const MinMaxCurve& c) { return Value{c.Mean()}; }
-    static bool Set(MinMaxCurve& c, const Value& value);  // the console sets a constant
-    static void Remap(MinMaxCurve&, const RemapFn&) {}
+    static bool Read(const Json& j, RangeCurve& out, const LoadContext&, std::string& error);
+    static Value Get(const RangeCurve& c) { return Value{c.Mean()}; }
+    static bool Set(RangeCurve& c, const Value& value);  // the console sets a constant
+    static void Remap(RangeCurve&, const RemapFn&) {}
 };
 
 }  // namespace bt

@@ -7,12 +7,12 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Ref.h"
-#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/PressHandlers.h"
 
 namespace bt {
 
-class OnScreenStick : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+class OnScreenStick : public Component, public PressHandler, public ReleaseHandler {
+  public:
     float movementRange = 100;  // logical pixels of handle travel for a full value
     Ref<GameObject> handle;     // moved with the value (anchored position); optional
     float horizontal = 0;       // −1..1
@@ -25,10 +25,10 @@ public:
     [[nodiscard]] bool IsDragged() const noexcept { return dragging_; }
 
     void Update() override;  // follows the pointer while dragged
-    void OnPointerDown(const PointerEventData& data) override;
-    void OnPointerUp(const PointerEventData& data) override;
+    void OnPress(const PointerPress& data) override;
+    void OnPressEnd(const PointerPress& data) override;
 
-private:
+  private:
     void Follow(Vector2 pointer);
     void PlaceHandle();
     bool dragging_ = false;

@@ -1,9 +1,9 @@
-#include "platform/store/PlayerPrefs.h"
+#include "platform/store/SaveStore.h"
 
 #include "platform/runtime/World.h"
 #include "platform/store/PrefsStore.h"
 
-namespace bt::PlayerPrefs {
+namespace bt::SaveStore {
 namespace {
 PrefsStore& S() {
     return World::Current().Prefs();
@@ -44,4 +44,4 @@ void StampCommits(std::string key, std::function<std::string()> now) {
     S().StampCommits(std::move(key), std::move(now));
 }
 
-}  // namespace bt::PlayerPrefs
+}  // namespace bt::SaveStore

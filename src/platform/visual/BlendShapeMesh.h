@@ -9,7 +9,7 @@
 
 namespace bt {
 
-class SkinnedMeshRenderer : public Renderer {
+class BlendShapeMesh : public Renderer {
   public:
     std::string mesh = "Body";
     int blendShapeCount = 1;               // shapes the mesh has

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace bt::PlayerPrefs {
+namespace bt::SaveStore {
 
 [[nodiscard]] int GetInt(std::string_view key, int defaultValue);
 [[nodiscard]] float GetFloat(std::string_view key, float defaultValue);
@@ -26,4 +26,4 @@ void ReleaseCommits();
 // From now on every commit also writes NOW() under KEY in the same transaction.
 void StampCommits(std::string key, std::function<std::string()> now);
 
-}  // namespace bt::PlayerPrefs
+}  // namespace bt::SaveStore

@@ -1,33 +1,33 @@
-#include "platform/visual/MinMaxCurve.h"
+#include "platform/visual/RangeCurve.h"
 
 #include "platform/services/Random.h"
 
 namespace bt {
 
-float MinMaxCurve::Evaluate() const {
+float RangeCurve::Evaluate() const {
     return Evaluate(Random::Global());
 }
 
-float MinMaxCurve::Evaluate(RandomSource& random) const {
-    if (mode == MinMaxCurveMode::Constant) return constant;
+float RangeCurve::Evaluate(RandomSource& random) const {
+    if (mode == RangeCurveMode::Constant) return constant;
     return random.Range(constantMin, constantMax);
 }
 
-float MinMaxCurve::Mean() const noexcept {
-    return mode == MinMaxCurveMode::Constant ? constant : (constantMin + constantMax) / 2;
+float RangeCurve::Mean() const noexcept {
+    return mode == RangeCurveMode::Constant ? constant : (constantMin + constantMax) / 2;
 }
 
-bool FieldCodec<MinMaxCurve>::Read(const Json& j, MinMaxCurve& out, const LoadContext&,
-                                   std::string& error) {
+bool FieldCodec<RangeCurve>::Read(const Json& j, RangeCurve& out, const LoadContext&,
+                                  std::string& error) {
     if (j.is_number()) {
-        out = MinMaxCurve(j.get<float>());
+        out = RangeCurve(j.get<float>());
         return true;
     }
     if (!j.is_object()) {
         error = "expected a number or an object with mode, constantMin and constantMax";
         return false;
     }
-    MinMaxCurve read;
+    RangeCurve read;
     for (const char* key : {"mode", "constant", "constantMin", "constantMax"}) {
         if (!j.contains(key)) continue;
         const Json& v = j.at(key);
@@ -36,7 +36,7 @@ bool FieldCodec<MinMaxCurve>::Read(const Json& j, MinMaxCurve& out, const LoadCo
                 error = "mode: expected 0 (constant) or 1 (two constants)";
                 return false;
             }
-            read.mode = static_cast<MinMaxCurveMode>(v.get<int>());
+            read.mode = static_cast<RangeCurveMode>(v.get<int>());
             continue;
         }
         if (!v.is_number()) {
@@ -55,10 +55,10 @@ bool FieldCodec<MinMaxCurve>::Read(const Json& j, MinMaxCurve& out, const LoadCo
     return true;
 }
 
-bool FieldCodec<MinMaxCurve>::Set(MinMaxCurve& c, const Value& value) {
+bool FieldCodec<RangeCurve>::Set(RangeCurve& c, const Value& value) {
     auto converted = ConvertValue(value, ValueKind::Float);
     if (!converted) return false;
-    c = MinMaxCurve(std::get<float>(*converted));
+    c = RangeCurve(std::get<float>(*converted));
     return true;
 }
 

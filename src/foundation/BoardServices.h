@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "merge/ItemCategory.h"
+#include "foundation/ItemCategory.h"
 #include "platform/signal/SignalConnection.h"
 
 namespace bt {

@@ -1,4 +1,4 @@
-#include "merge/BoardServices.h"
+#include "foundation/BoardServices.h"
 
 #include <climits>
 #include <type_traits>

@@ -32,9 +32,9 @@ struct AnimatorStateInfo {
     bool loop = false;
 };
 
-class StateMachineBehaviour {
-public:
-    virtual ~StateMachineBehaviour() = default;
+class StateHook {
+  public:
+    virtual ~StateHook() = default;
     virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state) {}
     virtual void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state) {}
     virtual void OnStateExit(Animator& animator, const AnimatorStateInfo& state) {}
@@ -42,38 +42,37 @@ public:
 
 struct BehaviourType {
     std::string name;
-    std::function<std::unique_ptr<StateMachineBehaviour>()> create;
+    std::function<std::unique_ptr<StateHook>()> create;
     struct FieldReader {
         std::string name;
-        std::function<bool(StateMachineBehaviour&, const Json&, std::string&)> read;
+        std::function<bool(StateHook&, const Json&, std::string&)> read;
     };
     std::vector<FieldReader> fields;
 };
 
 class BehaviourRegistry {
-public:
+  public:
     static void Add(BehaviourType type);
     [[nodiscard]] static const BehaviourType* Find(std::string_view name);
 
     // A configured instance: the type's fields read from `fields` (an object, or null for
     // none). Null with `error` set when the type is unknown or a field does not read.
-    [[nodiscard]] static std::unique_ptr<StateMachineBehaviour> Make(std::string_view name,
-                                                                     const Json& fields,
-                                                                     std::string& error);
+    [[nodiscard]] static std::unique_ptr<StateHook> Make(std::string_view name, const Json& fields,
+                                                         std::string& error);
 };
 
 template <class T>
 class RegisterBehaviour {
-public:
+  public:
     explicit RegisterBehaviour(std::string name) {
-        static_assert(std::is_base_of_v<StateMachineBehaviour, T>);
+        static_assert(std::is_base_of_v<StateHook, T>);
         type_.name = std::move(name);
         type_.create = [] { return std::make_unique<T>(); };
     }
     template <class M, class C>
     RegisterBehaviour& Field(std::string name, M C::*member) {
         type_.fields.push_back(
-            {std::move(name), [member](StateMachineBehaviour& b, const Json& j, std::string& e) {
+            {std::move(name), [member](StateHook& b, const Json& j, std::string& e) {
                  return FieldCodec<M>::Read(j, static_cast<T&>(b).*member, NoObjects(), e);
              }});
         return *this;
@@ -83,7 +82,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // Behaviours live in assets, not scenes: they cannot refer to scene objects.
     static const LoadContext& NoObjects();
     BehaviourType type_;

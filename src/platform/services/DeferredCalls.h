@@ -10,7 +10,7 @@
 namespace bt {
 
 class DeferredCalls {
-public:
+  public:
     using Call = std::function<void()>;
 
     // --- posting
@@ -23,7 +23,7 @@ public:
     [[nodiscard]] bool Empty() const noexcept { return calls_.empty(); }
     [[nodiscard]] size_t Size() const noexcept { return calls_.size(); }
 
-private:
+  private:
     struct Entry {
         double due;
         std::uint64_t order;

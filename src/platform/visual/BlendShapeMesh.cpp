@@ -1,4 +1,4 @@
-#include "platform/visual/SkinnedMeshRenderer.h"
+#include "platform/visual/BlendShapeMesh.h"
 
 #include <algorithm>
 
@@ -6,13 +6,13 @@
 
 namespace bt {
 
-void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
+void BlendShapeMesh::SetBlendShapeWeight(int index, float weight) {
     if (index < 0 || index >= blendShapeCount) return;
     if (static_cast<int>(blendShapeWeights.size()) <= index) blendShapeWeights.resize(index + 1, 0);
     blendShapeWeights[index] = std::clamp(weight, 0.0f, kMaxWeight);
 }
 
-float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
+float BlendShapeMesh::GetBlendShapeWeight(int index) const {
     if (index < 0 || index >= blendShapeCount) return 0;
     if (index >= static_cast<int>(blendShapeWeights.size())) return 0;
     return blendShapeWeights[index];
@@ -20,11 +20,11 @@ float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
 
 namespace {
 [[maybe_unused]] const bool kRegistered = [] {
-    Reflect<SkinnedMeshRenderer> r("SkinnedMeshRenderer");
+    Reflect<BlendShapeMesh> r("BlendShapeMesh");
     ReflectRendererFields(r)
-        .Field("mesh", &SkinnedMeshRenderer::mesh)
-        .Field("blendShapeCount", &SkinnedMeshRenderer::blendShapeCount)
-        .Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
+        .Field("mesh", &BlendShapeMesh::mesh)
+        .Field("blendShapeCount", &BlendShapeMesh::blendShapeCount)
+        .Field("blendShapeWeights", &BlendShapeMesh::blendShapeWeights);
     return r.Register();
 }();
 }  // namespace

@@ -7,8 +7,8 @@ namespace bt {
 
 class GameObject;
 
-class CanvasGroup : public Component {
-public:
+class WidgetGroup : public Component {
+  public:
     float alpha = 1;             // multiplies the drawn opacity of the subtree
     bool interactable = true;    // false: buttons, toggles, sliders and fields below ignore input
     bool blocksRaycasts = true;  // false: the pointer passes through the subtree

@@ -1,4 +1,4 @@
-#include "platform/animation/StateMachineBehaviour.h"
+#include "platform/animation/StateHook.h"
 
 #include <unordered_map>
 
@@ -11,7 +11,7 @@ std::unordered_map<std::string, BehaviourType>& Types() {
 }
 
 class NoObjects final : public LoadContext {
-public:
+  public:
     GameObject* ObjectById(long long) const override { return nullptr; }
 };
 
@@ -32,9 +32,8 @@ const BehaviourType* BehaviourRegistry::Find(std::string_view name) {
     return it == Types().end() ? nullptr : &it->second;
 }
 
-std::unique_ptr<StateMachineBehaviour> BehaviourRegistry::Make(std::string_view name,
-                                                               const Json& fields,
-                                                               std::string& error) {
+std::unique_ptr<StateHook> BehaviourRegistry::Make(std::string_view name, const Json& fields,
+                                                   std::string& error) {
     const BehaviourType* type = Find(name);
     if (!type) {
         error = "unknown behaviour type '" + std::string(name) + "'";
