@@ -17,6 +17,10 @@ foreach(dir fmt nlohmann glm stb)
   endif()
   file(CREATE_LINK "/usr/include/${dir}" "${web_headers}/${dir}" SYMBOLIC)
 endforeach()
+if(NOT EXISTS "/usr/include/tiny_gltf.h")
+  message(FATAL_ERROR "/usr/include/tiny_gltf.h is missing: run scripts/setup")
+endif()
+file(CREATE_LINK "/usr/include/tiny_gltf.h" "${web_headers}/tiny_gltf.h" SYMBOLIC)
 
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 target_include_directories(SQLite::SQLite3 INTERFACE "${third}/include")
@@ -45,3 +49,15 @@ set(BRISKTIDE_ASSETS_PATH "/assets")
 # <coroutine> under its standard name (web/include/coroutine).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/include")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The model reader: Debian ships it built for the desktop only, so the page compiles its one
+# header here, over the stb headers the text and picture caches use (the picture cache holds
+# stb_image's body, the window's screenshots stb_image_write's).
+set(gltf_source "${CMAKE_BINARY_DIR}/model_reader.cpp")
+file(WRITE "${gltf_source}" "#include <stb/stb_image.h>\n"
+  "#include <stb/stb_image_write.h>\n#define TINYGLTF_NO_INCLUDE_STB_IMAGE\n"
+  "#define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE\n#define TINYGLTF_IMPLEMENTATION\n"
+  "#include <tiny_gltf.h>\n")
+add_library(brisktide_model_reader STATIC "${gltf_source}")
+target_include_directories(brisktide_model_reader SYSTEM PUBLIC "${web_headers}")
+add_library(TinyGLTF::TinyGLTF ALIAS brisktide_model_reader)

@@ -3,7 +3,7 @@
 file(GLOB web_render_sources CONFIGURE_DEPENDS src/render/*.cpp)
 list(FILTER web_render_sources EXCLUDE REGEX ".*/(SdlInput|MixerAudioDevice)\\.cpp$")
 add_executable(brisktide src/app/main.cpp src/app/WebHost.cpp ${web_render_sources})
-target_link_libraries(brisktide PRIVATE brisktide_platform brisktide_gameplay brisktide_app)
+target_link_libraries(brisktide PRIVATE brisktide_platform brisktide_gameplay brisktide_app TinyGLTF::TinyGLTF)
 target_compile_definitions(brisktide PRIVATE BRISKTIDE_WEB_HOST=1)
 set_target_properties(brisktide PROPERTIES SUFFIX ".html")
 
