@@ -144,12 +144,14 @@ class Game {
 };
 
 TEST(FrameAllocationTest, MergeBoardAtRest) {
+    if (!kCountsAllocations) GTEST_SKIP() << "the sanitizer keeps its own allocation functions";
     Game game;
     game.StartPastTheTutorial("Merge");
     EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames).steady, 0);
 }
 
 TEST(FrameAllocationTest, MergeBoardWhileDragging) {
+    if (!kCountsAllocations) GTEST_SKIP() << "the sanitizer keeps its own allocation functions";
     Game game;
     for (const char* line : {"store set int isOccupied0,0 1", "store set int type0,0 1",
                              "store set int levelNumber0,0 3", "store set int isOccupied0,2 1",
@@ -177,6 +179,7 @@ TEST(FrameAllocationTest, MergeBoardWhileDragging) {
 }
 
 TEST(FrameAllocationTest, Fight) {
+    if (!kCountsAllocations) GTEST_SKIP() << "the sanitizer keeps its own allocation functions";
     Game game;
     game.PlayUntil("click @Canvas/FightPanel/AcceptButton");
     for (int i = 0; i < 30; ++i) game.Frame();
@@ -184,6 +187,7 @@ TEST(FrameAllocationTest, Fight) {
 }
 
 TEST(FrameAllocationTest, CarRace) {
+    if (!kCountsAllocations) GTEST_SKIP() << "the sanitizer keeps its own allocation functions";
     Game game;
     game.PlayUntil("race autopilot on");
     for (int i = 0; i < 60; ++i) game.Frame();

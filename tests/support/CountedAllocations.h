@@ -2,7 +2,21 @@
 // Replaces the program's allocation functions with malloc/free ones that call
 // OnAllocation() first, for the programs that count their allocations (the frame-allocation
 // test and the frame benchmark). Include it in exactly one file of the program, after
-// defining OnAllocation() there.
+// defining OnAllocation() there. Under AddressSanitizer the sanitizer keeps its own allocation
+// functions (it checks every pair), so nothing is replaced and kCountsAllocations is false.
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BRISKTIDE_SANITIZED_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRISKTIDE_SANITIZED_ALLOCATIONS 1
+#endif
+#endif
+
+#ifdef BRISKTIDE_SANITIZED_ALLOCATIONS
+inline constexpr bool kCountsAllocations = false;
+#else
+inline constexpr bool kCountsAllocations = true;
 
 #include <algorithm>
 #include <cstdlib>
@@ -56,3 +70,4 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
