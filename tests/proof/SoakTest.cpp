@@ -157,10 +157,11 @@ TEST(Soak, RandomPlayKeepsTheGameSound) {
         }
         if (HasFailure()) return;
 
-        // Memory within one run: its last quarter against its first (past the start).
+        // Memory within one run: its last quarter against its second. The first quarter is the
+        // start itself (a short run spends it loading the scenes), which is no growth.
         if (rss.size() >= 8) {
             size_t quarter = rss.size() / 4;
-            long early = *std::max_element(rss.begin() + 1, rss.begin() + 1 + quarter);
+            long early = *std::max_element(rss.begin() + quarter, rss.begin() + 2 * quarter);
             long late = *std::max_element(rss.end() - quarter, rss.end());
             EXPECT_LE(late, static_cast<long>(early * kGrowthFactor) + kGrowthSlackKiB)
                 << "memory grows: " << early << " KiB early, " << late << " KiB late";
