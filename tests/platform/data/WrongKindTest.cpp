@@ -28,7 +28,10 @@ std::string ReadAsset(const std::string& relative) {
     return text.str();
 }
 
-// Calls VISIT with every value of DOC (but the root), as a JSON pointer.
+// Every value of DOC (but the root), as a JSON pointer. A list holds records of one shape (the
+// states, the keys of a pose track), so its first two and its last entries stand for the rest:
+// the fighters' clips hold thousands of keys, and every one of them swapped for every kind
+// takes minutes under the sanitizers while it reads no field the first ones do not.
 void EachPointer(const Json& doc, const Json::json_pointer& at,
                  std::vector<Json::json_pointer>& out) {
     if (doc.is_object()) {
@@ -38,6 +41,7 @@ void EachPointer(const Json& doc, const Json::json_pointer& at,
         }
     } else if (doc.is_array()) {
         for (size_t i = 0; i < doc.size(); ++i) {
+            if (i >= 2 && i + 1 < doc.size()) continue;
             out.push_back(at / i);
             EachPointer(doc[i], at / i, out);
         }
