@@ -30,34 +30,34 @@ bool Component::isActiveAndEnabled() const noexcept {
 }
 
 void Component::CallLater(std::string_view method, float seconds) {
-    world().AddTimedCall(*this, method, seconds, 0);
+    world().scheduler().AddTimedCall(*this, method, seconds, 0);
 }
 
 void Component::CallEvery(std::string_view method, float seconds, float repeatRate) {
-    world().AddTimedCall(*this, method, seconds, repeatRate);
+    world().scheduler().AddTimedCall(*this, method, seconds, repeatRate);
 }
 
 void Component::CancelCalls() {
-    world().CancelTimedCalls(*this, std::nullopt);
+    world().scheduler().CancelTimedCalls(*this, std::nullopt);
 }
 void Component::CancelCalls(std::string_view method) {
-    world().CancelTimedCalls(*this, method);
+    world().scheduler().CancelTimedCalls(*this, method);
 }
 bool Component::HasPendingCall() const {
-    return world().HasTimedCall(*this, std::nullopt);
+    return world().scheduler().HasTimedCall(*this, std::nullopt);
 }
 bool Component::HasPendingCall(std::string_view method) const {
-    return world().HasTimedCall(*this, method);
+    return world().scheduler().HasTimedCall(*this, method);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return world().StartRoutine(*this, std::move(routine));
+    return world().scheduler().StartRoutine(*this, std::move(routine));
 }
 void Component::StopRoutine(RoutineHandle handle) {
-    world().StopRoutine(handle);
+    world().scheduler().StopRoutine(handle);
 }
 void Component::StopAllRoutines() {
-    world().StopRoutines(*this);
+    world().scheduler().StopRoutines(*this);
 }
 
 }  // namespace bt

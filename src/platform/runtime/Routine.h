@@ -1,7 +1,7 @@
 #pragma once
-// Routines: C++20 coroutines that a component starts and the World drives. A routine says what
-// it waits for with co_await; the World owns the state and resumes it at one fixed point of the
-// frame for each kind of wait:
+// Routines: C++20 coroutines that a component starts and the world's Scheduler drives. A routine
+// says what it waits for with co_await; the Scheduler owns the state and the World's frame has it
+// resume the routine at one fixed point for each kind of wait:
 //
 //   co_await NextFrame();            after the next frame's Update
 //   co_await WaitSeconds(s);         after Update, once s seconds of game time have passed

@@ -21,6 +21,9 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
+// Frame times are floats: a deadline this close counts as reached, so 5 x 0.01 s meets 0.05 s.
+inline constexpr double kTimeEpsilon = 1e-5;
+
 namespace Time {
 [[nodiscard]] float deltaTime();
 [[nodiscard]] float unscaledDeltaTime();

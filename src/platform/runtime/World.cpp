@@ -11,20 +11,15 @@
 namespace bt {
 namespace {
 World* gCurrent = nullptr;
-// Frame times are floats: a deadline this close counts as reached, so 5 x 0.01 s meets 0.05 s.
-constexpr double kTimeEpsilon = 1e-5;
 }  // namespace
 
-World::World() {
+World::World() : scheduler_(time_) {
     if (!gCurrent) gCurrent = this;
 }
 
 World::~World() {
     // Tear down without lifecycle calls: nothing may run after the world is gone.
-    for (auto& slot : routines_) {
-        if (slot.handle) slot.handle.destroy();
-    }
-    routines_.clear();
+    scheduler_.DropRoutines();
     objects_.clear();
     // Services go last, newest first: components may still have talked to them above.
     while (!services_.empty()) services_.pop_back();
@@ -71,12 +66,12 @@ void World::Step(float unscaledDt) {
     RunPhase(kHookUpdate, &Component::Update);
 
     // Routines waiting for a frame, for time or for a condition; then timed calls
-    ResumeRoutines(WaitKind::NextFrame);
-    RunTimedCalls();
+    scheduler_.ResumeRoutines(WaitKind::NextFrame);
+    scheduler_.RunTimedCalls();
 
     // Late update, then routines waiting for the end of the frame
     RunPhase(kHookAfterUpdate, &Component::AfterUpdate);
-    ResumeRoutines(WaitKind::EndOfFrame);
+    scheduler_.ResumeRoutines(WaitKind::EndOfFrame);
 
     // Destroys and scene loads asked for during the frame
     FlushDestroys();
@@ -100,7 +95,7 @@ void World::RunFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         RunPhase(kHookFixedUpdate, &Component::FixedUpdate);
         RunHooks(fixedStepHooks_);
-        ResumeRoutines(WaitKind::FixedStep);
+        scheduler_.ResumeRoutines(WaitKind::FixedStep);
         time_.deltaTime = frameDelta;
         time_.inFixedStep = false;
     }
@@ -181,290 +176,6 @@ void World::RemoveHook(int id) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Timed calls
-
-void World::AddTimedCall(Component& owner, std::string_view method, double delay, double repeat) {
-    timedCalls_.push_back({Ref<Component>(&owner), std::string(method),
-                           time_.time + std::max(0.0, delay), repeat, nextCallOrder_++});
-}
-
-void World::CancelTimedCalls(const Component& owner, std::optional<std::string_view> method) {
-    for (auto& call : timedCalls_) {
-        if (call.owner.Get() == &owner && (!method || call.method == *method))
-            call.cancelled = true;
-    }
-}
-
-bool World::HasTimedCall(const Component& owner, std::optional<std::string_view> method) const {
-    return std::any_of(timedCalls_.begin(), timedCalls_.end(), [&](const TimedCall& call) {
-        return !call.cancelled && call.owner.Get() == &owner && (!method || call.method == *method);
-    });
-}
-
-void World::RunTimedCalls() {
-    // Due calls run in the order they fell due; calls added meanwhile wait for the next frame.
-    std::vector<size_t> due;
-    for (size_t i = 0; i < timedCalls_.size(); ++i) {
-        const TimedCall& call = timedCalls_[i];
-        if (!call.cancelled && call.owner && call.due <= time_.time + kTimeEpsilon)
-            due.push_back(i);
-    }
-    std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-        if (timedCalls_[a].due != timedCalls_[b].due)
-            return timedCalls_[a].due < timedCalls_[b].due;
-        return timedCalls_[a].order < timedCalls_[b].order;
-    });
-    std::vector<std::pair<Ref<Component>, std::string>> toRun;
-    for (size_t i : due) {
-        TimedCall& call = timedCalls_[i];
-        toRun.emplace_back(call.owner, call.method);
-        if (call.repeat > 0)
-            call.due += call.repeat;
-        else
-            call.cancelled = true;
-    }
-    std::erase_if(timedCalls_, [](const TimedCall& c) { return c.cancelled || !c.owner; });
-    for (auto& [owner, method] : toRun) {
-        Component* c = owner.Get();
-        if (!c || c->destroyQueued_) continue;
-        std::string error;
-        if (!InvokeMethod(*c, method, Value{}, &error)) Log::Error("CallLater: " + error);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Routines
-
-void Routine::promise_type::unhandled_exception() noexcept {
-    failed = true;
-    Log::Error("a routine stopped on an exception");
-}
-
-Routine& Routine::operator=(Routine&& other) noexcept {
-    if (this != &other) {
-        if (handle_) handle_.destroy();
-        handle_ = other.handle_;
-        other.handle_ = nullptr;
-    }
-    return *this;
-}
-
-Routine::~Routine() {
-    if (handle_) handle_.destroy();
-}
-
-bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
-    World* world = World::TryCurrent();
-    if (!world) {
-        child.destroy();
-        return false;
-    }
-    return world->StartChildRoutine(parent, child);
-}
-
-namespace {
-WaitAwaiter MakeWait(WaitKind kind) {
-    WaitAwaiter a;
-    a.state.kind = kind;
-    if (World* w = World::TryCurrent()) {
-        a.state.mark =
-            kind == WaitKind::FixedStep ? w->time().fixedStepCount : w->time().frameCount;
-    }
-    return a;
-}
-}  // namespace
-
-WaitAwaiter NextFrame() {
-    return MakeWait(WaitKind::NextFrame);
-}
-WaitAwaiter NextFixedStep() {
-    return MakeWait(WaitKind::FixedStep);
-}
-WaitAwaiter EndOfFrame() {
-    return MakeWait(WaitKind::EndOfFrame);
-}
-
-WaitAwaiter WaitSeconds(float seconds) {
-    WaitAwaiter a = MakeWait(WaitKind::GameTime);
-    if (World* w = World::TryCurrent()) a.state.until = w->time().time + seconds;
-    return a;
-}
-
-WaitAwaiter WaitRealSeconds(float seconds) {
-    WaitAwaiter a = MakeWait(WaitKind::RealTime);
-    if (World* w = World::TryCurrent()) a.state.until = w->time().realtimeSinceStartup + seconds;
-    return a;
-}
-
-WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    WaitAwaiter a = MakeWait(WaitKind::Until);
-    a.state.condition = std::move(condition);
-    return a;
-}
-
-RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return {};
-    if (!owner.owner_->activeInHierarchy_ || owner.destroyQueued_) {
-        // A routine cannot start on an inactive object.
-        Log::Warning("routine not started: '" + owner.owner_->name + "' is inactive");
-        h.destroy();
-        return {};
-    }
-    std::uint64_t id = nextRoutineId_++;
-    h.promise().id = id;
-    routines_.push_back({id, h, Ref<Component>(&owner)});
-    ResumeSlot(routines_.size() - 1);
-    return RoutineHandle{id};
-}
-
-bool World::StartChildRoutine(Routine::Handle parent, Routine::Handle child) {
-    auto it = std::find_if(routines_.begin(), routines_.end(),
-                           [&](const RoutineSlot& s) { return s.handle == parent; });
-    if (it == routines_.end()) {
-        child.destroy();
-        return false;
-    }
-    std::uint64_t id = nextRoutineId_++;
-    child.promise().id = id;
-    Ref<Component> owner = it->owner;
-    std::uint64_t parentId = it->id;
-    routines_.push_back({id, child, owner, parentId});
-    ResumeSlot(routines_.size() - 1);
-    // Finished at once: the parent goes straight on.
-    auto childIt = std::find_if(routines_.begin(), routines_.end(),
-                                [&](const RoutineSlot& s) { return s.id == id; });
-    if (childIt == routines_.end()) return false;
-    parent.promise().wait = WaitState{};
-    parent.promise().wait.kind = WaitKind::Child;
-    parent.promise().wait.child = id;
-    return true;
-}
-
-void World::ResumeSlot(size_t index) {
-    RoutineSlot& slot = routines_[index];
-    Routine::Handle h = slot.handle;
-    std::uint64_t id = slot.id;
-    h.promise().wait = WaitState{};
-    slot.running = true;
-    h.resume();
-    // The vector may have grown while it ran: find the slot again.
-    auto it = std::find_if(routines_.begin(), routines_.end(),
-                           [&](const RoutineSlot& s) { return s.id == id; });
-    if (it == routines_.end()) return;
-    it->running = false;
-    if (h.done() || it->stopped) FinishRoutine(static_cast<size_t>(it - routines_.begin()));
-}
-
-void World::FinishRoutine(size_t index) {
-    RoutineSlot slot = routines_[index];
-    routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (slot.handle) slot.handle.destroy();
-    // Its children die with it.
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].parent == slot.id) {
-            if (routines_[i].running)
-                routines_[i].stopped = true;
-            else {
-                FinishRoutine(i);
-                i = static_cast<size_t>(-1);
-            }
-        }
-    }
-}
-
-void World::ResumeRoutines(WaitKind phase) {
-    // Routines started during this pass wait for the next one. The list keeps its buffer
-    // between passes, so that a steady frame allocates nothing (a nested pass makes its own).
-    std::vector<std::uint64_t> ids = std::move(resumeIds_);
-    ids.clear();
-    ids.reserve(routines_.size());
-    for (const auto& s : routines_) ids.push_back(s.id);
-    for (std::uint64_t id : ids) {
-        auto it = std::find_if(routines_.begin(), routines_.end(),
-                               [&](const RoutineSlot& s) { return s.id == id; });
-        if (it == routines_.end()) continue;
-        size_t index = static_cast<size_t>(it - routines_.begin());
-        if (it->stopped || !it->owner) {
-            if (!it->running) FinishRoutine(index);
-            continue;
-        }
-        const WaitState& w = it->handle.promise().wait;
-        bool ready = false;
-        switch (phase) {
-            case WaitKind::FixedStep:
-                ready = w.kind == WaitKind::FixedStep && time_.fixedStepCount > w.mark;
-                break;
-            case WaitKind::EndOfFrame:
-                ready = w.kind == WaitKind::EndOfFrame;
-                break;
-            default:
-                switch (w.kind) {
-                    case WaitKind::NextFrame:
-                        ready = time_.frameCount > w.mark;
-                        break;
-                    case WaitKind::GameTime:
-                        ready = time_.time + kTimeEpsilon >= w.until;
-                        break;
-                    case WaitKind::RealTime:
-                        ready = time_.realtimeSinceStartup + kTimeEpsilon >= w.until;
-                        break;
-                    case WaitKind::Until:
-                        ready = time_.frameCount > w.mark && w.condition && w.condition();
-                        break;
-                    case WaitKind::Child: {
-                        std::uint64_t child = w.child;
-                        ready = std::none_of(routines_.begin(), routines_.end(),
-                                             [&](const RoutineSlot& s) { return s.id == child; });
-                        break;
-                    }
-                    default:
-                        break;
-                }
-        }
-        if (!ready) continue;
-        // The condition may have stopped or started routines: look the slot up again.
-        it = std::find_if(routines_.begin(), routines_.end(),
-                          [&](const RoutineSlot& s) { return s.id == id; });
-        if (it == routines_.end() || it->stopped) continue;
-        ResumeSlot(static_cast<size_t>(it - routines_.begin()));
-    }
-    resumeIds_ = std::move(ids);
-}
-
-void World::StopRoutine(RoutineHandle handle) {
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].id != handle.id) continue;
-        if (routines_[i].running)
-            routines_[i].stopped = true;
-        else
-            FinishRoutine(i);
-        return;
-    }
-}
-
-void World::StopRoutines(const Component& owner) {
-    for (size_t i = 0; i < routines_.size();) {
-        RoutineSlot& s = routines_[i];
-        if (s.owner.Get() == &owner || !s.owner) {
-            if (s.running) {
-                s.stopped = true;
-                ++i;
-            } else {
-                FinishRoutine(i);
-                i = 0;  // children may have gone too
-            }
-        } else {
-            ++i;
-        }
-    }
-}
-
-int World::RoutineCount() const noexcept {
-    return static_cast<int>(routines_.size());
-}
-
-// ---------------------------------------------------------------------------------------------
 // Objects and their lifecycle
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
@@ -534,7 +245,7 @@ void World::OnObjectDeactivated(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.awoken_ && c.enabled_ && !c.destroyQueued_) c.OnDisable();
-        StopRoutines(c);
+        scheduler_.StopRoutines(c);
     }
     // By index, not over a copy: activating allocates nothing, and a child added or removed by
     // an enable hook is seen or skipped without any dangling.
@@ -608,8 +319,7 @@ void World::FlushDestroys() {
                 if (c->enabled_ && o.activeInHierarchy_) c->OnDisable();
                 c->OnDestroy();
             }
-            StopRoutines(*c);
-            CancelTimedCalls(*c, std::nullopt);
+            scheduler_.Forget(*c);
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [c](const auto& p) { return p.get() == c; });
             if (it != o.components_.end()) o.components_.erase(it);
@@ -646,8 +356,7 @@ void World::DestroyNow(GameObject& object) {
         for (auto& c : o->components_) {
             if (c->awoken_) c->OnDestroy();
             c->destroyQueued_ = true;
-            StopRoutines(*c);
-            CancelTimedCalls(*c, std::nullopt);
+            scheduler_.Forget(*c);
         }
     }
     object.transform_.DetachFromParent();

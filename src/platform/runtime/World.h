@@ -1,12 +1,11 @@
 #pragma once
-// The world: every live object, the clocks, the scheduler of timed calls and routines, scene
+// The world: every live object, the clocks, the Scheduler of timed calls and routines, scene
 // loading, and the frame itself. One world is current at a time; gameplay reaches it through
 // the static facades (Time, SaveStore, SceneManager) and through its components.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -15,6 +14,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Routine.h"
+#include "platform/runtime/Scheduler.h"
 #include "platform/runtime/Time.h"
 
 namespace bt {
@@ -106,17 +106,9 @@ class World {
     void ApplicationFocus(bool focused);
     void ApplicationQuit();
 
-    // --- scheduler (Component forwards here)
-    void AddTimedCall(Component& owner, std::string_view method, double delay, double repeat);
-    void CancelTimedCalls(const Component& owner, std::optional<std::string_view> method);
-    [[nodiscard]] bool HasTimedCall(const Component& owner,
-                                    std::optional<std::string_view> method) const;
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(RoutineHandle handle);
-    void StopRoutines(const Component& owner);
-    // Used by awaiting a child routine: starts it under the parent's owner.
-    bool StartChildRoutine(Routine::Handle parent, Routine::Handle child);
-    [[nodiscard]] int RoutineCount() const noexcept;
+    // --- timed calls and routines (Component's helpers reach them here)
+    [[nodiscard]] Scheduler& scheduler() noexcept { return scheduler_; }
+    [[nodiscard]] const Scheduler& scheduler() const noexcept { return scheduler_; }
 
     // --- lifecycle (GameObject and Component forward here)
     void OnObjectActivated(GameObject& object);
@@ -127,16 +119,10 @@ class World {
   private:
     friend class SceneLoader;
     struct Phase;
-    struct TimedCall;
-    struct RoutineSlot;
 
     void RunPendingStarts();
     void RunFixedSteps();
     void RunPhase(std::uint32_t hook, void (Component::*method)());
-    void RunTimedCalls();
-    void ResumeRoutines(WaitKind kind);
-    void ResumeSlot(size_t index);
-    void FinishRoutine(size_t index);
     void FlushDestroys();
     void FlushSceneLoads();
     void DestroyNow(GameObject& object);
@@ -179,28 +165,7 @@ class World {
     std::vector<Ticked> updateList_, fixedList_, lateList_, appList_, startList_;
     std::vector<Ticked> startScratch_;  // RunPendingStarts' list, kept for its buffer
 
-    struct TimedCall {
-        Ref<Component> owner;
-        std::string method;
-        double due;
-        double repeat;  // 0: once
-        std::uint64_t order;
-        bool cancelled = false;
-    };
-    std::vector<TimedCall> timedCalls_;
-    std::uint64_t nextCallOrder_ = 1;
-
-    struct RoutineSlot {
-        std::uint64_t id;
-        Routine::Handle handle;
-        Ref<Component> owner;
-        std::uint64_t parent = 0;
-        bool stopped = false;
-        bool running = false;
-    };
-    std::vector<RoutineSlot> routines_;
-    std::vector<std::uint64_t> resumeIds_;  // ResumeRoutines' list, kept for its buffer
-    std::uint64_t nextRoutineId_ = 1;
+    Scheduler scheduler_;  // reads time_, declared above it
 
     struct DelayedDestroy {
         Ref<GameObject> object;

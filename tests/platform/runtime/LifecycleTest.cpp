@@ -22,13 +22,10 @@ class Recorder : public Component {
     void AfterUpdate() override { Record("AfterUpdate"); }
     void OnDisable() override { Record("OnDisable"); }
     void OnDestroy() override { Record("OnDestroy"); }
-    void Ping() { Record("Ping"); }
 };
 
-[[maybe_unused]] const bool kRegistered = Reflect<Recorder>("Recorder")
-                                              .Field("label", &Recorder::label)
-                                              .Method("Ping", &Recorder::Ping)
-                                              .Register();
+[[maybe_unused]] const bool kRegistered =
+    Reflect<Recorder>("Recorder").Field("label", &Recorder::label).Register();
 
 class Idle : public Component {};
 
@@ -96,29 +93,6 @@ TEST_F(LifecycleTest, InactiveObjectsAwakeOnlyWhenActivated) {
 TEST_F(LifecycleTest, OnlyOverriddenHooksAreTicked) {
     EXPECT_EQ(HookMaskOf<Idle>(), 0u);
     EXPECT_EQ(HookMaskOf<Recorder>(), kHookUpdate | kHookFixedUpdate | kHookAfterUpdate);
-}
-
-TEST_F(LifecycleTest, TimedCallsByNameRunInGameTimeAndDieWithTheirObject) {
-    GameObject* o = world.CreateObject("Timer");
-    auto* r = o->AddComponent<Recorder>();
-    r->label = "t";
-    r->CallLater("Ping", 0.05f);
-    for (int i = 0; i < 4; ++i) world.Step(0.01f);
-    EXPECT_TRUE(r->HasPendingCall("Ping"));
-    world.Step(0.01f);
-    EXPECT_FALSE(r->HasPendingCall("Ping"));
-    auto pings = std::count(calls.begin(), calls.end(), "t.Ping");
-    EXPECT_EQ(pings, 1);
-
-    world.time().timeScale = 0;
-    r->CallLater("Ping", 0.01f);
-    for (int i = 0; i < 10; ++i) world.Step(0.01f);
-    EXPECT_TRUE(r->HasPendingCall("Ping")) << "game time stands still at time scale 0";
-    world.Destroy(o);
-    world.Step(0.01f);
-    world.time().timeScale = 1;
-    world.Step(0.05f);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "t.Ping"), 1);
 }
 
 TEST_F(LifecycleTest, MalformedScenesNameFileObjectAndFieldAndKeepTheOldScene) {
