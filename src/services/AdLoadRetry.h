@@ -11,6 +11,7 @@
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/FullScreenAd.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/FieldCodec.h"
 
 namespace bt {
 
@@ -32,6 +33,7 @@ class AdLoadRetry {
     // Reads as the exponent, which is what a format's retry field has always held.
     operator float() const noexcept { return exponent_; }  // NOLINT: implicit on purpose
     [[nodiscard]] float exponent() const noexcept { return exponent_; }
+    void SetExponent(float exponent) noexcept { exponent_ = exponent; }  // the console, tests
 
     void Succeeded() noexcept { exponent_ = 0; }
     // Grows the exponent and has `owner` run the retry method after the new delay.
@@ -50,6 +52,27 @@ class AdLoadRetry {
     const char* retryMethod_;
     const char* unscheduled_;
     float exponent_ = 0;
+};
+
+// A format's retry field reads, loads and sets as its exponent, a number.
+template <>
+struct FieldCodec<AdLoadRetry> {
+    using Number = FieldCodec<float>;
+    static constexpr ValueKind kind = Number::kind;
+    static bool Read(const Json& j, AdLoadRetry& out, const LoadContext& ctx, std::string& error) {
+        float exponent = 0;
+        if (!Number::Read(j, exponent, ctx, error)) return false;
+        out.SetExponent(exponent);
+        return true;
+    }
+    static Value Get(const AdLoadRetry& retry) { return Number::Get(retry.exponent()); }
+    static bool Set(AdLoadRetry& retry, const Value& value) {
+        float exponent = 0;
+        if (!Number::Set(exponent, value)) return false;
+        retry.SetExponent(exponent);
+        return true;
+    }
+    static void Remap(AdLoadRetry&, const RemapFn&) {}
 };
 
 }  // namespace bt

@@ -88,8 +88,7 @@ namespace {
         .Field("adUnitId", &BannerAdController::adUnitId)
         .Field("bannerPosition", &BannerAdController::bannerPosition)
         .Field("_isBannerLoaded", &BannerAdController::_isBannerLoaded)
-        .Property("_bannerRetryAttempt",
-                  [](const BannerAdController& c) { return c._bannerRetryAttempt.exponent(); })
+        .Field("_bannerRetryAttempt", &BannerAdController::_bannerRetryAttempt)
         .Property("IsBannerShowing", &BannerAdController::IsBannerShowing)
         .Method("InitializeBannerAds", &BannerAdController::InitializeBannerAds)
         .Method("CreateBannerView", &BannerAdController::CreateBannerView)

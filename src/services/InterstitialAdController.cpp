@@ -167,10 +167,7 @@ namespace {
         .Field("timer", &InterstitialAdController::timer)
         .Field("isInterstitialLoaded", &InterstitialAdController::isInterstitialLoaded)
         .Field("interstitialTimer", &InterstitialAdController::interstitialTimer)
-        .Property("_interstitialRetryAttempt",
-                  [](const InterstitialAdController& c) {
-                      return c._interstitialRetryAttempt.exponent();
-                  })
+        .Field("_interstitialRetryAttempt", &InterstitialAdController::_interstitialRetryAttempt)
         .Property("RemoteInterstitialTimer", &InterstitialAdController::RemoteInterstitialTimer)
         .Property("IsInterShowing",
                   [](const InterstitialAdController&) {

@@ -78,8 +78,7 @@ namespace {
 [[maybe_unused]] const bool kRegistered =
     Reflect<OpenAppAdController>("OpenAppAdController")
         .Field("adUnitId", &OpenAppAdController::adUnitId)
-        .Property("_openAppAdRetryAttempt",
-                  [](const OpenAppAdController& c) { return c._openAppAdRetryAttempt.exponent(); })
+        .Field("_openAppAdRetryAttempt", &OpenAppAdController::_openAppAdRetryAttempt)
         .Field("_isOpenAdShowFromColdStart", &OpenAppAdController::_isOpenAdShowFromColdStart)
         .Property("IsAdAvailable", &OpenAppAdController::IsAdAvailable)
         .Method("LoadAppOpenAd", &OpenAppAdController::LoadAppOpenAd)

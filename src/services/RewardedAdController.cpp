@@ -93,8 +93,7 @@ namespace {
         .Field("adUnitId", &RewardedAdController::adUnitId)
         .Field("toggle", &RewardedAdController::toggle)
         .Field("isRewardedLoaded", &RewardedAdController::isRewardedLoaded)
-        .Property("_rewardedRetryAttempt",
-                  [](const RewardedAdController& c) { return c._rewardedRetryAttempt.exponent(); })
+        .Field("_rewardedRetryAttempt", &RewardedAdController::_rewardedRetryAttempt)
         .Method("InitializeRewardedAds", &RewardedAdController::InitializeRewardedAds)
         .Method("UpdateAdStatus", &RewardedAdController::UpdateAdStatus)
         .Method("LoadRewardedAd", &RewardedAdController::LoadRewardedAd)
