@@ -68,6 +68,164 @@ std::optional<std::string> LabelText(GameObject& object) {
     return std::nullopt;
 }
 
+bool PrintLabel(ConsoleContext& console, GameObject& object, std::string& error) {
+    auto text = LabelText(object);
+    if (!text) {
+        error = "'" + object.name + "' has no text";
+        return false;
+    }
+    console.Print(*text);
+    return true;
+}
+
+// What a member command names: `words[1]` resolved to an object or component, the member
+// (empty for the object itself) and the words after the target.
+struct MemberTarget {
+    std::string word;
+    GameObject* object = nullptr;
+    Component* component = nullptr;
+    std::string member;
+    std::vector<std::string> rest;
+};
+
+bool ResolveMember(ConsoleContext& console, const std::string& verb,
+                   const std::vector<std::string>& words, MemberTarget& target,
+                   std::string& error) {
+    if (words.size() < 2) {
+        error = "usage: " + verb + " TARGET.member";
+        return false;
+    }
+    target.word = words[1];
+    auto [targetWord, member] = SplitMember(words[1]);
+    target.member = std::move(member);
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    args[0] = targetWord;
+    size_t index = 0;
+    if (!console.ResolveTarget(args, index, target.object, target.component, error)) return false;
+    target.rest.assign(args.begin() + static_cast<std::ptrdiff_t>(index), args.end());
+    // A target word with arguments takes its member as the next word: `get cell 2 1 .member`.
+    std::vector<std::string>& rest = target.rest;
+    if (target.member.empty() && !rest.empty() && rest.front().size() > 1 &&
+        rest.front().front() == '.') {
+        target.member = rest.front().substr(1);
+        rest.erase(rest.begin());
+    }
+    return true;
+}
+
+// `active TARGET[.member]` and `text TARGET`: the state or label of the object itself, or of
+// the object a reference field points at.
+bool ObjectState(ConsoleContext& console, const std::string& verb, const MemberTarget& target,
+                 std::string& error) {
+    if (!target.rest.empty()) {
+        error = "usage: " + verb + " TARGET[.member]";
+        return false;
+    }
+    GameObject* subject = target.object;
+    if (!target.member.empty()) {
+        Component* owner = OwnerOfMember(target.object, target.component, target.member, false);
+        if (!owner) {
+            error = "no field '" + target.member + "' on " + target.word;
+            return false;
+        }
+        subject = owner->Type()->FindField(target.member)->target(*owner);
+        if (!subject && verb == "text") {
+            error = target.member + " refers to no object";
+            return false;
+        }
+    }
+    if (verb == "active") {
+        console.Print(subject && subject->activeInHierarchy() ? "true" : "false");
+        return true;
+    }
+    return PrintLabel(console, *subject, error);
+}
+
+// Every component has an enabled switch, reached as `enabled` unless its type has a field of
+// that name.
+bool IsEnabledSwitch(const std::string& verb, const MemberTarget& target) {
+    const Component* c = target.component;
+    return target.member == "enabled" && c && (verb == "get" || verb == "set") &&
+           !(c->Type() && c->Type()->FindField("enabled"));
+}
+
+bool EnabledSwitch(ConsoleContext& console, const std::string& verb, const MemberTarget& target,
+                   std::string& error) {
+    if (verb == "get") {
+        if (!target.rest.empty()) return error = "usage: get TARGET.enabled", false;
+        console.Print(target.component->enabled() ? "true" : "false");
+        return true;
+    }
+    auto value =
+        target.rest.size() == 1 ? ParseValue(target.rest[0], ValueKind::Bool) : std::nullopt;
+    if (!value) return error = "usage: set TARGET.enabled true|false", false;
+    target.component->SetEnabled(std::get<bool>(*value));
+    return true;
+}
+
+bool CallMethod(ConsoleContext& console, Component& owner, const MemberTarget& target,
+                std::string& error) {
+    const TypeInfo& type = *owner.Type();
+    const MethodInfo& m = *type.FindMethod(target.member);
+    const std::vector<std::string>& rest = target.rest;
+    Value arg;
+    if (m.parameter != ValueKind::None) {
+        if (rest.size() != 1) {
+            error = type.name + "." + m.name + " takes one " +
+                    std::string(ValueKindName(m.parameter)) + " argument";
+            return false;
+        }
+        auto parsed = ParseValue(rest[0], m.parameter);
+        if (!parsed) {
+            error = "'" + rest[0] + "' is not a " + std::string(ValueKindName(m.parameter));
+            return false;
+        }
+        arg = *parsed;
+    } else if (!rest.empty()) {
+        error = type.name + "." + m.name + " takes no argument";
+        return false;
+    }
+    Value result = m.invoke(owner, arg);
+    if (m.result != ValueKind::None) console.Print(ValueToText(result));
+    return true;
+}
+
+// `get` prints the field's value; `text` the label of the object the field refers to.
+bool ReadField(ConsoleContext& console, const std::string& verb, Component& owner,
+               const MemberTarget& target, std::string& error) {
+    const FieldInfo& f = *owner.Type()->FindField(target.member);
+    if (!target.rest.empty()) {
+        error = "usage: " + verb + " TARGET.member";
+        return false;
+    }
+    if (verb == "get") {
+        console.Print(ValueToText(f.get(owner)));
+        return true;
+    }
+    GameObject* label = f.target(owner);
+    if (!label) {
+        error = target.member + " refers to no object";
+        return false;
+    }
+    return PrintLabel(console, *label, error);
+}
+
+bool WriteField(Component& owner, const MemberTarget& target, std::string& error) {
+    const TypeInfo& type = *owner.Type();
+    const FieldInfo& f = *type.FindField(target.member);
+    if (target.rest.size() != 1) {
+        error = "usage: set TARGET.member VALUE";
+        return false;
+    }
+    const std::string& word = target.rest[0];
+    auto parsed = ParseValue(word, f.kind);
+    if (!parsed || !f.editable || !f.set(owner, *parsed)) {
+        error = "cannot set " + type.name + "." + target.member + " to '" + word + "'";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Console::Console(GameSession& session) : session_(session) {
@@ -375,140 +533,25 @@ bool Console::ResolveTarget(const std::vector<std::string>& args, size_t& index,
 
 bool Console::MemberCommand(const std::string& verb, const std::vector<std::string>& words,
                             std::string& error) {
-    if (words.size() < 2) {
+    MemberTarget target;
+    if (!ResolveMember(*this, verb, words, target, error)) return false;
+    if (verb == "active" || (verb == "text" && target.member.empty()))
+        return ObjectState(*this, verb, target, error);
+    if (target.member.empty()) {
         error = "usage: " + verb + " TARGET.member";
         return false;
     }
-    auto [targetWord, member] = SplitMember(words[1]);
-    std::vector<std::string> args(words.begin() + 1, words.end());
-    args[0] = targetWord;
-    size_t index = 0;
-    GameObject* object = nullptr;
-    Component* component = nullptr;
-    if (!ResolveTarget(args, index, object, component, error)) return false;
-    std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(index), args.end());
-    // A target word with arguments takes its member as the next word: `get cell 2 1 .member`.
-    if (member.empty() && !rest.empty() && rest.front().size() > 1 && rest.front().front() == '.') {
-        member = rest.front().substr(1);
-        rest.erase(rest.begin());
-    }
-
-    if (verb == "active" || (verb == "text" && member.empty())) {
-        if (!rest.empty()) {
-            error = "usage: " + verb + " TARGET[.member]";
-            return false;
-        }
-        GameObject* subject = object;
-        if (!member.empty()) {
-            Component* owner = OwnerOfMember(object, component, member, false);
-            if (!owner) {
-                error = "no field '" + member + "' on " + words[1];
-                return false;
-            }
-            subject = owner->Type()->FindField(member)->target(*owner);
-            if (!subject && verb == "text") {
-                error = member + " refers to no object";
-                return false;
-            }
-        }
-        if (verb == "active") {
-            Print(subject && subject->activeInHierarchy() ? "true" : "false");
-            return true;
-        }
-        auto text = LabelText(*subject);
-        if (!text) {
-            error = "'" + subject->name + "' has no text";
-            return false;
-        }
-        Print(*text);
-        return true;
-    }
-
-    if (member.empty()) {
-        error = "usage: " + verb + " TARGET.member";
-        return false;
-    }
-    // Every component has an enabled switch.
-    if (member == "enabled" && component && (verb == "get" || verb == "set") &&
-        !(component->Type() && component->Type()->FindField("enabled"))) {
-        if (verb == "get") {
-            if (!rest.empty()) return error = "usage: get TARGET.enabled", false;
-            Print(component->enabled() ? "true" : "false");
-            return true;
-        }
-        auto value = rest.size() == 1 ? ParseValue(rest[0], ValueKind::Bool) : std::nullopt;
-        if (!value) return error = "usage: set TARGET.enabled true|false", false;
-        component->SetEnabled(std::get<bool>(*value));
-        return true;
-    }
+    if (IsEnabledSwitch(verb, target)) return EnabledSwitch(*this, verb, target, error);
     bool wantMethod = verb == "call";
-    Component* owner = OwnerOfMember(object, component, member, wantMethod);
+    Component* owner = OwnerOfMember(target.object, target.component, target.member, wantMethod);
     if (!owner) {
-        error =
-            std::string(wantMethod ? "no method '" : "no field '") + member + "' on " + words[1];
+        error = std::string(wantMethod ? "no method '" : "no field '") + target.member + "' on " +
+                target.word;
         return false;
     }
-    const TypeInfo& type = *owner->Type();
-
-    if (verb == "call") {
-        const MethodInfo& m = *type.FindMethod(member);
-        Value arg;
-        if (m.parameter != ValueKind::None) {
-            if (rest.size() != 1) {
-                error = type.name + "." + m.name + " takes one " +
-                        std::string(ValueKindName(m.parameter)) + " argument";
-                return false;
-            }
-            auto parsed = ParseValue(rest[0], m.parameter);
-            if (!parsed) {
-                error = "'" + rest[0] + "' is not a " + std::string(ValueKindName(m.parameter));
-                return false;
-            }
-            arg = *parsed;
-        } else if (!rest.empty()) {
-            error = type.name + "." + m.name + " takes no argument";
-            return false;
-        }
-        Value result = m.invoke(*owner, arg);
-        if (m.result != ValueKind::None) Print(ValueToText(result));
-        return true;
-    }
-
-    const FieldInfo& f = *type.FindField(member);
-    if (verb == "get" || verb == "text") {
-        if (!rest.empty()) {
-            error = "usage: " + verb + " TARGET.member";
-            return false;
-        }
-        if (verb == "get") {
-            Print(ValueToText(f.get(*owner)));
-            return true;
-        }
-        GameObject* label = f.target(*owner);
-        if (!label) {
-            error = member + " refers to no object";
-            return false;
-        }
-        auto text = LabelText(*label);
-        if (!text) {
-            error = "'" + label->name + "' has no text";
-            return false;
-        }
-        Print(*text);
-        return true;
-    }
-
-    // set
-    if (rest.size() != 1) {
-        error = "usage: set TARGET.member VALUE";
-        return false;
-    }
-    auto parsed = ParseValue(rest[0], f.kind);
-    if (!parsed || !f.editable || !f.set(*owner, *parsed)) {
-        error = "cannot set " + type.name + "." + member + " to '" + rest[0] + "'";
-        return false;
-    }
-    return true;
+    if (verb == "call") return CallMethod(*this, *owner, target, error);
+    if (verb == "get" || verb == "text") return ReadField(*this, verb, *owner, target, error);
+    return WriteField(*owner, target, error);
 }
 
 bool Console::StoreCommand(const std::vector<std::string>& words, std::string& error) {

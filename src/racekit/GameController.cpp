@@ -141,40 +141,57 @@ Vehicle* GameController::SpawnCar(const std::string& templateName,
 }
 
 void GameController::CustomAwake() {
-    bool withParams = WorldLoading::HasLoadingParams();
-    if (withParams && !LoadingParamsFitThisRace()) {
-        // Left over from an earlier race (this track was opened directly): without its regime
-        // scene the chosen car has no template. Run as a directly opened track.
-        Log::Warning("race: the loading parameters are for '" + WorldLoading::Track().SceneName +
-                     "', not this race; running the track on its own");
-        WorldLoading::ClearLoadingParams();
-        PositioningSystem::SetLapsCount(WorldLoading::LapsCount());  // it took the old track's
-        withParams = false;
-    }
-    // 1. Debug regime: the scene was opened directly.
-    if (!withParams) {
-        auto regime = Settings::Instance().GetGameSettings().FindRegime(RegimeForDebug);
-        WorldLoading::SetDebugRegime(regime);
-        if (regime && !regime->RegimeSceneName().empty() &&
-            !world().IsSceneLoaded(regime->RegimeSceneName())) {
-            LoadingScreen::LoadSceneAdditive(regime->RegimeSceneName());
-        } else if (!regime) {
-            Log::Error("[Debug Scene] no regime named '" + RegimeForDebug + "'");
-        }
-    }
-
+    const bool withParams = KeepLoadingParams();
+    if (!withParams) UseDebugRegime();
     // The race runs at the frame target of the chosen quality (the merge scene sets its own).
     GameOptions::ApplyQuality();
+    RegisterRace();
+    CollectSceneCars();
+    HideGridMarkers();
+    SilenceCars();
+    if (withParams) {
+        ReplaceSceneCars();
+        if (!PlaceCarsOnGrid()) return;
+    } else {
+        ChooseDebugPlayerCar();
+    }
+    MeasureProgress();
+    InitRaceEntity();
+}
 
-    // 2. Registry and countdown.
+bool GameController::KeepLoadingParams() {
+    if (!WorldLoading::HasLoadingParams()) return false;
+    if (LoadingParamsFitThisRace()) return true;
+    // Left over from an earlier race (this track was opened directly): without its regime
+    // scene the chosen car has no template. Run as a directly opened track.
+    Log::Warning("race: the loading parameters are for '" + WorldLoading::Track().SceneName +
+                 "', not this race; running the track on its own");
+    WorldLoading::ClearLoadingParams();
+    PositioningSystem::SetLapsCount(WorldLoading::LapsCount());  // it took the old track's
+    return false;
+}
+
+void GameController::UseDebugRegime() {
+    auto regime = Settings::Instance().GetGameSettings().FindRegime(RegimeForDebug);
+    WorldLoading::SetDebugRegime(regime);
+    if (regime && !regime->RegimeSceneName().empty() &&
+        !world().IsSceneLoaded(regime->RegimeSceneName())) {
+        LoadingScreen::LoadSceneAdditive(regime->RegimeSceneName());
+    } else if (!regime) {
+        Log::Error("[Debug Scene] no regime named '" + RegimeForDebug + "'");
+    }
+}
+
+void GameController::RegisterRace() {
     Instance.Reset(this);
     RaceHost::Register(this);
     endGame_ = OnEndGameAction.Connect([self = Ref<GameController>(this)] {
         if (self) self->m_GameIsEnded = true;
     });
     StartRoutine(StartCountdown());
+}
 
-    // 3. The cars already in the scene.
+void GameController::CollectSceneCars() {
     m_AllCars.clear();
     m_PlayerCar.Reset();
     for (Vehicle* car : world().FindAll<Vehicle>(true)) {
@@ -187,102 +204,116 @@ void GameController::CustomAwake() {
         m_AllCars.emplace_back(car);
         car->gameObject().SetActive(true);
     }
+}
 
-    // 4. Hide the grid markers; 5. no car listens yet.
+void GameController::HideGridMarkers() {
     for (auto& p : CarPositions) {
         if (p) p->SetActive(false);
     }
+}
+
+void GameController::SilenceCars() {
     for (auto& car : m_AllCars) {
         if (!car) continue;
         for (AudioListener* l : car->gameObject().GetComponents<AudioListener>())
             world().Destroy(l);
     }
+}
 
-    if (withParams) {
-        // The scene's placeholder cars go.
-        for (auto& car : m_AllCars) {
-            if (car) world().Destroy(&car->gameObject());
-        }
-        m_AllCars.clear();
-        m_PlayerCar.Reset();
-
-        // The player's car.
-        if (auto preset = WorldLoading::PlayerCar()) {
-            Vehicle* car = SpawnCar(preset->CarTemplate, [this](GameObject& o) {
-                if (!o.GetComponent<UserControl>()) o.AddComponent<UserControl>();
-                if (AiControl* ai = o.GetComponent<AiControl>()) world().Destroy(ai);
-            });
-            if (car) {
-                car->carName = preset->CarName;
-                car->SetColor(WorldLoading::SelectedColor());
-                m_AllCars.emplace_back(car);
-                m_PlayerCar.Reset(car);
-            }
-        }
-
-        // The AI cars, each of a random preset of the regime.
-        for (int i = 0; i < WorldLoading::AIsCount(); ++i) {
-            auto available = WorldLoading::AvailableCars();
-            auto preset = ArrayExtensions::RandomChoice(available);
-            if (!preset) continue;
-            Vehicle* car = SpawnCar(preset->CarTemplate, [this](GameObject& o) {
-                if (!o.GetComponent<AiControl>()) o.AddComponent<AiControl>();
-                if (UserControl* input = o.GetComponent<UserControl>()) world().Destroy(input);
-                // The boosts, the loadout's handling and the air control are the player's.
-                for (const auto& c : o.components()) {
-                    if (IsPlayerOnlyPart(c->TypeName())) world().Destroy(c.get());
-                }
-            });
-            if (!car) continue;
-            car->carName = preset->CarName;
-            car->SetColor(preset->GetRandomColor());
-            m_AllCars.emplace_back(car);
-        }
-
-        // Shuffle: the player's grid slot is random.
-        int count = static_cast<int>(m_AllCars.size());
-        for (int i = 0; i < count; ++i) {
-            int j = Random::Range(0, count);
-            std::swap(m_AllCars[static_cast<size_t>(i)], m_AllCars[static_cast<size_t>(j)]);
-        }
-
-        // Only the player's car listens.
-        if (m_PlayerCar) m_PlayerCar->gameObject().AddComponent<AudioListener>();
-
-        // The grid: each car takes the next start place, facing the track.
-        if (CarPositions.size() < m_AllCars.size()) {
-            Log::Error("CarPositions less loaded cars count: CarPositions: " +
-                       std::to_string(CarPositions.size()) +
-                       ", Loaded cars: " + std::to_string(m_AllCars.size()));
-            return;
-        }
-        for (size_t i = 0; i < m_AllCars.size(); ++i) {
-            Vehicle* car = m_AllCars[i].Get();
-            GameObject* place = CarPositions[i].Get();
-            if (!car || !place) continue;
-            car->transform().SetPosition(place->transform().position());
-            car->transform().SetRotation(place->transform().rotation());
-        }
-    } else {
-        // 7. Debug mode: the first car drives for the player when nobody does.
-        if (!m_PlayerCar && !m_AllCars.empty() && m_AllCars.front()) {
-            Vehicle* first = m_AllCars.front().Get();
-            UserControl* input = first->gameObject().AddComponent<UserControl>();
-            if (first->GetComponent<AiControl>()) input->SetEnabled(false);
-            m_PlayerCar.Reset(first);
-        }
-        if (m_PlayerCar)
-            m_PlayerCar->gameObject().AddComponent<AudioListener>();
-        else
-            Log::Error("[Debug Scene] PlayerCar not found ");
+void GameController::ReplaceSceneCars() {
+    // The scene's placeholder cars go.
+    for (auto& car : m_AllCars) {
+        if (car) world().Destroy(&car->gameObject());
     }
+    m_AllCars.clear();
+    m_PlayerCar.Reset();
+    SpawnPlayerCar();
+    SpawnAiCars();
+    ShuffleCars();
+    // Only the player's car listens.
+    if (m_PlayerCar) m_PlayerCar->gameObject().AddComponent<AudioListener>();
+}
 
-    // Every car measures its progress.
+void GameController::SpawnPlayerCar() {
+    auto preset = WorldLoading::PlayerCar();
+    if (!preset) return;
+    Vehicle* car = SpawnCar(preset->CarTemplate, [this](GameObject& o) {
+        if (!o.GetComponent<UserControl>()) o.AddComponent<UserControl>();
+        if (AiControl* ai = o.GetComponent<AiControl>()) world().Destroy(ai);
+    });
+    if (!car) return;
+    car->carName = preset->CarName;
+    car->SetColor(WorldLoading::SelectedColor());
+    m_AllCars.emplace_back(car);
+    m_PlayerCar.Reset(car);
+}
+
+void GameController::SpawnAiCars() {
+    // Each of a random preset of the regime.
+    for (int i = 0; i < WorldLoading::AIsCount(); ++i) {
+        auto available = WorldLoading::AvailableCars();
+        auto preset = ArrayExtensions::RandomChoice(available);
+        if (!preset) continue;
+        Vehicle* car = SpawnCar(preset->CarTemplate, [this](GameObject& o) {
+            if (!o.GetComponent<AiControl>()) o.AddComponent<AiControl>();
+            if (UserControl* input = o.GetComponent<UserControl>()) world().Destroy(input);
+            // The boosts, the loadout's handling and the air control are the player's.
+            for (const auto& c : o.components()) {
+                if (IsPlayerOnlyPart(c->TypeName())) world().Destroy(c.get());
+            }
+        });
+        if (!car) continue;
+        car->carName = preset->CarName;
+        car->SetColor(preset->GetRandomColor());
+        m_AllCars.emplace_back(car);
+    }
+}
+
+void GameController::ShuffleCars() {
+    // The player's grid slot is random.
+    int count = static_cast<int>(m_AllCars.size());
+    for (int i = 0; i < count; ++i) {
+        int j = Random::Range(0, count);
+        std::swap(m_AllCars[static_cast<size_t>(i)], m_AllCars[static_cast<size_t>(j)]);
+    }
+}
+
+bool GameController::PlaceCarsOnGrid() {
+    if (CarPositions.size() < m_AllCars.size()) {
+        Log::Error("CarPositions less loaded cars count: CarPositions: " +
+                   std::to_string(CarPositions.size()) +
+                   ", Loaded cars: " + std::to_string(m_AllCars.size()));
+        return false;
+    }
+    for (size_t i = 0; i < m_AllCars.size(); ++i) {
+        Vehicle* car = m_AllCars[i].Get();
+        GameObject* place = CarPositions[i].Get();
+        if (!car || !place) continue;
+        car->transform().SetPosition(place->transform().position());
+        car->transform().SetRotation(place->transform().rotation());
+    }
+    return true;
+}
+
+void GameController::ChooseDebugPlayerCar() {
+    // The first car drives for the player when nobody does.
+    if (!m_PlayerCar && !m_AllCars.empty() && m_AllCars.front()) {
+        Vehicle* first = m_AllCars.front().Get();
+        UserControl* input = first->gameObject().AddComponent<UserControl>();
+        if (first->GetComponent<AiControl>()) input->SetEnabled(false);
+        m_PlayerCar.Reset(first);
+    }
+    if (m_PlayerCar)
+        m_PlayerCar->gameObject().AddComponent<AudioListener>();
+    else
+        Log::Error("[Debug Scene] PlayerCar not found ");
+}
+
+void GameController::MeasureProgress() {
     for (auto& car : m_AllCars) {
         if (car && !car->GetComponent<PositioningCar>())
             car->gameObject().AddComponent<PositioningCar>();
     }
-    InitRaceEntity();
 }
 
 void GameController::InitRaceEntity() {

@@ -85,6 +85,22 @@ class GameController : public RaceHost {
 
   private:
     [[nodiscard]] bool LoadingParamsFitThisRace() const;
+    // --- the steps of CustomAwake, in order
+    // False when the race runs on its own: no loading parameters, or ones left over from
+    // another race (then cleared).
+    bool KeepLoadingParams();
+    void UseDebugRegime();  // the regime named by RegimeForDebug, its scene loaded if missing
+    void RegisterRace();    // the scene's controller and racing host; the countdown starts
+    void CollectSceneCars();
+    void HideGridMarkers();
+    void SilenceCars();       // no car listens yet
+    void ReplaceSceneCars();  // spawns the chosen cars in place of the scene's
+    void SpawnPlayerCar();
+    void SpawnAiCars();
+    void ShuffleCars();
+    bool PlaceCarsOnGrid();  // false (logged) when the grid has too few places
+    void ChooseDebugPlayerCar();
+    void MeasureProgress();  // every car gets its progress measure
     // A copy of the car template, set up by `prepare` before any of its components wakes.
     [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName,
                                     const std::function<void(GameObject&)>& prepare);

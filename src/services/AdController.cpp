@@ -4,11 +4,11 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Toggle.h"
 #include "services/BannerAdController.h"
 #include "services/InterstitialAdController.h"
 #include "services/OpenAppAdController.h"
 #include "services/RewardedAdController.h"
-#include "services/WidgetAccess.h"
 #include "tutorial/TutorialManager.h"
 
 namespace bt {
@@ -21,7 +21,7 @@ void AdController::Awake() {
 }
 
 void AdController::Update() {
-    if (toggle) WidgetAccess::SetToggle(toggle, isInitialized);
+    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(isInitialized);
 }
 
 bool AdController::IsRewardedAdAvailable() const {

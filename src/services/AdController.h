@@ -15,13 +15,14 @@ class BannerAdController;
 class InterstitialAdController;
 class OpenAppAdController;
 class RewardedAdController;
+class Toggle;
 
 class AdController : public Component {
   public:
     static inline Ref<AdController> Instance;  // the live facade; a later creation overwrites it
 
     // --- scene-file fields
-    Ref<GameObject> toggle;  // optional status toggle mirroring isInitialized
+    Ref<Toggle> toggle;  // optional status toggle mirroring isInitialized
     std::string mergeScene = "Merge";
     Ref<BannerAdController> aLBanner;
     Ref<InterstitialAdController> aLInterstitial;

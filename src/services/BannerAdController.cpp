@@ -1,13 +1,11 @@
 #include "services/BannerAdController.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "platform/ads/AdsClient.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
-#include "services/WidgetAccess.h"
+#include "platform/ui/Toggle.h"
 
 namespace bt {
 
@@ -50,15 +48,19 @@ void BannerAdController::HideBanner() {
     _bannerView->Hide();
 }
 
+void BannerAdController::ShowLoaded(bool loaded) {
+    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(loaded);
+}
+
 void BannerAdController::ListenToAdEvents() {
     Ref<BannerAdController> self(this);
     BannerView& view = *_bannerView;
     view.OnBannerAdLoaded = [self] {
         if (!self) return;
         self->_isBannerLoaded = true;
-        WidgetAccess::SetToggle(self->toggle, true);
+        self->ShowLoaded(true);
         self->ShowBanner();
-        self->_bannerRetryAttempt = 0;
+        self->_bannerRetryAttempt.Succeeded();
         std::string response =
             self->_bannerView ? self->_bannerView->GetResponseInfo().ToString() : "";
         Log::Info("Banner view loaded an ad with response : " + response);
@@ -66,12 +68,8 @@ void BannerAdController::ListenToAdEvents() {
     view.OnBannerAdLoadFailed = [self](const AdError& error) {
         if (!self) return;
         self->_isBannerLoaded = false;
-        WidgetAccess::SetToggle(self->toggle, false);
-        self->_bannerRetryAttempt += 0.1f;
-        try {
-            self->CallLater("InitializeBannerAds", std::pow(2.0f, self->_bannerRetryAttempt));
-        } catch (...) {
-        }
+        self->ShowLoaded(false);
+        self->_bannerRetryAttempt.Failed(*self);
         Log::Error("Banner view failed to load an ad with error : " + error.GetMessage());
     };
     view.OnAdPaid = [](const AdValue& v) {

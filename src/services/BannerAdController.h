@@ -6,14 +6,16 @@
 
 #include "platform/ads/BannerView.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "services/AdLoadRetry.h"
 
 namespace bt {
+
+class Toggle;
 
 class BannerAdController : public Component {
   public:
     // --- scene-file fields
-    Ref<GameObject> toggle;  // optional status toggle: on after a load, off after a failure
+    Ref<Toggle> toggle;  // optional status toggle: on after a load, off after a failure
     std::string adUnitId = "ca-app-pub-3940256099942544/6300978111";
     int bannerPosition = static_cast<int>(AdPosition::Bottom);  // AdPosition
 
@@ -28,10 +30,11 @@ class BannerAdController : public Component {
     // --- state
     std::shared_ptr<BannerView> _bannerView;
     bool _isBannerLoaded = false;
-    float _bannerRetryAttempt = 0;  // plus 0.1 per failed load
+    AdLoadRetry _bannerRetryAttempt{0.1f, "InitializeBannerAds"};
 
   private:
     void ListenToAdEvents();
+    void ShowLoaded(bool loaded);  // the status toggle
     bool isBannerShowing_ = false;
 };
 

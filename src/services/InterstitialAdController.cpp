@@ -1,7 +1,5 @@
 #include "services/InterstitialAdController.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "match/LoadRaceTrack.h"
@@ -12,8 +10,9 @@
 #include "platform/services/Log.h"
 #include "platform/services/NumberFormat.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "services/FBAnalytics.h"
-#include "services/WidgetAccess.h"
 #include "tutorial/TutorialManager.h"
 
 namespace bt {
@@ -28,7 +27,7 @@ void InterstitialAdController::Start() {
 }
 
 void InterstitialAdController::Update() {
-    if (timer) WidgetAccess::SetText(timer, NumberFormat::FormatGeneral(interstitialTimer));
+    if (Text* label = timer.Get()) label->SetText(NumberFormat::FormatGeneral(interstitialTimer));
 }
 
 void InterstitialAdController::InitializeInterstitialAds() {
@@ -39,35 +38,18 @@ void InterstitialAdController::InitializeInterstitialAds() {
 
 void InterstitialAdController::UpdateAdStatus(bool loaded) {
     isInterstitialLoaded = loaded;
-    WidgetAccess::SetToggle(toggle, loaded);
+    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(loaded);
 }
 
 void InterstitialAdController::LoadInterstitialAd() {
-    if (_interstitialAd) {
-        _interstitialAd->Destroy();
-        _interstitialAd.reset();
-    }
-    Log::Info("Loading the interstitial ad.");
     Ref<InterstitialAdController> self(this);
-    AdsClient::Get().Load(
-        AdFormat::Interstitial, adUnitId, AdRequest{},
-        [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-            if (!self) return;
-            if (!ad || error) {
-                Log::Error("interstitial ad failed to load an ad with error : " +
-                           (error ? error->GetMessage() : std::string("no advert")));
-                self->UpdateAdStatus(false);
-                self->_interstitialRetryAttempt += 1;
-                try {
-                    self->CallLater("LoadInterstitialAd",
-                                    std::pow(2.0f, self->_interstitialRetryAttempt));
-                } catch (...) {
-                }
-                return;
-            }
+    _interstitialRetryAttempt.LoadFullScreen(
+        *this, AdFormat::Interstitial, adUnitId, _interstitialAd,
+        {"Loading the interstitial ad.", "interstitial ad failed to load an ad with error : ",
+         "Interstitial ad loaded with response : "},
+        [self] { self->UpdateAdStatus(false); },
+        [self](std::shared_ptr<FullScreenAd> ad) {
             self->UpdateAdStatus(true);
-            self->_interstitialRetryAttempt = 0;
-            Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
             self->RegisterEventHandlers(*ad);
             self->_interstitialAd = std::move(ad);
             self->RestartCountdown();

@@ -8,10 +8,13 @@
 
 #include "platform/ads/FullScreenAd.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
 #include "platform/signal/Signal.h"
+#include "services/AdLoadRetry.h"
 
 namespace bt {
+
+class Text;
+class Toggle;
 
 class InterstitialAdController : public Component {
   public:
@@ -21,8 +24,8 @@ class InterstitialAdController : public Component {
 
     // --- scene-file fields
     std::string adUnitId = "ca-app-pub-3940256099942544/1033173712";
-    Ref<GameObject> toggle;  // optional status toggle mirroring isInterstitialLoaded
-    Ref<GameObject> timer;   // optional label showing interstitialTimer
+    Ref<Toggle> toggle;  // optional status toggle mirroring isInterstitialLoaded
+    Ref<Text> timer;     // optional label showing interstitialTimer
 
     // --- operations
     void InitializeInterstitialAds();
@@ -37,7 +40,7 @@ class InterstitialAdController : public Component {
 
     // --- state
     std::shared_ptr<FullScreenAd> _interstitialAd;
-    float _interstitialRetryAttempt = 0;  // plus 1 per failed load
+    AdLoadRetry _interstitialRetryAttempt{1.0f, "LoadInterstitialAd"};
     bool isInterstitialLoaded = false;
     float interstitialTimer = 0;  // below 0: an interstitial is due
     RoutineHandle _adRoutine;

@@ -1,7 +1,5 @@
 #include "services/OpenAppAdController.h"
 
-#include <cmath>
-
 #include "platform/ads/AdsClient.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -30,28 +28,12 @@ bool OpenAppAdController::IsAdAvailable() const {
 }
 
 void OpenAppAdController::LoadAppOpenAd() {
-    if (_appOpenAd) {
-        _appOpenAd->Destroy();
-        _appOpenAd.reset();
-    }
-    Log::Info("Loading the app open ad.");
     Ref<OpenAppAdController> self(this);
-    AdsClient::Get().Load(
-        AdFormat::AppOpen, adUnitId, AdRequest{},
-        [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-            if (!self) return;
-            if (!ad || error) {
-                Log::Error("app open ad failed to load an ad with error : " +
-                           (error ? error->GetMessage() : std::string("no advert")));
-                self->_openAppAdRetryAttempt += 0.1f;
-                try {
-                    self->CallLater("LoadAppOpenAd", std::pow(2.0f, self->_openAppAdRetryAttempt));
-                } catch (...) {
-                }
-                return;
-            }
-            Log::Info("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
-            self->_openAppAdRetryAttempt = 0;
+    _openAppAdRetryAttempt.LoadFullScreen(
+        *this, AdFormat::AppOpen, adUnitId, _appOpenAd,
+        {"Loading the app open ad.",
+         "app open ad failed to load an ad with error : ", "App open ad loaded with response : "},
+        nullptr, [self](std::shared_ptr<FullScreenAd> ad) {
             self->_expireTime = Clock::Now().AddSeconds(kExpirySeconds);
             self->RegisterReloadHandlers(*ad);
             self->_appOpenAd = std::move(ad);

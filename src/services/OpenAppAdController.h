@@ -10,6 +10,7 @@
 #include "platform/ads/FullScreenAd.h"
 #include "platform/runtime/Component.h"
 #include "platform/services/DateTime.h"
+#include "services/AdLoadRetry.h"
 
 namespace bt {
 
@@ -29,7 +30,7 @@ class OpenAppAdController : public Component {
     // --- state
     std::shared_ptr<FullScreenAd> _appOpenAd;
     DateTime _expireTime;
-    float _openAppAdRetryAttempt = 0;  // plus 0.1 per failed load
+    AdLoadRetry _openAppAdRetryAttempt{0.1f, "LoadAppOpenAd"};
     bool _isOpenAdShowFromColdStart = false;
 
     void Awake() override;

@@ -1,14 +1,12 @@
 #include "services/RewardedAdController.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
 #include "platform/ads/AdsClient.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/InvariantText.h"
 #include "platform/services/Log.h"
-#include "services/WidgetAccess.h"
+#include "platform/ui/Toggle.h"
 
 namespace bt {
 
@@ -19,35 +17,18 @@ void RewardedAdController::InitializeRewardedAds() {
 
 void RewardedAdController::UpdateAdStatus(bool loaded) {
     isRewardedLoaded = loaded;
-    WidgetAccess::SetToggle(toggle, loaded);
+    if (Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(loaded);
 }
 
 void RewardedAdController::LoadRewardedAd() {
-    if (_rewardedAd) {
-        _rewardedAd->Destroy();
-        _rewardedAd.reset();
-    }
-    Log::Info("Loading the rewarded ad.");
     Ref<RewardedAdController> self(this);
-    AdsClient::Get().Load(
-        AdFormat::Rewarded, adUnitId, AdRequest{},
-        [self](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-            if (!self) return;
-            if (!ad || error) {
-                Log::Error("Rewarded ad failed to load an ad with error : " +
-                           (error ? error->GetMessage() : std::string("no advert")));
-                self->UpdateAdStatus(false);
-                self->_rewardedRetryAttempt += 0.1f;
-                try {
-                    self->CallLater("LoadRewardedAd", std::pow(2.0f, self->_rewardedRetryAttempt));
-                } catch (...) {
-                    Log::Error("Catch: OnRewardedAdLoadFailedEvent error occured");
-                }
-                return;
-            }
+    _rewardedRetryAttempt.LoadFullScreen(
+        *this, AdFormat::Rewarded, adUnitId, _rewardedAd,
+        {"Loading the rewarded ad.",
+         "Rewarded ad failed to load an ad with error : ", "Rewarded ad loaded with response : "},
+        [self] { self->UpdateAdStatus(false); },
+        [self](std::shared_ptr<FullScreenAd> ad) {
             self->UpdateAdStatus(true);
-            self->_rewardedRetryAttempt = 0;
-            Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
             self->RegisterEventHandlers(*ad);
             self->_rewardedAd = std::move(ad);
         });

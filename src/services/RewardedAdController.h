@@ -8,15 +8,17 @@
 
 #include "platform/ads/FullScreenAd.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "services/AdLoadRetry.h"
 
 namespace bt {
+
+class Toggle;
 
 class RewardedAdController : public Component {
   public:
     // --- scene-file fields
     std::string adUnitId = "ca-app-pub-3940256099942544/5224354917";
-    Ref<GameObject> toggle;  // optional status toggle mirroring isRewardedLoaded
+    Ref<Toggle> toggle;  // optional status toggle mirroring isRewardedLoaded
 
     // --- operations
     void InitializeRewardedAds();
@@ -28,7 +30,8 @@ class RewardedAdController : public Component {
 
     // --- state
     std::shared_ptr<FullScreenAd> _rewardedAd;
-    float _rewardedRetryAttempt = 0;  // plus 0.1 per failed load
+    AdLoadRetry _rewardedRetryAttempt{0.1f, "LoadRewardedAd",
+                                      "Catch: OnRewardedAdLoadFailedEvent error occured"};
     bool isRewardedLoaded = false;
     std::function<void(bool)> _onRewarded;
 
