@@ -9,12 +9,14 @@
 // per-frame steps with nothing and use only the fields and the tutorial gate.
 
 #include <string>
+#include <vector>
 
 #include "foundation/ItemCategory.h"
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/signal/SignalConnection.h"
+#include "platform/store/KeyLookup.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/Material.h"
 #include "platform/visual/MeshRenderer.h"
@@ -109,8 +111,18 @@ class GridPointData : public Component {
         const char* prefix;
         int row, column;
         std::string key;
+        KeyLookup lookup;  // where the key's entry is in the save (reads stay fresh)
     };
     mutable std::vector<CachedKey> keyCache_;  // composed keys, read every frame
+    [[nodiscard]] CachedKey& Cached(const char* prefix) const;
+    [[nodiscard]] int ReadCell(const char* prefix, int def) const;
+
+    // The price caption as last formatted, with the price and culture it was made for.
+    std::string caption_;
+    double captionPrice_ = 0;
+    std::string captionCulture_;
+    bool captionMade_ = false;
+    [[nodiscard]] const std::string& PriceCaption();
 
     void PressStep();
     void RestorePart();  // the first frame's part from the store, or the record freed
