@@ -17,7 +17,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
-#include "platform/services/Culture.h"
 #include "platform/services/Log.h"
 #include "platform/store/SaveStore.h"
 #include "platform/tween/TweenAnimation.h"
@@ -263,22 +262,10 @@ void GridPointData::RefreshUnlockDisplay() {
     }
     SetShown(freeImage, false);
     SetShown(priceText, true);
-    const std::string& caption = PriceCaption();
+    const std::string& caption = priceCaption_.Of(price, true, "F2");
     SetCaption(priceText, caption);
     SetCaption(priceTextWithAd, caption);
     SetCaption(lockedNoCashNoAdText, caption);
-}
-
-// Formatted again only when the price or the culture changed: the display asks every frame.
-const std::string& GridPointData::PriceCaption() {
-    const std::string& culture = Culture::Current().Name();
-    if (!captionMade_ || captionPrice_ != price || captionCulture_ != culture) {
-        caption_ = Utilities::CashFormatter(price, true, "F2");
-        captionPrice_ = price;
-        captionCulture_ = culture;
-        captionMade_ = true;
-    }
-    return caption_;
 }
 
 // --- board operations

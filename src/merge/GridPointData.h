@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CashCaption.h"
 #include "foundation/ItemCategory.h"
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Component.h"
@@ -117,12 +118,7 @@ class GridPointData : public Component {
     [[nodiscard]] CachedKey& Cached(const char* prefix) const;
     [[nodiscard]] int ReadCell(const char* prefix, int def) const;
 
-    // The price caption as last formatted, with the price and culture it was made for.
-    std::string caption_;
-    double captionPrice_ = 0;
-    std::string captionCulture_;
-    bool captionMade_ = false;
-    [[nodiscard]] const std::string& PriceCaption();
+    CashCaption priceCaption_;  // the unlock price, shown every frame
 
     void PressStep();
     void RestorePart();  // the first frame's part from the store, or the record freed

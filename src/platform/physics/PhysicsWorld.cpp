@@ -664,6 +664,14 @@ void PhysicsWorld::SyncBodies() {
 void PhysicsWorld::Simulate(float dt) {
     if (dt <= 0) return;
     SyncTransforms();
+    if (bodies_.empty()) {
+        // Nothing moves and no pair can touch (a pair needs a body): Bullet's step would only
+        // renew the bounds the sync already keeps. Pairs of bodies gone since part here.
+        touching_.clear();
+        ++steps_;
+        DeliverTriggerEvents();
+        return;
+    }
     for (auto& [handle, entry] : bodies_) {
         Rigidbody* rb = entry->rigidbody.Get();
         if (!rb || !entry->inWorld || entry->kinematic) continue;
