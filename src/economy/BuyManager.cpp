@@ -181,7 +181,7 @@ void BuyManager::RefreshBuyButton() {
     double price = InitialPriceBuyPart();
     double cash = Cash();
     bool room = CanSpawn();
-    if (caption) caption->SetText("BUY PARTS " + Utilities::CashFormatter(price, true, "F2"));
+    buyCaption_.Show(caption, price, true, "F2", "BUY PARTS ");
     SetShown(freePartsImage, false);
     if (button) button->SetInteractable(price <= cash && room);
     if (GameObject* marker = buyPartButtonAdImage.Get()) {
@@ -205,7 +205,7 @@ void BuyManager::RefreshIncomeButton() {
     }
     double price = InitialPriceIncome();
     double cash = Cash();
-    if (caption) caption->SetText(Utilities::CashFormatter(price, true, "F2"));
+    incomeCaption_.Show(caption, price, true, "F2");
     SetShown(freeRevenueBoostImage, false);
     bool affordable = price <= cash;
     if (button) button->SetInteractable(affordable);
@@ -222,7 +222,7 @@ void BuyManager::Update() {
     RefreshIncomeButton();
     if (!BoardServices::IsTutorialCompleted()) SetSellNowState(false);
     if (Text* caption = sellCashText.Get())
-        caption->SetText("Sell Back " + Utilities::CashFormatter(SellBackAmount(), true, "F2"));
+        sellCaption_.Show(caption, SellBackAmount(), true, "F2", "Sell Back ");
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // item dropped on the bin pays back. The first income upgrade is free; during the tutorial's
 // income step the upgrade runs through the revenue pop effect.
 
+#include "foundation/CashCaption.h"
 #include "platform/runtime/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -70,6 +71,7 @@ class BuyManager : public Component {
   private:
     void RefreshBuyButton();
     void RefreshIncomeButton();
+    CashCaption buyCaption_, incomeCaption_, sellCaption_;  // shown every frame
 };
 
 }  // namespace bt

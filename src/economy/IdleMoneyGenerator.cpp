@@ -115,7 +115,7 @@ void IdleMoneyGenerator::Update() {
     float t = std::clamp(ClickPerSecond::TapsPerSecondRange, 0.0f, 1.0f);
     currentRevenue = base + (2 * base - base) * t;
     if (Text* text = currentRevenueText.Get()) {
-        text->SetText(Utilities::CashFormatter(currentRevenue, true, "F2") + " / s");
+        revenueCaption_.Show(text, currentRevenue, true, "F2", {}, " / s");
         text->color = LerpColor(minimumRevenueColor, maximumRevenueColor, t);
     }
     PlaceRevenueText(std::clamp(ClickPerSecond::TapsPerSecondRangeForEnvironment, 0.0f, 1.0f));

@@ -3,6 +3,7 @@
 // doubled while the income boost runs, and shows that rate. Also shows the money brought back
 // from a fight and from the offline reward.
 
+#include "foundation/CashCaption.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 
@@ -58,6 +59,7 @@ class IdleMoneyGenerator : public Component {
   private:
     void ShowGained(double amount);
     void PlaceRevenueText(float t);
+    CashCaption revenueCaption_;  // shown every frame
 };
 
 }  // namespace bt

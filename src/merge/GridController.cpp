@@ -37,7 +37,7 @@ enum class BagKind { Cap = 0, TreadMill = 1, DumbBell = 2 };
 
 int GridController::CurrentGrindPointUnlockingQueueIndex() const {
     return SaveStore::GetInt(kCurrentGrindPointUnlockingQueueIndexKey,
-                             kCurrentGrindPointUnlockingQueueIndexDefault);
+                             kCurrentGrindPointUnlockingQueueIndexDefault, queueIndexLookup_);
 }
 void GridController::SetCurrentGrindPointUnlockingQueueIndex(int value) {
     SaveStore::SetInt(kCurrentGrindPointUnlockingQueueIndexKey, value);
@@ -332,23 +332,34 @@ void GridController::SetSelectedGridPoint(GridPointData* gridPoint) {
 
 // --- tutorial hints
 
+namespace {
+long long HintCode(const CharacterControllerGrid* part) {
+    if (!part) return GridController::HintParts::kNoPart;
+    return (static_cast<long long>(part->characterLevelNumber) << 8) |
+           static_cast<long long>(part->myType);
+}
+}  // namespace
+
 bool GridController::IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1Grid) const {
-    // The hint asks every frame: read each cell's occupancy once, not once per pair, and keep
-    // the lists' buffers between frames.
+    // The hint asks every frame: read each cell once, then compare the pairs by number (the
+    // pairs are those of GridPointData::CheckForPossibleMerge), and keep the lists' buffers.
     scratchCells_.clear();
-    scratchOccupied_.clear();
-    for (const Row& row : grid) {
-        for (const auto& cell : row.gridPointData) {
-            if (GridPointData* c = cell.Get()) {
-                scratchCells_.push_back(c);
-                scratchOccupied_.push_back(c->isOccupied());
-            }
-        }
-    }
-    for (size_t i = 0; i < scratchCells_.size(); ++i) {
-        for (size_t j = 0; j < scratchCells_.size(); ++j) {
-            if (i != j && scratchCells_[i]->CheckForPossibleMerge(
-                              *scratchCells_[j], scratchOccupied_[i] && scratchOccupied_[j])) {
+    scratchHints_.clear();
+    ForEachCell([this](GridPointData& c) {
+        scratchCells_.push_back(&c);
+        scratchHints_.push_back({c.isOccupied(), HintCode(c.characterPlacedHere.Get()),
+                                 HintCode(c.characterPlacedHereForTutorial.Get())});
+    });
+    for (size_t i = 0; i < scratchHints_.size(); ++i) {
+        const HintParts& a = scratchHints_[i];
+        if (a.lying == HintParts::kNoPart && a.copy == HintParts::kNoPart) continue;
+        for (size_t j = 0; j < scratchHints_.size(); ++j) {
+            if (i == j) continue;
+            const HintParts& b = scratchHints_[j];
+            bool both = a.occupied && b.occupied;
+            long long ca = both ? a.lying : a.copy;
+            long long cb = both ? b.lying : b.copy;
+            if (ca != HintParts::kNoPart && ca == cb) {
                 p0Grid = scratchCells_[i];
                 p1Grid = scratchCells_[j];
                 return true;

@@ -9,6 +9,7 @@
 #include "foundation/ItemCategory.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
+#include "platform/store/KeyLookup.h"
 
 namespace bt {
 
@@ -115,8 +116,16 @@ class GridController : public Component {
             }
         }
     }
+    // What the merge hint compares of a cell: its part while the store says occupied, and the
+    // copy taken at the last press or release; each as (level, category), or none.
+    struct HintParts {
+        bool occupied = false;
+        long long lying = kNoPart;
+        long long copy = kNoPart;
+        static constexpr long long kNoPart = -1;
+    };
     mutable std::vector<GridPointData*> scratchCells_;  // the per-frame searches' lists, kept
-    mutable std::vector<bool> scratchOccupied_;         //   for their buffers
+    mutable std::vector<HintParts> scratchHints_;       //   for their buffers
     [[nodiscard]] GridPointData* CellAt(int row, int column) const;
     [[nodiscard]] Camera* RayCamera() const;
 
@@ -126,6 +135,7 @@ class GridController : public Component {
     void Update() override;
 
   private:
+    mutable KeyLookup queueIndexLookup_;  // every cell asks for the queue position every frame
     void BindPartToCell(CharacterControllerGrid* part, GridPointData* cell);
     GridPointData* PlaceCopy(GameObject& original, GridPointData* cell, Vector3 position,
                              Quaternion rotation, float transitionTime);

@@ -46,7 +46,7 @@ void SetShown(const Ref<Text>& label, bool shown) {
         t->gameObject().SetActive(shown);
 }
 void SetCaption(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.Get()) t->SetText(text);
+    if (Text* t = label.Get(); t && t->GetText() != text) t->SetText(text);
 }
 double CurrentCash() {
     CashManager* cash = CashManager::Instance.Get();
@@ -61,17 +61,27 @@ float YOffset() {
 
 // --- persisted
 
-const std::string& GridPointData::CellKey(const char* prefix) const {
+GridPointData::CachedKey& GridPointData::Cached(const char* prefix) const {
     // The keys are read every frame: compose each once (prefixes are the class's constants).
     for (CachedKey& k : keyCache_) {
         if (k.prefix != prefix) continue;
         if (k.row != rowIndex || k.column != columnIndex) {
-            k = {prefix, rowIndex, columnIndex, CellKey(prefix, rowIndex, columnIndex)};
+            k = {prefix, rowIndex, columnIndex, CellKey(prefix, rowIndex, columnIndex), {}};
         }
-        return k.key;
+        return k;
     }
-    keyCache_.push_back({prefix, rowIndex, columnIndex, CellKey(prefix, rowIndex, columnIndex)});
-    return keyCache_.back().key;
+    keyCache_.push_back(
+        {prefix, rowIndex, columnIndex, CellKey(prefix, rowIndex, columnIndex), {}});
+    return keyCache_.back();
+}
+
+const std::string& GridPointData::CellKey(const char* prefix) const {
+    return Cached(prefix).key;
+}
+
+int GridPointData::ReadCell(const char* prefix, int def) const {
+    CachedKey& k = Cached(prefix);
+    return SaveStore::GetInt(k.key, def, k.lookup);
 }
 
 std::string GridPointData::CellKey(const char* prefix, int row, int column) {
@@ -85,7 +95,7 @@ void GridPointData::StoreOccupant(int row, int column, types type, int level) {
 }
 
 bool GridPointData::isOccupied() const {
-    return SaveStore::GetInt(CellKey(kIsOccupiedKey), kIsOccupiedDefault) == 1;
+    return ReadCell(kIsOccupiedKey, kIsOccupiedDefault) == 1;
 }
 
 void GridPointData::SetIsOccupied(bool value) {
@@ -98,7 +108,7 @@ void GridPointData::SetIsOccupied(bool value) {
 }
 
 bool GridPointData::IsLockedInternal() const {
-    return SaveStore::GetInt(CellKey(kIsLockedInternalKey), kIsLockedInternalDefault) == 1;
+    return ReadCell(kIsLockedInternalKey, kIsLockedInternalDefault) == 1;
 }
 
 void GridPointData::SetIsLockedInternal(bool value) {
@@ -106,11 +116,11 @@ void GridPointData::SetIsLockedInternal(bool value) {
 }
 
 types GridPointData::StoredType() const {
-    return static_cast<types>(SaveStore::GetInt(CellKey(kTypeKey), kTypeDefault));
+    return static_cast<types>(ReadCell(kTypeKey, kTypeDefault));
 }
 
 int GridPointData::StoredLevel() const {
-    return SaveStore::GetInt(CellKey(kLevelNumberKey), kLevelNumberDefault);
+    return ReadCell(kLevelNumberKey, kLevelNumberDefault);
 }
 
 // --- lifecycle
@@ -252,7 +262,7 @@ void GridPointData::RefreshUnlockDisplay() {
     }
     SetShown(freeImage, false);
     SetShown(priceText, true);
-    std::string caption = Utilities::CashFormatter(price, true, "F2");
+    const std::string& caption = priceCaption_.Of(price, true, "F2");
     SetCaption(priceText, caption);
     SetCaption(priceTextWithAd, caption);
     SetCaption(lockedNoCashNoAdText, caption);

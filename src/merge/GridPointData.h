@@ -9,12 +9,15 @@
 // per-frame steps with nothing and use only the fields and the tutorial gate.
 
 #include <string>
+#include <vector>
 
+#include "foundation/CashCaption.h"
 #include "foundation/ItemCategory.h"
 #include "platform/camera/Camera.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/signal/SignalConnection.h"
+#include "platform/store/KeyLookup.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/Material.h"
 #include "platform/visual/MeshRenderer.h"
@@ -109,8 +112,13 @@ class GridPointData : public Component {
         const char* prefix;
         int row, column;
         std::string key;
+        KeyLookup lookup;  // where the key's entry is in the save (reads stay fresh)
     };
     mutable std::vector<CachedKey> keyCache_;  // composed keys, read every frame
+    [[nodiscard]] CachedKey& Cached(const char* prefix) const;
+    [[nodiscard]] int ReadCell(const char* prefix, int def) const;
+
+    CashCaption priceCaption_;  // the unlock price, shown every frame
 
     void PressStep();
     void RestorePart();  // the first frame's part from the store, or the record freed

@@ -21,9 +21,20 @@ void TutorialPathController::SetTarget(GameObject* target, int index) {
     else
         end = target;
     if (!start || !end) return;
-    MoveTowardsBelt(0.01f, points_);
-    points_.resize(kPoints, points_.empty() ? Vector3(0) : points_.back());
-    if (LineRenderer* line = rendererToUse.Get()) line->SetPositions(points_);
+    Vector3 from = start->transform().position(), to = end->transform().position();
+    if (!built_ || from != builtFrom_ || to != builtTo_ || arcHeight != builtArc_) {
+        MoveTowardsBelt(0.01f, points_);
+        points_.resize(kPoints, points_.empty() ? Vector3(0) : points_.back());
+        builtFrom_ = from;
+        builtTo_ = to;
+        builtArc_ = arcHeight;
+        built_ = true;
+        drawnOn_ = nullptr;
+    }
+    if (LineRenderer* line = rendererToUse.Get(); line && line != drawnOn_) {
+        line->SetPositions(points_);
+        drawnOn_ = line;
+    }
 }
 
 void TutorialPathController::UnSetTarget() {

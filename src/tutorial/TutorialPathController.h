@@ -43,7 +43,12 @@ class TutorialPathController : public Component {
     void Update() override;
 
   private:
-    std::vector<Vector3> points_;  // the arc, rebuilt every frame in the same buffer
+    std::vector<Vector3> points_;  // the arc, rebuilt in the same buffer when an end moves
+    // The ends and the height the arc was last built from: both ends ask every frame.
+    Vector3 builtFrom_{0}, builtTo_{0};
+    float builtArc_ = 0;
+    bool built_ = false;
+    const LineRenderer* drawnOn_ = nullptr;  // the renderer that has this arc
 };
 
 }  // namespace bt

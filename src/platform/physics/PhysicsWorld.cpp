@@ -26,6 +26,11 @@ struct PhysicsWorld::ColliderEntry {
     bool placed = false;        // attachment resolved at least once
     Vector3 position{0, 0, 0};  // world pose last given to Bullet (standalone)
     Quaternion rotation{1, 0, 0, 0};
+    // What that pose and shape were made from: the local values of the object and each
+    // ancestor, the centre and the world scale. While all of them hold, nothing moved.
+    std::vector<PoseLink> chain;
+    Vector3 center{0, 0, 0};
+    Vector3 lossyScale{1, 1, 1};
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -80,6 +85,26 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& dims) {
         }
     }
     return std::make_unique<btSphereShape>(0.5f);
+}
+
+// The collider's object and its ancestors still hold the local values the chain recorded.
+bool SameChain(const Transform& from, const std::vector<PhysicsWorld::PoseLink>& chain) {
+    size_t i = 0;
+    for (const Transform* t = &from; t; t = t->parent(), ++i) {
+        if (i == chain.size()) return false;
+        const auto& link = chain[i];
+        if (link.transform != t || link.position != t->localPosition ||
+            link.rotation != t->localRotation || link.scale != t->localScale) {
+            return false;
+        }
+    }
+    return i == chain.size();
+}
+
+void RecordChain(const Transform& from, std::vector<PhysicsWorld::PoseLink>& chain) {
+    chain.clear();  // keeps its room: the same depth next time needs none
+    for (const Transform* t = &from; t; t = t->parent())
+        chain.push_back({t, t->localPosition, t->localRotation, t->localScale});
 }
 
 int Depth(const Transform& t) {
@@ -553,7 +578,17 @@ void PhysicsWorld::SyncColliderPoses() {
             structureDirty_ = true;  // taken up by the refresh below
             continue;
         }
-        ColliderShape dims = c.Shape(c.transform().lossyScale());
+        // Nothing it stands on changed: the pose is the one Bullet has; only the collider's
+        // own size may have.
+        const Transform& t = c.transform();
+        if (SameChain(t, entry->chain) && c.localCenter() == entry->center) {
+            if (c.Shape(entry->lossyScale) == entry->dims) continue;
+        } else {
+            RecordChain(t, entry->chain);
+            entry->center = c.localCenter();
+            entry->lossyScale = t.lossyScale();
+        }
+        ColliderShape dims = c.Shape(entry->lossyScale);
         Vector3 p;
         Quaternion q;
         WorldPose(c, p, q);
@@ -629,6 +664,14 @@ void PhysicsWorld::SyncBodies() {
 void PhysicsWorld::Simulate(float dt) {
     if (dt <= 0) return;
     SyncTransforms();
+    if (bodies_.empty()) {
+        // Nothing moves and no pair can touch (a pair needs a body): Bullet's step would only
+        // renew the bounds the sync already keeps. Pairs of bodies gone since part here.
+        touching_.clear();
+        ++steps_;
+        DeliverTriggerEvents();
+        return;
+    }
     for (auto& [handle, entry] : bodies_) {
         Rigidbody* rb = entry->rigidbody.Get();
         if (!rb || !entry->inWorld || entry->kinematic) continue;

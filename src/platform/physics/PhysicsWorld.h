@@ -50,6 +50,7 @@ namespace bt {
 
 class World;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
   public:
@@ -99,6 +100,14 @@ class PhysicsWorld {
 
     // Used by the overlap filter inside Bullet; reads tables only.
     [[nodiscard]] bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+
+    // One transform's local values, as a standalone collider's pose was last taken from them.
+    struct PoseLink {
+        const Transform* transform;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
 
   private:
     struct ColliderEntry;

@@ -1,6 +1,7 @@
 #include "platform/store/PrefsStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -74,6 +75,11 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dir) {
     return store;
 }
 
+PrefsStore::PrefsStore() {
+    static std::atomic<std::uint64_t> opened{0};
+    id_ = ++opened;
+}
+
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
     return std::unique_ptr<PrefsStore>(new PrefsStore());
 }
@@ -91,8 +97,24 @@ const PrefsStore::Slot* PrefsStore::Find(std::string_view key, Type type) const 
     return it != values_.end() && it->second.type == type ? &it->second : nullptr;
 }
 
+const PrefsStore::Slot* PrefsStore::Find(std::string_view key, Type type, KeyLookup& lookup) const {
+    if (lookup.store_ != id_ || (lookup.entry_ == nullptr && lookup.keysAdded_ != keysAdded_)) {
+        auto it = values_.find(key);
+        lookup.store_ = id_;
+        lookup.entry_ = it != values_.end() ? &it->second : nullptr;
+        lookup.keysAdded_ = keysAdded_;
+    }
+    const auto* slot = static_cast<const Slot*>(lookup.entry_);
+    return slot != nullptr && slot->type == type ? slot : nullptr;
+}
+
 int PrefsStore::GetInt(std::string_view key, int def) const {
     const Slot* slot = Find(key, Type::Int);
+    return slot != nullptr ? slot->intValue : def;
+}
+
+int PrefsStore::GetInt(std::string_view key, int def, KeyLookup& lookup) const {
+    const Slot* slot = Find(key, Type::Int, lookup);
     return slot != nullptr ? slot->intValue : def;
 }
 
@@ -126,6 +148,7 @@ PrefsStore::Map::value_type& PrefsStore::Place(std::string_view key, Type type, 
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), Slot{}).first;
+        ++keysAdded_;  // lookups that found nothing look again
         changed = true;
     } else {
         changed = it->second.type != type;

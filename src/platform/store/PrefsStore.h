@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/store/KeyLookup.h"
 #include "platform/store/PrefsRow.h"
 
 namespace bt {
@@ -45,6 +46,10 @@ class PrefsStore {
     // --- values (memory only, never a system call)
     // A key stored under another type reads as the default.
     [[nodiscard]] int GetInt(std::string_view key, int def) const;
+    // The same read for a key read every frame: LOOKUP remembers where its entry is. Entries
+    // are never removed, so a found one stays good for the store's life; an absent key is
+    // looked for again only once some key has been added.
+    [[nodiscard]] int GetInt(std::string_view key, int def, KeyLookup& lookup) const;
     [[nodiscard]] float GetFloat(std::string_view key, float def) const;
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view def) const;
     [[nodiscard]] bool HasKey(std::string_view key) const;
@@ -111,8 +116,9 @@ class PrefsStore {
     };
     using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
-    PrefsStore() = default;
+    PrefsStore();
     [[nodiscard]] const Slot* Find(std::string_view key, Type type) const;
+    [[nodiscard]] const Slot* Find(std::string_view key, Type type, KeyLookup& lookup) const;
     // The entry for KEY, made or retyped as TYPE; `changed` when it was either.
     Map::value_type& Place(std::string_view key, Type type, bool& changed);
     void MarkDirty(Map::value_type& entry);
@@ -120,6 +126,8 @@ class PrefsStore {
     void TraceState() const;
 
     Map values_;
+    std::uint64_t id_;                      // this store among all opened in the process, from 1
+    std::uint64_t keysAdded_ = 0;           // entries made since the store opened
     std::vector<Map::value_type*> dirty_;   // changed since the last commit (nodes are stable)
     std::unique_ptr<SaveFolderLock> lock_;  // held for as long as the writer lives
     std::unique_ptr<SqliteWriter> writer_;  // null in memory

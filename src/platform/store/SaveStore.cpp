@@ -13,6 +13,9 @@ PrefsStore& S() {
 int GetInt(std::string_view key, int defaultValue) {
     return S().GetInt(key, defaultValue);
 }
+int GetInt(std::string_view key, int defaultValue, KeyLookup& lookup) {
+    return S().GetInt(key, defaultValue, lookup);
+}
 float GetFloat(std::string_view key, float defaultValue) {
     return S().GetFloat(key, defaultValue);
 }

@@ -7,9 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/KeyLookup.h"
+
 namespace bt::SaveStore {
 
 [[nodiscard]] int GetInt(std::string_view key, int defaultValue);
+// For a key read every frame: LOOKUP remembers where its entry is (the value is always fresh).
+[[nodiscard]] int GetInt(std::string_view key, int defaultValue, KeyLookup& lookup);
 [[nodiscard]] float GetFloat(std::string_view key, float defaultValue);
 [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue);
 [[nodiscard]] bool HasKey(std::string_view key);
