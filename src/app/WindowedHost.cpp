@@ -103,80 +103,267 @@ void NoDisplay(const std::string& reason) {
            "out.png\n";
 }
 
-}  // namespace
+// --- the steps of a windowed run
 
-int RunWindowed(const HostOptions& options) {
-    const bool shooting = options.screenshot.has_value();
-    const auto settingsPath = WindowSettings::DefaultPath();
+// Opens the window; false (after telling the player why) when there is nothing to show on.
+bool OpenWindow(GameWindow& window, const WindowSettings& settings, bool shooting) {
     // A screenshot is always taken at the default size, whatever the window remembers.
-    WindowSettings settings = WindowSettings::Load(settingsPath);
-    WindowSettings windowGeometry = shooting ? WindowSettings{} : settings;
-
-    GameWindow window;
+    WindowSettings geometry = shooting ? WindowSettings{} : settings;
     std::string error;
-    if (!window.Open(windowGeometry, shooting, error)) {
+    if (!window.Open(geometry, shooting, error)) {
         NoDisplay(error);
-        return 2;
+        return false;
     }
     // SDL falls back to drawing offscreen when there is no display; a screenshot does not mind,
     // but a player would face an invisible game.
     if (!shooting && GameWindow::FellBackToOffscreen()) {
         NoDisplay("no display (DISPLAY and WAYLAND_DISPLAY are not set)");
+        return false;
+    }
+    return true;
+}
+
+// The mixer if a device opens (never for a screenshot), else the world's silent device stays.
+MixerAudioDevice* StartSound(World& world, const WindowSettings& settings, bool shooting) {
+    if (shooting) return nullptr;
+    auto device = std::make_unique<MixerAudioDevice>();
+    if (!device->Open()) return nullptr;
+    device->SetVolumes(settings.musicVolume, settings.effectsVolume);
+    MixerAudioDevice* mixer = device.get();
+    world.Service<AudioSystem>().SetDevice(std::move(device));
+    return mixer;
+}
+
+// The host's overlay (sound settings, the test advert) drawn over the game and fed the pointer
+// and the back key first.
+void ConnectOverlay(HostOverlay& overlay, FrameRenderer& renderer, SdlInput& input, World& world,
+                    WindowSettings& settings, const std::filesystem::path& settingsPath,
+                    MixerAudioDevice* mixer) {
+    overlay.musicVolume = settings.musicVolume;
+    overlay.effectsVolume = settings.effectsVolume;
+    overlay.onVolumesChanged = [&overlay, &settings, mixer] {
+        settings.musicVolume = overlay.musicVolume;
+        settings.effectsVolume = overlay.effectsVolume;
+        if (mixer) mixer->SetVolumes(settings.musicVolume, settings.effectsVolume);
+    };
+    overlay.onSettingsClosed = [&settings, settingsPath] { settings.Save(settingsPath); };
+    renderer.SetOverlay(
+        [&overlay, &world](UiRenderer& ui, float ppu) { overlay.Draw(world, ui, ppu); });
+    input.SetPointerFilter([&overlay, &world](Vector2 at, SdlInput::PointerPhase phase) {
+        auto p = phase == SdlInput::PointerPhase::Down   ? HostOverlay::Phase::Down
+                 : phase == SdlInput::PointerPhase::Move ? HostOverlay::Phase::Move
+                                                         : HostOverlay::Phase::Up;
+        return overlay.Pointer(world, at, p);
+    });
+    input.SetKeyFilter([&overlay](KeyCode key, bool down) {
+        return key == KeyCode::Escape && overlay.BackKey(down);
+    });
+}
+
+// Loads the first scene; false when there is none to show.
+bool LoadStartScene(Console& console, World& world, const HostOptions& options) {
+    std::string error;
+    if (console.RunLine("scene " + StartScene(options), error)) return true;
+    Log::Error(error);
+    // A scene that hands over to another at once (a loader) still leaves one to show.
+    return !world.scenes().empty();
+}
+
+// The script's lines, each frame drawn. Returns the run's exit code when the script's end is
+// the run's end (a stop, an offscreen window), else nullopt and the window stays for play.
+std::optional<int> RunScript(Console& console, GameSession& session, const HostOptions& options,
+                             int& exitCode) {
+    std::ifstream in(*options.script);
+    if (!in) {
+        Log::Error("cannot read script " + *options.script);
         return 2;
     }
+    std::string line;
+    for (int number = 1; std::getline(in, line) && !session.HasQuit(); ++number) {
+        SDL_PumpEvents();
+        if (StopSignals::Requested()) break;
+        if (!console.Execute(line, number)) exitCode = 1;
+        if (Application::QuitRequested() || StopSignals::Requested()) break;
+    }
+    // Nobody can play on in an offscreen window: the script's end is the run's end.
+    bool shooting = options.screenshot.has_value();
+    if (StopSignals::Requested() || (!shooting && GameWindow::DriverName() == "offscreen")) {
+        session.Quit();
+        return exitCode;
+    }
+    return std::nullopt;
+}
 
+// Focus and minimising, told to the world once per change.
+struct WindowState {
+    bool focused = true;
+    bool minimized = false;
+};
+
+void OnWindowEvent(const SDL_WindowEvent& event, WindowState& state, World& world,
+                   SdlInput& input) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (state.focused) {
+                state.focused = false;
+                input.ReleaseAll(world.Service<InputState>());
+                world.ApplicationFocus(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!state.focused) {
+                state.focused = true;
+                world.ApplicationFocus(true);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!state.minimized) {
+                state.minimized = true;
+                world.ApplicationPause(true);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (state.minimized) {
+                state.minimized = false;
+                world.ApplicationPause(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// This frame's events; true when the window was closed. A screenshot takes no player input.
+bool PollEvents(WindowState& state, World& world, SdlInput& input, GameWindow& window,
+                bool shooting) {
+    SDL_Event event;
+    bool quit = false;
+    InputState& pointer = world.Service<InputState>();
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            quit = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            OnWindowEvent(event.window, state, world, input);
+        } else if (!shooting) {
+            input.Handle(event, window, pointer);
+        }
+    }
+    return quit;
+}
+
+// Pacing: the display's refresh caps any higher target, as on a phone; a lower target waits
+// out the rest of its frame. Without working vsync the refresh is paced here too.
+class FramePacer {
+  public:
+    void Wait(const GameWindow& window, bool minimized) {
+        int refresh = window.RefreshRate();
+        int target = Application::TargetFrameRate();
+        int rate = target > 0 ? std::min(target, refresh) : refresh;
+        if (minimized) rate = std::min(rate, 10);  // nothing to show: do not spin
+        auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(1.0 / std::max(rate, 1)));
+        // Deadlines, not sleeps of the remainder: oversleeping one frame shortens the next.
+        next_ = std::max(next_ + budget, std::chrono::steady_clock::now() - budget);
+        std::this_thread::sleep_until(next_);
+    }
+
+  private:
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+// BRISKTIDE_SHOW_FPS: frames per second and the time a frame takes before pacing, every two
+// seconds.
+class FpsReport {
+  public:
+    void Count(std::chrono::steady_clock::duration spent, const FrameRenderer& renderer) {
+        if (!enabled_) return;
+        ++frames_;
+        busy_ += std::chrono::duration<double>(spent).count();
+        double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - since_).count();
+        if (elapsed < 2) return;
+        Log::Info("fps " + std::to_string(std::lround(frames_ / elapsed)) + ", frame " +
+                  std::to_string(busy_ / frames_ * 1000).substr(0, 5) + " ms, draw calls " +
+                  std::to_string(renderer.lastDrawCalls()));
+        frames_ = 0;
+        busy_ = 0;
+        since_ = std::chrono::steady_clock::now();
+    }
+
+  private:
+    bool enabled_ = std::getenv("BRISKTIDE_SHOW_FPS") != nullptr;
+    int frames_ = 0;
+    double busy_ = 0;
+    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+};
+
+// Frames until the player or a signal ends the run; a screenshot run takes its picture after
+// the asked number of fixed-step frames of the scene. Returns the exit code.
+int FrameLoop(GameSession& session, GameWindow& window, SdlInput& input, FrameRenderer& renderer,
+              const HostOptions& options, const int& sceneFrames) {
+    const bool shooting = options.screenshot.has_value();
+    World& world = session.world();
+    WindowState state;
+    FramePacer pacer;
+    FpsReport fps;
+    auto last = std::chrono::steady_clock::now();
+    while (!session.HasQuit() && !Application::QuitRequested() && !StopSignals::Requested()) {
+        if (PollEvents(state, world, input, window, shooting)) break;
+        if (shooting) {
+            // Fixed steps, as headless: the picture depends on the frame count, not the machine.
+            if (sceneFrames >= options.screenshotFrames) {
+                std::string error;
+                if (Shoot(*options.screenshot, error)) return 0;
+                Log::Error(error);
+                return 1;
+            }
+            session.Frame(options.frameTime);
+            continue;
+        }
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        session.Frame(std::min(dt, kLongestFrame));
+        auto spent = std::chrono::steady_clock::now() - now;
+        pacer.Wait(window, state.minimized);
+        fps.Count(spent, renderer);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunWindowed(const HostOptions& options) {
+    const bool shooting = options.screenshot.has_value();
+    const auto settingsPath = WindowSettings::DefaultPath();
+    WindowSettings settings = WindowSettings::Load(settingsPath);
+
+    GameWindow window;
+    if (!OpenWindow(window, settings, shooting)) return 2;
     // After the window: SDL's own handlers would only queue a quit the script never reads.
     StopSignals::Install();
     GameSession session(options);
     if (!session.ok()) return 2;
     World& world = session.world();
-
     FrameRenderer renderer;
     if (!renderer.ok()) {
         NoDisplay("the shaders did not build on this OpenGL driver");
         return 2;
     }
+    MixerAudioDevice* mixer = StartSound(world, settings, shooting);
 
-    // --- sound: the mixer if a device opens, else the world's silent device stays
-    MixerAudioDevice* mixer = nullptr;
-    if (!shooting) {
-        auto device = std::make_unique<MixerAudioDevice>();
-        if (device->Open()) {
-            device->SetVolumes(settings.musicVolume, settings.effectsVolume);
-            mixer = device.get();
-            world.Service<AudioSystem>().SetDevice(std::move(device));
-        }
-    }
-
-    // --- the host's overlay and the pointer
     HostOverlay overlay;
     WindowedRun run{&session, &renderer, &overlay};
     gRun = &run;
     struct ClearRun {
         ~ClearRun() { gRun = nullptr; }
     } clearRun;
-    overlay.musicVolume = settings.musicVolume;
-    overlay.effectsVolume = settings.effectsVolume;
-    overlay.onVolumesChanged = [&] {
-        settings.musicVolume = overlay.musicVolume;
-        settings.effectsVolume = overlay.effectsVolume;
-        if (mixer) mixer->SetVolumes(settings.musicVolume, settings.effectsVolume);
-    };
-    overlay.onSettingsClosed = [&] { settings.Save(settingsPath); };
-    renderer.SetOverlay([&](UiRenderer& ui, float ppu) { overlay.Draw(world, ui, ppu); });
-
     SdlInput input;
-    input.SetPointerFilter([&](Vector2 at, SdlInput::PointerPhase phase) {
-        auto p = phase == SdlInput::PointerPhase::Down   ? HostOverlay::Phase::Down
-                 : phase == SdlInput::PointerPhase::Move ? HostOverlay::Phase::Move
-                                                         : HostOverlay::Phase::Up;
-        return overlay.Pointer(world, at, p);
-    });
-    input.SetKeyFilter(
-        [&](KeyCode key, bool down) { return key == KeyCode::Escape && overlay.BackKey(down); });
+    ConnectOverlay(overlay, renderer, input, world, settings, settingsPath, mixer);
     SDL_StartTextInput();
 
-    // --- every frame, however it was asked for, is drawn
+    // Every frame, however it was asked for (the loop, a script, the console), is drawn.
     int sceneFrames = 0;
     world.AddSceneLoadedListener([&](const std::string&) { sceneFrames = 0; });
     session.SetAfterFrame([&](float) {
@@ -187,134 +374,15 @@ int RunWindowed(const HostOptions& options) {
     });
 
     Console console(session);
-    if (!console.RunLine("scene " + StartScene(options), error)) {
-        Log::Error(error);
-        // A scene that hands over to another at once (a loader) still leaves one to show.
-        if (world.scenes().empty()) return 1;
-    }
-
+    if (!LoadStartScene(console, world, options)) return 1;
     int exitCode = 0;
     if (options.script) {
-        std::ifstream in(*options.script);
-        if (!in) {
-            Log::Error("cannot read script " + *options.script);
-            return 2;
-        }
-        std::string line;
-        for (int number = 1; std::getline(in, line) && !session.HasQuit(); ++number) {
-            SDL_PumpEvents();
-            if (StopSignals::Requested()) break;
-            if (!console.Execute(line, number)) exitCode = 1;
-            if (Application::QuitRequested() || StopSignals::Requested()) break;
-        }
-        // Nobody can play on in an offscreen window: the script's end is the run's end.
-        if (StopSignals::Requested() || (!shooting && GameWindow::DriverName() == "offscreen")) {
-            session.Quit();
-            return exitCode;
-        }
+        if (std::optional<int> ended = RunScript(console, session, options, exitCode))
+            return *ended;
     }
+    if (FrameLoop(session, window, input, renderer, options, sceneFrames) != 0) exitCode = 1;
 
-    // --- the loop
-    const int shotFrames = options.screenshotFrames;
-    const bool showFps = std::getenv("BRISKTIDE_SHOW_FPS") != nullptr;
-    int fpsFrames = 0;
-    double fpsBusy = 0;
-    auto fpsSince = std::chrono::steady_clock::now();
-    auto last = std::chrono::steady_clock::now();
-    auto nextFrame = last;
-    bool focused = true, minimized = false;
-    while (!session.HasQuit() && !Application::QuitRequested() && !StopSignals::Requested()) {
-        SDL_Event event;
-        bool quit = false;
-        InputState& state = world.Service<InputState>();
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                quit = true;
-            } else if (event.type == SDL_WINDOWEVENT) {
-                switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (focused) {
-                            focused = false;
-                            input.ReleaseAll(state);
-                            world.ApplicationFocus(false);
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        if (!focused) {
-                            focused = true;
-                            world.ApplicationFocus(true);
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!minimized) {
-                            minimized = true;
-                            world.ApplicationPause(true);
-                        }
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (minimized) {
-                            minimized = false;
-                            world.ApplicationPause(false);
-                        }
-                        break;
-                    default:
-                        break;
-                }
-            } else if (!shooting) {
-                input.Handle(event, window, state);
-            }
-        }
-        if (quit) break;
-
-        if (shooting) {
-            // Fixed steps, as headless: the picture depends on the frame count, not the machine.
-            if (sceneFrames >= shotFrames) {
-                if (!Shoot(*options.screenshot, error)) {
-                    Log::Error(error);
-                    exitCode = 1;
-                }
-                break;
-            }
-            session.Frame(options.frameTime);
-            continue;
-        }
-
-        auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        session.Frame(std::min(dt, kLongestFrame));
-
-        // Pacing: the display's refresh caps any higher target, as on a phone; a lower target
-        // waits out the rest of its frame. Without working vsync the refresh is paced here too.
-        int refresh = window.RefreshRate();
-        int target = Application::TargetFrameRate();
-        int rate = target > 0 ? std::min(target, refresh) : refresh;
-        if (minimized) rate = std::min(rate, 10);  // nothing to show: do not spin
-        auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(1.0 / std::max(rate, 1)));
-        auto spent = std::chrono::steady_clock::now() - now;
-        // Deadlines, not sleeps of the remainder: oversleeping one frame shortens the next.
-        nextFrame = std::max(nextFrame + budget, std::chrono::steady_clock::now() - budget);
-        std::this_thread::sleep_until(nextFrame);
-
-        if (showFps) {
-            // BRISKTIDE_SHOW_FPS: frames per second and the time a frame takes before pacing.
-            ++fpsFrames;
-            fpsBusy += std::chrono::duration<double>(spent).count();
-            double elapsed =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - fpsSince).count();
-            if (elapsed >= 2) {
-                Log::Info("fps " + std::to_string(std::lround(fpsFrames / elapsed)) + ", frame " +
-                          std::to_string(fpsBusy / fpsFrames * 1000).substr(0, 5) +
-                          " ms, draw calls " + std::to_string(renderer.lastDrawCalls()));
-                fpsFrames = 0;
-                fpsBusy = 0;
-                fpsSince = std::chrono::steady_clock::now();
-            }
-        }
-    }
-
+    // --- shutdown: the last commit, and the window's place for the next start
     SDL_StopTextInput();
     session.Quit();
     if (!shooting) {

@@ -76,7 +76,7 @@ bool GlProgram::Build(std::string_view vertexSource, std::string_view fragmentSo
 }
 
 GLint GlProgram::Location(const char* name) {
-    auto found = locations_.find(name);
+    auto found = locations_.find(std::string_view(name));
     if (found != locations_.end()) return found->second;
     GLint location = glGetUniformLocation(program_, name);
     locations_.emplace(name, location);

@@ -3,11 +3,13 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/runtime/Math.h"
+#include "render/NameHash.h"
 
 namespace bt {
 
@@ -34,7 +36,7 @@ class GlProgram {
     GLint Location(const char* name);
 
     GLuint program_ = 0;
-    std::unordered_map<std::string, GLint> locations_;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 }  // namespace bt

@@ -77,7 +77,7 @@ std::filesystem::path ModelLibrary::DefaultFolder() {
 
 std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
     const std::filesystem::path& file, std::vector<std::vector<MeshVertex>>& vertices,
-    std::string& error) {
+    std::vector<std::vector<unsigned>>& triangles, std::string& error) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model gltf;
     std::string warning;
@@ -88,6 +88,7 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
 
     auto model = std::make_unique<Model>();
     vertices.clear();
+    triangles.clear();
     // Nodes in tree order, so a parent always comes before its children.
     std::function<void(int, int)> visit = [&](int index, int parent) {
         if (index < 0 || index >= static_cast<int>(gltf.nodes.size())) return;
@@ -132,7 +133,7 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
                 if (prim.indices >= 0 && !ReadIndices(gltf, prim.indices, indices)) continue;
                 size_t count = pos.size() / 3;
                 std::vector<MeshVertex> piece;
-                // Drawn as plain triangles, so indexed files are unrolled here.
+                piece.reserve(count);
                 auto vertex = [&](size_t i) {
                     MeshVertex v{};
                     v.position = {pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]};
@@ -145,11 +146,17 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
                         v.shapeDelta = {delta[i * 3], delta[i * 3 + 1], delta[i * 3 + 2]};
                     return v;
                 };
+                // Indexed as the file is, so a vertex shared by triangles is shaded once.
+                for (size_t i = 0; i < count; ++i) piece.push_back(vertex(i));
+                std::vector<unsigned> corners;
                 if (indices.empty()) {
-                    for (size_t i = 0; i < count; ++i) piece.push_back(vertex(i));
+                    corners.resize(count - count % 3);
+                    for (size_t i = 0; i < corners.size(); ++i)
+                        corners[i] = static_cast<unsigned>(i);
                 } else {
                     for (unsigned i : indices)
-                        if (i < count) piece.push_back(vertex(i));
+                        if (i < count) corners.push_back(i);
+                    corners.resize(corners.size() - corners.size() % 3);
                 }
                 Piece p;
                 p.node = self;
@@ -163,6 +170,7 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
                 }
                 model->pieces.push_back(p);
                 vertices.push_back(std::move(piece));
+                triangles.push_back(std::move(corners));
             }
         }
         for (int child : n.children) visit(child, self);
@@ -183,7 +191,8 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
     }
     bool first = true;
     for (size_t i = 0; i < model->pieces.size(); ++i) {
-        for (const MeshVertex& v : vertices[i]) {
+        for (unsigned corner : triangles[i]) {
+            const MeshVertex& v = vertices[i][corner];
             Vector3 p = Vector3(global[model->pieces[i].node] * glm::vec4(v.position, 1));
             model->min = first ? p : glm::min(model->min, p);
             model->max = first ? p : glm::max(model->max, p);
@@ -194,9 +203,9 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
 }
 
 const ModelLibrary::Model* ModelLibrary::Find(std::string_view name) {
-    std::string key(name);
-    auto found = models_.find(key);
+    auto found = models_.find(name);
     if (found != models_.end()) return found->second.get();
+    std::string key(name);
     std::unique_ptr<Model> model;
     std::filesystem::path file;
     for (const char* extension : {".gltf", ".glb"}) {
@@ -209,16 +218,15 @@ const ModelLibrary::Model* ModelLibrary::Find(std::string_view name) {
     }
     if (!file.empty()) {
         std::vector<std::vector<MeshVertex>> vertices;
+        std::vector<std::vector<unsigned>> triangles;
         std::string error;
-        model = Read(file, vertices, error);
+        model = Read(file, vertices, triangles, error);
         if (!model) {
             Log::Error("model " + file.string() + ": " + error);
         } else {
             for (size_t i = 0; i < model->pieces.size(); ++i) {
-                model->pieces[i].mesh = "model:" + key + "#" + std::to_string(i);
-                std::vector<unsigned> indices(vertices[i].size());
-                for (size_t k = 0; k < indices.size(); ++k) indices[k] = static_cast<unsigned>(k);
-                meshes_.Upload(model->pieces[i].mesh, vertices[i], indices);
+                model->pieces[i].mesh = meshes_.Upload("model:" + key + "#" + std::to_string(i),
+                                                       vertices[i], triangles[i]);
             }
         }
     }

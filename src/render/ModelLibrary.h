@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/runtime/Math.h"
+#include "render/NameHash.h"
 #include "render/PrimitiveMeshes.h"
 
 namespace bt {
@@ -25,7 +27,7 @@ class ModelLibrary {
   public:
     // One drawable piece: a mesh of one colour under a node.
     struct Piece {
-        std::string mesh;  // the key it is uploaded under in PrimitiveMeshes
+        int mesh = -1;  // its number in PrimitiveMeshes
         int node = 0;
         Vector4 color{1, 1, 1, 1};
         Vector3 emission{0, 0, 0};
@@ -51,15 +53,18 @@ class ModelLibrary {
     const Model* Find(std::string_view name);
 
     [[nodiscard]] static std::filesystem::path DefaultFolder();
-    // CPU side of loading, for tests: the model and its pieces' vertices by piece.
+    // CPU side of loading: the model, and by piece its vertices and its triangles (three
+    // vertex numbers each).
     static std::unique_ptr<Model> Read(const std::filesystem::path& file,
                                        std::vector<std::vector<MeshVertex>>& vertices,
+                                       std::vector<std::vector<unsigned>>& triangles,
                                        std::string& error);
 
   private:
     PrimitiveMeshes& meshes_;
     std::filesystem::path folder_;
-    std::unordered_map<std::string, std::unique_ptr<Model>> models_;  // null: no model
+    // null: no model
+    std::unordered_map<std::string, std::unique_ptr<Model>, NameHash, std::equal_to<>> models_;
 };
 
 }  // namespace bt

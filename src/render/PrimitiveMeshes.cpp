@@ -147,36 +147,39 @@ std::vector<MeshVertex> PrimitiveMeshes::BuildVertices(std::string_view mesh,
 PrimitiveMeshes::PrimitiveMeshes() = default;
 
 PrimitiveMeshes::~PrimitiveMeshes() {
-    for (auto& [name, gpu] : meshes_) {
+    for (Gpu& gpu : meshes_) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vbo);
         glDeleteBuffers(1, &gpu.ibo);
     }
-    if (!instanceBuffers_.empty()) {
-        glDeleteBuffers(static_cast<GLsizei>(instanceBuffers_.size()), instanceBuffers_.data());
-    }
 }
 
-PrimitiveMeshes::Gpu& PrimitiveMeshes::Get(std::string_view mesh) {
+int PrimitiveMeshes::Find(std::string_view mesh) {
+    if (auto known = ids_.find(mesh); known != ids_.end()) return known->second;
     std::string key(mesh);
-    if (auto uploaded = meshes_.find(key); uploaded != meshes_.end()) return uploaded->second;
     if (key != "Sphere" && key != "Cylinder" && key != "Capsule" && key != "Plane" &&
         key != "Quad" && key != "Body") {
         key = "Cube";
     }
-    auto found = meshes_.find(key);
-    if (found != meshes_.end()) return found->second;
-
-    std::vector<unsigned> indices;
-    std::vector<MeshVertex> vertices = BuildVertices(key, indices);
-    return meshes_.emplace(key, Make(vertices, indices)).first->second;
+    int id = 0;
+    if (auto found = ids_.find(key); found != ids_.end()) {
+        id = found->second;
+    } else {
+        std::vector<unsigned> indices;
+        std::vector<MeshVertex> vertices = BuildVertices(key, indices);
+        id = Upload(key, vertices, indices);
+    }
+    ids_.emplace(std::string(mesh), id);  // an unknown name finds the cube at once next time
+    return id;
 }
 
-void PrimitiveMeshes::Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
-                             const std::vector<unsigned>& indices) {
-    auto found = meshes_.find(key);
-    if (found != meshes_.end()) return;
-    meshes_.emplace(key, Make(vertices, indices));
+int PrimitiveMeshes::Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
+                            const std::vector<unsigned>& indices) {
+    if (auto found = ids_.find(key); found != ids_.end()) return found->second;
+    meshes_.push_back(Make(vertices, indices));
+    int id = static_cast<int>(meshes_.size() - 1);
+    ids_.emplace(key, id);
+    return id;
 }
 
 PrimitiveMeshes::Gpu PrimitiveMeshes::Make(const std::vector<MeshVertex>& vertices,
@@ -212,18 +215,11 @@ PrimitiveMeshes::Gpu PrimitiveMeshes::Make(const std::vector<MeshVertex>& vertic
     return gpu;
 }
 
-void PrimitiveMeshes::Draw(std::string_view mesh, const MeshInstance* instances, int count) {
-    if (count <= 0) return;
-    Gpu& gpu = Get(mesh);
-    if (nextBuffer_ == instanceBuffers_.size()) {
-        GLuint buffer = 0;
-        glGenBuffers(1, &buffer);
-        instanceBuffers_.push_back(buffer);
-    }
+void PrimitiveMeshes::Draw(int mesh, const MeshInstance* instances, int count) {
+    if (count <= 0 || mesh < 0 || mesh >= static_cast<int>(meshes_.size())) return;
+    const Gpu& gpu = meshes_[static_cast<size_t>(mesh)];
     glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[nextBuffer_++]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), instances,
-                 GL_STREAM_DRAW);
+    instances_.BindNext(instances, static_cast<size_t>(count) * sizeof(MeshInstance));
     // Per instance: the model matrix in four columns, colour, uv transform, emission, shape.
     auto attribute = [](GLuint index, GLint size, size_t offset) {
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),

@@ -6,12 +6,15 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/runtime/Math.h"
+#include "render/NameHash.h"
+#include "render/StreamBuffers.h"
 
 namespace bt {
 
@@ -38,12 +41,16 @@ class PrimitiveMeshes {
     PrimitiveMeshes(const PrimitiveMeshes&) = delete;
     PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
 
-    // Draws count instances of a mesh (unknown names draw the cube).
-    void Draw(std::string_view mesh, const MeshInstance* instances, int count);
-    // Puts a mesh of the game's models on the GPU once, drawn by Draw under that key.
-    void Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
-                const std::vector<unsigned>& indices);
-    void NewFrame() noexcept { nextBuffer_ = 0; }  // last frame's instance buffers may be reused
+    // The mesh of that name, put on the GPU on first use (unknown names are the cube); the
+    // number stands for it in Draw.
+    [[nodiscard]] int Find(std::string_view mesh);
+    // Draws count instances of a mesh. Instance data the same as this draw's last frame is not
+    // sent again (the board at rest).
+    void Draw(int mesh, const MeshInstance* instances, int count);
+    // Puts a mesh of the game's models on the GPU once; its number for Draw.
+    int Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
+               const std::vector<unsigned>& indices);
+    void NewFrame() noexcept { instances_.NewFrame(); }  // last frame's buffers may be reused
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
     void ResetCounters() noexcept { drawCalls_ = 0; }
 
@@ -56,12 +63,11 @@ class PrimitiveMeshes {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    Gpu& Get(std::string_view mesh);
     Gpu Make(const std::vector<MeshVertex>& vertices, const std::vector<unsigned>& indices);
 
-    std::unordered_map<std::string, Gpu> meshes_;
-    std::vector<GLuint> instanceBuffers_;  // one per draw within a frame (see QuadBatch)
-    size_t nextBuffer_ = 0;
+    std::vector<Gpu> meshes_;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
+    StreamBuffers instances_;  // one per draw within a frame
     int drawCalls_ = 0;
 };
 

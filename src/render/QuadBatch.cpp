@@ -46,7 +46,6 @@ QuadBatch::QuadBatch() {
 }
 
 QuadBatch::~QuadBatch() {
-    if (!buffers_.empty()) glDeleteBuffers(static_cast<GLsizei>(buffers_.size()), buffers_.data());
     glDeleteVertexArrays(1, &vao_);
 }
 
@@ -94,15 +93,8 @@ void QuadBatch::Flush() {
     program_.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    if (nextBuffer_ == buffers_.size()) {
-        GLuint buffer = 0;
-        glGenBuffers(1, &buffer);
-        buffers_.push_back(buffer);
-    }
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_[nextBuffer_++]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    buffers_.BindNext(vertices_.data(), vertices_.size() * sizeof(BatchVertex));
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                           reinterpret_cast<const void*>(offsetof(BatchVertex, position)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),

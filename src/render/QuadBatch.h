@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Math.h"
 #include "render/GlProgram.h"
+#include "render/StreamBuffers.h"
 
 namespace bt {
 
@@ -41,7 +42,7 @@ class QuadBatch {
     void ClearTransform() { transformed_ = false; }
     void Flush();  // draws what is gathered
     void End() { Flush(); }
-    void NewFrame() noexcept { nextBuffer_ = 0; }  // buffers of the last frame may be reused
+    void NewFrame() noexcept { buffers_.NewFrame(); }  // last frame's buffers may be reused
 
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
     void ResetCounters() noexcept { drawCalls_ = 0; }
@@ -55,10 +56,7 @@ class QuadBatch {
 
     GlProgram program_;
     GLuint vao_ = 0;
-    // One buffer per flush within a frame: rewriting a buffer that queued draws still read
-    // makes a software rasteriser finish everything queued first.
-    std::vector<GLuint> buffers_;
-    size_t nextBuffer_ = 0;
+    StreamBuffers buffers_;  // one per flush within a frame
     std::vector<BatchVertex> vertices_;
     GLuint texture_ = 0;
     GLuint white_ = 0;

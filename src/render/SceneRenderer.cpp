@@ -100,20 +100,6 @@ SceneRenderer::SceneRenderer(QuadBatch& batch, TextureCache& textures, UiRendere
 void SceneRenderer::Gather(World& world) {
     items_.clear();
     shadows_.clear();
-    auto item = [&](const std::string& mesh, GLuint texture, const Material& m,
-                    const glm::mat4& model, float shape) {
-        Item it;
-        it.mesh = mesh;
-        it.texture = texture;
-        it.instance.model = model;
-        it.instance.color = V4(m.color);
-        it.instance.uvOffsetScale = {m.textureOffset.x, m.textureOffset.y, m.textureScale.x,
-                                     m.textureScale.y};
-        it.instance.emission = {m.emission.r, m.emission.g, m.emission.b, 0};
-        it.instance.shapeFactor = shape;
-        it.distance = 0;
-        items_.push_back(std::move(it));
-    };
     // Shapes under a FaceCamera object are drawn turned to the main camera about it.
     Camera* main = Camera::main();
     Quaternion facing = main ? main->transform().rotation() : Quaternion(1, 0, 0, 0);
@@ -130,23 +116,29 @@ void SceneRenderer::Gather(World& world) {
         return world;
     };
     auto add = [&](const Renderer& r, const std::string& mesh, const char* fallback, float shape) {
-        Material m = r.EffectiveMaterial();
+        Look look = LookOf(r);
         glm::mat4 world = placed(r);
-        if (!MeshRenderer::IsPrimitiveMesh(mesh)) {
+        bool primitive = MeshRenderer::IsPrimitiveMesh(mesh);
+        if (!primitive) {
             if (const ModelLibrary::Model* model = models_.Find(mesh)) {
-                AddModel(r, *model, m, world, shape);
+                AddModel(r, *model, look, world, shape);
                 return;
             }
         }
-        GLuint texture = m.texture.empty() ? textures_.white() : textures_.Get(m.texture);
-        item(MeshRenderer::IsPrimitiveMesh(mesh) ? mesh : std::string(fallback), texture, m, world,
-             shape);
+        Item it;
+        it.mesh = meshes_.Find(primitive ? std::string_view(mesh) : std::string_view(fallback));
+        it.texture = look.texture->empty() ? textures_.white() : textures_.Get(*look.texture);
+        it.instance.model = world;
+        it.instance.color = V4(look.color);
+        it.instance.uvOffsetScale = {look.textureOffset.x, look.textureOffset.y,
+                                     look.textureScale.x, look.textureScale.y};
+        it.instance.emission = {look.emission.r, look.emission.g, look.emission.b, 0};
+        it.instance.shapeFactor = shape;
+        it.distance = 0;
+        items_.push_back(it);
     };
-    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
-        if (r->isVisible()) add(*r, r->mesh, "Cube", 0);
-    }
-    for (BlendShapeMesh* r : world.FindAll<BlendShapeMesh>()) {
-        if (!r->isVisible()) continue;
+    for (MeshRenderer* r : world.ComponentsOfType<MeshRenderer>()) add(*r, r->mesh, "Cube", 0);
+    for (BlendShapeMesh* r : world.ComponentsOfType<BlendShapeMesh>()) {
         // Weight 0 is the full shape; the authored start pose is 100.
         float shape =
             1 - std::clamp(r->GetBlendShapeWeight(0) / BlendShapeMesh::kMaxWeight, 0.0f, 1.0f);
@@ -154,7 +146,14 @@ void SceneRenderer::Gather(World& world) {
     }
 }
 
-void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model, const Material& m,
+SceneRenderer::Look SceneRenderer::LookOf(const Renderer& r) {
+    // The material with the renderer's overrides, read without copying the material.
+    const Material& m = r.material;
+    return {r.GetColor("_Color"), &m.texture, m.textureOffset, m.textureScale,
+            r.GetColor("_EmissionColor")};
+}
+
+void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model, const Look& m,
                              const glm::mat4& world, float shape) {
     // Each node's place: its rest pose, turned by a child object of the same name if any.
     const GameObject& owner = r.gameObject();
@@ -184,7 +183,7 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
                                 piece.emission.z + m.emission.b, 0};
         it.instance.shapeFactor = shape;
         it.distance = 0;
-        items_.push_back(std::move(it));
+        items_.push_back(it);
     }
     // A soft shadow on the ground under what stands there: the footprint of the rest pose
     // (the gym's floor and other flat set pieces cast none).
@@ -199,15 +198,15 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
 }
 
 bool SceneRenderer::Draw(World& world, float viewportHeight) {
-    std::vector<Camera*> cameras = Camera::allCameras();
-    if (cameras.empty() || !ok_) {
+    Camera::allCameras(cameras_);
+    if (cameras_.empty() || !ok_) {
         glClearColor(kNoCameraColor.r, kNoCameraColor.g, kNoCameraColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return false;
     }
     Gather(world);
     bool first = true;
-    for (Camera* camera : cameras) {
+    for (Camera* camera : cameras_) {
         if (first) {
             const Color& c = camera->clearColor;
             glClearColor(c.r, c.g, c.b, 1);
@@ -223,8 +222,11 @@ bool SceneRenderer::Draw(World& world, float viewportHeight) {
 
 void SceneRenderer::DrawItems(std::vector<Item*>& items, bool sortByMesh) {
     if (sortByMesh) {
-        std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
-            return a->mesh != b->mesh ? a->mesh < b->mesh : a->texture < b->texture;
+        // Items lie in one array in the order they were gathered: their addresses keep that
+        // order among equals, as a stable sort would (without its buffer).
+        std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
+            if (a->mesh != b->mesh) return a->mesh < b->mesh;
+            return a->texture != b->texture ? a->texture < b->texture : a < b;
         });
     }
     size_t i = 0;
@@ -246,7 +248,10 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
     glm::mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     Vector3 eye = camera.transform().position();
 
-    std::vector<Item*> opaque, clear;
+    std::vector<Item*>& opaque = opaque_;
+    std::vector<Item*>& clear = clear_;
+    opaque.clear();
+    clear.clear();
     for (Item& item : items_) {
         if (item.instance.color.w < 0.999f) {
             item.distance = glm::length(Vector3(item.instance.model[3]) - eye);
@@ -279,8 +284,9 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
     glDepthMask(GL_FALSE);
     DrawShadows(viewProjection);
     if (!clear.empty()) {
-        std::stable_sort(clear.begin(), clear.end(),
-                         [](const Item* a, const Item* b) { return a->distance > b->distance; });
+        std::sort(clear.begin(), clear.end(), [](const Item* a, const Item* b) {
+            return a->distance != b->distance ? a->distance > b->distance : a < b;
+        });
         program_.Use();
         DrawItems(clear, false);
     }
@@ -296,11 +302,14 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
 void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewProjection,
                                           Vector3 eye) {
     batch_.Begin(viewProjection, textures_.white());
-    for (LineRenderer* line : world.FindAll<LineRenderer>()) {
-        if (!line->isVisible() || line->positionCount() < 2) continue;
-        std::vector<Vector3> points = line->WorldPositions();
+    for (LineRenderer* line : world.ComponentsOfType<LineRenderer>()) {
+        if (line->positionCount() < 2) continue;
+        std::vector<Vector3>& points = points_;
+        points.clear();
+        for (const Vector3& p : line->positions)
+            points.push_back(line->useWorldSpace ? p : line->transform().TransformPoint(p));
         if (line->loop) points.push_back(points.front());
-        Color tint = line->EffectiveMaterial().color;
+        Color tint = line->GetColor("_Color");
         size_t segments = points.size() - 1;
         for (size_t i = 0; i < segments; ++i) {
             float t0 = static_cast<float>(i) / segments, t1 = static_cast<float>(i + 1) / segments;
@@ -328,7 +337,7 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
     // Particles: the emitter state holds only its rate and count, so the visible particles are
     // a steady stream laid out from them, moving with the emitter's clock: tinted sprites that
     // shrink and fade, falling under the emitter's gravity.
-    for (ParticleSystem* ps : world.FindAll<ParticleSystem>()) {
+    for (ParticleSystem* ps : world.ComponentsOfType<ParticleSystem>()) {
         int alive = ps->particleCount();
         if (alive <= 0) continue;
         float rate = std::max(ps->lastEmissionRate(), ps->emissionRate.Mean());

@@ -20,7 +20,6 @@ class QuadBatch;
 class TextureCache;
 class UiRenderer;
 class Renderer;
-struct Material;
 
 class SceneRenderer {
   public:
@@ -44,7 +43,7 @@ class SceneRenderer {
 
   private:
     struct Item {
-        std::string mesh;
+        int mesh;  // of PrimitiveMeshes
         GLuint texture;
         MeshInstance instance;
         float distance;  // from the camera, for the see-through ones
@@ -53,8 +52,16 @@ class SceneRenderer {
         Vector3 centre;  // on the ground under the model
         float radius;
     };
+    // What a renderer's material with its overrides shows.
+    struct Look {
+        Color color;
+        const std::string* texture;
+        Vector2 textureOffset, textureScale;
+        Color emission;
+    };
+    [[nodiscard]] static Look LookOf(const Renderer& r);
     void Gather(World& world);
-    void AddModel(const Renderer& r, const ModelLibrary::Model& model, const Material& m,
+    void AddModel(const Renderer& r, const ModelLibrary::Model& model, const Look& m,
                   const glm::mat4& world, float shape);
     void DrawShadows(const glm::mat4& viewProjection);
     void DrawCamera(World& world, Camera& camera, float viewportHeight);
@@ -72,6 +79,10 @@ class SceneRenderer {
     std::vector<Shadow> shadows_;
     std::vector<glm::mat4> nodes_;  // the model being gathered, by node
     std::vector<MeshInstance> run_;
+    // Kept from frame to frame for their buffers.
+    std::vector<Camera*> cameras_;
+    std::vector<Item*> opaque_, clear_;
+    std::vector<Vector3> points_;  // of a line, in world space
     bool ok_ = false;
 };
 

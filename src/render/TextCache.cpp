@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/services/Log.h"
 #include "render/FontSettings.h"
@@ -20,6 +23,7 @@ constexpr const char* kBold = FontSettings::kDisplayFont;
 constexpr int kAtlasSize = 2048;
 constexpr int kPadding = 1;
 constexpr std::uint64_t kKeepFrames = 180;
+constexpr int kSpareLayouts = 64;  // entries of labels gone, kept for the next ones
 
 // The atlas holds one coverage channel, read as white with that alpha. The desktop keeps it
 // as one red byte a pixel read through a swizzle; WebGL 2 has no swizzles, so there it is
@@ -51,9 +55,15 @@ TextCache::TextCache() {
     for (int i = 0; i < 2; ++i) {
         for (const char* file : files[i]) {
             if (!file) break;
-            std::ifstream in(file, std::ios::binary);
+            std::ifstream in(file, std::ios::binary | std::ios::ate);
             auto face = std::make_unique<Face>();
-            face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            // In one read: a character at a time costs the start a few milliseconds.
+            std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+            if (size > 0) {
+                face->data.resize(static_cast<size_t>(size));
+                in.seekg(0);
+                if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) face->data.clear();
+            }
             if (face->data.empty() ||
                 !stbtt_InitFont(&face->info, face->data.data(),
                                 stbtt_GetFontOffsetForIndex(face->data.data(), 0))) {
@@ -79,6 +89,13 @@ TextCache::TextCache() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     ResetAtlas();
+    // Spare entries made at the start, with room for a short label's glyphs each.
+    spare_.reserve(kSpareLayouts);
+    for (int i = 0; i < kSpareLayouts; ++i) {
+        auto made = layouts_.emplace(Key{std::string(), -1 - i, 0, 0, false}, Entry{}).first;
+        made->second.layout.glyphs.reserve(32);
+        spare_.push_back(layouts_.extract(made));
+    }
     ok_ = true;
 }
 
@@ -160,7 +177,8 @@ const TextCache::Glyph* TextCache::GlyphOf(const Font& font, char32_t c, int pix
             ResetAtlas();
             Place(width, height, x, y);
         }
-        std::vector<unsigned char> coverage(static_cast<size_t>(width) * height);
+        std::vector<unsigned char>& coverage = coverage_;
+        coverage.assign(static_cast<size_t>(width) * height, 0);
         stbtt_MakeGlyphBitmap(font.face, coverage.data(), width, height, width, font.scale,
                               font.scale, index);
         glBindTexture(GL_TEXTURE_2D, texture_);
@@ -177,6 +195,12 @@ const TextCache::Glyph* TextCache::GlyphOf(const Font& font, char32_t c, int pix
 
 std::vector<char32_t> TextCache::DecodeUtf8(const std::string& text) {
     std::vector<char32_t> out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void TextCache::DecodeUtf8(const std::string& text, std::vector<char32_t>& out) {
+    out.clear();
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         auto b = static_cast<unsigned char>(text[i]);
@@ -196,21 +220,19 @@ std::vector<char32_t> TextCache::DecodeUtf8(const std::string& text) {
         out.push_back(valid ? c : U'\uFFFD');
         i += valid ? length : 1;
     }
-    return out;
 }
 
-std::string TextCache::StripMarkup(const std::string& text) {
-    static const char* kTags[] = {"b", "/b", "i", "/i", "color", "/color", "size", "/size"};
-    std::string out;
-    out.reserve(text.size());
+void TextCache::StripMarkup(const std::string& text, std::string& out) {
+    static constexpr std::string_view kTags[] = {"b",     "/b",     "i",    "/i",
+                                                 "color", "/color", "size", "/size"};
+    out.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '<') {
             size_t close = text.find('>', i);
             if (close != std::string::npos) {
-                std::string tag = text.substr(i + 1, close - i - 1);
-                std::string name = tag.substr(0, tag.find('='));
-                if (std::any_of(std::begin(kTags), std::end(kTags),
-                                [&](const char* t) { return name == t; })) {
+                std::string_view tag(text.data() + i + 1, close - i - 1);
+                std::string_view name = tag.substr(0, tag.find('='));
+                if (std::find(std::begin(kTags), std::end(kTags), name) != std::end(kTags)) {
                     i = close;
                     continue;
                 }
@@ -218,24 +240,22 @@ std::string TextCache::StripMarkup(const std::string& text) {
         }
         out += text[i];
     }
-    return out;
 }
 
-TextCache::Layout TextCache::Build(const std::string& text, int pixelSize, int wrapWidth,
-                                   Align align, bool bold) {
-    Layout layout;
+void TextCache::Build(const std::string& text, int pixelSize, int wrapWidth, Align align, bool bold,
+                      Layout& layout) {
+    layout.glyphs.clear();
+    layout.width = layout.height = 0;
     const Font* fontOf = FontOf(pixelSize, bold);
-    if (!fontOf) return layout;
+    if (!fontOf) return;
     const Font& font = *fontOf;
-    std::vector<char32_t> chars = DecodeUtf8(text);
+    std::vector<char32_t>& chars = chars_;
+    DecodeUtf8(text, chars);
     int lineSkip = font.lineSkip;
 
     // Greedy lines: break at the last space that fits, or inside a word longer than the line.
-    struct Line {
-        size_t begin, end;
-        int width;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     auto advanceOf = [&](size_t i) {
         const Glyph* g = GlyphOf(font, chars[i], pixelSize, bold);
         int kern = i > 0 ? Kerning(font, chars[i - 1], chars[i]) : 0;
@@ -292,37 +312,62 @@ TextCache::Layout TextCache::Build(const std::string& text, int pixelSize, int w
         }
         top += lineSkip;
     }
-    return layout;
 }
 
 const TextCache::Layout* TextCache::Get(const std::string& text, int pixelSize, int wrapWidth,
                                         Align align, bool bold) {
     if (!ok_ || text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 300);
-    Key key{text, pixelSize, wrapWidth, static_cast<int>(align), bold};
-    auto found = layouts_.find(key);
+    // Looked up by a view of the text: a label drawn again copies nothing.
+    auto found =
+        layouts_.find(KeyLess::View(text, pixelSize, wrapWidth, static_cast<int>(align), bold));
     if (found != layouts_.end() && found->second.generation == generation_) {
         found->second.lastUsed = frame_;
         return &found->second.layout;
     }
+    Entry& entry = found != layouts_.end()
+                       ? found->second
+                       : NewEntry(text, pixelSize, wrapWidth, static_cast<int>(align), bold);
     std::uint64_t before = generation_;
-    Layout layout = Build(text, pixelSize, wrapWidth, align, bold);
+    Build(text, pixelSize, wrapWidth, align, bold, entry.layout);
     if (generation_ != before) {
         // The atlas filled up and started over while laying out: the glyphs placed before
         // that are gone.
-        layout = Build(text, pixelSize, wrapWidth, align, bold);
+        Build(text, pixelSize, wrapWidth, align, bold, entry.layout);
     }
-    auto& entry = layouts_[key];
-    entry.layout = std::move(layout);
     entry.lastUsed = frame_;
     entry.generation = generation_;
     return &entry.layout;
 }
 
+TextCache::Entry& TextCache::NewEntry(const std::string& text, int pixelSize, int wrapWidth,
+                                      int align, bool bold) {
+    if (spare_.empty()) {
+        return layouts_.emplace(Key{text, pixelSize, wrapWidth, align, bold}, Entry{})
+            .first->second;
+    }
+    // A spare entry keeps the buffers of its last text: a changing number lays itself out
+    // into them without allocating.
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    std::get<0>(node.key()).assign(text);
+    std::get<1>(node.key()) = pixelSize;
+    std::get<2>(node.key()) = wrapWidth;
+    std::get<3>(node.key()) = align;
+    std::get<4>(node.key()) = bold;
+    return layouts_.insert(std::move(node)).position->second;
+}
+
 void TextCache::EndFrame() {
     ++frame_;
     for (auto it = layouts_.begin(); it != layouts_.end();) {
-        it = frame_ - it->second.lastUsed > kKeepFrames ? layouts_.erase(it) : std::next(it);
+        if (frame_ - it->second.lastUsed <= kKeepFrames) {
+            ++it;
+        } else if (spare_.size() < spare_.capacity()) {
+            spare_.push_back(layouts_.extract(it++));
+        } else {
+            it = layouts_.erase(it);
+        }
     }
 }
 

@@ -10,9 +10,11 @@
 #include <stb/stb_truetype.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -52,8 +54,9 @@ class TextCache {
     [[nodiscard]] size_t size() const noexcept { return layouts_.size(); }
 
     // Markup that scene-file texts may hold (<b>, <i>, <color=...>, <size=...>) removed.
-    [[nodiscard]] static std::string StripMarkup(const std::string& text);
+    static void StripMarkup(const std::string& text, std::string& out);
     [[nodiscard]] static std::vector<char32_t> DecodeUtf8(const std::string& text);
+    static void DecodeUtf8(const std::string& text, std::vector<char32_t>& out);
 
   private:
     struct Glyph {
@@ -78,7 +81,8 @@ class TextCache {
     [[nodiscard]] static int Kerning(const Font& font, char32_t a, char32_t b);
     bool Place(int width, int height, int& x, int& y);
     void ResetAtlas();
-    Layout Build(const std::string& text, int pixelSize, int wrapWidth, Align align, bool bold);
+    void Build(const std::string& text, int pixelSize, int wrapWidth, Align align, bool bold,
+               Layout& layout);
 
     using Key = std::tuple<std::string, int, int, int, bool>;
     struct Entry {
@@ -86,7 +90,31 @@ class TextCache {
         std::uint64_t lastUsed = 0;
         std::uint64_t generation = 0;  // of the atlas it points into
     };
-    std::map<Key, Entry> layouts_;
+    // Orders keys by a view of their text, so a lookup needs no copy of it.
+    struct KeyLess {
+        using is_transparent = void;
+        using View = std::tuple<std::string_view, int, int, int, bool>;
+        static View AsView(const Key& k) {
+            return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)};
+        }
+        static const View& AsView(const View& v) { return v; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return AsView(a) < AsView(b);
+        }
+    };
+    using Layouts = std::map<Key, Entry, KeyLess>;
+    Entry& NewEntry(const std::string& text, int pixelSize, int wrapWidth, int align, bool bold);
+    Layouts layouts_;
+    std::vector<Layouts::node_type> spare_;  // entries of evicted labels, reused by new ones
+    // Kept from one label to the next for their buffers.
+    struct Line {
+        size_t begin, end;
+        int width;
+    };
+    std::vector<char32_t> chars_;
+    std::vector<Line> lines_;
+    std::vector<unsigned char> coverage_;
     std::map<std::tuple<char32_t, int, bool>, Glyph> glyphs_;
     std::unique_ptr<Face> faces_[2];  // regular, bold; null when the file cannot be read
     std::map<std::pair<int, bool>, Font> fonts_;

@@ -14,6 +14,7 @@
 
 #include "platform/runtime/Assets.h"
 #include "platform/services/Log.h"
+#include "render/SpriteTexture.h"
 
 namespace bt {
 
@@ -23,8 +24,7 @@ GLuint Upload(const unsigned char* rgba, int width, int height) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmappedRgba(rgba, width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -102,7 +102,7 @@ GLuint TextureCache::disc() {
 
 GLuint TextureCache::Sprite(std::string_view name) {
     if (name.empty()) return white_;
-    auto found = sprites_.find(std::string(name));
+    auto found = sprites_.find(name);
     if (found != sprites_.end()) return found->second;
     GLuint id = LoadPng("sprites", name);
     if (!id) {
@@ -152,7 +152,7 @@ std::vector<unsigned char> TextureCache::Pattern(std::string_view name, int size
 
 GLuint TextureCache::Get(std::string_view name) {
     if (name.empty()) return white_;
-    auto found = textures_.find(std::string(name));
+    auto found = textures_.find(name);
     if (found != textures_.end()) return found->second;
 
     GLuint id = LoadPng("textures", name);

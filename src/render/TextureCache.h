@@ -6,10 +6,13 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "render/NameHash.h"
 
 namespace bt {
 
@@ -33,8 +36,9 @@ class TextureCache {
   private:
     [[nodiscard]] static GLuint LoadPng(std::string_view folder, std::string_view name);
 
-    std::unordered_map<std::string, GLuint> textures_;
-    std::unordered_map<std::string, GLuint> sprites_;
+    using ByName = std::unordered_map<std::string, GLuint, NameHash, std::equal_to<>>;
+    ByName textures_;
+    ByName sprites_;
     GLuint white_ = 0;
     GLuint disc_ = 0;
 };

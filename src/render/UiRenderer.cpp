@@ -59,6 +59,15 @@ bool LeadingColor(const std::string& text, Color& out) {
     return false;
 }
 
+// Sorts a short list (canvases) keeping the order of equals, without a stable sort's buffer.
+template <class T, class Less>
+void SortKeepingOrder(std::vector<T>& list, Less less) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        for (size_t j = i; j > 0 && less(list[j], list[j - 1]); --j)
+            std::swap(list[j], list[j - 1]);
+    }
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(QuadBatch& batch, TextureCache& textures, TextCache& text)
@@ -74,11 +83,16 @@ void UiRenderer::BeginFrame(World& world) {
     drawnText_.clear();
     pressed_.clear();
     clock_ = world.time().realtimeSinceStartup;
-    for (Selectable* s : world.FindAll<Selectable>(true)) {
-        if (s->IsPressed() && s->IsInteractable()) pressed_.insert(&s->gameObject());
+    for (Selectable* s : world.ComponentsOfType<Selectable>(true)) {
+        if (s->IsPressed() && s->IsInteractable()) pressed_.push_back(&s->gameObject());
         if (s->transition != Selectable::Transition::ColorTint) continue;
-        if (Graphic* g = s->TargetGraphic()) tints_[g] = s->CurrentTint();
+        if (Graphic* g = s->TargetGraphic())
+            tints_.push_back({g, static_cast<int>(tints_.size()), s->CurrentTint()});
     }
+    // By graphic; the last tint set for one wins, as a map's assignment would.
+    std::sort(tints_.begin(), tints_.end(), [](const Tint& a, const Tint& b) {
+        return a.graphic != b.graphic ? a.graphic < b.graphic : a.order < b.order;
+    });
     if (counting_.size() > 256) counting_.clear();  // labels come and go with the scenes
 }
 
@@ -102,7 +116,11 @@ bool UiRenderer::ParseNumber(const std::string& text, Number& out) {
     }
     if (separators > 1) return false;
     if (text.find_first_of("0123456789", end) != std::string::npos) return false;
-    std::string digits = text.substr(first, end - first);
+    // The digits in a buffer of their own (no string made for them).
+    char digits[64];
+    size_t length = std::min(end - first, sizeof digits - 1);
+    text.copy(digits, length, first);
+    digits[length] = 0;
     out.decimals = 0;
     out.separator = '.';
     if (separators == 1) {
@@ -110,11 +128,11 @@ bool UiRenderer::ParseNumber(const std::string& text, Number& out) {
         if (tail > 2) return false;  // a thousands separator: left alone
         out.decimals = static_cast<int>(tail);
         out.separator = text[at];
-        digits[at - first] = '.';
+        if (at - first < length) digits[at - first] = '.';
     }
-    out.prefix = text.substr(0, first);
-    out.suffix = text.substr(end);
-    out.value = std::strtod(digits.c_str(), nullptr);
+    out.prefix.assign(text, 0, first);
+    out.suffix.assign(text, end);
+    out.value = std::strtod(digits, nullptr);
     return true;
 }
 
@@ -145,10 +163,13 @@ const std::string& UiRenderer::ShownText(const Text& label) {
     double eased = 1 - (1 - t) * (1 - t);
     double value = c.from.value + (c.to.value - c.from.value) * eased;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", c.to.decimals, value);
-    std::string number = buffer;
-    if (c.to.separator != '.') std::replace(number.begin(), number.end(), '.', c.to.separator);
-    c.shown = c.to.prefix + number + c.to.suffix;
+    int written = std::snprintf(buffer, sizeof buffer, "%.*f", c.to.decimals, value);
+    size_t length = std::clamp(written, 0, static_cast<int>(sizeof buffer) - 1);
+    if (c.to.separator != '.') std::replace(buffer, buffer + length, '.', c.to.separator);
+    // Built in the label's own string: a count-up makes no new one each frame.
+    c.shown.assign(c.to.prefix);
+    c.shown.append(buffer, length);
+    c.shown.append(c.to.suffix);
     return c.shown;
 }
 
@@ -168,8 +189,10 @@ void UiRenderer::NineSlice(const Rect& r, GLuint texture, Vector4 color, float r
 }
 
 Color UiRenderer::TintOf(const Graphic& graphic) const {
-    auto found = tints_.find(&graphic);
-    return found == tints_.end() ? Color{1, 1, 1, 1} : found->second;
+    auto found = std::upper_bound(tints_.begin(), tints_.end(), &graphic,
+                                  [](const Graphic* g, const Tint& t) { return g < t.graphic; });
+    if (found == tints_.begin() || std::prev(found)->graphic != &graphic) return Color{1, 1, 1, 1};
+    return std::prev(found)->color;
 }
 
 void UiRenderer::FillRect(const Rect& rect, Color color) {
@@ -190,7 +213,12 @@ Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontS
                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     bool bold = raw.find("<b>") != std::string::npos ||
                 (plain && fontSize >= FontSettings::kDisplayFromSize);
-    std::string text = TextCache::StripMarkup(raw);
+    // Most labels hold no markup: they are laid out as they are, without a copy.
+    const std::string* text = &raw;
+    if (raw.find('<') != std::string::npos) {
+        TextCache::StripMarkup(raw, stripped_);
+        text = &stripped_;
+    }
     int horizontal = alignment % 3, vertical = alignment / 3;
     auto align = horizontal == 0   ? TextCache::Align::Left
                  : horizontal == 1 ? TextCache::Align::Center
@@ -199,7 +227,7 @@ Rect UiRenderer::DrawLabel(const std::string& raw, const Rect& area, float fontS
     scale = std::max(scale, 0.01f);
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
     int wrapWidth = wrap ? std::max(1, static_cast<int>(area.width / scale * ppu)) : 0;
-    const TextCache::Layout* layout = text_.Get(text, pixelSize, wrapWidth, align, bold);
+    const TextCache::Layout* layout = text_.Get(*text, pixelSize, wrapWidth, align, bold);
     if (!layout) return {area.x, area.y, 0, 0};
     float unit = scale / ppu;  // logical units per label pixel
     float w = layout->width * unit, h = layout->height * unit;
@@ -324,7 +352,7 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
         alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
     }
     RectLayout::Frame frame = given;
-    if (pressed_.count(&object)) {
+    if (std::find(pressed_.begin(), pressed_.end(), &object) != pressed_.end()) {
         // A held button sinks a little about its centre, with what is on it.
         constexpr float k = 0.94f;
         Vector2 c = frame.Mapped().Center();
@@ -357,15 +385,17 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
             } else if (auto* label = dynamic_cast<const Text*>(graphic)) {
                 if (only_ == Only::Images) continue;
                 float size = std::max(static_cast<float>(label->fontSize), kSmallestFont);
-                drawnText_[label] = DrawLabel(ShownText(*label), rect, size, label->alignment,
-                                              color, pixelsPerUnit, frame.scale.y);
+                Rect drawn = DrawLabel(ShownText(*label), rect, size, label->alignment, color,
+                                       pixelsPerUnit, frame.scale.y);
+                drawnText_.emplace_back(label, drawn);
             }
         }
         if (auto* field = object.GetComponent<InputField>(); field && field->isFocused()) {
             // A blinking caret after the shown text.
             if (std::fmod(clock_, 1.0) < 0.6) {
                 Text* shown = field->textComponent.Get();
-                auto found = shown ? drawnText_.find(shown) : drawnText_.end();
+                auto found = std::find_if(drawnText_.begin(), drawnText_.end(),
+                                          [&](const auto& d) { return shown && d.first == shown; });
                 Rect at = found != drawnText_.end()
                               ? found->second
                               : Rect{rect.x + 8, rect.y + 8, 0, rect.height - 16};
@@ -389,13 +419,13 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
 }
 
 void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
-    std::vector<Canvas*> roots;
-    for (Canvas* canvas : world.FindAll<Canvas>()) {
+    std::vector<Canvas*>& roots = screenCanvases_;
+    roots.clear();
+    for (Canvas* canvas : world.ComponentsOfType<Canvas>()) {
         if (canvas->isRootCanvas() && canvas->IsScreenSpace()) roots.push_back(canvas);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    SortKeepingOrder(
+        roots, [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -416,12 +446,12 @@ void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection
     worldPass_ = true;
     worldCanvases_.clear();
     Vector3 forward = cameraRotation * Vector3(0, 0, 1);  // depth order needs no eye point
-    for (Canvas* canvas : world.FindAll<Canvas>()) {
+    for (Canvas* canvas : world.ComponentsOfType<Canvas>()) {
         if (!canvas->isRootCanvas() || canvas->IsScreenSpace()) continue;
         float distance = glm::dot(canvas->transform().position(), forward);
         worldCanvases_.push_back({distance, canvas});
     }
-    std::stable_sort(worldCanvases_.begin(), worldCanvases_.end(),
+    SortKeepingOrder(worldCanvases_,
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (Only pass : {Only::Images, Only::Labels}) {
         only_ = pass;

@@ -8,7 +8,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -78,9 +77,15 @@ class UiRenderer {
     QuadBatch& batch_;
     TextureCache& textures_;
     TextCache& text_;
-    std::unordered_map<const Graphic*, Color> tints_;
-    std::unordered_map<const Text*, Rect> drawnText_;  // this frame, for the input caret
-    std::unordered_set<const GameObject*> pressed_;    // held buttons, drawn smaller
+    // This frame's; lists rather than maps, so a frame frees and makes no entries.
+    struct Tint {
+        const Graphic* graphic;
+        int order;  // of setting
+        Color color;
+    };
+    std::vector<Tint> tints_;                              // by graphic, then order
+    std::vector<std::pair<const Text*, Rect>> drawnText_;  // for the input caret
+    std::vector<const GameObject*> pressed_;               // held buttons, drawn smaller
     struct Counting {
         std::string target;  // the label's text
         std::string shown;
@@ -90,6 +95,8 @@ class UiRenderer {
     };
     std::unordered_map<const Text*, Counting> counting_;
     std::vector<std::pair<float, Canvas*>> worldCanvases_;  // by depth, far first
+    std::vector<Canvas*> screenCanvases_;                   // by sorting order
+    std::string stripped_;                                  // a label's text without markup
     UiShapes shapes_;
     bool worldPass_ = false;
     // World labels draw their plates first, then all their text: two draws for all of them

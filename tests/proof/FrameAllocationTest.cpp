@@ -4,10 +4,8 @@
 // BRISKTIDE_ALLOC_TRACE=1 to print the stack of each counted allocation (addresses for
 // addr2line).
 
-#include <execinfo.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,31 +20,7 @@
 #include "platform/input/InputState.h"
 #include "platform/services/Log.h"
 
-namespace {
-thread_local bool tCounting = false;  // set only on the thread whose frames are measured
-thread_local bool tTracing = false;
-thread_local long long tAllocations = 0;
-bool gTrace = false;
-
-void Count() {
-    if (!tCounting) return;
-    ++tAllocations;
-    if (gTrace && !tTracing) {
-        tTracing = true;  // backtrace may allocate itself
-        void* frames[24];
-        int n = backtrace(frames, 24);
-        static const char kLine[] = "--- allocation in a steady frame\n";
-        (void)!write(2, kLine, sizeof kLine - 1);
-        backtrace_symbols_fd(frames, n, 2);
-        tTracing = false;
-    }
-}
-}  // namespace
-
-void OnAllocation() {
-    Count();
-}
-#include "support/CountedAllocations.h"
+#include "support/ThreadAllocations.h"
 
 namespace bt {
 namespace {
@@ -110,21 +84,19 @@ class Game {
     };
     template <class BeforeFrame>
     Counts AllocationsPerFrame(int frames, BeforeFrame before) {
-        gTrace = std::getenv("BRISKTIDE_ALLOC_TRACE") != nullptr;
         Counts counts;
         long long steady = 0;
         int steadyFrames = 0;
         for (int i = 0; i < frames; ++i) {
             before(i);
             const auto commits = session_->world().Prefs().GetFigures().commits;
-            tAllocations = 0;
-            tCounting = true;
+            thread_allocations::Start();
             Frame();
-            tCounting = false;
+            long long allocations = thread_allocations::Stop();
             if (session_->world().Prefs().GetFigures().commits != commits) {
-                counts.inCommits += tAllocations;
+                counts.inCommits += allocations;
             } else {
-                steady += tAllocations;
+                steady += allocations;
                 ++steadyFrames;
             }
         }

@@ -48,17 +48,25 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    allCameras(out);
+    return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
     World* world = World::TryCurrent();
-    if (!world) return out;
+    if (!world) return;
     if (CameraList* list = world->FindService<CameraList>()) {
         for (const Ref<Camera>& ref : list->cameras) {
             Camera* c = ref.Get();
             if (c && Usable(*c)) out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
+    // By depth, then in the order they were enabled (a stable sort without its buffer).
+    for (size_t i = 1; i < out.size(); ++i) {
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+            std::swap(out[j], out[j - 1]);
+    }
 }
 
 // --- conversions

@@ -35,6 +35,7 @@ class Camera : public Component {
     // on an active object, else null.
     [[nodiscard]] static Camera* main();
     [[nodiscard]] static std::vector<Camera*> allCameras();  // enabled and active, by depth
+    static void allCameras(std::vector<Camera*>& out);  // the same into a list kept for its buffer
 
     // --- screen
     [[nodiscard]] static float aspect() noexcept { return kScreenWidth / kScreenHeight; }

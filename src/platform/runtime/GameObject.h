@@ -2,6 +2,7 @@
 // An object of a scene: a name, a tag, a layer, an active flag, a transform and components.
 // Objects are created and owned by the World; everything else holds them through Ref.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,7 @@ class GameObject : public Alive {
     friend class World;
     friend class Transform;
     friend class SceneLoader;
+    friend class ComponentIndex;
 
     Component* Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
@@ -81,6 +83,7 @@ class GameObject : public Alive {
     std::unique_ptr<WidgetRect> rect_;
     std::vector<std::unique_ptr<Component>> components_;
     int sceneId_ = 0;
+    std::uint64_t joinOrder_ = 0;  // when it joined the world's objects: their order
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set once the World adopts the object
     bool isTemplate_ = false;

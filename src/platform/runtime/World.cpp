@@ -181,6 +181,7 @@ void World::RemoveHook(int id) {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
+    raw->joinOrder_ = nextJoinOrder_++;
     objects_.push_back(std::move(object));
     raw->adopted_ = true;
     if (parent) {
@@ -194,6 +195,11 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::OnComponentAdded(Component& c) {
+    if (c.owner_->adopted_) componentIndex_.Add(c);
+    WakeComponent(c);
+}
+
+void World::WakeComponent(Component& c) {
     GameObject& o = *c.owner_;
     if (!o.adopted_) return;
     if (o.activeInHierarchy_) {
@@ -223,7 +229,7 @@ void World::AwakeAndEnable(GameObject& object) {
         Component& c = *object.components_[i];
         if (!object.activeInHierarchy_) return;
         if (c.destroyQueued_) continue;
-        OnComponentAdded(c);
+        WakeComponent(c);
     }
 }
 
@@ -322,7 +328,10 @@ void World::FlushDestroys() {
             scheduler_.Forget(*c);
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [c](const auto& p) { return p.get() == c; });
-            if (it != o.components_.end()) o.components_.erase(it);
+            if (it != o.components_.end()) {
+                componentIndex_.Remove(*c);
+                o.components_.erase(it);
+            }
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -364,6 +373,7 @@ void World::DestroyNow(GameObject& object) {
         GameObject* o = *it;
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
+        for (auto& c : o->components_) componentIndex_.Remove(*c);
         auto pos = std::find_if(objects_.begin(), objects_.end(),
                                 [o](const auto& p) { return p.get() == o; });
         if (pos != objects_.end()) objects_.erase(pos);  // the object and its components die here
@@ -457,6 +467,8 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId) {
     for (auto& o : fresh) {
         o->sceneId_ = sceneId;
         o->adopted_ = true;
+        o->joinOrder_ = nextJoinOrder_++;
+        for (auto& c : o->components_) componentIndex_.Add(*c);
         adopted.push_back(o.get());
         objects_.push_back(std::move(o));
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/ComponentIndex.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/Scheduler.h"
@@ -88,6 +89,12 @@ class World {
     template <class T>
     [[nodiscard]] std::vector<T*> FindAll(bool includeInactive = false) const;
     [[nodiscard]] std::vector<Component*> ComponentsOfType(std::string_view typeName) const;
+    // What FindAll finds, in its order, from a list the world keeps per type: no search and no
+    // allocation once the list is made (on the first ask). Not while components come or go.
+    template <class T>
+    [[nodiscard]] ComponentIndex::Range<T> ComponentsOfType(bool includeInactive = false) const {
+        return componentIndex_.Of<T>(objects_, includeInactive);
+    }
 
     // --- scenes (files under assets/scenes; a load runs at the end of the frame)
     void LoadScene(std::string name, bool additive = false);
@@ -128,6 +135,7 @@ class World {
     void DestroyNow(GameObject& object);
     void Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId);
     void AwakeAndEnable(GameObject& object);
+    void WakeComponent(Component& component);  // awake, enable and queue its start as due
     void SendApplicationEvent(const std::function<void(Component&)>& send);
     [[nodiscard]] bool Ticks(const Component& c) const noexcept;
     int NewSceneId(const std::string& name);
@@ -144,6 +152,8 @@ class World {
     StoreSteps storeSteps_;
     std::shared_ptr<void> ownedStore_;  // the in-memory store Prefs() made
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t nextJoinOrder_ = 1;
+    mutable ComponentIndex componentIndex_;  // made as it is asked, so asking is const
     std::vector<SceneInfo> scenes_;
     int nextSceneId_ = 1;
 

@@ -53,18 +53,19 @@ Canvas* RectLayout::RootCanvasOf(const GameObject& object) {
     return root;
 }
 
+namespace {
+// The frame of an object at or below `root`, from the root down (no list of the chain made).
+RectLayout::Frame FrameBelow(const Canvas& root, const GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    if (&object == &root.gameObject() || !parent) return RectLayout::RootFrame(root);
+    return RectLayout::ChildFrame(FrameBelow(root, parent->gameObject()), object);
+}
+}  // namespace
+
 std::optional<Rect> RectLayout::CanvasRectOf(const GameObject& object) {
     Canvas* root = RootCanvasOf(object);
     if (!root) return std::nullopt;
-    std::vector<const GameObject*> chain;  // below the root, outermost first
-    for (const Transform* t = &object.transform(); t && &t->gameObject() != &root->gameObject();
-         t = t->parent()) {
-        chain.push_back(&t->gameObject());
-    }
-    std::reverse(chain.begin(), chain.end());
-    Frame f = RootFrame(*root);
-    for (const GameObject* o : chain) f = ChildFrame(f, *o);
-    return f.Mapped();
+    return FrameBelow(*root, object).Mapped();
 }
 
 std::optional<Rect> RectLayout::ScreenRectOf(const GameObject& object) {
