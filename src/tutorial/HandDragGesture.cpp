@@ -98,7 +98,8 @@ bool HandDragGesture::PlaceMarkers() {
     bool placed = true;
     if (GameObject* m = fromMarker.Get()) placed &= PlaceOver(*m, from->RestPosition());
     if (GameObject* m = toMarker.Get())
-        placed &= PlaceOver(*m, toEqualPart ? toCell->RestPosition() : PointOf(*to));
+        placed &=
+            PlaceOver(*m, toEqualPart ? toCell->RestPosition() : PointOf(*to) + dropPointOffset);
     return placed;
 }
 
@@ -131,6 +132,7 @@ namespace {
         .Field("toEqualPart", &HandDragGesture::toEqualPart)
         .Field("dropTarget", &HandDragGesture::dropTarget)
         .Field("dropTargetWord", &HandDragGesture::dropTargetWord)
+        .Field("dropPointOffset", &HandDragGesture::dropPointOffset)
         .Field("fromMarker", &HandDragGesture::fromMarker)
         .Field("toMarker", &HandDragGesture::toMarker)
         .Field("holdSeconds", &HandDragGesture::holdSeconds)
