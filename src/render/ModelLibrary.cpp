@@ -177,7 +177,14 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
     };
     int scene = gltf.defaultScene >= 0 ? gltf.defaultScene : 0;
     if (scene < static_cast<int>(gltf.scenes.size())) {
-        for (int root : gltf.scenes[scene].nodes) visit(root, -1);
+        for (int root : gltf.scenes[scene].nodes) {
+            visit(root, -1);
+            if (root < 0 || root >= static_cast<int>(gltf.nodes.size())) continue;
+            const tinygltf::Value& extras = gltf.nodes[root].extras;
+            if (!extras.IsObject()) continue;
+            const tinygltf::Value& shadow = extras.Get("castsShadow");
+            if (shadow.IsBool() && !shadow.Get<bool>()) model->castsShadow = false;
+        }
     }
     if (model->pieces.empty()) {
         error = "no triangles in the file";

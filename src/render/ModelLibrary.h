@@ -44,6 +44,9 @@ class ModelLibrary {
         std::vector<Node> nodes;
         std::vector<Piece> pieces;
         Vector3 min{0, 0, 0}, max{0, 0, 0};  // of the rest pose, model units
+        // False for a piece hung on a figure's joint (a root node's extras "castsShadow": false):
+        // its blob would float in the air under it.
+        bool castsShadow = true;
     };
 
     explicit ModelLibrary(PrimitiveMeshes& meshes, std::filesystem::path folder = DefaultFolder());

@@ -188,7 +188,7 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
     // A soft shadow on the ground under what stands there: the footprint of the rest pose
     // (the gym's floor and other flat set pieces cast none).
     Vector3 size = model.max - model.min;
-    if (size.y > 0.15f * std::max(size.x, size.z) && m.color.a > 0.5f) {
+    if (model.castsShadow && size.y > 0.15f * std::max(size.x, size.z) && m.color.a > 0.5f) {
         Vector3 centre = Vector3(world * glm::vec4((model.min.x + model.max.x) / 2, model.min.y,
                                                    (model.min.z + model.max.z) / 2, 1));
         float scale = glm::length(Vector3(world[0]));

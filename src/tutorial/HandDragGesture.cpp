@@ -96,9 +96,11 @@ bool HandDragGesture::PlaceMarkers() {
     GameObject* to = toEqualPart ? (toCell ? &toCell->gameObject() : nullptr) : dropTarget.Get();
     if (!from || !to) return false;
     bool placed = true;
-    if (GameObject* m = fromMarker.Get()) placed &= PlaceOver(*m, from->RestPosition());
+    if (GameObject* m = fromMarker.Get())
+        placed &= PlaceOver(*m, from->RestPosition() + cellPointOffset);
     if (GameObject* m = toMarker.Get())
-        placed &= PlaceOver(*m, toEqualPart ? toCell->RestPosition() : PointOf(*to));
+        placed &= PlaceOver(*m, toEqualPart ? toCell->RestPosition() + cellPointOffset
+                                            : PointOf(*to) + dropPointOffset);
     return placed;
 }
 
@@ -131,6 +133,8 @@ namespace {
         .Field("toEqualPart", &HandDragGesture::toEqualPart)
         .Field("dropTarget", &HandDragGesture::dropTarget)
         .Field("dropTargetWord", &HandDragGesture::dropTargetWord)
+        .Field("dropPointOffset", &HandDragGesture::dropPointOffset)
+        .Field("cellPointOffset", &HandDragGesture::cellPointOffset)
         .Field("fromMarker", &HandDragGesture::fromMarker)
         .Field("toMarker", &HandDragGesture::toMarker)
         .Field("holdSeconds", &HandDragGesture::holdSeconds)

@@ -3,6 +3,7 @@
 // lying on the floor.
 
 #include <cmath>
+#include <filesystem>
 
 #include "FightFixture.h"
 #include "loadout/IdleCarConfigureController.h"
@@ -12,6 +13,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/audio/VoiceMixer.h"
+#include "platform/runtime/Assets.h"
+#include "platform/visual/MeshRenderer.h"
 
 namespace bt::test {
 namespace {
@@ -64,6 +67,26 @@ TEST_F(MatchSceneMotionTest, EveryFighterHasTheJointsTheClipsKey) {
         EXPECT_TRUE(fighter->GetComponent<HitFlash>()) << fighter->gameObject().name;
     }
     EXPECT_FALSE(world.FindAll<CameraShake>(true).empty());
+}
+
+// Every body part is drawn from a model file; a misspelt name would fall back to a plain box.
+TEST_F(MatchSceneMotionTest, EveryBodyPartIsAModelOfItsOwn) {
+    Load(100, 100);
+    for (auto* fighter : world.FindAll<CharacterSlapController>(true)) {
+        int parts = 0;
+        std::vector<Transform*> open{&fighter->transform()};
+        for (size_t i = 0; i < open.size(); ++i) {
+            for (Transform* c : open[i]->children()) open.push_back(c);
+            auto* mesh = open[i]->gameObject().GetComponent<MeshRenderer>();
+            if (!mesh) continue;
+            ++parts;
+            EXPECT_FALSE(mesh->isPrimitive()) << open[i]->gameObject().name;
+            EXPECT_TRUE(std::filesystem::is_regular_file(Assets::Root() / "models" /
+                                                         (mesh->mesh + ".gltf")))
+                << open[i]->gameObject().name << " names " << mesh->mesh;
+        }
+        EXPECT_GE(parts, 16) << fighter->gameObject().name;
+    }
 }
 
 TEST_F(MatchSceneMotionTest, TheSlapWindsUpSwingsAndTheVictimRecoilsFlashesAndSounds) {
