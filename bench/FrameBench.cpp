@@ -2,9 +2,10 @@
 // fight, a race; heap allocations in a steady-state frame; and the start of the game process
 // to the merge scene's first frame.
 //
-// Targets (medians on the reference machine): merge at rest <= 20 us, merge during a drag
-// <= 60 us, fight <= 30 us, race with four cars <= 300 us; 0 allocations per steady-state frame
-// of the merge scene and of the fight; process start to the merge scene's first frame <= 150 ms.
+// Targets (medians on the reference machine): merge at rest <= 5 us, merge during a drag
+// <= 10 us, fight <= 30 us, race with four cars <= 15 us; 0 allocations per steady-state frame
+// of the merge scene, the fight and the race; process start to the merge scene's first frame
+// <= 150 ms.
 // Each benchmark prints its target as a counter next to the figure ("target_us", "allocs").
 
 #include <benchmark/benchmark.h>
@@ -30,23 +31,9 @@
 #include "platform/input/InputState.h"
 #include "platform/services/Log.h"
 
-// --- every heap allocation of this process, counted (this binary only)
-
-namespace {
-std::atomic<long long> gAllocations{0};
-std::atomic<bool> gTimedFrames{false};  // inside the timed loop
-}  // namespace
-
-// A place for a debugger's breakpoint: `break AllocationInTimedFrame` shows who allocates.
-extern "C" [[gnu::noinline]] void AllocationInTimedFrame() {
-    asm volatile("");
-}
-
-void OnAllocation() {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gTimedFrames.load(std::memory_order_relaxed)) AllocationInTimedFrame();
-}
-#include "support/CountedAllocations.h"
+// --- the heap allocations of the thread that runs the frames (the store's writer thread commits
+// on its own and is not the frame's cost); BRISKTIDE_ALLOC_TRACE=1 prints who allocates
+#include "support/ThreadAllocations.h"
 
 namespace {
 
@@ -110,15 +97,13 @@ class Game {
 void TimeFrames(benchmark::State& state, Game& game, double targetUs,
                 const std::function<void(long long)>& beforeFrame = {}) {
     long long frames = 0;
-    long long before = gAllocations.load();
-    gTimedFrames = true;
+    thread_allocations::Start();
     for (auto _ : state) {
         if (beforeFrame) beforeFrame(frames);
         game.Frame();
         ++frames;
     }
-    gTimedFrames = false;
-    long long allocations = gAllocations.load() - before;
+    long long allocations = thread_allocations::Stop();
     state.counters["target_us"] = targetUs;
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations) / std::max(1LL, frames));
@@ -127,7 +112,7 @@ void TimeFrames(benchmark::State& state, Game& game, double targetUs,
 void BM_MergeFrameAtRest(benchmark::State& state) {
     Game game;
     if (!game.Start("Merge", state)) return;
-    TimeFrames(state, game, 20);
+    TimeFrames(state, game, 5);
 }
 
 // Two level-3 parts; the pointer holds one and sweeps between two cells every frame.
@@ -150,7 +135,7 @@ void BM_MergeFrameDuringDrag(benchmark::State& state) {
         input.QueuePointerMove(i % 2 ? a : b);
         game.Frame();
     }
-    TimeFrames(state, game, 60, [&](long long frame) {
+    TimeFrames(state, game, 10, [&](long long frame) {
         bt::Vector2 from = frame % 60 < 30 ? a : b;
         bt::Vector2 to = frame % 60 < 30 ? b : a;
         float t = static_cast<float>(frame % 30) / 30.0f;

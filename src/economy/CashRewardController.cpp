@@ -47,7 +47,8 @@ void CashRewardController::Start() {
     if (duplicate_) return;
     Offer();
     // From here on the save knows when it was last written, however the game ends.
-    SaveStore::StampCommits(kLastCommitTimeKey, [] { return Clock::Now().FormatFixedPattern(); });
+    SaveStore::StampCommits(kLastCommitTimeKey,
+                            [](std::string& into) { Clock::Now().FormatFixedPattern(into); });
 }
 
 GameObject* CashRewardController::Popup() {

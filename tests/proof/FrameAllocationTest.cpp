@@ -77,7 +77,8 @@ class Game {
     InputState& input() { return session_->world().Service<InputState>(); }
 
     // This thread's allocations over `frames` frames, per frame. Frames that hand the store's
-    // batch to its writer are counted apart: that hand-over still copies the rows.
+    // batch to its writer are counted apart: the hand-over reuses a batch the writer gave back,
+    // so once a few commits are past it allocates nothing either.
     struct Counts {
         double steady = 0;        // per frame without a commit
         long long inCommits = 0;  // in all the frames with one
@@ -89,6 +90,9 @@ class Game {
         int steadyFrames = 0;
         for (int i = 0; i < frames; ++i) {
             before(i);
+            // These frames run far faster than the game's 60 a second: let the writer finish the
+            // last batch first, as a real frame's time would, so it has handed that batch back.
+            session_->world().Prefs().Flush();
             const auto commits = session_->world().Prefs().GetFigures().commits;
             thread_allocations::Start();
             Frame();
@@ -119,7 +123,9 @@ TEST(FrameAllocationTest, MergeBoardAtRest) {
     if (!kCountsAllocations) GTEST_SKIP() << "the sanitizer keeps its own allocation functions";
     Game game;
     game.StartPastTheTutorial("Merge");
-    EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames).steady, 0);
+    const auto counts = game.AllocationsPerFrame(kCountedFrames);
+    EXPECT_EQ(counts.steady, 0);
+    EXPECT_EQ(counts.inCommits, 0);
 }
 
 TEST(FrameAllocationTest, MergeBoardWhileDragging) {
@@ -147,7 +153,9 @@ TEST(FrameAllocationTest, MergeBoardWhileDragging) {
         sweep(i);
         game.Frame();
     }
-    EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames, sweep).steady, 0);
+    const auto counts = game.AllocationsPerFrame(kCountedFrames, sweep);
+    EXPECT_EQ(counts.steady, 0);
+    EXPECT_EQ(counts.inCommits, 0);
 }
 
 TEST(FrameAllocationTest, Fight) {
@@ -155,7 +163,9 @@ TEST(FrameAllocationTest, Fight) {
     Game game;
     game.PlayUntil("click @Canvas/FightPanel/AcceptButton");
     for (int i = 0; i < 30; ++i) game.Frame();
-    EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames).steady, 0);
+    const auto counts = game.AllocationsPerFrame(kCountedFrames);
+    EXPECT_EQ(counts.steady, 0);
+    EXPECT_EQ(counts.inCommits, 0);
 }
 
 TEST(FrameAllocationTest, CarRace) {

@@ -811,15 +811,23 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool closestOnly = true;
     std::vector<RaycastHit>* hits = nullptr;
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }  // judged per child
+    // A standalone collider is judged here, before its shape is cast against: most of a board's
+    // colliders lie on layers the ray skips. A body's parts are judged one by one below.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == nullptr || object->getUserIndex() == 0) return true;
+        const Collider* c = world->ColliderOf(object, -1);
+        return c != nullptr && Accepts(*c);
+    }
+    [[nodiscard]] bool Accepts(const Collider& c) const {
+        return (layerMask & (1 << std::clamp(c.gameObject().layer, 0, 31))) != 0 &&
+               (hitTriggers || !c.isTrigger);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = world->ColliderOf(r.m_collisionObject, child);
-        if (!c) return m_closestHitFraction;
-        if (!(layerMask & (1 << std::clamp(c->gameObject().layer, 0, 31))))
-            return m_closestHitFraction;
-        if (!hitTriggers && c->isTrigger) return m_closestHitFraction;
+        if (!c || !Accepts(*c)) return m_closestHitFraction;
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;

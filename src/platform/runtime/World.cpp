@@ -113,12 +113,14 @@ void World::RunPhase(std::uint32_t hook, void (Component::*method)()) {
     size_t count = list.size();
     bool anyDead = false;
     for (size_t i = 0; i < count; ++i) {
-        Ticked entry = list[i];
-        if (entry.life.expired()) {
+        // No copy of the entry: a weak life would not keep the component alive anyway, and the
+        // entry is not read after the call (which may grow the list).
+        if (list[i].life.expired()) {
             anyDead = true;
             continue;
         }
-        if (Ticks(*entry.component)) (entry.component->*method)();
+        Component* component = list[i].component;
+        if (Ticks(*component)) (component->*method)();
     }
     if (anyDead) {
         std::erase_if(list, [](const Ticked& t) { return t.life.expired(); });

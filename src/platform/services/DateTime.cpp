@@ -228,10 +228,16 @@ std::optional<DateTime> DateTime::FromText(std::string_view text) {
 }
 
 std::string DateTime::FormatFixedPattern() const {
+    std::string text;
+    FormatFixedPattern(text);
+    return text;
+}
+
+void DateTime::FormatFixedPattern(std::string& into) const {
     char buf[80];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", Month(), Day(), Year(), Hour(),
                   Minute(), Second());
-    return buf;
+    into.assign(buf);
 }
 
 std::optional<DateTime> DateTime::ParseFixedPattern(std::string_view text) {

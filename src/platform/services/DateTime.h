@@ -51,6 +51,7 @@ class DateTime {
     [[nodiscard]] static std::optional<DateTime> FromText(std::string_view text);
     // "MM/dd/yyyy HH:mm:ss" with '/' and ':' whatever the culture: "05/17/2024 14:03:09".
     [[nodiscard]] std::string FormatFixedPattern() const;
+    void FormatFixedPattern(std::string& into) const;  // the same into a kept string's room
     // Exactly that pattern, nothing around it.
     [[nodiscard]] static std::optional<DateTime> ParseFixedPattern(std::string_view text);
     // The culture's short date, a blank, its long time ("5/17/2024 2:03:09 PM" in en-US).

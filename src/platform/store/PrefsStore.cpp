@@ -233,7 +233,7 @@ void PrefsStore::Flush() {
     if (writer_) writer_->Flush();
 }
 
-void PrefsStore::StampCommits(std::string key, std::function<std::string()> now) {
+void PrefsStore::StampCommits(std::string key, std::function<void(std::string& into)> now) {
     stampKey_ = std::move(key);
     stampNow_ = std::move(now);
 }
@@ -252,18 +252,27 @@ void PrefsStore::ReleaseCommits() {
 
 void PrefsStore::Commit() {
     if (dirty_.empty()) return;
-    if (stampNow_) SetString(stampKey_, stampNow_());
-    std::vector<PrefsRow> batch;
-    batch.reserve(dirty_.size());
-    for (Map::value_type* entry : dirty_) {
-        Slot& s = entry->second;
+    if (stampNow_) {
+        stampNow_(stampText_);
+        SetString(stampKey_, stampText_);
+    }
+    // A batch the writer is done with, its rows' strings still holding their room: a steady
+    // frame's commit then allocates nothing.
+    std::vector<PrefsRow> batch = writer_ ? writer_->TakeSpareBatch() : std::move(spareRows_);
+    batch.resize(dirty_.size());
+    for (size_t i = 0; i < dirty_.size(); ++i) {
+        Map::value_type& entry = *dirty_[i];
+        Slot& s = entry.second;
         s.dirty = false;
-        PrefsRow& row = batch.emplace_back();
-        row.key = entry->first;
+        PrefsRow& row = batch[i];
+        row.key.assign(entry.first);
         row.type = s.type;
         row.intValue = s.intValue;
         row.floatValue = s.floatValue;
-        if (s.type == Type::Text) row.text = s.text;
+        if (s.type == Type::Text)
+            row.text.assign(s.text);
+        else
+            row.text.clear();
     }
     dirty_.clear();
     // Each commit costs one sync of the WAL, a checkpoint two more: the next paced commit
@@ -279,7 +288,10 @@ void PrefsStore::Commit() {
     ++commits_;
     rowsCommitted_ += batch.size();
     if (!tracePath_.empty()) TraceState();
-    if (writer_) writer_->Submit(std::move(batch), checkpoint);
+    if (writer_)
+        writer_->Submit(std::move(batch), checkpoint);
+    else
+        spareRows_ = std::move(batch);
 }
 
 // One line per entry, "type<TAB>key<TAB>value" in key order, then "--". Written before the

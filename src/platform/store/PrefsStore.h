@@ -75,7 +75,7 @@ class PrefsStore {
     void ReleaseCommits();             // a commit due while held runs at the next EndFrame
     // From now on every commit also writes NOW() under KEY, in the same transaction, so the
     // file tells when it was last written even after a kill.
-    void StampCommits(std::string key, std::function<std::string()> now);
+    void StampCommits(std::string key, std::function<void(std::string& into)> now);
 
     // --- where
     // Opened on a folder; stays true while its writes fail (see Figures::failing).
@@ -137,8 +137,10 @@ class PrefsStore {
     double nextPaced_ = 1.0;  // the earliest time of the next paced commit (a second in)
     std::uint64_t commitsSinceCheckpoint_ = 0;
     std::string stampKey_;
-    std::function<std::string()> stampNow_;
-    bool requested_ = false;  // a forced commit waits for the next frame's end
+    std::function<void(std::string& into)> stampNow_;
+    std::string stampText_;            // the stamp's text, its room kept
+    std::vector<PrefsRow> spareRows_;  // a memory-only store's last batch, its rows' room kept
+    bool requested_ = false;           // a forced commit waits for the next frame's end
     int holds_ = 0;
     std::uint64_t commits_ = 0;
     std::uint64_t rowsCommitted_ = 0;

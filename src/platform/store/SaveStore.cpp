@@ -43,7 +43,7 @@ void HoldCommits() {
 void ReleaseCommits() {
     S().ReleaseCommits();
 }
-void StampCommits(std::string key, std::function<std::string()> now) {
+void StampCommits(std::string key, std::function<void(std::string& into)> now) {
     S().StampCommits(std::move(key), std::move(now));
 }
 

@@ -28,6 +28,6 @@ void HoldCommits();
 void ReleaseCommits();
 
 // From now on every commit also writes NOW() under KEY in the same transaction.
-void StampCommits(std::string key, std::function<std::string()> now);
+void StampCommits(std::string key, std::function<void(std::string& into)> now);
 
 }  // namespace bt::SaveStore

@@ -151,6 +151,14 @@ void SqliteWriter::Submit(std::vector<PrefsRow> batch, bool checkpoint) {
     wake_.notify_one();
 }
 
+std::vector<PrefsRow> SqliteWriter::TakeSpareBatch() {
+    std::lock_guard lock(mutex_);
+    if (spare_.empty()) return {};
+    std::vector<PrefsRow> batch = std::move(spare_.back());
+    spare_.pop_back();
+    return batch;
+}
+
 void SqliteWriter::Flush() {
     std::unique_lock lock(mutex_);
     tried_.wait(lock, [this] { return triedCount_ == submitted_; });
@@ -339,19 +347,17 @@ void SqliteWriter::Run() {
 
 void SqliteWriter::WriteQueued(std::unique_lock<std::mutex>& lock) {
     {
-        std::vector<std::vector<PrefsRow>> batches;
-        batches.swap(queue_);
+        std::vector<std::vector<PrefsRow>>& batches = writing_;
+        batches.swap(queue_);  // the queue takes the emptied buffer: no allocation to queue
         bool checkpoint = checkpointAsked_;
         checkpointAsked_ = false;
         std::uint64_t upTo = triedCount_ + batches.size();
         lock.unlock();
 
         // Later batches win: merging whole frames in order still ends at a frame boundary.
-        for (auto& batch : batches) {
-            for (auto& row : batch) {
-                std::string key = row.key;
-                pending_.insert_or_assign(std::move(key), std::move(row));
-            }
+        // Copied, not moved: the batches go back to the frame side with their strings' room.
+        for (const auto& batch : batches) {
+            for (const auto& row : batch) pending_.insert_or_assign(row.key, row);
         }
         std::string error;
         bool ok = WritePending(error);
@@ -377,6 +383,11 @@ void SqliteWriter::WriteQueued(std::unique_lock<std::mutex>& lock) {
         } else {
             ++figures_.failedWrites;
         }
+        constexpr size_t kSpareBatches = 2;  // the frame side rarely has more than one queued
+        for (auto& batch : batches) {
+            if (spare_.size() < kSpareBatches) spare_.push_back(std::move(batch));
+        }
+        batches.clear();
         tried_.notify_all();
     }
 }

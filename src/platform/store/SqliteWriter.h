@@ -48,6 +48,9 @@ class SqliteWriter {
     // after it (the store paces these; the writer also does one once the WAL passes 1 MiB).
     void Submit(std::vector<PrefsRow> batch, bool checkpoint = false);
     void Flush();  // waits until every submitted batch has been tried (written or kept)
+    // A batch the thread has written from, for the next Submit: its rows keep their strings'
+    // room (empty when none is back yet).
+    [[nodiscard]] std::vector<PrefsRow> TakeSpareBatch();
 
     // --- figures (any thread)
     struct Figures {
@@ -93,7 +96,9 @@ class SqliteWriter {
     std::condition_variable wake_;   // the thread waits for batches or the stop
     std::condition_variable tried_;  // Flush waits for the thread
     std::vector<std::vector<PrefsRow>> queue_;
-    bool checkpointAsked_ = false;  // guarded by mutex_: a queued batch asked for one
+    std::vector<std::vector<PrefsRow>> spare_;    // guarded by mutex_: batches written from
+    std::vector<std::vector<PrefsRow>> writing_;  // the thread's taken queue; swapped, room kept
+    bool checkpointAsked_ = false;                // guarded by mutex_: a queued batch asked for one
     std::uint64_t submitted_ = 0;
     std::uint64_t triedCount_ = 0;
     bool stop_ = false;

@@ -139,7 +139,8 @@ TEST(PrefsStoreGuard, StampedCommitsCarryTheirTimeInTheSameTransaction) {
     EXPECT_FALSE(store->HasKey("LastCommitTime")) << "nothing is stamped before it is asked for";
 
     int tick = 0;
-    store->StampCommits("LastCommitTime", [&] { return "t" + std::to_string(++tick); });
+    store->StampCommits("LastCommitTime",
+                        [&](std::string& into) { into = "t" + std::to_string(++tick); });
     Commit(*store);
     EXPECT_EQ(tick, 0) << "no change, no commit, no stamp";
     store->SetInt("coins", 2);
