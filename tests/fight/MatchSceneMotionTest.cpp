@@ -81,8 +81,8 @@ TEST_F(MatchSceneMotionTest, EveryBodyPartIsAModelOfItsOwn) {
             if (!mesh) continue;
             ++parts;
             EXPECT_FALSE(mesh->isPrimitive()) << open[i]->gameObject().name;
-            EXPECT_TRUE(std::filesystem::is_regular_file(Assets::Root() / "models" /
-                                                         (mesh->mesh + ".gltf")))
+            EXPECT_TRUE(
+                std::filesystem::is_regular_file(Assets::Root() / "models" / (mesh->mesh + ".glb")))
                 << open[i]->gameObject().name << " names " << mesh->mesh;
         }
         EXPECT_GE(parts, 16) << fighter->gameObject().name;

@@ -129,8 +129,7 @@ TEST_F(LooksScreenshotTest, ModelsTurnedWidgetsAndTheHand) {
 // A damaged model and a damaged palette: the game still draws (the model's renderer as its
 // primitive, the built-in colours) and says which file is wrong.
 TEST_F(LooksScreenshotTest, DamagedModelAndPaletteAreNamedAndDrawnPlainly) {
-    std::ofstream(dir_ / "models" / "Cap03.gltf")
-        << "{\"asset\": {\"version\": \"2.0\"}, \"nodes\": [";
+    std::ofstream(dir_ / "models" / "Cap03.glb") << "glTF\x02";  // cut off inside its header
     std::ofstream(dir_ / "palette.json") << "{\"skyAbove\": [1, \"blue\", 1]}";
     fs::path shot = dir_ / "shot.png";
     int code = Shoot(shot);
@@ -138,7 +137,7 @@ TEST_F(LooksScreenshotTest, DamagedModelAndPaletteAreNamedAndDrawnPlainly) {
         GTEST_SKIP() << "no OpenGL context under the offscreen driver:\n" << log_;
     ASSERT_EQ(code, 0) << log_;
     EXPECT_TRUE(fs::exists(shot));
-    EXPECT_NE(log_.find("Cap03.gltf"), std::string::npos) << log_;
+    EXPECT_NE(log_.find("Cap03.glb"), std::string::npos) << log_;
     EXPECT_NE(log_.find("palette.json"), std::string::npos) << log_;
     EXPECT_NE(log_.find("skyAbove"), std::string::npos) << log_;
 }
