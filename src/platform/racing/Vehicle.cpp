@@ -119,6 +119,7 @@ Vehicle::Vehicle(const Vehicle& other)
       downforce(other.downforce),
       resetAfterUpsideDown(other.resetAfterUpsideDown),
       carName(other.carName),
+      tuning(other.tuning),
       OnBackFireAction(),
       OnResetAction() {}
 
@@ -202,16 +203,51 @@ void Vehicle::FixedUpdate() {
     Drive(Time::fixedDeltaTime());
 }
 
+// What the steps of one fixed step share: the physics engine's vehicle, the input after the race's
+// hold, the motion read at the start, and the gearbox's figures for the engine and the brakes.
+struct Vehicle::DriveStep {
+    float dt = 0;
+    Rigidbody* rb = nullptr;
+    VehicleEntry* entry = nullptr;
+    float horizontal = 0, vertical = 0;
+    bool handBrake = false;
+    Vector3 velocity{0, 0, 0};
+    float forwardSpeed = 0;
+    float speed = 0;
+    std::shared_ptr<const RegimeSettings> regime;
+    float radius = 0;    // of the rear wheels, never below the tuning's minimum
+    float wheelRpm = 0;  // as the rear wheels turn at the forward speed
+    float throttle = 0;  // 0..1 in the gear's direction
+
+    [[nodiscard]] btRaycastVehicle& car() const { return *entry->vehicle; }
+};
+
 void Vehicle::Drive(float dt) {
+    DriveStep step;
+    step.dt = dt;
+    if (!BeginStep(step)) return;
+    Steer(step);
+    ShiftGears(step);
+    RunEngine(step);
+    ApplyBrakes(step);
+    RunSuspension(step);
+    MeasureSlip(step);
+    PlaceWheelVisuals(step);
+    WatchForRoof(dt);
+    NotifyStepListeners();
+}
+
+// The ray-cast vehicle on the current physics body (made again when the body was), the input,
+// held on the brakes while a race waits for its start, and the motion the steps go by.
+bool Vehicle::BeginStep(DriveStep& step) {
     Rigidbody* rb = RB();
-    if (!rb || wheelRest_.size() < kWheelCount) return;
+    if (!rb || wheelRest_.size() < kWheelCount) return false;
     PhysicsWorld& physics = world().Service<PhysicsWorld>();
     btRigidBody* body = physics.BulletBody(*rb);
-    if (!body) return;
+    if (!body) return false;
     VehiclePhysics& registry = world().Service<VehiclePhysics>();
     VehicleEntry& entry = registry.entries[this];
     if (entry.chassis != body || !entry.vehicle) {
-        // (Re)build the ray-cast vehicle on the current Bullet body.
         entry = VehicleEntry{};
         entry.chassis = body;
         int roadMask = Settings::Instance().GetLayerSettings().RoadMask;
@@ -224,95 +260,114 @@ void Vehicle::Drive(float dt) {
         for (int i = 0; i < kWheelCount; ++i) {
             const WheelConfig& w = i < 2 ? front_ : rear_;
             float stiffness = w.spring / mass;
+            float damperShare = w.damper / tuning.referenceDamper;
             btRaycastVehicle::btVehicleTuning t;
             t.m_suspensionStiffness = stiffness;
-            t.m_suspensionCompression = 0.3f * 2 * std::sqrt(stiffness) * (w.damper / 4500.0f);
-            t.m_suspensionDamping = 0.5f * 2 * std::sqrt(stiffness) * (w.damper / 4500.0f);
-            t.m_maxSuspensionTravelCm = w.suspensionDistance * 100 * 1.5f;
+            // A share of critical damping (2 sqrt(k)), written in this order: the same figures
+            // as the car has always had.
+            t.m_suspensionCompression =
+                tuning.suspensionCompression * 2 * std::sqrt(stiffness) * damperShare;
+            t.m_suspensionDamping =
+                tuning.suspensionRelaxation * 2 * std::sqrt(stiffness) * damperShare;
+            t.m_maxSuspensionTravelCm =
+                w.suspensionDistance * tuning.travelCmPerMetre * tuning.travelSlack;
             t.m_frictionSlip = std::max(w.forwardFriction, w.sidewaysFriction);
-            t.m_maxSuspensionForce = mass * 9.81f * 4;
+            t.m_maxSuspensionForce = mass * tuning.gravity * tuning.maxSuspensionForceInWeights;
             Vector3 connection = wheelRest_[static_cast<size_t>(i)] - rb->centerOfMass +
                                  Vector3(0, w.suspensionDistance, 0);
             btWheelInfo& info =
                 entry.vehicle->addWheel(Bt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                         w.suspensionDistance, w.radius, t, i < 2);
-            info.m_rollInfluence = 0.05f;
+            info.m_rollInfluence = tuning.rollInfluence;
         }
     }
-    btRaycastVehicle& car = *entry.vehicle;
+    step.rb = rb;
+    step.entry = &entry;
 
-    // --- input: a race that has not started holds every car on its brakes
-    float horizontal = inputHorizontal_, vertical = inputVertical_;
-    bool handBrake = handBrake_;
+    step.horizontal = inputHorizontal_;
+    step.vertical = inputVertical_;
+    step.handBrake = handBrake_;
     RaceHost* host = RaceHost::Current();
     if (host && !host->IsRaceStarted()) {
-        vertical = 0;
-        handBrake = true;
+        step.vertical = 0;
+        step.handBrake = true;
     }
 
-    Vector3 velocity = rb->velocity();
-    Vector3 forward = transform().forward();
-    float forwardSpeed = glm::dot(velocity, forward);
-    float speed = glm::length(velocity);
-    distance_ += speed * dt;
+    step.velocity = rb->velocity();
+    step.forwardSpeed = glm::dot(step.velocity, transform().forward());
+    step.speed = glm::length(step.velocity);
+    distance_ += step.speed * step.dt;
+    step.regime = WorldLoading::RegimeSettingsInForce();
+    return true;
+}
 
-    // --- steering, narrowed with speed by the regime
-    auto regime = WorldLoading::RegimeSettingsInForce();
+// Towards the input's angle at a limited rate; the regime narrows the angle with speed.
+void Vehicle::Steer(DriveStep& step) {
+    const RegimeSettings* regime = step.regime.get();
     float factor = 1;
     if (regime && regime->EnableSteerAngleMultiplier()) {
-        float t = std::clamp(speed * 3.6f / std::max(1.0f, regime->MaxSpeedForMinAngleMultiplier()),
-                             0.0f, 1.0f);
+        float t =
+            std::clamp(step.speed * 3.6f / std::max(1.0f, regime->MaxSpeedForMinAngleMultiplier()),
+                       0.0f, 1.0f);
         factor = regime->MaxSteerAngleMultiplier() +
                  (regime->MinSteerAngleMultiplier() - regime->MaxSteerAngleMultiplier()) * t;
     }
     float changeSpeed = regime ? regime->SteerAngleChangeSpeed() : 1;
-    float targetSteer = horizontal * carConfig.MaxSteerAngle * factor;
-    float maxDelta = std::max(1.0f, carConfig.MaxSteerAngle) * 5 * changeSpeed * dt;
+    float targetSteer = step.horizontal * carConfig.MaxSteerAngle * factor;
+    float maxDelta = std::max(tuning.minSteerRateAngle, carConfig.MaxSteerAngle) *
+                     tuning.steerRate * changeSpeed * step.dt;
     steerAngle_ += std::clamp(targetSteer - steerAngle_, -maxDelta, maxDelta);
-    car.setSteeringValue(glm::radians(steerAngle_), 0);
-    car.setSteeringValue(glm::radians(steerAngle_), 1);
+    step.car().setSteeringValue(glm::radians(steerAngle_), 0);
+    step.car().setSteeringValue(glm::radians(steerAngle_), 1);
+}
 
-    // --- gearbox
-    float radius = std::max(0.05f, rear_.radius);
-    float wheelRpm = forwardSpeed / (2 * glm::pi<float>() * radius) * 60;
+// Reverse from a standstill on the brake, forward again on the throttle; up and down by the
+// engine speed the wheels would give in the current gear, never while the wheels spin.
+void Vehicle::ShiftGears(DriveStep& step) {
+    btRaycastVehicle& car = step.car();
+    step.radius = std::max(tuning.minWheelRadius, rear_.radius);
+    step.wheelRpm = step.forwardSpeed / (2 * glm::pi<float>() * step.radius) * 60;
     int gearCount = std::max(1, static_cast<int>(carConfig.GearsRatio.size()));
-    shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
+    shiftTimer_ = std::max(0.0f, shiftTimer_ - step.dt);
     float forwardSlip = 0;
     for (int i = 0; i < car.getNumWheels(); ++i)
         forwardSlip = std::max(forwardSlip, 1 - car.getWheelInfo(i).m_skidInfo);
-    if (carConfig.AutomaticGearBox) {
-        if (vertical < 0 && forwardSpeed < 1)
-            gear_ = -1;
-        else if (vertical > 0 && gear_ <= 0 && forwardSpeed > -1)
-            gear_ = 1;
-        // Shift points stay under the cut-off, which a lowered MaxRPM brings down.
-        float cutOffLimit = std::min(carConfig.CutOffRPM, carConfig.MaxRPM * 0.97f);
-        float upAt = std::min(carConfig.RpmToNextGear, cutOffLimit * 0.96f);
-        float downAt = std::min(carConfig.RpmToPrevGear, upAt * 0.7f);
-        if (gear_ >= 1 && shiftTimer_ <= 0) {
-            float rpmInGear = std::abs(wheelRpm) * GearRatio(gear_) * carConfig.MainRatio;
-            if (rpmInGear > upAt && gear_ < gearCount &&
-                forwardSlip < carConfig.MaxForwardSlipToBlockChangeGear) {
-                ++gear_;
-                shiftTimer_ = 0.3f;
-            } else if (rpmInGear < downAt && gear_ > 1) {
-                --gear_;
-                shiftTimer_ = 0.3f;
-            }
-        }
+    if (!carConfig.AutomaticGearBox) return;
+    if (step.vertical < 0 && step.forwardSpeed < tuning.reverseBelowSpeed)
+        gear_ = -1;
+    else if (step.vertical > 0 && gear_ <= 0 && step.forwardSpeed > tuning.forwardAboveSpeed)
+        gear_ = 1;
+    // Shift points stay under the cut-off, which a lowered MaxRPM brings down.
+    float cutOffLimit =
+        std::min(carConfig.CutOffRPM, carConfig.MaxRPM * tuning.cutOffShareOfMaxRpm);
+    float upAt = std::min(carConfig.RpmToNextGear, cutOffLimit * tuning.upShiftShareOfCutOff);
+    float downAt = std::min(carConfig.RpmToPrevGear, upAt * tuning.downShiftShareOfUp);
+    if (!(gear_ >= 1 && shiftTimer_ <= 0)) return;
+    float rpmInGear = std::abs(step.wheelRpm) * GearRatio(gear_) * carConfig.MainRatio;
+    if (rpmInGear > upAt && gear_ < gearCount &&
+        forwardSlip < carConfig.MaxForwardSlipToBlockChangeGear) {
+        ++gear_;
+        shiftTimer_ = tuning.shiftTime;
+    } else if (rpmInGear < downAt && gear_ > 1) {
+        --gear_;
+        shiftTimer_ = tuning.shiftTime;
     }
+}
 
-    // --- engine
+// The engine speed follows the wheels (or the throttle in neutral), cuts off with a chance of a
+// backfire at the limit, and its torque drives the wheels of the drive type.
+void Vehicle::RunEngine(DriveStep& step) {
     float ratio = GearRatio(gear_) * carConfig.MainRatio;
-    float throttle = gear_ >= 0 ? std::max(0.0f, vertical) : std::max(0.0f, -vertical);
-    float targetRpm = std::abs(wheelRpm * ratio);
+    step.throttle = gear_ >= 0 ? std::max(0.0f, step.vertical) : std::max(0.0f, -step.vertical);
+    float throttle = step.throttle;
+    float targetRpm = std::abs(step.wheelRpm * ratio);
     if (gear_ == 0) targetRpm = carConfig.MinRPM + throttle * (carConfig.MaxRPM - carConfig.MinRPM);
     targetRpm =
         std::clamp(targetRpm, carConfig.MinRPM, std::max(carConfig.MinRPM, carConfig.MaxRPM));
-    float lerp = std::clamp(carConfig.RpmEngineToRpmWheelsLerpSpeed * dt, 0.0f, 1.0f);
+    float lerp = std::clamp(carConfig.RpmEngineToRpmWheelsLerpSpeed * step.dt, 0.0f, 1.0f);
     engineRpm_ += (targetRpm - engineRpm_) * lerp;
-    float cutOff = std::min(carConfig.CutOffRPM, carConfig.MaxRPM * 0.97f);
-    cutOffTimer_ = std::max(0.0f, cutOffTimer_ - dt);
+    float cutOff = std::min(carConfig.CutOffRPM, carConfig.MaxRPM * tuning.cutOffShareOfMaxRpm);
+    cutOffTimer_ = std::max(0.0f, cutOffTimer_ - step.dt);
     if (cutOffTimer_ <= 0 && engineRpm_ >= cutOff && throttle > 0) {
         cutOffTimer_ = carConfig.CutOffTime;
         engineRpm_ -= carConfig.CutOffOffsetRPM;
@@ -323,66 +378,82 @@ void Vehicle::Drive(float dt) {
                                                                    std::max(1.0f, carConfig.MaxRPM))
                       : 1;
     float torque = cutOffTimer_ > 0 ? 0 : carConfig.MaxMotorTorque * curve * throttle;
-    float wheelForce = torque * ratio / radius;
+    float wheelForce = torque * ratio / step.radius;
     int driven = carConfig.DriveType == DriveType::AWD ? 4 : 2;
     for (int i = 0; i < kWheelCount; ++i) {
         bool front = i < 2;
         bool drives = carConfig.DriveType == DriveType::AWD ||
                       (carConfig.DriveType == DriveType::FWD && front) ||
                       (carConfig.DriveType == DriveType::RWD && !front);
-        car.applyEngineForce(drives ? wheelForce / driven : 0, i);
+        step.car().applyEngineForce(drives ? wheelForce / driven : 0, i);
     }
+}
 
-    // --- brakes: the pedal against the motion, the hand brake on the rear axle
-    float brakeImpulse = carConfig.MaxBrakeTorque / radius * dt / 2;
+// The pedal against the motion, engine braking off the throttle, the hand brake on the rear
+// axle, slowing ground over its speed; the hand brake also loosens the rear wheels' grip.
+void Vehicle::ApplyBrakes(DriveStep& step) {
+    btRaycastVehicle& car = step.car();
+    float brakeImpulse = carConfig.MaxBrakeTorque / step.radius * step.dt / tuning.brakeAxles;
     float pedal = 0;
-    if (gear_ >= 1 && vertical < 0 && forwardSpeed > 0.5f) pedal = -vertical;
-    if (gear_ < 0 && vertical > 0 && forwardSpeed < -0.5f) pedal = vertical;
-    bool braking = false;
+    if (gear_ >= 1 && step.vertical < 0 && step.forwardSpeed > tuning.pedalMinSpeed)
+        pedal = -step.vertical;
+    if (gear_ < 0 && step.vertical > 0 && step.forwardSpeed < -tuning.pedalMinSpeed)
+        pedal = step.vertical;
     int brakingMask = Settings::Instance().GetLayerSettings().BrakingGroundMask;
     for (int i = 0; i < kWheelCount; ++i) {
         float brake = pedal * brakeImpulse;
-        if (throttle <= 0 && pedal <= 0) brake = brakeImpulse * 0.05f;  // engine braking
-        if (handBrake && i >= 2) brake = brakeImpulse * 2;
+        if (step.throttle <= 0 && pedal <= 0) brake = brakeImpulse * tuning.engineBrakeShare;
+        if (step.handBrake && i >= 2) brake = brakeImpulse * tuning.handBrakeShare;
         if (groundLayer_[i] >= 0 && (brakingMask & (1 << groundLayer_[i])) &&
-            speed * 3.6f > carConfig.TargetSpeedIfBrakingGround) {
-            brake = std::max(brake, brakeImpulse * 0.5f);
-            braking = true;
+            step.speed * 3.6f > carConfig.TargetSpeedIfBrakingGround) {
+            brake = std::max(brake, brakeImpulse * tuning.brakingGroundShare);
         }
         car.setBrake(brake, i);
         const WheelConfig& w = i < 2 ? front_ : rear_;
         float grip = std::max(w.forwardFriction, w.sidewaysFriction);
-        if (handBrake && i >= 2 && regime) grip *= regime->HandBrakeSidewaysStiffness();
+        if (step.handBrake && i >= 2 && step.regime)
+            grip *= step.regime->HandBrakeSidewaysStiffness();
         car.getWheelInfo(i).m_frictionSlip = grip;
     }
-    (void)braking;
+}
 
-    // --- air: drag always, downforce on the ground
-    rb->AddForce(-velocity * speed * airDrag);
-    entry.raycaster->layers.clear();
-    car.updateVehicle(dt);
+// Air drag always, the ray-cast vehicle's own update (wheel rays, springs, friction), which
+// ground each wheel stands on, and downforce while any does.
+void Vehicle::RunSuspension(DriveStep& step) {
+    btRaycastVehicle& car = step.car();
+    RoadRaycaster& raycaster = *step.entry->raycaster;
+    step.rb->AddForce(-step.velocity * step.speed * airDrag);
+    raycaster.layers.clear();
+    car.updateVehicle(step.dt);
     for (int i = 0; i < kWheelCount; ++i) {
-        groundLayer_[i] = i < static_cast<int>(entry.raycaster->layers.size()) &&
+        groundLayer_[i] = i < static_cast<int>(raycaster.layers.size()) &&
                                   car.getWheelInfo(i).m_raycastInfo.m_isInContact
-                              ? entry.raycaster->layers[static_cast<size_t>(i)]
+                              ? raycaster.layers[static_cast<size_t>(i)]
                               : -1;
     }
-    if (IsGrounded()) rb->AddForce(-transform().up() * speed * speed * downforce);
+    if (IsGrounded()) step.rb->AddForce(-transform().up() * step.speed * step.speed * downforce);
+}
 
-    // --- slip: the larger of skidding and sliding sideways, per grounded wheel
+// The larger of skidding and sliding sideways, per grounded wheel.
+void Vehicle::MeasureSlip(const DriveStep& step) {
+    btRaycastVehicle& car = step.car();
     maxSlip_ = 0;
     maxSlipWheel_ = 0;
-    float sideways = std::abs(glm::dot(velocity, transform().right()));
+    float sideways = std::abs(glm::dot(step.velocity, transform().right()));
     for (int i = 0; i < kWheelCount; ++i) {
         if (groundLayer_[i] < 0) continue;
-        float slip = std::max(1 - car.getWheelInfo(i).m_skidInfo, sideways / 10);
+        float slip =
+            std::max(1 - car.getWheelInfo(i).m_skidInfo, sideways / tuning.sidewaysSlipSpeed);
         if (slip > maxSlip_) {
             maxSlip_ = slip;
             maxSlipWheel_ = i;
         }
     }
+}
 
-    // --- wheel visuals follow the ray-cast wheels
+// The visual wheels follow the ray-cast ones: the spring's travel, the steering, the turning.
+void Vehicle::PlaceWheelVisuals(const DriveStep& step) {
+    btRaycastVehicle& car = step.car();
     for (int i = 0; i < kWheelCount && i < static_cast<int>(wheels.size()); ++i) {
         GameObject* w = wheels[static_cast<size_t>(i)].Get();
         if (!w) continue;
@@ -397,15 +468,20 @@ void Vehicle::Drive(float dt) {
             glm::angleAxis(info.m_rotation, Vector3(1, 0, 0)) *
             wheelRestRotation_[static_cast<size_t>(i)];
     }
+}
 
-    // --- a car on its roof is put back on the road
-    if (transform().up().y < 0.2f) {
+// A car on its roof for long enough is put back on the road.
+void Vehicle::WatchForRoof(float dt) {
+    if (transform().up().y < tuning.upsideDownUpY) {
         upsideDownTime_ += dt;
         if (upsideDownTime_ >= resetAfterUpsideDown) ResetCar();
     } else {
         upsideDownTime_ = 0;
     }
+}
 
+// Every enabled step listener of the object, in component order.
+void Vehicle::NotifyStepListeners() {
     for (VehicleStepListener* listener : gameObject().GetComponents<VehicleStepListener>()) {
         if (listener->isActiveAndEnabled()) listener->CustomFixedUpdate();
     }
@@ -425,7 +501,7 @@ void Vehicle::ResetCar() {
     if (glm::length(direction) < 1e-4f) direction = {0, 0, 1};
     direction = glm::normalize(direction);
     Quaternion rotation = RaceMath::LookRotation(direction);
-    position.y += 0.5f;
+    position.y += tuning.resetLift;
     if (rb) {
         rb->SetPosition(position);
         rb->SetRotation(rotation);
