@@ -2,9 +2,10 @@
 // fight, a race; heap allocations in a steady-state frame; and the start of the game process
 // to the merge scene's first frame.
 //
-// Targets (medians on the reference machine): merge at rest <= 20 us, merge during a drag
-// <= 60 us, fight <= 30 us, race with four cars <= 300 us; 0 allocations per steady-state frame
-// of the merge scene and of the fight; process start to the merge scene's first frame <= 150 ms.
+// Targets (medians on the reference machine): merge at rest <= 5 us, merge during a drag
+// <= 10 us, fight <= 30 us, race with four cars <= 15 us; 0 allocations per steady-state frame
+// of the merge scene, the fight and the race; process start to the merge scene's first frame
+// <= 150 ms.
 // Each benchmark prints its target as a counter next to the figure ("target_us", "allocs").
 
 #include <benchmark/benchmark.h>
@@ -127,7 +128,7 @@ void TimeFrames(benchmark::State& state, Game& game, double targetUs,
 void BM_MergeFrameAtRest(benchmark::State& state) {
     Game game;
     if (!game.Start("Merge", state)) return;
-    TimeFrames(state, game, 20);
+    TimeFrames(state, game, 5);
 }
 
 // Two level-3 parts; the pointer holds one and sweeps between two cells every frame.
@@ -150,7 +151,7 @@ void BM_MergeFrameDuringDrag(benchmark::State& state) {
         input.QueuePointerMove(i % 2 ? a : b);
         game.Frame();
     }
-    TimeFrames(state, game, 60, [&](long long frame) {
+    TimeFrames(state, game, 10, [&](long long frame) {
         bt::Vector2 from = frame % 60 < 30 ? a : b;
         bt::Vector2 to = frame % 60 < 30 ? b : a;
         float t = static_cast<float>(frame % 30) / 30.0f;
@@ -190,7 +191,7 @@ void BM_RaceFrame(benchmark::State& state) {
     Game game;
     if (!PlayUntil(game, "race autopilot on", state)) return;
     for (int i = 0; i < 60; ++i) game.Frame();
-    TimeFrames(state, game, 300);
+    TimeFrames(state, game, 15);
 }
 
 // The game binary from fork to the merge scene's first frame: `--scene Merge` loads it

@@ -452,12 +452,13 @@ void Vehicle::MeasureSlip(const DriveStep& step) {
 }
 
 // The visual wheels follow the ray-cast ones: the spring's travel, the steering, the turning.
+// The wheel's rest pose is kept, so these come from the suspension length and the rotation the
+// update left, not from the physics engine's wheel transforms.
 void Vehicle::PlaceWheelVisuals(const DriveStep& step) {
     btRaycastVehicle& car = step.car();
     for (int i = 0; i < kWheelCount && i < static_cast<int>(wheels.size()); ++i) {
         GameObject* w = wheels[static_cast<size_t>(i)].Get();
         if (!w) continue;
-        car.updateWheelTransform(i, true);
         const btWheelInfo& info = car.getWheelInfo(i);
         float travel = info.m_raycastInfo.m_suspensionLength;
         const WheelConfig& cfg = i < 2 ? front_ : rear_;
@@ -480,10 +481,27 @@ void Vehicle::WatchForRoof(float dt) {
     }
 }
 
-// Every enabled step listener of the object, in component order.
+// Every enabled step listener of the object, in component order. The list is found again only
+// when the object's components are not the ones it was found among.
 void Vehicle::NotifyStepListeners() {
-    for (VehicleStepListener* listener : gameObject().GetComponents<VehicleStepListener>()) {
-        if (listener->isActiveAndEnabled()) listener->CustomFixedUpdate();
+    const auto& components = gameObject().components();
+    bool same = components.size() == listenerScan_.size();
+    for (size_t i = 0; same && i < components.size(); ++i) {
+        same = listenerScan_[i].Get() == components[i].get();
+    }
+    if (!same) {
+        listenerScan_.clear();
+        listeners_.clear();
+        for (const auto& c : components) {
+            listenerScan_.emplace_back(c.get());
+            if (auto* listener = dynamic_cast<VehicleStepListener*>(c.get()))
+                listeners_.emplace_back(listener);
+        }
+    }
+    for (const auto& ref : listeners_) {
+        VehicleStepListener* listener = ref.Get();
+        if (listener && !listener->IsDestroyQueued() && listener->isActiveAndEnabled())
+            listener->CustomFixedUpdate();
     }
 }
 

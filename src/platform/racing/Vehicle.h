@@ -113,6 +113,9 @@ class Vehicle : public Component {
     float distance_ = 0;
     std::vector<Vector3> wheelRest_;  // wheel centres at rest, local to the car
     std::vector<Quaternion> wheelRestRotation_;
+    // The step listeners of the object, found again only when its components change.
+    std::vector<Ref<Component>> listenerScan_;  // the components they were found among
+    std::vector<Ref<VehicleStepListener>> listeners_;
 };
 
 }  // namespace bt

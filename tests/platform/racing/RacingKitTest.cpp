@@ -213,6 +213,35 @@ TEST_F(VehicleTest, RestsOnItsWheelsAndWheelRaysIgnoreTriggers) {
     EXPECT_NEAR(car->transform().position().y, rest, 0.02f);
 }
 
+// Counts the car's steps it was called in.
+class StepCounter : public VehicleStepListener {
+  public:
+    void CustomFixedUpdate() override { ++steps; }
+    int steps = 0;
+};
+
+// The car keeps its listener list from step to step: one added, switched off or destroyed
+// later must still be called or left out as it is now.
+TEST_F(VehicleTest, StepListenersAddedSwitchedOffOrDestroyedLaterAreFollowed) {
+    auto steps = [this](int n) {
+        for (int i = 0; i < n; ++i) world.Step(0.02f);
+    };
+    steps(3);
+    auto* first = car->gameObject().AddComponent<StepCounter>();
+    steps(5);
+    EXPECT_EQ(first->steps, 5);
+    auto* second = car->gameObject().AddComponent<StepCounter>();
+    first->SetEnabled(false);
+    steps(5);
+    EXPECT_EQ(first->steps, 5);
+    EXPECT_EQ(second->steps, 5);
+    first->SetEnabled(true);
+    world.Destroy(second);
+    steps(5);
+    EXPECT_EQ(first->steps, 10);
+    EXPECT_EQ(car->gameObject().GetComponents<StepCounter>().size(), 1u);
+}
+
 TEST_F(VehicleTest, ThrottleDrivesForwardAndTheGearboxShiftsUp) {
     Drive(0, 0, 1);
     Drive(0, 1, 6);
