@@ -46,8 +46,51 @@ btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
 }
 
+// Where a ray from `from` to `to` enters a box, as a share of the ray, and the face's outward
+// normal; false when it misses the box or starts inside it. The slab test in the box's frame
+// is exact, where the physics engine's general convex cast closes in on the face in steps.
+bool EnterBox(const btBoxShape& box, const btTransform& pose, const btVector3& from,
+              const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 origin = (from - pose.getOrigin()) * basis;  // into the box's frame
+    const btVector3 direction = (to - from) * basis;
+    btScalar enter = 0, leave = 1;
+    int enterAxis = -1;
+    btScalar enterSide = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        btScalar o = origin[axis], d = direction[axis], h = half[axis];
+        if (d == 0) {
+            if (o < -h || o > h) return false;
+            continue;
+        }
+        btScalar near = (-h - o) / d, far = (h - o) / d;
+        btScalar side = -1;
+        if (near > far) {
+            std::swap(near, far);
+            side = 1;
+        }
+        if (near > enter) {
+            enter = near;
+            enterAxis = axis;
+            enterSide = side;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    if (enterAxis < 0) return false;  // starts inside (or on) the box: no face to stand on
+    btVector3 local(0, 0, 0);
+    local[enterAxis] = enterSide;
+    fraction = enter;
+    normal = basis * local;
+    return true;
+}
+
 // Wheel rays that stand only on solid ground of the road layers: never on triggers (nitro
-// pickups, ramp volumes) nor on the car's own parts.
+// pickups, ramp volumes) nor on the car's own parts. The ray asks the broadphase for what its
+// bounds cross and tests only the objects the wheels may stand on; the track's boxes (nearly
+// every test) by the exact slab test, anything else (another car's body) by the physics
+// engine's own test of one object.
 class RoadRaycaster : public btVehicleRaycaster {
   public:
     RoadRaycaster(PhysicsWorld& physics, const btRigidBody* chassis, int roadMask)
@@ -55,29 +98,16 @@ class RoadRaycaster : public btVehicleRaycaster {
 
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        struct Callback : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-            const RoadRaycaster* self = nullptr;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (object == self->chassis_) return false;
-                if (self->physics_->IsTrigger(object)) return false;
-                if (self->chassis_ && object->getUserIndex2() != 0 &&
-                    object->getUserIndex2() == self->chassis_->getUserIndex2())
-                    return false;
-                return (proxy->m_collisionFilterGroup & self->roadMask_) != 0;
-            }
-        } callback(from, to);
-        callback.self = this;
-        physics_->dynamicsWorld().rayTest(from, to, callback);
+        WheelRay ray(*this, from, to);
+        physics_->dynamicsWorld().getBroadphase()->rayTest(from, to, ray);
         int layer = -1;
         void* hit = nullptr;
-        if (callback.hasHit()) {
-            result.m_hitPointInWorld = callback.m_hitPointWorld;
-            result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-            result.m_distFraction = callback.m_closestHitFraction;
-            hit = const_cast<btCollisionObject*>(callback.m_collisionObject);
-            int group = callback.m_collisionObject->getBroadphaseHandle()->m_collisionFilterGroup;
+        if (ray.hit) {
+            result.m_hitPointInWorld.setInterpolate3(from, to, ray.fraction);
+            result.m_hitNormalInWorld = ray.normal.normalized();
+            result.m_distFraction = ray.fraction;
+            hit = const_cast<btCollisionObject*>(ray.hit);
+            int group = ray.hit->getBroadphaseHandle()->m_collisionFilterGroup;
             for (int i = 0; i < 32; ++i) {
                 if (group == (1 << i)) layer = i;
             }
@@ -89,6 +119,68 @@ class RoadRaycaster : public btVehicleRaycaster {
     std::vector<int> layers;  // ground layer of each ray of the current update, in wheel order
 
   private:
+    // One ray through the broadphase; keeps the nearest hit, the first of equal ones.
+    struct WheelRay : btBroadphaseRayCallback {
+        WheelRay(const RoadRaycaster& owner, const btVector3& a, const btVector3& b)
+            : self(&owner), from(a), to(b) {
+            btVector3 direction = (to - from).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] =
+                    direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+                m_signs[i] = m_rayDirectionInverse[i] < 0;
+            }
+            m_lambda_max = direction.dot(to - from);
+        }
+
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (fraction == 0) return false;  // nothing can come nearer
+            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!self->StandsOn(*object, *proxy)) return true;
+            const btCollisionShape* shape = object->getCollisionShape();
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                btScalar f = 1;
+                btVector3 n;
+                if (EnterBox(*static_cast<const btBoxShape*>(shape), object->getWorldTransform(),
+                             from, to, f, n) &&
+                    f < fraction) {
+                    fraction = f;
+                    normal = n;
+                    hit = object;
+                }
+                return true;
+            }
+            btCollisionWorld::ClosestRayResultCallback single(from, to);
+            single.m_closestHitFraction = fraction;
+            btTransform start = btTransform::getIdentity(), end = btTransform::getIdentity();
+            start.setOrigin(from);
+            end.setOrigin(to);
+            btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object),
+                                            shape, object->getWorldTransform(), single);
+            if (single.hasHit() && single.m_closestHitFraction < fraction) {
+                fraction = single.m_closestHitFraction;
+                normal = single.m_hitNormalWorld;
+                hit = object;
+            }
+            return true;
+        }
+
+        const RoadRaycaster* self;
+        btVector3 from, to;
+        btScalar fraction = 1;
+        btVector3 normal{0, 1, 0};
+        const btCollisionObject* hit = nullptr;
+    };
+
+    [[nodiscard]] bool StandsOn(const btCollisionObject& object,
+                                const btBroadphaseProxy& proxy) const {
+        if (&object == chassis_) return false;
+        if (physics_->IsTrigger(&object)) return false;
+        if (chassis_ && object.getUserIndex2() != 0 &&
+            object.getUserIndex2() == chassis_->getUserIndex2())
+            return false;
+        return (proxy.m_collisionFilterGroup & roadMask_) != 0;
+    }
+
     PhysicsWorld* physics_;
     const btRigidBody* chassis_;
     int roadMask_;
