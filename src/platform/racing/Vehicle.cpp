@@ -87,19 +87,32 @@ bool EnterBox(const btBoxShape& box, const btTransform& pose, const btVector3& f
 }
 
 // Wheel rays that stand only on solid ground of the road layers: never on triggers (nitro
-// pickups, ramp volumes) nor on the car's own parts. The ray asks the broadphase for what its
-// bounds cross and tests only the objects the wheels may stand on; the track's boxes (nearly
-// every test) by the exact slab test, anything else (another car's body) by the physics
-// engine's own test of one object.
+// pickups, ramp volumes) nor on the car's own parts. Each car keeps the track's pieces around
+// it that a wheel may stand on, found through the broadphase and found again once a ray leaves
+// the room they were found for or the track's pieces change; the bodies (the other cars) are
+// looked at on every ray. The track's boxes (nearly every test) are met by the exact slab
+// test, anything else (another car's body) by the physics engine's own test of one object.
 class RoadRaycaster : public btVehicleRaycaster {
   public:
     RoadRaycaster(PhysicsWorld& physics, const btRigidBody* chassis, int roadMask)
-        : physics_(&physics), chassis_(chassis), roadMask_(roadMask) {}
+        : physics_(&physics), chassis_(chassis), roadMask_(roadMask) {
+        ground_.reserve(kGroundRoom);
+    }
 
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        WheelRay ray(*this, from, to);
-        physics_->dynamicsWorld().getBroadphase()->rayTest(from, to, ray);
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        FindGroundAround(lo, hi);
+        WheelRay ray{from, to};
+        for (const btCollisionObject* piece : ground_) ray.Test(*piece, lo, hi);
+        const auto& bodies = physics_->dynamicsWorld().getNonStaticRigidBodies();
+        for (int i = 0; i < bodies.size(); ++i) {
+            const btRigidBody* body = bodies[i];
+            const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+            if (proxy && StandsOn(*body, *proxy)) ray.Test(*body, lo, hi);
+        }
         int layer = -1;
         void* hit = nullptr;
         if (ray.hit) {
@@ -119,57 +132,74 @@ class RoadRaycaster : public btVehicleRaycaster {
     std::vector<int> layers;  // ground layer of each ray of the current update, in wheel order
 
   private:
-    // One ray through the broadphase; keeps the nearest hit, the first of equal ones.
-    struct WheelRay : btBroadphaseRayCallback {
-        WheelRay(const RoadRaycaster& owner, const btVector3& a, const btVector3& b)
-            : self(&owner), from(a), to(b) {
-            btVector3 direction = (to - from).normalized();
-            for (int i = 0; i < 3; ++i) {
-                m_rayDirectionInverse[i] =
-                    direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
-                m_signs[i] = m_rayDirectionInverse[i] < 0;
-            }
-            m_lambda_max = direction.dot(to - from);
-        }
+    static constexpr btScalar kGroundReach = 12;  // metres around a ray the list is found for
+    static constexpr size_t kGroundRoom = 64;     // pieces the list has room for from the start
 
-        bool process(const btBroadphaseProxy* proxy) override {
-            if (fraction == 0) return false;  // nothing can come nearer
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (!self->StandsOn(*object, *proxy)) return true;
-            const btCollisionShape* shape = object->getCollisionShape();
+    // One ray; keeps the nearest hit, the first of equal ones.
+    struct WheelRay {
+        btVector3 from, to;
+        btScalar fraction = 1;
+        btVector3 normal{0, 1, 0};
+        const btCollisionObject* hit = nullptr;
+
+        void Test(const btCollisionObject& object, const btVector3& lo, const btVector3& hi) {
+            if (fraction == 0) return;  // nothing can come nearer
+            const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+            if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) return;
+            const btCollisionShape* shape = object.getCollisionShape();
             if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
                 btScalar f = 1;
                 btVector3 n;
-                if (EnterBox(*static_cast<const btBoxShape*>(shape), object->getWorldTransform(),
+                if (EnterBox(*static_cast<const btBoxShape*>(shape), object.getWorldTransform(),
                              from, to, f, n) &&
                     f < fraction) {
                     fraction = f;
                     normal = n;
-                    hit = object;
+                    hit = &object;
                 }
-                return true;
+                return;
             }
             btCollisionWorld::ClosestRayResultCallback single(from, to);
             single.m_closestHitFraction = fraction;
             btTransform start = btTransform::getIdentity(), end = btTransform::getIdentity();
             start.setOrigin(from);
             end.setOrigin(to);
-            btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(object),
-                                            shape, object->getWorldTransform(), single);
+            btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(&object),
+                                            shape, object.getWorldTransform(), single);
             if (single.hasHit() && single.m_closestHitFraction < fraction) {
                 fraction = single.m_closestHitFraction;
                 normal = single.m_hitNormalWorld;
-                hit = object;
+                hit = &object;
             }
-            return true;
         }
-
-        const RoadRaycaster* self;
-        btVector3 from, to;
-        btScalar fraction = 1;
-        btVector3 normal{0, 1, 0};
-        const btCollisionObject* hit = nullptr;
     };
+
+    // The solid standalone pieces of the road layers whose bounds meet the room around a ray,
+    // kept while the rays stay in that room and the physics world's pieces stay as they were.
+    void FindGroundAround(const btVector3& lo, const btVector3& hi) {
+        if (groundVersion_ == physics_->standaloneVersion() && lo.x() >= roomLo_.x() &&
+            lo.y() >= roomLo_.y() && lo.z() >= roomLo_.z() && hi.x() <= roomHi_.x() &&
+            hi.y() <= roomHi_.y() && hi.z() <= roomHi_.z())
+            return;
+        struct Collect : btBroadphaseAabbCallback {
+            RoadRaycaster* self = nullptr;
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                // Standalone pieces only: bodies come and go without the pieces' version.
+                if (object->isStaticObject() && !btRigidBody::upcast(object) &&
+                    self->StandsOn(*object, *proxy))
+                    self->ground_.push_back(object);
+                return true;
+            }
+        } collect;
+        collect.self = this;
+        groundVersion_ = physics_->standaloneVersion();
+        btVector3 reach(kGroundReach, kGroundReach, kGroundReach);
+        roomLo_ = lo - reach;
+        roomHi_ = hi + reach;
+        ground_.clear();
+        physics_->dynamicsWorld().getBroadphase()->aabbTest(roomLo_, roomHi_, collect);
+    }
 
     [[nodiscard]] bool StandsOn(const btCollisionObject& object,
                                 const btBroadphaseProxy& proxy) const {
@@ -184,6 +214,9 @@ class RoadRaycaster : public btVehicleRaycaster {
     PhysicsWorld* physics_;
     const btRigidBody* chassis_;
     int roadMask_;
+    std::vector<const btCollisionObject*> ground_;
+    long long groundVersion_ = -1;
+    btVector3 roomLo_{0, 0, 0}, roomHi_{0, 0, 0};
 };
 
 struct VehicleEntry {

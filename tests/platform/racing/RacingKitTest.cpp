@@ -243,6 +243,22 @@ TEST_F(VehicleTest, WheelsStandOnATiltedRoadAndOnABodysBox) {
     EXPECT_TRUE(car->IsGrounded());
 }
 
+// The car keeps the track's pieces around it from step to step: a piece put under it later
+// lifts it, and one taken away again lets it down onto the road.
+TEST_F(VehicleTest, WheelsFindTrackPiecesPutUnderThemOrTakenAwayLater) {
+    Drive(0, 0, 2);
+    const float rest = car->transform().position().y;
+    GameObject* plate = world.CreateObject("Plate");
+    plate->transform().SetPosition({0, 0.1f, 0});
+    plate->AddComponent<BoxCollider>()->size = {20, 0.2f, 20};
+    Drive(0, 0, 2);
+    EXPECT_NEAR(car->transform().position().y, rest + 0.2f, 0.002f);
+    world.Destroy(plate);
+    Drive(0, 0, 2);
+    EXPECT_NEAR(car->transform().position().y, rest, 0.002f);
+    EXPECT_TRUE(car->IsGrounded());
+}
+
 // Counts the car's steps it was called in.
 class StepCounter : public VehicleStepListener {
   public:
