@@ -175,7 +175,7 @@ void BM_RaceFrame(benchmark::State& state) {
     Game game;
     if (!PlayUntil(game, "race autopilot on", state)) return;
     for (int i = 0; i < 60; ++i) game.Frame();
-    TimeFrames(state, game, 300);
+    TimeFrames(state, game, 15);
 }
 
 // The game binary from fork to the merge scene's first frame: `--scene Merge` loads it

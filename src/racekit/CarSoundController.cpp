@@ -1,7 +1,10 @@
 #include "racekit/CarSoundController.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/racing/Settings.h"
 #include "platform/racing/Vehicle.h"
@@ -32,6 +35,12 @@ void CarSoundController::Start() {
         return;
     }
     car_.Reset(GetComponent<Vehicle>());
+    // The clips it switches between are read now, not in the race frame that first needs one.
+    const SoundSettings& sounds = Settings::Instance().GetSoundSettings();
+    for (const std::string& clip :
+         {sounds.GroundSlipClip, sounds.AsphaltSlipClip, EngineBackFireClip}) {
+        if (!clip.empty()) (void)AudioClips::Load(clip);
+    }
     if (Vehicle* car = car_.Get()) {
         Ref<CarSoundController> self(this);
         backfire_ = car->OnBackFireAction.Connect([self] {

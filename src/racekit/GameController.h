@@ -70,6 +70,10 @@ class GameController : public RaceHost {
 
     // --- RaceHost
     [[nodiscard]] std::vector<Vehicle*> RaceCars() const override;
+    void RaceCarsInto(std::vector<Vehicle*>& out) const override {
+        out.clear();
+        for (const auto& c : m_AllCars) out.push_back(c.Get());
+    }
     [[nodiscard]] Vehicle* RacePlayerCar() const override { return m_PlayerCar.Get(); }
     [[nodiscard]] bool IsRaceStarted() const override { return m_RaceIsStarted; }
     [[nodiscard]] bool IsRaceEnded() const override { return m_GameIsEnded; }

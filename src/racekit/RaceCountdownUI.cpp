@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string>
 
+#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -12,6 +15,10 @@
 namespace bt {
 
 void RaceCountdownUI::OnEnable() {
+    // Both beeps are read as the countdown appears, not in the frames that count down.
+    for (const std::string* clip : {&BeepClip, &GoClip}) {
+        if (!clip->empty()) (void)AudioClips::Load(*clip);
+    }
     shownAt_ = Time::time();
     shown_ = -1;
     Show(StepNow());

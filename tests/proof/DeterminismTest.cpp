@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kPlaythroughPrefsHash = 11574014982933345535ull;
+constexpr std::uint64_t kPlaythroughPrefsHash = 6298292861359300079ull;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t h = 1469598103934665603ull;

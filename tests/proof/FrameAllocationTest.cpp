@@ -173,9 +173,7 @@ TEST(FrameAllocationTest, CarRace) {
     Game game;
     game.PlayUntil("race autopilot on");
     for (int i = 0; i < 60; ++i) game.Frame();
-    // Not yet 0: each car's step-listener list, the trigger pairs of a physics step and the
-    // engine sound's clip lookups still allocate. This bound only keeps it from growing.
-    EXPECT_LE(game.AllocationsPerFrame(kCountedFrames).steady, 7);
+    EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames).steady, 0);
 }
 
 }  // namespace

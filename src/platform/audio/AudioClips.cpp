@@ -20,10 +20,19 @@ ClipMap& Registered() {
     static ClipMap registered;
     return registered;
 }
-}  // namespace
+// The answer for a name under the assets root it was found in: a source that plays every frame
+// asks by name and gets it without making a path.
+struct NamedClip {
+    std::string root;
+    std::shared_ptr<const AudioClip> clip;
+};
+std::map<std::string, NamedClip, std::less<>>& Named() {
+    static std::map<std::string, NamedClip, std::less<>> named;
+    return named;
+}
 
-std::shared_ptr<const AudioClip> Load(std::string_view name) {
-    if (auto it = Registered().find(name); it != Registered().end()) return it->second;
+// Reads and decodes a sound file, once per full path.
+std::shared_ptr<const AudioClip> LoadFile(std::string_view name) {
     auto path = Assets::PathOf("sounds", name, ".wav");
     if (!path) {
         Log::Error("Audio clip '" + std::string(name) + "': not a valid sound name");
@@ -49,6 +58,18 @@ std::shared_ptr<const AudioClip> Load(std::string_view name) {
     files.emplace(std::move(key), clip);
     return clip;
 }
+}  // namespace
+
+std::shared_ptr<const AudioClip> Load(std::string_view name) {
+    if (auto it = Registered().find(name); it != Registered().end()) return it->second;
+    const std::string& root = Assets::Root().native();
+    auto& named = Named();
+    if (auto it = named.find(name); it != named.end() && it->second.root == root)
+        return it->second.clip;
+    auto clip = LoadFile(name);
+    if (Assets::IsSafeName(name)) named.insert_or_assign(std::string(name), NamedClip{root, clip});
+    return clip;
+}
 
 void Register(std::shared_ptr<const AudioClip> clip) {
     if (!clip) return;
@@ -58,6 +79,7 @@ void Register(std::shared_ptr<const AudioClip> clip) {
 void Clear() {
     Files().clear();
     Registered().clear();
+    Named().clear();
 }
 
 }  // namespace bt::AudioClips

@@ -209,6 +209,7 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     // Masks live in the broadphase proxies: re-adding every object refreshes them and its pairs.
     for (auto& [handle, entry] : colliders_) {
         if (!entry->object) continue;
+        ++standaloneVersion_;
         dynamics_->removeCollisionObject(entry->object.get());
         dynamics_->addCollisionObject(entry->object.get(), 1 << entry->layer, MaskOf(entry->layer));
     }
@@ -399,6 +400,7 @@ void PhysicsWorld::Refresh() {
 
 void PhysicsWorld::RemoveStandalone(ColliderEntry& entry) {
     if (!entry.object) return;
+    ++standaloneVersion_;
     WakeBodiesNear(*entry.object);  // what rested on it must fall
     dynamics_->removeCollisionObject(entry.object.get());
     entry.object.reset();
@@ -429,6 +431,7 @@ void PhysicsWorld::PlaceStandalone(int handle, ColliderEntry& entry) {
     entry.object->setUserIndex(handle);
     entry.object->setUserIndex2(entry.trigger ? entry.body : 0);
     dynamics_->addCollisionObject(entry.object.get(), 1 << entry.layer, MaskOf(entry.layer));
+    ++standaloneVersion_;
 }
 
 void PhysicsWorld::RebuildBody(int handle, BodyEntry& entry) {
@@ -608,6 +611,7 @@ void PhysicsWorld::SyncColliderPoses() {
             moved = true;
         }
         if (moved) {
+            if (!entry->trigger) ++standaloneVersion_;  // triggers riding a car move every step
             dynamics_->updateSingleAabb(entry->object.get());
             if (!entry->trigger) WakeBodiesNear(*entry->object);  // and at its new one
         }

@@ -97,6 +97,9 @@ class PhysicsWorld {
     // The collider a Bullet object (and child shape index, for bodies) stands for, or null.
     [[nodiscard]] Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
     [[nodiscard]] bool IsTrigger(const btCollisionObject* object) const;
+    // Changes whenever a standalone object comes or goes, or a solid one moves or changes shape:
+    // what a query kept a list of standalone objects for must look again (they may be gone).
+    [[nodiscard]] long long standaloneVersion() const noexcept { return standaloneVersion_; }
 
     // Used by the overlap filter inside Bullet; reads tables only.
     [[nodiscard]] bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
@@ -137,6 +140,7 @@ class PhysicsWorld {
     int layerMasks_[32];
     long long steps_ = 0;
     long long rebuilds_ = 0;
+    long long standaloneVersion_ = 0;
 
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

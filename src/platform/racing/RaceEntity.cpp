@@ -13,7 +13,16 @@
 
 namespace bt {
 
-BaseRaceEntity::BaseRaceEntity(RaceHost& host) : host_(&host) {}
+BaseRaceEntity::BaseRaceEntity(RaceHost& host) : host_(&host) {
+    // The lists of every frame get their room now: the race's frames then allocate nothing.
+    constexpr size_t kRoomForCars = 8;
+    size_t room = std::max(kRoomForCars, host.RaceCars().size());
+    scores_.reserve(room);
+    lastOrder_.reserve(room);
+    frameCars_.reserve(room);
+    frameProgress_.reserve(room);
+    frameOrder_.reserve(room);
+}
 
 int BaseRaceEntity::PrizeFor(int position) const {
     if (prizes.empty() || position < 1) return 0;
@@ -31,7 +40,8 @@ void BaseRaceEntity::Update(float dt) {
     RaceHost* host = host_.Get();
     if (!host || ended_ || !host->IsRaceStarted()) return;
     raceTime_ += dt;
-    std::vector<Vehicle*> cars = host->RaceCars();
+    std::vector<Vehicle*>& cars = frameCars_;
+    host->RaceCarsInto(cars);
     scores_.resize(cars.size(), 0);
     int laps = host->RaceLapsCount();
     Vehicle* player = host->RacePlayerCar();
@@ -51,16 +61,26 @@ void BaseRaceEntity::Update(float dt) {
         allFinished = allFinished && tracker->IsFinished();
     }
     // The running order by progress; a change is announced to the kit's rating screens.
-    std::vector<int> order(cars.size());
-    std::iota(order.begin(), order.end(), 0);
-    auto progressOf = [&cars](int i) {
-        PositioningCar* t = cars[static_cast<size_t>(i)]
-                                ? cars[static_cast<size_t>(i)]->GetComponent<PositioningCar>()
-                                : nullptr;
-        return t ? t->ProgressDistance() : -1e30f;
-    };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return progressOf(a) > progressOf(b); });
+    // Equal progress keeps the grid order: an insertion sort, stable and without scratch room.
+    std::vector<float>& progress = frameProgress_;
+    std::vector<int>& order = frameOrder_;
+    progress.clear();
+    order.clear();
+    for (size_t i = 0; i < cars.size(); ++i) {
+        PositioningCar* t = cars[i] ? cars[i]->GetComponent<PositioningCar>() : nullptr;
+        progress.push_back(t ? t->ProgressDistance() : -1e30f);
+        order.push_back(static_cast<int>(i));
+    }
+    for (size_t i = 1; i < order.size(); ++i) {
+        int item = order[i];
+        size_t j = i;
+        for (; j > 0 &&
+               progress[static_cast<size_t>(item)] > progress[static_cast<size_t>(order[j - 1])];
+             --j) {
+            order[j] = order[j - 1];
+        }
+        order[j] = item;
+    }
     if (order != lastOrder_) {
         lastOrder_ = order;
         host->RaiseRatingOfPlayersChanged();

@@ -64,6 +64,11 @@ class BaseRaceEntity {
     std::vector<float> progressAtEnd_;
     std::vector<int> lastOrder_;  // running order by progress, for the rating notification
 
+    // Room kept from frame to frame: the cars, their progress and their running order.
+    std::vector<Vehicle*> frameCars_;
+    std::vector<float> frameProgress_;
+    std::vector<int> frameOrder_;
+
   private:
     void End();
 

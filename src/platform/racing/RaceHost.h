@@ -21,6 +21,8 @@ class RaceHost : public Component {
 
     // --- what the kit reads
     [[nodiscard]] virtual std::vector<Vehicle*> RaceCars() const = 0;  // start-grid order
+    // The same cars into the caller's list, which keeps its room: the reading of every frame.
+    virtual void RaceCarsInto(std::vector<Vehicle*>& out) const { out = RaceCars(); }
     [[nodiscard]] virtual Vehicle* RacePlayerCar() const = 0;
     [[nodiscard]] virtual bool IsRaceStarted() const = 0;
     [[nodiscard]] virtual bool IsRaceEnded() const = 0;

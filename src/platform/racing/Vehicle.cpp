@@ -46,38 +46,81 @@ btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
 }
 
+// Where a ray from `from` to `to` enters a box, as a share of the ray, and the face's outward
+// normal; false when it misses the box or starts inside it. The slab test in the box's frame
+// is exact, where the physics engine's general convex cast closes in on the face in steps.
+bool EnterBox(const btBoxShape& box, const btTransform& pose, const btVector3& from,
+              const btVector3& to, btScalar& fraction, btVector3& normal) {
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 origin = (from - pose.getOrigin()) * basis;  // into the box's frame
+    const btVector3 direction = (to - from) * basis;
+    btScalar enter = 0, leave = 1;
+    int enterAxis = -1;
+    btScalar enterSide = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        btScalar o = origin[axis], d = direction[axis], h = half[axis];
+        if (d == 0) {
+            if (o < -h || o > h) return false;
+            continue;
+        }
+        btScalar near = (-h - o) / d, far = (h - o) / d;
+        btScalar side = -1;
+        if (near > far) {
+            std::swap(near, far);
+            side = 1;
+        }
+        if (near > enter) {
+            enter = near;
+            enterAxis = axis;
+            enterSide = side;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    if (enterAxis < 0) return false;  // starts inside (or on) the box: no face to stand on
+    btVector3 local(0, 0, 0);
+    local[enterAxis] = enterSide;
+    fraction = enter;
+    normal = basis * local;
+    return true;
+}
+
 // Wheel rays that stand only on solid ground of the road layers: never on triggers (nitro
-// pickups, ramp volumes) nor on the car's own parts.
+// pickups, ramp volumes) nor on the car's own parts. Each car keeps the track's pieces around
+// it that a wheel may stand on, found through the broadphase and found again once a ray leaves
+// the room they were found for or the track's pieces change; the bodies (the other cars) are
+// looked at on every ray. The track's boxes (nearly every test) are met by the exact slab
+// test, anything else (another car's body) by the physics engine's own test of one object.
 class RoadRaycaster : public btVehicleRaycaster {
   public:
     RoadRaycaster(PhysicsWorld& physics, const btRigidBody* chassis, int roadMask)
-        : physics_(&physics), chassis_(chassis), roadMask_(roadMask) {}
+        : physics_(&physics), chassis_(chassis), roadMask_(roadMask) {
+        ground_.reserve(kGroundRoom);
+    }
 
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        struct Callback : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-            const RoadRaycaster* self = nullptr;
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (object == self->chassis_) return false;
-                if (self->physics_->IsTrigger(object)) return false;
-                if (self->chassis_ && object->getUserIndex2() != 0 &&
-                    object->getUserIndex2() == self->chassis_->getUserIndex2())
-                    return false;
-                return (proxy->m_collisionFilterGroup & self->roadMask_) != 0;
-            }
-        } callback(from, to);
-        callback.self = this;
-        physics_->dynamicsWorld().rayTest(from, to, callback);
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        FindGroundAround(lo, hi);
+        WheelRay ray{from, to};
+        for (const btCollisionObject* piece : ground_) ray.Test(*piece, lo, hi);
+        const auto& bodies = physics_->dynamicsWorld().getNonStaticRigidBodies();
+        for (int i = 0; i < bodies.size(); ++i) {
+            const btRigidBody* body = bodies[i];
+            const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+            if (proxy && StandsOn(*body, *proxy)) ray.Test(*body, lo, hi);
+        }
         int layer = -1;
         void* hit = nullptr;
-        if (callback.hasHit()) {
-            result.m_hitPointInWorld = callback.m_hitPointWorld;
-            result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
-            result.m_distFraction = callback.m_closestHitFraction;
-            hit = const_cast<btCollisionObject*>(callback.m_collisionObject);
-            int group = callback.m_collisionObject->getBroadphaseHandle()->m_collisionFilterGroup;
+        if (ray.hit) {
+            result.m_hitPointInWorld.setInterpolate3(from, to, ray.fraction);
+            result.m_hitNormalInWorld = ray.normal.normalized();
+            result.m_distFraction = ray.fraction;
+            hit = const_cast<btCollisionObject*>(ray.hit);
+            int group = ray.hit->getBroadphaseHandle()->m_collisionFilterGroup;
             for (int i = 0; i < 32; ++i) {
                 if (group == (1 << i)) layer = i;
             }
@@ -89,9 +132,91 @@ class RoadRaycaster : public btVehicleRaycaster {
     std::vector<int> layers;  // ground layer of each ray of the current update, in wheel order
 
   private:
+    static constexpr btScalar kGroundReach = 12;  // metres around a ray the list is found for
+    static constexpr size_t kGroundRoom = 64;     // pieces the list has room for from the start
+
+    // One ray; keeps the nearest hit, the first of equal ones.
+    struct WheelRay {
+        btVector3 from, to;
+        btScalar fraction = 1;
+        btVector3 normal{0, 1, 0};
+        const btCollisionObject* hit = nullptr;
+
+        void Test(const btCollisionObject& object, const btVector3& lo, const btVector3& hi) {
+            if (fraction == 0) return;  // nothing can come nearer
+            const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+            if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) return;
+            const btCollisionShape* shape = object.getCollisionShape();
+            if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                btScalar f = 1;
+                btVector3 n;
+                if (EnterBox(*static_cast<const btBoxShape*>(shape), object.getWorldTransform(),
+                             from, to, f, n) &&
+                    f < fraction) {
+                    fraction = f;
+                    normal = n;
+                    hit = &object;
+                }
+                return;
+            }
+            btCollisionWorld::ClosestRayResultCallback single(from, to);
+            single.m_closestHitFraction = fraction;
+            btTransform start = btTransform::getIdentity(), end = btTransform::getIdentity();
+            start.setOrigin(from);
+            end.setOrigin(to);
+            btCollisionWorld::rayTestSingle(start, end, const_cast<btCollisionObject*>(&object),
+                                            shape, object.getWorldTransform(), single);
+            if (single.hasHit() && single.m_closestHitFraction < fraction) {
+                fraction = single.m_closestHitFraction;
+                normal = single.m_hitNormalWorld;
+                hit = &object;
+            }
+        }
+    };
+
+    // The solid standalone pieces of the road layers whose bounds meet the room around a ray,
+    // kept while the rays stay in that room and the physics world's pieces stay as they were.
+    void FindGroundAround(const btVector3& lo, const btVector3& hi) {
+        if (groundVersion_ == physics_->standaloneVersion() && lo.x() >= roomLo_.x() &&
+            lo.y() >= roomLo_.y() && lo.z() >= roomLo_.z() && hi.x() <= roomHi_.x() &&
+            hi.y() <= roomHi_.y() && hi.z() <= roomHi_.z())
+            return;
+        struct Collect : btBroadphaseAabbCallback {
+            RoadRaycaster* self = nullptr;
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                // Standalone pieces only: bodies come and go without the pieces' version.
+                if (object->isStaticObject() && !btRigidBody::upcast(object) &&
+                    self->StandsOn(*object, *proxy))
+                    self->ground_.push_back(object);
+                return true;
+            }
+        } collect;
+        collect.self = this;
+        groundVersion_ = physics_->standaloneVersion();
+        btVector3 reach(kGroundReach, kGroundReach, kGroundReach);
+        roomLo_ = lo - reach;
+        roomHi_ = hi + reach;
+        ground_.clear();
+        physics_->dynamicsWorld().getBroadphase()->aabbTest(roomLo_, roomHi_, collect);
+    }
+
+    [[nodiscard]] bool StandsOn(const btCollisionObject& object,
+                                const btBroadphaseProxy& proxy) const {
+        if (&object == chassis_) return false;
+        if (physics_->IsTrigger(&object)) return false;
+        if (chassis_ && object.getUserIndex2() != 0 &&
+            object.getUserIndex2() == chassis_->getUserIndex2())
+            return false;
+        return (proxy.m_collisionFilterGroup & roadMask_) != 0;
+    }
+
     PhysicsWorld* physics_;
     const btRigidBody* chassis_;
     int roadMask_;
+    std::vector<const btCollisionObject*> ground_;
+    long long groundVersion_ = -1;
+    btVector3 roomLo_{0, 0, 0}, roomHi_{0, 0, 0};
 };
 
 struct VehicleEntry {
@@ -119,6 +244,7 @@ Vehicle::Vehicle(const Vehicle& other)
       downforce(other.downforce),
       resetAfterUpsideDown(other.resetAfterUpsideDown),
       carName(other.carName),
+      tuning(other.tuning),
       OnBackFireAction(),
       OnResetAction() {}
 
@@ -202,16 +328,51 @@ void Vehicle::FixedUpdate() {
     Drive(Time::fixedDeltaTime());
 }
 
+// What the steps of one fixed step share: the physics engine's vehicle, the input after the race's
+// hold, the motion read at the start, and the gearbox's figures for the engine and the brakes.
+struct Vehicle::DriveStep {
+    float dt = 0;
+    Rigidbody* rb = nullptr;
+    VehicleEntry* entry = nullptr;
+    float horizontal = 0, vertical = 0;
+    bool handBrake = false;
+    Vector3 velocity{0, 0, 0};
+    float forwardSpeed = 0;
+    float speed = 0;
+    std::shared_ptr<const RegimeSettings> regime;
+    float radius = 0;    // of the rear wheels, never below the tuning's minimum
+    float wheelRpm = 0;  // as the rear wheels turn at the forward speed
+    float throttle = 0;  // 0..1 in the gear's direction
+
+    [[nodiscard]] btRaycastVehicle& car() const { return *entry->vehicle; }
+};
+
 void Vehicle::Drive(float dt) {
+    DriveStep step;
+    step.dt = dt;
+    if (!BeginStep(step)) return;
+    Steer(step);
+    ShiftGears(step);
+    RunEngine(step);
+    ApplyBrakes(step);
+    RunSuspension(step);
+    MeasureSlip(step);
+    PlaceWheelVisuals(step);
+    WatchForRoof(dt);
+    NotifyStepListeners();
+}
+
+// The ray-cast vehicle on the current physics body (made again when the body was), the input,
+// held on the brakes while a race waits for its start, and the motion the steps go by.
+bool Vehicle::BeginStep(DriveStep& step) {
     Rigidbody* rb = RB();
-    if (!rb || wheelRest_.size() < kWheelCount) return;
+    if (!rb || wheelRest_.size() < kWheelCount) return false;
     PhysicsWorld& physics = world().Service<PhysicsWorld>();
     btRigidBody* body = physics.BulletBody(*rb);
-    if (!body) return;
+    if (!body) return false;
     VehiclePhysics& registry = world().Service<VehiclePhysics>();
     VehicleEntry& entry = registry.entries[this];
     if (entry.chassis != body || !entry.vehicle) {
-        // (Re)build the ray-cast vehicle on the current Bullet body.
         entry = VehicleEntry{};
         entry.chassis = body;
         int roadMask = Settings::Instance().GetLayerSettings().RoadMask;
@@ -224,95 +385,114 @@ void Vehicle::Drive(float dt) {
         for (int i = 0; i < kWheelCount; ++i) {
             const WheelConfig& w = i < 2 ? front_ : rear_;
             float stiffness = w.spring / mass;
+            float damperShare = w.damper / tuning.referenceDamper;
             btRaycastVehicle::btVehicleTuning t;
             t.m_suspensionStiffness = stiffness;
-            t.m_suspensionCompression = 0.3f * 2 * std::sqrt(stiffness) * (w.damper / 4500.0f);
-            t.m_suspensionDamping = 0.5f * 2 * std::sqrt(stiffness) * (w.damper / 4500.0f);
-            t.m_maxSuspensionTravelCm = w.suspensionDistance * 100 * 1.5f;
+            // A share of critical damping (2 sqrt(k)), written in this order: the same figures
+            // as the car has always had.
+            t.m_suspensionCompression =
+                tuning.suspensionCompression * 2 * std::sqrt(stiffness) * damperShare;
+            t.m_suspensionDamping =
+                tuning.suspensionRelaxation * 2 * std::sqrt(stiffness) * damperShare;
+            t.m_maxSuspensionTravelCm =
+                w.suspensionDistance * tuning.travelCmPerMetre * tuning.travelSlack;
             t.m_frictionSlip = std::max(w.forwardFriction, w.sidewaysFriction);
-            t.m_maxSuspensionForce = mass * 9.81f * 4;
+            t.m_maxSuspensionForce = mass * tuning.gravity * tuning.maxSuspensionForceInWeights;
             Vector3 connection = wheelRest_[static_cast<size_t>(i)] - rb->centerOfMass +
                                  Vector3(0, w.suspensionDistance, 0);
             btWheelInfo& info =
                 entry.vehicle->addWheel(Bt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                         w.suspensionDistance, w.radius, t, i < 2);
-            info.m_rollInfluence = 0.05f;
+            info.m_rollInfluence = tuning.rollInfluence;
         }
     }
-    btRaycastVehicle& car = *entry.vehicle;
+    step.rb = rb;
+    step.entry = &entry;
 
-    // --- input: a race that has not started holds every car on its brakes
-    float horizontal = inputHorizontal_, vertical = inputVertical_;
-    bool handBrake = handBrake_;
+    step.horizontal = inputHorizontal_;
+    step.vertical = inputVertical_;
+    step.handBrake = handBrake_;
     RaceHost* host = RaceHost::Current();
     if (host && !host->IsRaceStarted()) {
-        vertical = 0;
-        handBrake = true;
+        step.vertical = 0;
+        step.handBrake = true;
     }
 
-    Vector3 velocity = rb->velocity();
-    Vector3 forward = transform().forward();
-    float forwardSpeed = glm::dot(velocity, forward);
-    float speed = glm::length(velocity);
-    distance_ += speed * dt;
+    step.velocity = rb->velocity();
+    step.forwardSpeed = glm::dot(step.velocity, transform().forward());
+    step.speed = glm::length(step.velocity);
+    distance_ += step.speed * step.dt;
+    step.regime = WorldLoading::RegimeSettingsInForce();
+    return true;
+}
 
-    // --- steering, narrowed with speed by the regime
-    auto regime = WorldLoading::RegimeSettingsInForce();
+// Towards the input's angle at a limited rate; the regime narrows the angle with speed.
+void Vehicle::Steer(DriveStep& step) {
+    const RegimeSettings* regime = step.regime.get();
     float factor = 1;
     if (regime && regime->EnableSteerAngleMultiplier()) {
-        float t = std::clamp(speed * 3.6f / std::max(1.0f, regime->MaxSpeedForMinAngleMultiplier()),
-                             0.0f, 1.0f);
+        float t =
+            std::clamp(step.speed * 3.6f / std::max(1.0f, regime->MaxSpeedForMinAngleMultiplier()),
+                       0.0f, 1.0f);
         factor = regime->MaxSteerAngleMultiplier() +
                  (regime->MinSteerAngleMultiplier() - regime->MaxSteerAngleMultiplier()) * t;
     }
     float changeSpeed = regime ? regime->SteerAngleChangeSpeed() : 1;
-    float targetSteer = horizontal * carConfig.MaxSteerAngle * factor;
-    float maxDelta = std::max(1.0f, carConfig.MaxSteerAngle) * 5 * changeSpeed * dt;
+    float targetSteer = step.horizontal * carConfig.MaxSteerAngle * factor;
+    float maxDelta = std::max(tuning.minSteerRateAngle, carConfig.MaxSteerAngle) *
+                     tuning.steerRate * changeSpeed * step.dt;
     steerAngle_ += std::clamp(targetSteer - steerAngle_, -maxDelta, maxDelta);
-    car.setSteeringValue(glm::radians(steerAngle_), 0);
-    car.setSteeringValue(glm::radians(steerAngle_), 1);
+    step.car().setSteeringValue(glm::radians(steerAngle_), 0);
+    step.car().setSteeringValue(glm::radians(steerAngle_), 1);
+}
 
-    // --- gearbox
-    float radius = std::max(0.05f, rear_.radius);
-    float wheelRpm = forwardSpeed / (2 * glm::pi<float>() * radius) * 60;
+// Reverse from a standstill on the brake, forward again on the throttle; up and down by the
+// engine speed the wheels would give in the current gear, never while the wheels spin.
+void Vehicle::ShiftGears(DriveStep& step) {
+    btRaycastVehicle& car = step.car();
+    step.radius = std::max(tuning.minWheelRadius, rear_.radius);
+    step.wheelRpm = step.forwardSpeed / (2 * glm::pi<float>() * step.radius) * 60;
     int gearCount = std::max(1, static_cast<int>(carConfig.GearsRatio.size()));
-    shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
+    shiftTimer_ = std::max(0.0f, shiftTimer_ - step.dt);
     float forwardSlip = 0;
     for (int i = 0; i < car.getNumWheels(); ++i)
         forwardSlip = std::max(forwardSlip, 1 - car.getWheelInfo(i).m_skidInfo);
-    if (carConfig.AutomaticGearBox) {
-        if (vertical < 0 && forwardSpeed < 1)
-            gear_ = -1;
-        else if (vertical > 0 && gear_ <= 0 && forwardSpeed > -1)
-            gear_ = 1;
-        // Shift points stay under the cut-off, which a lowered MaxRPM brings down.
-        float cutOffLimit = std::min(carConfig.CutOffRPM, carConfig.MaxRPM * 0.97f);
-        float upAt = std::min(carConfig.RpmToNextGear, cutOffLimit * 0.96f);
-        float downAt = std::min(carConfig.RpmToPrevGear, upAt * 0.7f);
-        if (gear_ >= 1 && shiftTimer_ <= 0) {
-            float rpmInGear = std::abs(wheelRpm) * GearRatio(gear_) * carConfig.MainRatio;
-            if (rpmInGear > upAt && gear_ < gearCount &&
-                forwardSlip < carConfig.MaxForwardSlipToBlockChangeGear) {
-                ++gear_;
-                shiftTimer_ = 0.3f;
-            } else if (rpmInGear < downAt && gear_ > 1) {
-                --gear_;
-                shiftTimer_ = 0.3f;
-            }
-        }
+    if (!carConfig.AutomaticGearBox) return;
+    if (step.vertical < 0 && step.forwardSpeed < tuning.reverseBelowSpeed)
+        gear_ = -1;
+    else if (step.vertical > 0 && gear_ <= 0 && step.forwardSpeed > tuning.forwardAboveSpeed)
+        gear_ = 1;
+    // Shift points stay under the cut-off, which a lowered MaxRPM brings down.
+    float cutOffLimit =
+        std::min(carConfig.CutOffRPM, carConfig.MaxRPM * tuning.cutOffShareOfMaxRpm);
+    float upAt = std::min(carConfig.RpmToNextGear, cutOffLimit * tuning.upShiftShareOfCutOff);
+    float downAt = std::min(carConfig.RpmToPrevGear, upAt * tuning.downShiftShareOfUp);
+    if (!(gear_ >= 1 && shiftTimer_ <= 0)) return;
+    float rpmInGear = std::abs(step.wheelRpm) * GearRatio(gear_) * carConfig.MainRatio;
+    if (rpmInGear > upAt && gear_ < gearCount &&
+        forwardSlip < carConfig.MaxForwardSlipToBlockChangeGear) {
+        ++gear_;
+        shiftTimer_ = tuning.shiftTime;
+    } else if (rpmInGear < downAt && gear_ > 1) {
+        --gear_;
+        shiftTimer_ = tuning.shiftTime;
     }
+}
 
-    // --- engine
+// The engine speed follows the wheels (or the throttle in neutral), cuts off with a chance of a
+// backfire at the limit, and its torque drives the wheels of the drive type.
+void Vehicle::RunEngine(DriveStep& step) {
     float ratio = GearRatio(gear_) * carConfig.MainRatio;
-    float throttle = gear_ >= 0 ? std::max(0.0f, vertical) : std::max(0.0f, -vertical);
-    float targetRpm = std::abs(wheelRpm * ratio);
+    step.throttle = gear_ >= 0 ? std::max(0.0f, step.vertical) : std::max(0.0f, -step.vertical);
+    float throttle = step.throttle;
+    float targetRpm = std::abs(step.wheelRpm * ratio);
     if (gear_ == 0) targetRpm = carConfig.MinRPM + throttle * (carConfig.MaxRPM - carConfig.MinRPM);
     targetRpm =
         std::clamp(targetRpm, carConfig.MinRPM, std::max(carConfig.MinRPM, carConfig.MaxRPM));
-    float lerp = std::clamp(carConfig.RpmEngineToRpmWheelsLerpSpeed * dt, 0.0f, 1.0f);
+    float lerp = std::clamp(carConfig.RpmEngineToRpmWheelsLerpSpeed * step.dt, 0.0f, 1.0f);
     engineRpm_ += (targetRpm - engineRpm_) * lerp;
-    float cutOff = std::min(carConfig.CutOffRPM, carConfig.MaxRPM * 0.97f);
-    cutOffTimer_ = std::max(0.0f, cutOffTimer_ - dt);
+    float cutOff = std::min(carConfig.CutOffRPM, carConfig.MaxRPM * tuning.cutOffShareOfMaxRpm);
+    cutOffTimer_ = std::max(0.0f, cutOffTimer_ - step.dt);
     if (cutOffTimer_ <= 0 && engineRpm_ >= cutOff && throttle > 0) {
         cutOffTimer_ = carConfig.CutOffTime;
         engineRpm_ -= carConfig.CutOffOffsetRPM;
@@ -323,70 +503,87 @@ void Vehicle::Drive(float dt) {
                                                                    std::max(1.0f, carConfig.MaxRPM))
                       : 1;
     float torque = cutOffTimer_ > 0 ? 0 : carConfig.MaxMotorTorque * curve * throttle;
-    float wheelForce = torque * ratio / radius;
+    float wheelForce = torque * ratio / step.radius;
     int driven = carConfig.DriveType == DriveType::AWD ? 4 : 2;
     for (int i = 0; i < kWheelCount; ++i) {
         bool front = i < 2;
         bool drives = carConfig.DriveType == DriveType::AWD ||
                       (carConfig.DriveType == DriveType::FWD && front) ||
                       (carConfig.DriveType == DriveType::RWD && !front);
-        car.applyEngineForce(drives ? wheelForce / driven : 0, i);
+        step.car().applyEngineForce(drives ? wheelForce / driven : 0, i);
     }
+}
 
-    // --- brakes: the pedal against the motion, the hand brake on the rear axle
-    float brakeImpulse = carConfig.MaxBrakeTorque / radius * dt / 2;
+// The pedal against the motion, engine braking off the throttle, the hand brake on the rear
+// axle, slowing ground over its speed; the hand brake also loosens the rear wheels' grip.
+void Vehicle::ApplyBrakes(DriveStep& step) {
+    btRaycastVehicle& car = step.car();
+    float brakeImpulse = carConfig.MaxBrakeTorque / step.radius * step.dt / tuning.brakeAxles;
     float pedal = 0;
-    if (gear_ >= 1 && vertical < 0 && forwardSpeed > 0.5f) pedal = -vertical;
-    if (gear_ < 0 && vertical > 0 && forwardSpeed < -0.5f) pedal = vertical;
-    bool braking = false;
+    if (gear_ >= 1 && step.vertical < 0 && step.forwardSpeed > tuning.pedalMinSpeed)
+        pedal = -step.vertical;
+    if (gear_ < 0 && step.vertical > 0 && step.forwardSpeed < -tuning.pedalMinSpeed)
+        pedal = step.vertical;
     int brakingMask = Settings::Instance().GetLayerSettings().BrakingGroundMask;
     for (int i = 0; i < kWheelCount; ++i) {
         float brake = pedal * brakeImpulse;
-        if (throttle <= 0 && pedal <= 0) brake = brakeImpulse * 0.05f;  // engine braking
-        if (handBrake && i >= 2) brake = brakeImpulse * 2;
+        if (step.throttle <= 0 && pedal <= 0) brake = brakeImpulse * tuning.engineBrakeShare;
+        if (step.handBrake && i >= 2) brake = brakeImpulse * tuning.handBrakeShare;
         if (groundLayer_[i] >= 0 && (brakingMask & (1 << groundLayer_[i])) &&
-            speed * 3.6f > carConfig.TargetSpeedIfBrakingGround) {
-            brake = std::max(brake, brakeImpulse * 0.5f);
-            braking = true;
+            step.speed * 3.6f > carConfig.TargetSpeedIfBrakingGround) {
+            brake = std::max(brake, brakeImpulse * tuning.brakingGroundShare);
         }
         car.setBrake(brake, i);
         const WheelConfig& w = i < 2 ? front_ : rear_;
         float grip = std::max(w.forwardFriction, w.sidewaysFriction);
-        if (handBrake && i >= 2 && regime) grip *= regime->HandBrakeSidewaysStiffness();
+        if (step.handBrake && i >= 2 && step.regime)
+            grip *= step.regime->HandBrakeSidewaysStiffness();
         car.getWheelInfo(i).m_frictionSlip = grip;
     }
-    (void)braking;
+}
 
-    // --- air: drag always, downforce on the ground
-    rb->AddForce(-velocity * speed * airDrag);
-    entry.raycaster->layers.clear();
-    car.updateVehicle(dt);
+// Air drag always, the ray-cast vehicle's own update (wheel rays, springs, friction), which
+// ground each wheel stands on, and downforce while any does.
+void Vehicle::RunSuspension(DriveStep& step) {
+    btRaycastVehicle& car = step.car();
+    RoadRaycaster& raycaster = *step.entry->raycaster;
+    step.rb->AddForce(-step.velocity * step.speed * airDrag);
+    raycaster.layers.clear();
+    car.updateVehicle(step.dt);
     for (int i = 0; i < kWheelCount; ++i) {
-        groundLayer_[i] = i < static_cast<int>(entry.raycaster->layers.size()) &&
+        groundLayer_[i] = i < static_cast<int>(raycaster.layers.size()) &&
                                   car.getWheelInfo(i).m_raycastInfo.m_isInContact
-                              ? entry.raycaster->layers[static_cast<size_t>(i)]
+                              ? raycaster.layers[static_cast<size_t>(i)]
                               : -1;
     }
-    if (IsGrounded()) rb->AddForce(-transform().up() * speed * speed * downforce);
+    if (IsGrounded()) step.rb->AddForce(-transform().up() * step.speed * step.speed * downforce);
+}
 
-    // --- slip: the larger of skidding and sliding sideways, per grounded wheel
+// The larger of skidding and sliding sideways, per grounded wheel.
+void Vehicle::MeasureSlip(const DriveStep& step) {
+    btRaycastVehicle& car = step.car();
     maxSlip_ = 0;
     maxSlipWheel_ = 0;
-    float sideways = std::abs(glm::dot(velocity, transform().right()));
+    float sideways = std::abs(glm::dot(step.velocity, transform().right()));
     for (int i = 0; i < kWheelCount; ++i) {
         if (groundLayer_[i] < 0) continue;
-        float slip = std::max(1 - car.getWheelInfo(i).m_skidInfo, sideways / 10);
+        float slip =
+            std::max(1 - car.getWheelInfo(i).m_skidInfo, sideways / tuning.sidewaysSlipSpeed);
         if (slip > maxSlip_) {
             maxSlip_ = slip;
             maxSlipWheel_ = i;
         }
     }
+}
 
-    // --- wheel visuals follow the ray-cast wheels
+// The visual wheels follow the ray-cast ones: the spring's travel, the steering, the turning.
+// The wheel's rest pose is kept, so these come from the suspension length and the rotation the
+// update left, not from the physics engine's wheel transforms.
+void Vehicle::PlaceWheelVisuals(const DriveStep& step) {
+    btRaycastVehicle& car = step.car();
     for (int i = 0; i < kWheelCount && i < static_cast<int>(wheels.size()); ++i) {
         GameObject* w = wheels[static_cast<size_t>(i)].Get();
         if (!w) continue;
-        car.updateWheelTransform(i, true);
         const btWheelInfo& info = car.getWheelInfo(i);
         float travel = info.m_raycastInfo.m_suspensionLength;
         const WheelConfig& cfg = i < 2 ? front_ : rear_;
@@ -397,17 +594,39 @@ void Vehicle::Drive(float dt) {
             glm::angleAxis(info.m_rotation, Vector3(1, 0, 0)) *
             wheelRestRotation_[static_cast<size_t>(i)];
     }
+}
 
-    // --- a car on its roof is put back on the road
-    if (transform().up().y < 0.2f) {
+// A car on its roof for long enough is put back on the road.
+void Vehicle::WatchForRoof(float dt) {
+    if (transform().up().y < tuning.upsideDownUpY) {
         upsideDownTime_ += dt;
         if (upsideDownTime_ >= resetAfterUpsideDown) ResetCar();
     } else {
         upsideDownTime_ = 0;
     }
+}
 
-    for (VehicleStepListener* listener : gameObject().GetComponents<VehicleStepListener>()) {
-        if (listener->isActiveAndEnabled()) listener->CustomFixedUpdate();
+// Every enabled step listener of the object, in component order. The list is found again only
+// when the object's components are not the ones it was found among.
+void Vehicle::NotifyStepListeners() {
+    const auto& components = gameObject().components();
+    bool same = components.size() == listenerScan_.size();
+    for (size_t i = 0; same && i < components.size(); ++i) {
+        same = listenerScan_[i].Get() == components[i].get();
+    }
+    if (!same) {
+        listenerScan_.clear();
+        listeners_.clear();
+        for (const auto& c : components) {
+            listenerScan_.emplace_back(c.get());
+            if (auto* listener = dynamic_cast<VehicleStepListener*>(c.get()))
+                listeners_.emplace_back(listener);
+        }
+    }
+    for (const auto& ref : listeners_) {
+        VehicleStepListener* listener = ref.Get();
+        if (listener && !listener->IsDestroyQueued() && listener->isActiveAndEnabled())
+            listener->CustomFixedUpdate();
     }
 }
 
@@ -425,7 +644,7 @@ void Vehicle::ResetCar() {
     if (glm::length(direction) < 1e-4f) direction = {0, 0, 1};
     direction = glm::normalize(direction);
     Quaternion rotation = RaceMath::LookRotation(direction);
-    position.y += 0.5f;
+    position.y += tuning.resetLift;
     if (rb) {
         rb->SetPosition(position);
         rb->SetRotation(rotation);

@@ -16,6 +16,7 @@
 #include "platform/racing/CarColorPreset.h"
 #include "platform/racing/CarConfig.h"
 #include "platform/racing/VehicleStepListener.h"
+#include "platform/racing/VehicleTuning.h"
 #include "platform/racing/WheelConfig.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
@@ -39,6 +40,7 @@ class Vehicle : public Component {
     float downforce = 1.5f;                      // newtons per (m/s)^2, while grounded
     float resetAfterUpsideDown = 3;              // seconds on its roof before it is put back
     std::string carName;                         // the preset it was made from
+    VehicleTuning tuning;                        // the driving model's fixed numbers
 
     // --- input, -1..1; drivers set it before the step
     void SetInput(float horizontal, float vertical, bool handBrake);
@@ -78,7 +80,21 @@ class Vehicle : public Component {
     static constexpr int kWheelCount = 4;
 
   private:
+    struct DriveStep;  // one fixed step's readings, handed from step to step
+
+    // One fixed step, in this order.
     void Drive(float dt);
+    [[nodiscard]] bool BeginStep(DriveStep& step);  // false: no body to drive yet
+    void Steer(DriveStep& step);
+    void ShiftGears(DriveStep& step);
+    void RunEngine(DriveStep& step);
+    void ApplyBrakes(DriveStep& step);
+    void RunSuspension(DriveStep& step);
+    void MeasureSlip(const DriveStep& step);
+    void PlaceWheelVisuals(const DriveStep& step);
+    void WatchForRoof(float dt);
+    void NotifyStepListeners();
+
     [[nodiscard]] float GearRatio(int gear) const;
 
     // runtime state (plain values: a copy of a template starts fresh)
@@ -97,6 +113,9 @@ class Vehicle : public Component {
     float distance_ = 0;
     std::vector<Vector3> wheelRest_;  // wheel centres at rest, local to the car
     std::vector<Quaternion> wheelRestRotation_;
+    // The step listeners of the object, found again only when its components change.
+    std::vector<Ref<Component>> listenerScan_;  // the components they were found among
+    std::vector<Ref<VehicleStepListener>> listeners_;
 };
 
 }  // namespace bt

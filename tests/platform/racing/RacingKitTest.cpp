@@ -162,7 +162,7 @@ class VehicleTest : public ::testing::Test {
         world.MakeCurrent();
         WorldLoading::ClearLoadingParams();
         WorldLoading::SetDebugRegime(nullptr);
-        GameObject* ground = world.CreateObject("Ground");
+        ground = world.CreateObject("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
         GameObject* o = world.CreateObject("Car");
@@ -193,6 +193,7 @@ class VehicleTest : public ::testing::Test {
         }
     }
     World world;
+    GameObject* ground;
     Rigidbody* rb;
     Vehicle* car;
 };
@@ -201,8 +202,12 @@ TEST_F(VehicleTest, RestsOnItsWheelsAndWheelRaysIgnoreTriggers) {
     Drive(0, 0, 2);
     float rest = car->transform().position().y;
     EXPECT_TRUE(car->IsGrounded());
-    EXPECT_GT(rest, -0.1f);
-    EXPECT_LT(rest, 0.3f);
+    // The wheel centres sit 0.38 above the car's origin with the springs unloaded; each spring
+    // carries a quarter of the weight and gives by that much. The wheels stand on the road
+    // (y = 0), not a little above it.
+    WheelConfig wheel;
+    float sag = rb->mass * 9.81f / (4 * wheel.spring);
+    EXPECT_NEAR(rest, wheel.radius - 0.38f - sag, 0.002f);
     // A pickup volume around the car must not hold it up.
     GameObject* trigger = world.CreateObject("Pickup");
     trigger->transform().SetPosition(car->transform().position());
@@ -211,6 +216,76 @@ TEST_F(VehicleTest, RestsOnItsWheelsAndWheelRaysIgnoreTriggers) {
     box->size = {6, 6, 6};
     Drive(0, 0, 1);
     EXPECT_NEAR(car->transform().position().y, rest, 0.02f);
+}
+
+// The wheels stand on the road's face where it is turned (the springs carry the weight's share
+// across the slope), and on a box that belongs to a body (another car's roof) as on the
+// track's own.
+TEST_F(VehicleTest, WheelsStandOnATiltedRoadAndOnABodysBox) {
+    WheelConfig wheel;
+    const float sag = rb->mass * 9.81f / (4 * wheel.spring);
+    const float height = wheel.radius - 0.38f - sag;  // of the car's origin over flat road
+    const float slope = 20;
+    ground->transform().SetRotation(QuaternionFromEuler({0, 0, slope}));
+    Drive(0, 0, 2);
+    Vector3 normal = ground->transform().up();
+    Vector3 face = ground->transform().position() + normal * 0.5f;
+    EXPECT_GT(glm::dot(car->transform().up(), normal), std::cos(glm::radians(1.0f)));
+    EXPECT_NEAR(glm::dot(car->transform().position() - face, normal),
+                wheel.radius - 0.38f - sag * std::cos(glm::radians(slope)), 0.002f);
+    for (int i = 0; i < Vehicle::kWheelCount; ++i) EXPECT_GE(car->WheelGroundLayer(i), 0) << i;
+
+    ground->transform().SetRotation(Quaternion(1, 0, 0, 0));
+    ground->AddComponent<Rigidbody>()->isKinematic = true;
+    Drive(0, 0, 2);
+    // The physics engine's general test of a body's shape stops within a centimetre of it.
+    EXPECT_NEAR(car->transform().position().y, height, 0.012f);
+    EXPECT_TRUE(car->IsGrounded());
+}
+
+// The car keeps the track's pieces around it from step to step: a piece put under it later
+// lifts it, and one taken away again lets it down onto the road.
+TEST_F(VehicleTest, WheelsFindTrackPiecesPutUnderThemOrTakenAwayLater) {
+    Drive(0, 0, 2);
+    const float rest = car->transform().position().y;
+    GameObject* plate = world.CreateObject("Plate");
+    plate->transform().SetPosition({0, 0.1f, 0});
+    plate->AddComponent<BoxCollider>()->size = {20, 0.2f, 20};
+    Drive(0, 0, 2);
+    EXPECT_NEAR(car->transform().position().y, rest + 0.2f, 0.002f);
+    world.Destroy(plate);
+    Drive(0, 0, 2);
+    EXPECT_NEAR(car->transform().position().y, rest, 0.002f);
+    EXPECT_TRUE(car->IsGrounded());
+}
+
+// Counts the car's steps it was called in.
+class StepCounter : public VehicleStepListener {
+  public:
+    void CustomFixedUpdate() override { ++steps; }
+    int steps = 0;
+};
+
+// The car keeps its listener list from step to step: one added, switched off or destroyed
+// later must still be called or left out as it is now.
+TEST_F(VehicleTest, StepListenersAddedSwitchedOffOrDestroyedLaterAreFollowed) {
+    auto steps = [this](int n) {
+        for (int i = 0; i < n; ++i) world.Step(0.02f);
+    };
+    steps(3);
+    auto* first = car->gameObject().AddComponent<StepCounter>();
+    steps(5);
+    EXPECT_EQ(first->steps, 5);
+    auto* second = car->gameObject().AddComponent<StepCounter>();
+    first->SetEnabled(false);
+    steps(5);
+    EXPECT_EQ(first->steps, 5);
+    EXPECT_EQ(second->steps, 5);
+    first->SetEnabled(true);
+    world.Destroy(second);
+    steps(5);
+    EXPECT_EQ(first->steps, 10);
+    EXPECT_EQ(car->gameObject().GetComponents<StepCounter>().size(), 1u);
 }
 
 TEST_F(VehicleTest, ThrottleDrivesForwardAndTheGearboxShiftsUp) {
