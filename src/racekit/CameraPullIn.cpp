@@ -152,8 +152,7 @@ bool CameraPullIn::ClearAt(float place, float* worst) {
         const glm::mat4 view = glm::mat4_cast(glm::inverse(transform().rotation())) *
                                glm::translate(glm::mat4(1), -transform().position());
         for (const OtherCar& car : others_) {
-            most = std::max(most,
-                            BoxShare(view * car.transform->LocalToWorld(), lens, car.lo, car.hi));
+            most = std::max(most, BoxShare(view * car.toWorld, lens, car.lo, car.hi));
         }
     }
     if (worst) *worst = most;
@@ -166,7 +165,8 @@ void CameraPullIn::Apply() {
     for (const auto& ref : GameController::AllCars()) {
         Vehicle* car = ref.Get();
         if (!car || car == player || !car->gameObject().activeInHierarchy()) continue;
-        if (const Box* box = BoxOf(*car)) others_.push_back({&car->transform(), box->lo, box->hi});
+        if (const Box* box = BoxOf(*car))
+            others_.push_back({car->transform().LocalToWorld(), box->lo, box->hi});
     }
     // The first clear place, else the least covered one.
     float best = 0, bestShare = 2;

@@ -65,7 +65,7 @@ class CameraPullIn : public Component {
     std::vector<Box> boxes_;  // every car seen so far
 
     struct OtherCar {
-        const Transform* transform;
+        glm::mat4 toWorld;  // taken once a frame: moving the camera moves no car
         Vector3 lo, hi;
     };
     std::vector<OtherCar> others_;  // the other cars and their boxes, this frame

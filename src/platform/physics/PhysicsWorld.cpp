@@ -165,6 +165,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                           solver_.get(), configuration_.get());
+    // Bounds are made again for moving bodies only: whatever moves a resting object here
+    // (SyncColliderPoses, SyncBodies) updates its bounds itself. A track's hundred static pieces
+    // then cost nothing per step.
+    dynamics_->setForceUpdateAllAabbs(false);
     auto filter = std::make_unique<OverlapFilter>();
     filter->world = this;
     filter_ = std::move(filter);
@@ -428,6 +432,9 @@ void PhysicsWorld::PlaceStandalone(int handle, ColliderEntry& entry) {
     entry.object->setWorldTransform(ToBt(entry.position, entry.rotation));
     entry.object->setCollisionFlags(entry.trigger ? kTriggerFlags
                                                   : btCollisionObject::CF_STATIC_OBJECT);
+    // A solid one rests: its bounds are not made again each step (a trigger stays awake, so it
+    // still meets a body at rest).
+    if (!entry.trigger) entry.object->setActivationState(ISLAND_SLEEPING);
     entry.object->setUserIndex(handle);
     entry.object->setUserIndex2(entry.trigger ? entry.body : 0);
     dynamics_->addCollisionObject(entry.object.get(), 1 << entry.layer, MaskOf(entry.layer));

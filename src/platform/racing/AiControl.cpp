@@ -15,7 +15,7 @@ void AiControl::Start() {
 }
 
 void AiControl::FixedUpdate() {
-    if (Vehicle* car = GetComponent<Vehicle>()) driver_.Drive(*car, Time::fixedDeltaTime());
+    if (Vehicle* car = car_.Of(gameObject())) driver_.Drive(*car, Time::fixedDeltaTime());
 }
 
 }  // namespace bt

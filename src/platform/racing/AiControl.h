@@ -4,6 +4,7 @@
 
 #include "platform/racing/AiDriver.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/KeptComponent.h"
 
 namespace bt {
 
@@ -15,6 +16,7 @@ class AiControl : public Component {
 
   private:
     AiDriver driver_;
+    KeptComponent<Vehicle> car_;  // asked for every step
 };
 
 }  // namespace bt

@@ -22,6 +22,7 @@ BaseRaceEntity::BaseRaceEntity(RaceHost& host) : host_(&host) {
     frameCars_.reserve(room);
     frameProgress_.reserve(room);
     frameOrder_.reserve(room);
+    trackers_.reserve(room);
 }
 
 int BaseRaceEntity::PrizeFor(int position) const {
@@ -46,10 +47,20 @@ void BaseRaceEntity::Update(float dt) {
     int laps = host->RaceLapsCount();
     Vehicle* player = host->RacePlayerCar();
     bool allFinished = true;
+    // The running order by progress; a change is announced to the kit's rating screens.
+    std::vector<float>& progress = frameProgress_;
+    std::vector<int>& order = frameOrder_;
+    progress.clear();
+    order.clear();
+    trackers_.resize(cars.size());
     for (size_t i = 0; i < cars.size(); ++i) {
         Vehicle* car = cars[i];
-        PositioningCar* tracker = car ? car->GetComponent<PositioningCar>() : nullptr;
-        if (!tracker) continue;
+        PositioningCar* tracker = car ? trackers_[i].Of(car->gameObject()) : nullptr;
+        order.push_back(static_cast<int>(i));
+        if (!tracker) {
+            progress.push_back(-1e30f);
+            continue;
+        }
         if (!tracker->IsFinished()) {
             Score(static_cast<int>(i), *car, dt);
             if (tracker->LapsDone(laps) >= laps) {
@@ -59,18 +70,9 @@ void BaseRaceEntity::Update(float dt) {
             }
         }
         allFinished = allFinished && tracker->IsFinished();
+        progress.push_back(tracker->ProgressDistance());
     }
-    // The running order by progress; a change is announced to the kit's rating screens.
     // Equal progress keeps the grid order: an insertion sort, stable and without scratch room.
-    std::vector<float>& progress = frameProgress_;
-    std::vector<int>& order = frameOrder_;
-    progress.clear();
-    order.clear();
-    for (size_t i = 0; i < cars.size(); ++i) {
-        PositioningCar* t = cars[i] ? cars[i]->GetComponent<PositioningCar>() : nullptr;
-        progress.push_back(t ? t->ProgressDistance() : -1e30f);
-        order.push_back(static_cast<int>(i));
-    }
     for (size_t i = 1; i < order.size(); ++i) {
         int item = order[i];
         size_t j = i;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/KeptComponent.h"
 #include "platform/runtime/Ref.h"
 
 namespace bt {
@@ -66,6 +67,7 @@ class BaseRaceEntity {
 
     // Room kept from frame to frame: the cars, their progress and their running order.
     std::vector<Vehicle*> frameCars_;
+    std::vector<KeptComponent<PositioningCar>> trackers_;  // each grid place's, kept
     std::vector<float> frameProgress_;
     std::vector<int> frameOrder_;
 

@@ -60,7 +60,7 @@ void UserControl::Start() {
 }
 
 void UserControl::FixedUpdate() {
-    Vehicle* car = GetComponent<Vehicle>();
+    Vehicle* car = car_.Of(gameObject());
     if (!car) return;
     if (Autopilot()) {
         autopilot_.Drive(*car, Time::fixedDeltaTime());

@@ -5,6 +5,7 @@
 
 #include "platform/racing/AiDriver.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/KeptComponent.h"
 
 namespace bt {
 
@@ -24,6 +25,7 @@ class UserControl : public Component {
 
   private:
     AiDriver autopilot_;
+    KeptComponent<Vehicle> car_;  // asked for every step
 };
 
 }  // namespace bt

@@ -279,7 +279,7 @@ void Vehicle::OnDestroy() {
 }
 
 Rigidbody* Vehicle::RB() const {
-    return GetComponent<Rigidbody>();
+    return body_.Of(gameObject());
 }
 
 void Vehicle::SetInput(float horizontal, float vertical, bool handBrake) {

@@ -19,6 +19,7 @@
 #include "platform/racing/VehicleTuning.h"
 #include "platform/racing/WheelConfig.h"
 #include "platform/runtime/Component.h"
+#include "platform/runtime/KeptComponent.h"
 #include "platform/runtime/Math.h"
 #include "platform/runtime/Ref.h"
 #include "platform/signal/Signal.h"
@@ -115,6 +116,7 @@ class Vehicle : public Component {
     std::vector<Quaternion> wheelRestRotation_;
     // The step listeners of the object, found again only when its components change.
     std::vector<Ref<Component>> listenerScan_;  // the components they were found among
+    mutable KeptComponent<Rigidbody> body_;     // RB(), asked for many times a step
     std::vector<Ref<VehicleStepListener>> listeners_;
 };
 

@@ -76,8 +76,13 @@ Vector3 WaypointCircuit::GetRoutePosition(float distance) {
     if (points_.empty()) return transform().position();
     if (points_.size() == 1) return points_[0];
     float d = Wrap(distance, Length());
+    // The last waypoint at or before d (the first when d is not a number): distances only grow.
     size_t i = 0;
-    while (i + 1 < points_.size() && distances_[i + 1] <= d) ++i;
+    if (!std::isnan(d)) {
+        auto first = distances_.begin() + 1;
+        auto last = distances_.begin() + static_cast<std::ptrdiff_t>(points_.size());
+        i = static_cast<size_t>(std::upper_bound(first, last, d) - first);
+    }
     Vector3 a = points_[i], b = points_[(i + 1) % points_.size()];
     float span = distances_[i + 1] - distances_[i];
     float t = span > 0 ? (d - distances_[i]) / span : 0;

@@ -140,7 +140,10 @@ class World {
     [[nodiscard]] bool Ticks(const Component& c) const noexcept;
     int NewSceneId(const std::string& name);
 
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    // Keyed by one address per type: comparing type names costs a string compare per miss.
+    template <class T>
+    static constexpr char kServiceKey = 0;
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
     TimeState time_;
     double fixedAccumulator_ = 0;
     PrefsStore* store_ = nullptr;
@@ -227,14 +230,14 @@ T& World::Service() {
     if (T* found = FindService<T>()) return *found;
     auto made = std::make_shared<T>(*this);
     T* raw = made.get();
-    services_.emplace_back(typeid(T), std::move(made));
+    services_.emplace_back(&kServiceKey<T>, std::move(made));
     return *raw;
 }
 
 template <class T>
 T* World::FindService() const {
-    for (const auto& [type, ptr] : services_) {
-        if (type == typeid(T)) return static_cast<T*>(ptr.get());
+    for (const auto& [key, ptr] : services_) {
+        if (key == &kServiceKey<T>) return static_cast<T*>(ptr.get());
     }
     return nullptr;
 }

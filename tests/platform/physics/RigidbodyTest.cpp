@@ -299,7 +299,7 @@ TEST(PhysicsDeterminism, SeededRunEndsInTheSameState) {
     std::uint64_t first = HashRun(150);
     EXPECT_EQ(first, HashRun(150));
     // Changes only when the bridge or Bullet changes how a step is taken: look before updating.
-    EXPECT_EQ(first, 15714486686736602389ull) << "hash " << first;
+    EXPECT_EQ(first, 6499262458078255202ull) << "hash " << first;
 }
 
 }  // namespace
