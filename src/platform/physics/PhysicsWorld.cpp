@@ -184,6 +184,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& [handle, entry] : colliders_) RemoveStandalone(*entry);
     bodies_.clear();
+    colliderOrder_.clear();
     colliders_.clear();
     dynamics_.reset();
     solver_.reset();
@@ -240,6 +241,7 @@ int PhysicsWorld::AddCollider(Collider& collider) {
     int handle = nextHandle_++;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
+    colliderOrder_.push_back(entry.get());  // handles only grow: the row keeps handle order
     colliders_.emplace(handle, std::move(entry));
     structureDirty_ = true;
     return handle;
@@ -254,6 +256,7 @@ void PhysicsWorld::RemoveCollider(int handle) {
     if (it == colliders_.end()) return;
     std::unique_ptr<ColliderEntry> entry = std::move(it->second);
     colliders_.erase(it);
+    std::erase(colliderOrder_, entry.get());
     RemoveStandalone(*entry);
     // The body's shape still points at this collider's shape: rebuild it before the shape goes.
     if (entry->inBody) {
@@ -577,7 +580,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncColliderPoses() {
-    for (auto& [handle, entry] : colliders_) {
+    for (ColliderEntry* entry : colliderOrder_) {
         if (!entry->object) continue;
         if (!entry->collider) {
             structureDirty_ = true;

@@ -150,6 +150,7 @@ class PhysicsWorld {
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     std::map<int, std::unique_ptr<ColliderEntry>> colliders_;  // by handle: creation order
+    std::vector<ColliderEntry*> colliderOrder_;  // the same entries in a row, walked every step
     std::map<int, std::unique_ptr<BodyEntry>> bodies_;
     int nextHandle_ = 1;
     bool structureDirty_ = false;

@@ -35,6 +35,7 @@ void WaypointCircuit::Awake() {
 void WaypointCircuit::Rebuild() {
     points_.clear();
     distances_.clear();
+    sides_.clear();
     if (!waypoints.empty()) {
         for (const auto& w : waypoints) {
             if (w) points_.push_back(w->transform().position());
@@ -48,6 +49,12 @@ void WaypointCircuit::Rebuild() {
         total += glm::length(points_[(i + 1) % points_.size()] - points_[i]);
     }
     distances_.push_back(total);
+    for (size_t i = 0; i < points_.size(); ++i) {
+        Vector2 a{points_[i].x, points_[i].z};
+        Vector3 b3 = points_[(i + 1) % points_.size()];
+        Vector2 ab = Vector2{b3.x, b3.z} - a;
+        sides_.push_back({a, ab, glm::dot(ab, ab)});
+    }
     built_ = true;
 }
 
@@ -103,12 +110,9 @@ float WaypointCircuit::GetClosestDistance(Vector3 point) {
     if (points_.size() < 2) return 0;
     float best = 0, bestSq = INFINITY;
     Vector2 p{point.x, point.z};
-    for (size_t i = 0; i < points_.size(); ++i) {
-        Vector2 a{points_[i].x, points_[i].z};
-        Vector3 b3 = points_[(i + 1) % points_.size()];
-        Vector2 b{b3.x, b3.z};
-        Vector2 ab = b - a;
-        float len2 = glm::dot(ab, ab);
+    for (size_t i = 0; i < sides_.size(); ++i) {
+        const Vector2 a = sides_[i].from, ab = sides_[i].along;
+        const float len2 = sides_[i].lengthSq;
         float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0;
         Vector2 q = a + ab * t;
         float dsq = glm::dot(p - q, p - q);

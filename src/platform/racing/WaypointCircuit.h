@@ -42,6 +42,13 @@ class WaypointCircuit : public Component {
     void EnsureBuilt();
     std::vector<Vector3> points_;
     std::vector<float> distances_;  // cumulative, distances_[i] at points_[i]; back() = length
+    // Each side seen from above, from points_[i] to the next: the closest-point search runs
+    // for every car every step.
+    struct Side {
+        Vector2 from, along;
+        float lengthSq;
+    };
+    std::vector<Side> sides_;
     bool built_ = false;
 };
 
