@@ -181,6 +181,9 @@ TEST(TimeAway, AKilledGameCountsFromItsLastSave) {
     {
         GameProcess game(play);
         ASSERT_TRUE(WaitForText(play.outFile, "played", game)) << ReadFile(play.errFile);
+        // The frames ran far faster than real time: give the writer a moment to land the
+        // commits it was handed (no frame runs meanwhile), so the kill finds 12:20's state.
+        std::this_thread::sleep_for(1s);
         game.Kill();
     }
     SaveRead killed = ReadSaveState(play.saveDir);
