@@ -36,7 +36,13 @@ CharacterControllerGrid::CharacterControllerGrid(const CharacterControllerGrid& 
 
 bool CharacterControllerGrid::IsSameItem(const CharacterControllerGrid& a,
                                          const CharacterControllerGrid& b) {
-    return a.characterLevelNumber == b.characterLevelNumber && a.myType == b.myType;
+    return ItemCode(&a) == ItemCode(&b);
+}
+
+long long CharacterControllerGrid::ItemCode(const CharacterControllerGrid* part) {
+    if (!part) return kNoItem;
+    return (static_cast<long long>(part->characterLevelNumber) << 8) |
+           static_cast<long long>(part->myType);
 }
 
 bool CharacterControllerGrid::CanMerge(const CharacterControllerGrid& held,

@@ -41,6 +41,10 @@ class CharacterControllerGrid : public Component {
     // The tutorial's hint search asks only for the same category and level.
     [[nodiscard]] static bool IsSameItem(const CharacterControllerGrid& a,
                                          const CharacterControllerGrid& b);
+    // Category and level as one number, kNoItem for no part: two parts are the same item when
+    // their codes are equal (the board's per-frame hint search compares these).
+    static constexpr long long kNoItem = -1;
+    [[nodiscard]] static long long ItemCode(const CharacterControllerGrid* part);
     [[nodiscard]] GameObject* NextLevelTemplate() const;
 
     // --- drag

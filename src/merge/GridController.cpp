@@ -332,34 +332,27 @@ void GridController::SetSelectedGridPoint(GridPointData* gridPoint) {
 
 // --- tutorial hints
 
-namespace {
-long long HintCode(const CharacterControllerGrid* part) {
-    if (!part) return GridController::HintParts::kNoPart;
-    return (static_cast<long long>(part->characterLevelNumber) << 8) |
-           static_cast<long long>(part->myType);
-}
-}  // namespace
-
 bool GridController::IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1Grid) const {
     // The hint asks every frame: read each cell once, then compare the pairs by number (the
     // pairs are those of GridPointData::CheckForPossibleMerge), and keep the lists' buffers.
+    using Part = CharacterControllerGrid;
     scratchCells_.clear();
     scratchHints_.clear();
     ForEachCell([this](GridPointData& c) {
         scratchCells_.push_back(&c);
-        scratchHints_.push_back({c.isOccupied(), HintCode(c.characterPlacedHere.Get()),
-                                 HintCode(c.characterPlacedHereForTutorial.Get())});
+        scratchHints_.push_back({c.isOccupied(), Part::ItemCode(c.characterPlacedHere.Get()),
+                                 Part::ItemCode(c.characterPlacedHereForTutorial.Get())});
     });
     for (size_t i = 0; i < scratchHints_.size(); ++i) {
         const HintParts& a = scratchHints_[i];
-        if (a.lying == HintParts::kNoPart && a.copy == HintParts::kNoPart) continue;
+        if (a.lying == Part::kNoItem && a.copy == Part::kNoItem) continue;
         for (size_t j = 0; j < scratchHints_.size(); ++j) {
             if (i == j) continue;
             const HintParts& b = scratchHints_[j];
             bool both = a.occupied && b.occupied;
             long long ca = both ? a.lying : a.copy;
             long long cb = both ? b.lying : b.copy;
-            if (ca != HintParts::kNoPart && ca == cb) {
+            if (ca != Part::kNoItem && ca == cb) {
                 p0Grid = scratchCells_[i];
                 p1Grid = scratchCells_[j];
                 return true;

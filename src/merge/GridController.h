@@ -120,9 +120,8 @@ class GridController : public Component {
     // copy taken at the last press or release; each as (level, category), or none.
     struct HintParts {
         bool occupied = false;
-        long long lying = kNoPart;
-        long long copy = kNoPart;
-        static constexpr long long kNoPart = -1;
+        long long lying = -1;  // CharacterControllerGrid::ItemCode
+        long long copy = -1;
     };
     mutable std::vector<GridPointData*> scratchCells_;  // the per-frame searches' lists, kept
     mutable std::vector<HintParts> scratchHints_;       //   for their buffers

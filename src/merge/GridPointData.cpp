@@ -425,11 +425,8 @@ CharacterControllerGrid* GridPointData::EffectivePart() const {
 
 bool GridPointData::CheckForPossibleMerge(const GridPointData* gridPointData) const {
     if (!gridPointData) return false;
-    return CheckForPossibleMerge(*gridPointData, isOccupied() && gridPointData->isOccupied());
-}
-
-bool GridPointData::CheckForPossibleMerge(const GridPointData& other, bool bothOccupied) const {
-    if (bothOccupied) {
+    const GridPointData& other = *gridPointData;
+    if (isOccupied() && other.isOccupied()) {
         const CharacterControllerGrid* a = characterPlacedHere.Get();
         const CharacterControllerGrid* b = other.characterPlacedHere.Get();
         return a && b && CharacterControllerGrid::IsSameItem(*a, *b);

@@ -94,8 +94,6 @@ class GridPointData : public Component {
     bool CheckForMerge(CharacterControllerGrid* characterControllerGrid);
     bool CheckForSwap(CharacterControllerGrid* characterControllerGrid);
     [[nodiscard]] bool CheckForPossibleMerge(const GridPointData* gridPointData) const;
-    // The same, with both cells' stored occupancy already read (the board's per-frame search).
-    [[nodiscard]] bool CheckForPossibleMerge(const GridPointData& other, bool bothOccupied) const;
     [[nodiscard]] bool CheckForPlacingPossible(
         const IdleCarConfigureController* idleCarConfigureController) const;
     [[nodiscard]] int GetValue() const;

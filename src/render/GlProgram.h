@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "platform/runtime/Math.h"
-#include "render/NameHash.h"
+#include "platform/services/NameHash.h"
 
 namespace bt {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/runtime/Math.h"
-#include "render/NameHash.h"
+#include "platform/services/NameHash.h"
 #include "render/PrimitiveMeshes.h"
 
 namespace bt {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/runtime/Math.h"
-#include "render/NameHash.h"
+#include "platform/services/NameHash.h"
 #include "render/StreamBuffers.h"
 
 namespace bt {

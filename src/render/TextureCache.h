@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/NameHash.h"
+#include "platform/services/NameHash.h"
 
 namespace bt {
 

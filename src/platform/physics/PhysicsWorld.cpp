@@ -184,7 +184,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& [handle, entry] : colliders_) RemoveStandalone(*entry);
     bodies_.clear();
-    colliderOrder_.clear();
     colliders_.clear();
     dynamics_.reset();
     solver_.reset();
@@ -241,8 +240,7 @@ int PhysicsWorld::AddCollider(Collider& collider) {
     int handle = nextHandle_++;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
-    colliderOrder_.push_back(entry.get());  // handles only grow: the row keeps handle order
-    colliders_.emplace(handle, std::move(entry));
+    colliders_.emplace_back(handle, std::move(entry));
     structureDirty_ = true;
     return handle;
 }
@@ -252,11 +250,11 @@ void PhysicsWorld::RemoveCollider(int handle) {
         deferredColliders_.push_back(handle);
         return;
     }
-    auto it = colliders_.find(handle);
+    auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                           [handle](const auto& e) { return e.first == handle; });
     if (it == colliders_.end()) return;
     std::unique_ptr<ColliderEntry> entry = std::move(it->second);
     colliders_.erase(it);
-    std::erase(colliderOrder_, entry.get());
     RemoveStandalone(*entry);
     // The body's shape still points at this collider's shape: rebuild it before the shape goes.
     if (entry->inBody) {
@@ -310,11 +308,17 @@ btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& body) {
     return it->second->body.get();
 }
 
+PhysicsWorld::ColliderEntry* PhysicsWorld::FindCollider(int handle) const {
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), handle,
+                               [](const auto& e, int h) { return e.first < h; });
+    return it != colliders_.end() && it->first == handle ? it->second.get() : nullptr;
+}
+
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
     if (!object) return nullptr;
     if (int handle = object->getUserIndex(); handle != 0) {
-        auto it = colliders_.find(handle);
-        return it == colliders_.end() ? nullptr : it->second->collider.Get();
+        const ColliderEntry* entry = FindCollider(handle);
+        return entry ? entry->collider.Get() : nullptr;
     }
     auto body = bodies_.find(object->getUserIndex2());
     if (body == bodies_.end()) return nullptr;
@@ -323,8 +327,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
         if (children.size() != 1) return nullptr;
         childIndex = 0;
     }
-    auto it = colliders_.find(children[static_cast<size_t>(childIndex)].handle);
-    return it == colliders_.end() ? nullptr : it->second->collider.Get();
+    const ColliderEntry* entry = FindCollider(children[static_cast<size_t>(childIndex)].handle);
+    return entry ? entry->collider.Get() : nullptr;
 }
 
 bool PhysicsWorld::IsTrigger(const btCollisionObject* object) const {
@@ -580,7 +584,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncColliderPoses() {
-    for (ColliderEntry* entry : colliderOrder_) {
+    for (auto& [handle, entry] : colliders_) {
         if (!entry->object) continue;
         if (!entry->collider) {
             structureDirty_ = true;
@@ -638,12 +642,12 @@ void PhysicsWorld::SyncBodies() {
         // A child collider moved or reshaped relative to the body: rebuild its shape.
         if (!entry.dirty) {
             for (const auto& child : entry.children) {
-                auto c = colliders_.find(child.handle);
-                if (c == colliders_.end() || !c->second->collider) {
+                const ColliderEntry* c = FindCollider(child.handle);
+                if (!c || !c->collider) {
                     entry.dirty = true;
                     break;
                 }
-                Collider& collider = *c->second->collider;
+                Collider& collider = *c->collider;
                 Vector3 p;
                 Quaternion q;
                 PoseInBody(collider, *rb, p, q);
@@ -761,7 +765,7 @@ void PhysicsWorld::GatherTriggerPairs() {
     for (const auto& pair : now) {
         if (touching_.count(pair)) continue;
         pending_.push_back(
-            {colliders_.at(pair.first)->collider, colliders_.at(pair.second)->collider});
+            {FindCollider(pair.first)->collider, FindCollider(pair.second)->collider});
     }
     touching_ = std::move(now);
 }

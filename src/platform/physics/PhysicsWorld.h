@@ -149,8 +149,10 @@ class PhysicsWorld {
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
-    std::map<int, std::unique_ptr<ColliderEntry>> colliders_;  // by handle: creation order
-    std::vector<ColliderEntry*> colliderOrder_;  // the same entries in a row, walked every step
+    // By handle, which is creation order: handles only grow, so a new one goes last. A row
+    // rather than a tree, for the walk over every collider each step.
+    std::vector<std::pair<int, std::unique_ptr<ColliderEntry>>> colliders_;
+    [[nodiscard]] ColliderEntry* FindCollider(int handle) const;
     std::map<int, std::unique_ptr<BodyEntry>> bodies_;
     int nextHandle_ = 1;
     bool structureDirty_ = false;

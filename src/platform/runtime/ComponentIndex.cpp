@@ -21,11 +21,11 @@ bool ComponentIndex::InPlay(const Component& c, bool includeInactive) {
 }
 
 ComponentIndex::List& ComponentIndex::ListOf(
-    std::type_index type, Match matches, const std::vector<std::unique_ptr<GameObject>>& objects) {
+    Match matches, const std::vector<std::unique_ptr<GameObject>>& objects) {
     for (auto& list : lists_) {
-        if (list->type == type) return *list;
+        if (list->matches == matches) return *list;
     }
-    auto list = std::make_unique<List>(List{type, matches, {}});
+    auto list = std::make_unique<List>(List{matches, {}});
     for (const auto& o : objects) {
         for (const auto& c : o->components()) {
             if (matches(*c)) list->entries.push_back({c.get(), o->joinOrder_, nextOrder_++});

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -69,7 +68,7 @@ class ComponentIndex {
     template <class T>
     [[nodiscard]] Range<T> Of(const std::vector<std::unique_ptr<GameObject>>& objects,
                               bool includeInactive) {
-        return {ListOf(typeid(T), &Matches<T>, objects).entries, includeInactive};
+        return {ListOf(&Matches<T>, objects).entries, includeInactive};
     }
 
     // --- kept in step by the world
@@ -80,9 +79,10 @@ class ComponentIndex {
     [[nodiscard]] static bool InPlay(const Component& c, bool includeInactive);
 
   private:
+    // A list is known by its test: one function per type, so its address names the type
+    // (comparing type names would cost a string compare per list passed).
     using Match = bool (*)(const Component&);
     struct List {
-        std::type_index type;
         Match matches;
         std::vector<Entry> entries;  // by (objectOrder, order)
     };
@@ -90,8 +90,7 @@ class ComponentIndex {
     static bool Matches(const Component& c) {
         return dynamic_cast<const T*>(&c) != nullptr;
     }
-    List& ListOf(std::type_index type, Match matches,
-                 const std::vector<std::unique_ptr<GameObject>>& objects);
+    List& ListOf(Match matches, const std::vector<std::unique_ptr<GameObject>>& objects);
 
     std::vector<std::unique_ptr<List>> lists_;  // a list stays put while another is made
     std::uint64_t nextOrder_ = 1;

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/services/NameHash.h"
 #include "platform/store/KeyLookup.h"
 #include "platform/store/PrefsRow.h"
 
@@ -108,13 +109,7 @@ class PrefsStore {
         std::string text;
         bool dirty = false;  // listed in dirty_
     };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
-    using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+    using Map = std::unordered_map<std::string, Slot, NameHash, std::equal_to<>>;
 
     PrefsStore();
     [[nodiscard]] const Slot* Find(std::string_view key, Type type) const;
