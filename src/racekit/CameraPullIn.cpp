@@ -69,39 +69,64 @@ bool CameraPullIn::DrawnBox(const GameObject& car, Vector3& lo, Vector3& hi) {
 }
 
 float CameraPullIn::BoxShare(const glm::mat4& toCamera, const Lens& lens, Vector3 lo, Vector3 hi) {
-    // The box in camera space (x right, y up, z ahead); edges through the near plane are cut
-    // there, so a car reaching behind the camera still counts with the part in front of it.
+    // The box in camera space (x right, y up, z ahead): one corner and the three edges from
+    // it give the other seven. Corner i takes the high side on x, y, z for its bits 1, 2, 4.
+    const Vector3 alongX = Vector3(toCamera[0]) * (hi.x - lo.x);
+    const Vector3 alongY = Vector3(toCamera[1]) * (hi.y - lo.y);
+    const Vector3 alongZ = Vector3(toCamera[2]) * (hi.z - lo.z);
     std::array<Vector3, 8> corners;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 local{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-        corners[static_cast<size_t>(i)] = Vector3(toCamera * glm::vec4(local, 1));
+    corners[0] = Vector3(toCamera * glm::vec4(lo, 1));
+    corners[1] = corners[0] + alongX;
+    corners[2] = corners[0] + alongY;
+    corners[3] = corners[1] + alongY;
+    for (size_t i = 0; i < 4; ++i) corners[i + 4] = corners[i] + alongZ;
+    unsigned inFront = 0;  // a bit per corner at or beyond the near plane
+    for (size_t i = 0; i < 8; ++i) {
+        if (corners[i].z >= lens.nearZ) inFront |= 1u << i;
     }
+    if (inFront == 0) return 0;
+    // Screen shares from 0 to 1 across and up.
+    const float acrossScale = 0.5f / (lens.tanHalfFov * lens.aspect);
+    const float upScale = 0.5f / lens.tanHalfFov;
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-    bool seen = false;
     auto take = [&](Vector3 c) {
-        const float x = (c.x / (c.z * lens.tanHalfFov * lens.aspect) + 1) * 0.5f;
-        const float y = (c.y / (c.z * lens.tanHalfFov) + 1) * 0.5f;
+        const float perDepth = 1 / c.z;
+        const float x = c.x * perDepth * acrossScale + 0.5f;
+        const float y = c.y * perDepth * upScale + 0.5f;
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
         y1 = std::max(y1, y);
-        seen = true;
     };
-    for (const Vector3& c : corners) {
-        if (c.z >= lens.nearZ) take(c);
+    for (size_t i = 0; i < 8; ++i) {
+        if (inFront & (1u << i)) take(corners[i]);
     }
-    for (int a = 0; a < 8; ++a) {
-        for (int bit = 1; bit < 8; bit <<= 1) {
-            int b = a | bit;
-            if (b == a) continue;
-            Vector3 ca = corners[static_cast<size_t>(a)], cb = corners[static_cast<size_t>(b)];
-            if ((ca.z >= lens.nearZ) == (cb.z >= lens.nearZ)) continue;
-            take(ca + (cb - ca) * ((lens.nearZ - ca.z) / (cb.z - ca.z)));
+    // Edges through the near plane are cut there, so a car reaching behind the camera still
+    // counts with the part in front of it.
+    if (inFront != 0xFFu) {
+        static constexpr std::array<std::pair<size_t, size_t>, 12> kEdges = {{
+            {0, 1},
+            {2, 3},
+            {4, 5},
+            {6, 7},  // along x
+            {0, 2},
+            {1, 3},
+            {4, 6},
+            {5, 7},  // along y
+            {0, 4},
+            {1, 5},
+            {2, 6},
+            {3, 7},  // along z
+        }};
+        for (const auto& [a, b] : kEdges) {
+            if (((inFront >> a) ^ (inFront >> b)) & 1u) {
+                const Vector3 ca = corners[a], cb = corners[b];
+                take(ca + (cb - ca) * ((lens.nearZ - ca.z) / (cb.z - ca.z)));
+            }
         }
     }
-    if (!seen) return 0;
-    float w = std::clamp(x1, 0.0f, 1.0f) - std::clamp(x0, 0.0f, 1.0f);
-    float h = std::clamp(y1, 0.0f, 1.0f) - std::clamp(y0, 0.0f, 1.0f);
+    const float w = std::clamp(x1, 0.0f, 1.0f) - std::clamp(x0, 0.0f, 1.0f);
+    const float h = std::clamp(y1, 0.0f, 1.0f) - std::clamp(y0, 0.0f, 1.0f);
     return std::max(0.0f, w) * std::max(0.0f, h);
 }
 
@@ -122,6 +147,22 @@ void CameraPullIn::Awake() {
     baseRotation_ = transform().localRotation;
 }
 
+void CameraPullIn::BeginFrame() {
+    const Transform* rig = transform().parent();
+    frame_.rigToWorld = rig ? rig->LocalToWorld() : glm::mat4(1);
+    frame_.rigRotation = rig ? rig->rotation() : Quaternion{1, 0, 0, 0};
+    frame_.camera = GetComponent<Camera>();
+    frame_.tanHalfFov =
+        frame_.camera ? std::tan(glm::radians(frame_.camera->fieldOfView) * 0.5f) : 0;
+    frame_.basePitch = PitchTo(basePosition_);
+}
+
+// The angle down from a place to the point the view keeps its aim on.
+float CameraPullIn::PitchTo(Vector3 at) const {
+    float back = std::max(0.1f, std::hypot(at.x, at.z) + FocusAhead);
+    return std::atan2(at.y - FocusHeight, back);
+}
+
 void CameraPullIn::SetPlace(float place) {
     place = std::clamp(place, 0.0f, static_cast<float>(kPlaces.size() - 1));
     const size_t i = static_cast<size_t>(std::floor(place));
@@ -132,11 +173,7 @@ void CameraPullIn::SetPlace(float place) {
     Vector3 p{basePosition_.x * back, basePosition_.y * up, basePosition_.z * back};
     // Keep the aim on the same point on the road ahead of the car: tilt down by the change of
     // the angle, so the car stays low in the view and the road ahead stays in it.
-    auto pitchTo = [this](Vector3 at) {
-        float back = std::max(0.1f, std::hypot(at.x, at.z) + FocusAhead);
-        return std::atan2(at.y - FocusHeight, back);
-    };
-    const float tilt = glm::degrees(pitchTo(p) - pitchTo(basePosition_));
+    const float tilt = glm::degrees(PitchTo(p) - frame_.basePitch);
     transform().localPosition = p;
     transform().localRotation =
         glm::angleAxis(glm::radians(tilt), Vector3{1, 0, 0}) * baseRotation_;
@@ -144,13 +181,15 @@ void CameraPullIn::SetPlace(float place) {
 
 bool CameraPullIn::ClearAt(float place, float* worst) {
     SetPlace(place);
-    const Camera* camera = GetComponent<Camera>();
     float most = 0;
-    if (camera && !others_.empty()) {
-        const Lens lens{std::tan(glm::radians(camera->fieldOfView) * 0.5f), Camera::aspect(),
-                        camera->nearClipPlane};
-        const glm::mat4 view = glm::mat4_cast(glm::inverse(transform().rotation())) *
-                               glm::translate(glm::mat4(1), -transform().position());
+    if (frame_.camera && !others_.empty()) {
+        const Lens lens{frame_.tanHalfFov, Camera::aspect(), frame_.camera->nearClipPlane};
+        // The camera's world pose from the rig's, as the transform itself would work it out.
+        const Vector3 position =
+            Vector3(frame_.rigToWorld * glm::vec4(transform().localPosition, 1));
+        const Quaternion rotation = frame_.rigRotation * transform().localRotation;
+        const glm::mat4 view =
+            glm::mat4_cast(glm::inverse(rotation)) * glm::translate(glm::mat4(1), -position);
         for (const OtherCar& car : others_) {
             most = std::max(most, BoxShare(view * car.toWorld, lens, car.lo, car.hi));
         }
@@ -160,6 +199,7 @@ bool CameraPullIn::ClearAt(float place, float* worst) {
 }
 
 void CameraPullIn::Apply() {
+    BeginFrame();
     others_.clear();
     Vehicle* player = GameController::PlayerCar();
     for (const auto& ref : GameController::AllCars()) {

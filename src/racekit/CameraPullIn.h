@@ -41,12 +41,24 @@ class CameraPullIn : public Component {
     void Awake() override;
 
   private:
+    // What the places tried in one frame share: the rig the camera hangs from stays where it
+    // is while the camera moves, and so do the lens and the aim of the view's own place.
+    struct Frame {
+        glm::mat4 rigToWorld{1};
+        Quaternion rigRotation{1, 0, 0, 0};
+        const Camera* camera = nullptr;
+        float tanHalfFov = 0;
+        float basePitch = 0;  // radians, of the view's own place
+    };
+    void BeginFrame();
+    [[nodiscard]] float PitchTo(Vector3 at) const;
     void SetPlace(float place);
     [[nodiscard]] bool ClearAt(float place, float* worst = nullptr);
 
     Vector3 basePosition_{0, 0, 0};
     Quaternion baseRotation_{1, 0, 0, 0};
     float place_ = 0;
+    Frame frame_;
     // The box around a car's drawn parts, in the car's frame; false when nothing is drawn.
     static bool DrawnBox(const GameObject& car, Vector3& lo, Vector3& hi);
     // The share of the screen covered by that box, given the map from the car's frame into the

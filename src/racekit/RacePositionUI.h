@@ -3,10 +3,12 @@
 // (the lap being driven of the race's laps; the last lap stays shown once finished).
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/KeptComponent.h"
 #include "platform/runtime/Ref.h"
 
 namespace bt {
 
+class PositioningCar;
 class Text;
 
 class RacePositionUI : public Component {
@@ -23,6 +25,7 @@ class RacePositionUI : public Component {
 
   private:
     int shownPlace_ = -2, shownCars_ = -1, shownLap_ = -1, shownLaps_ = -1;
+    KeptComponent<PositioningCar> tracker_;  // the player car's, asked for every frame
 };
 
 }  // namespace bt

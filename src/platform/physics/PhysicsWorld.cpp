@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -87,14 +88,21 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& dims) {
     return std::make_unique<btSphereShape>(0.5f);
 }
 
+// The same bits: a value that did not change is the same, a not-a-number included, and the
+// compare is a few plain loads.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // The collider's object and its ancestors still hold the local values the chain recorded.
 bool SameChain(const Transform& from, const std::vector<PhysicsWorld::PoseLink>& chain) {
     size_t i = 0;
     for (const Transform* t = &from; t; t = t->parent(), ++i) {
         if (i == chain.size()) return false;
         const auto& link = chain[i];
-        if (link.transform != t || link.position != t->localPosition ||
-            link.rotation != t->localRotation || link.scale != t->localScale) {
+        if (link.transform != t || !SameBits(link.position, t->localPosition) ||
+            !SameBits(link.rotation, t->localRotation) || !SameBits(link.scale, t->localScale)) {
             return false;
         }
     }

@@ -13,7 +13,7 @@ namespace {
 
 btRigidBody* BodyOf(const Rigidbody& rb) {
     if (!rb.isInPhysicsWorld()) return nullptr;
-    return rb.world().Service<PhysicsWorld>().BulletBody(rb);
+    return rb.physicsWorld()->BulletBody(rb);
 }
 
 // Forces act on dynamic bodies only; a kinematic body is moved through its transform.
@@ -193,13 +193,16 @@ bool Rigidbody::IsSleeping() const {
 // --- lifecycle
 
 void Rigidbody::OnEnable() {
-    if (handle_ == 0) handle_ = world().Service<PhysicsWorld>().AddBody(*this);
+    if (handle_ != 0) return;
+    physics_ = &world().Service<PhysicsWorld>();
+    handle_ = physics_->AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
     if (handle_ == 0) return;
-    world().Service<PhysicsWorld>().RemoveBody(handle_);
+    physics_->RemoveBody(handle_);
     handle_ = 0;
+    physics_ = nullptr;
 }
 
 namespace {

@@ -14,6 +14,8 @@
 
 namespace bt {
 
+class PhysicsWorld;
+
 enum class PushKind {
     Force,           // mass-dependent, over the step
     Acceleration,    // mass-independent, over the step
@@ -79,6 +81,7 @@ class Rigidbody : public Component {
     // --- links
     [[nodiscard]] bool isInPhysicsWorld() const noexcept { return handle_ != 0; }
     [[nodiscard]] int physicsHandle() const noexcept { return handle_; }  // 0: not in the world
+    [[nodiscard]] PhysicsWorld* physicsWorld() const noexcept { return physics_; }
 
     // --- lifecycle
     void OnEnable() override;
@@ -86,8 +89,9 @@ class Rigidbody : public Component {
 
   private:
     friend class PhysicsWorld;
-    int handle_ = 0;                 // into PhysicsWorld's tables; never copied
-    Vector3 restVelocity_{0, 0, 0};  // kept while out of the world
+    int handle_ = 0;                   // into PhysicsWorld's tables; never copied
+    PhysicsWorld* physics_ = nullptr;  // the world's, while in it: asked many times a step
+    Vector3 restVelocity_{0, 0, 0};    // kept while out of the world
     Vector3 restAngularVelocity_{0, 0, 0};
 };
 

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -120,10 +121,10 @@ class RoadRaycaster : public btVehicleRaycaster {
             result.m_hitNormalInWorld = ray.normal.normalized();
             result.m_distFraction = ray.fraction;
             hit = const_cast<btCollisionObject*>(ray.hit);
-            int group = ray.hit->getBroadphaseHandle()->m_collisionFilterGroup;
-            for (int i = 0; i < 32; ++i) {
-                if (group == (1 << i)) layer = i;
-            }
+            // A piece's group is the one bit of its layer.
+            const auto group =
+                static_cast<unsigned>(ray.hit->getBroadphaseHandle()->m_collisionFilterGroup);
+            if (std::has_single_bit(group)) layer = std::countr_zero(group);
         }
         layers.push_back(layer);
         return hit;

@@ -36,6 +36,7 @@ void WaypointCircuit::Rebuild() {
     points_.clear();
     distances_.clear();
     sides_.clear();
+    runs_.clear();
     if (!waypoints.empty()) {
         for (const auto& w : waypoints) {
             if (w) points_.push_back(w->transform().position());
@@ -54,6 +55,23 @@ void WaypointCircuit::Rebuild() {
         Vector3 b3 = points_[(i + 1) % points_.size()];
         Vector2 ab = Vector2{b3.x, b3.z} - a;
         sides_.push_back({a, ab, glm::dot(ab, ab)});
+    }
+    // A side lies between its ends, so a circle around a run's ends holds the whole run.
+    for (size_t first = 0; first < sides_.size(); first += kRunSides) {
+        const size_t end = std::min(first + kRunSides, sides_.size());
+        Vector2 lo = sides_[first].from, hi = lo;
+        for (size_t i = first; i < end; ++i) {
+            for (Vector2 q : {sides_[i].from, sides_[i].from + sides_[i].along}) {
+                lo = glm::min(lo, q);
+                hi = glm::max(hi, q);
+            }
+        }
+        Run run{(lo + hi) * 0.5f, 0, 0};
+        for (size_t i = first; i < end; ++i) {
+            for (Vector2 q : {sides_[i].from, sides_[i].from + sides_[i].along})
+                run.radius = std::max(run.radius, glm::length(q - run.centre));
+        }
+        runs_.push_back(run);
     }
     built_ = true;
 }
@@ -74,6 +92,9 @@ int WaypointCircuit::PointCount() {
 
 float WaypointCircuit::Wrap(float distance, float length) {
     if (length <= 0) return 0;
+    // Within a lap either way, the remainder is exact without the division.
+    if (distance >= 0 && distance < length) return distance;
+    if (distance >= length && distance < 2 * length) return distance - length;
     float d = std::fmod(distance, length);
     return d < 0 ? d + length : d;
 }
@@ -108,17 +129,35 @@ RoutePoint WaypointCircuit::GetRoutePoint(float distance) {
 float WaypointCircuit::GetClosestDistance(Vector3 point) {
     EnsureBuilt();
     if (points_.size() < 2) return 0;
-    float best = 0, bestSq = INFINITY;
     Vector2 p{point.x, point.z};
-    for (size_t i = 0; i < sides_.size(); ++i) {
-        const Vector2 a = sides_[i].from, ab = sides_[i].along;
-        const float len2 = sides_[i].lengthSq;
-        float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0;
-        Vector2 q = a + ab * t;
-        float dsq = glm::dot(p - q, p - q);
-        if (dsq < bestSq) {
-            bestSq = dsq;
-            best = distances_[i] + t * (distances_[i + 1] - distances_[i]);
+    // No answer is further than the nearest waypoint; a run whose circle lies beyond that
+    // cannot hold it. Squared distances here: one root for the whole search.
+    float nearestSq = INFINITY;
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        Run& run = runs_[r];
+        const Vector2 toCentre = p - run.centre, toFirst = p - sides_[r * kRunSides].from;
+        run.toPointSq = glm::dot(toCentre, toCentre);
+        nearestSq = std::min(nearestSq, glm::dot(toFirst, toFirst));
+    }
+    // Room for rounding: a skipped run must be plainly out of reach.
+    const float reach = std::sqrt(nearestSq) * 1.001f + 0.01f;
+    // The runs that may hold it are searched side by side in route order, so the first of
+    // equally close sides wins as in a search of every side.
+    float best = 0, bestSq = INFINITY;
+    for (size_t r = 0; r < runs_.size(); ++r) {
+        const float outOfReach = reach + runs_[r].radius;
+        if (runs_[r].toPointSq > outOfReach * outOfReach) continue;
+        const size_t end = std::min((r + 1) * kRunSides, sides_.size());
+        for (size_t i = r * kRunSides; i < end; ++i) {
+            const Vector2 a = sides_[i].from, ab = sides_[i].along;
+            const float len2 = sides_[i].lengthSq;
+            float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0;
+            Vector2 q = a + ab * t;
+            float dsq = glm::dot(p - q, p - q);
+            if (dsq < bestSq) {
+                bestSq = dsq;
+                best = distances_[i] + t * (distances_[i + 1] - distances_[i]);
+            }
         }
     }
     return Wrap(best, Length());

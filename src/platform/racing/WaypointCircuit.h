@@ -49,6 +49,15 @@ class WaypointCircuit : public Component {
         float lengthSq;
     };
     std::vector<Side> sides_;
+    // Runs of kRunSides sides, each inside a circle: a run whose circle is further than some
+    // point of the route is known to be cannot hold the closest point, so the search skips it.
+    static constexpr size_t kRunSides = 4;
+    struct Run {
+        Vector2 centre;
+        float radius;
+        float toPointSq;  // from the point of the search under way, squared
+    };
+    std::vector<Run> runs_;
     bool built_ = false;
 };
 
