@@ -68,14 +68,15 @@ bool CameraPullIn::DrawnBox(const GameObject& car, Vector3& lo, Vector3& hi) {
     return any;
 }
 
-float CameraPullIn::BoxShare(const glm::mat4& toCamera, const Lens& lens, Vector3 lo, Vector3 hi) {
-    // The box in camera space (x right, y up, z ahead): one corner and the three edges from
-    // it give the other seven. Corner i takes the high side on x, y, z for its bits 1, 2, 4.
-    const Vector3 alongX = Vector3(toCamera[0]) * (hi.x - lo.x);
-    const Vector3 alongY = Vector3(toCamera[1]) * (hi.y - lo.y);
-    const Vector3 alongZ = Vector3(toCamera[2]) * (hi.z - lo.z);
+float CameraPullIn::BoxShare(const glm::mat4& view, const Lens& lens, const PlacedBox& box) {
+    // The box in camera space (x right, y up, z ahead). Corner i takes the high side on x, y, z
+    // for its bits 1, 2, 4.
+    const glm::mat3 turn(view);
+    const Vector3 alongX = turn * box.edges[0];
+    const Vector3 alongY = turn * box.edges[1];
+    const Vector3 alongZ = turn * box.edges[2];
     std::array<Vector3, 8> corners;
-    corners[0] = Vector3(toCamera * glm::vec4(lo, 1));
+    corners[0] = Vector3(view * glm::vec4(box.corner, 1));
     corners[1] = corners[0] + alongX;
     corners[2] = corners[0] + alongY;
     corners[3] = corners[1] + alongY;
@@ -190,9 +191,7 @@ bool CameraPullIn::ClearAt(float place, float* worst) {
         const Quaternion rotation = frame_.rigRotation * transform().localRotation;
         const glm::mat4 view =
             glm::mat4_cast(glm::inverse(rotation)) * glm::translate(glm::mat4(1), -position);
-        for (const OtherCar& car : others_) {
-            most = std::max(most, BoxShare(view * car.toWorld, lens, car.lo, car.hi));
-        }
+        for (const PlacedBox& car : others_) most = std::max(most, BoxShare(view, lens, car));
     }
     if (worst) *worst = most;
     return most <= MaxScreenShare;
@@ -205,8 +204,13 @@ void CameraPullIn::Apply() {
     for (const auto& ref : GameController::AllCars()) {
         Vehicle* car = ref.Get();
         if (!car || car == player || !car->gameObject().activeInHierarchy()) continue;
-        if (const Box* box = BoxOf(*car))
-            others_.push_back({car->transform().LocalToWorld(), box->lo, box->hi});
+        if (const Box* box = BoxOf(*car)) {
+            const glm::mat4 toWorld = car->transform().LocalToWorld();
+            const Vector3 size = box->hi - box->lo;
+            others_.push_back({Vector3(toWorld * glm::vec4(box->lo, 1)),
+                               {Vector3(toWorld[0]) * size.x, Vector3(toWorld[1]) * size.y,
+                                Vector3(toWorld[2]) * size.z}});
+        }
     }
     // The first clear place, else the least covered one.
     float best = 0, bestShare = 2;

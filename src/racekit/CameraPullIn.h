@@ -61,12 +61,17 @@ class CameraPullIn : public Component {
     Frame frame_;
     // The box around a car's drawn parts, in the car's frame; false when nothing is drawn.
     static bool DrawnBox(const GameObject& car, Vector3& lo, Vector3& hi);
-    // The share of the screen covered by that box, given the map from the car's frame into the
-    // camera's (0 when it is behind the camera or off screen). Perspective views only.
+    // A box placed in the world: its low corner and its three edges from there.
+    struct PlacedBox {
+        Vector3 corner;
+        Vector3 edges[3];
+    };
+    // The share of the screen covered by a box, given the view's map from the world into the
+    // camera's frame (0 when it is behind the camera or off screen). Perspective views only.
     struct Lens {
         float tanHalfFov, aspect, nearZ;
     };
-    static float BoxShare(const glm::mat4& toCamera, const Lens& lens, Vector3 lo, Vector3 hi);
+    static float BoxShare(const glm::mat4& view, const Lens& lens, const PlacedBox& box);
 
     struct Box {
         Ref<Vehicle> car;
@@ -76,11 +81,8 @@ class CameraPullIn : public Component {
     [[nodiscard]] const Box* BoxOf(Vehicle& car);
     std::vector<Box> boxes_;  // every car seen so far
 
-    struct OtherCar {
-        glm::mat4 toWorld;  // taken once a frame: moving the camera moves no car
-        Vector3 lo, hi;
-    };
-    std::vector<OtherCar> others_;  // the other cars and their boxes, this frame
+    // The other cars' boxes, placed once a frame: moving the camera moves no car.
+    std::vector<PlacedBox> others_;
 };
 
 }  // namespace bt

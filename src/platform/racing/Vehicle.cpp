@@ -107,7 +107,10 @@ class RoadRaycaster : public btVehicleRaycaster {
         hi.setMax(to);
         FindGroundAround(lo, hi);
         WheelRay ray{from, to};
-        for (const btCollisionObject* piece : ground_) ray.Test(*piece, lo, hi);
+        for (const GroundPiece& piece : ground_) {
+            if (ray.fraction == 0) break;  // nothing can come nearer
+            if (TestAabbAgainstAabb2(lo, hi, piece.lo, piece.hi)) ray.TestShape(*piece.object);
+        }
         const auto& bodies = physics_->dynamicsWorld().getNonStaticRigidBodies();
         for (int i = 0; i < bodies.size(); ++i) {
             const btRigidBody* body = bodies[i];
@@ -147,6 +150,11 @@ class RoadRaycaster : public btVehicleRaycaster {
             if (fraction == 0) return;  // nothing can come nearer
             const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
             if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) return;
+            TestShape(object);
+        }
+
+        // The object's shape itself, its bounds already known to meet the ray's.
+        void TestShape(const btCollisionObject& object) {
             const btCollisionShape* shape = object.getCollisionShape();
             if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
                 btScalar f = 1;
@@ -189,7 +197,7 @@ class RoadRaycaster : public btVehicleRaycaster {
                 // Standalone pieces only: bodies come and go without the pieces' version.
                 if (object->isStaticObject() && !btRigidBody::upcast(object) &&
                     self->StandsOn(*object, *proxy))
-                    self->ground_.push_back(object);
+                    self->ground_.push_back({object, proxy->m_aabbMin, proxy->m_aabbMax});
                 return true;
             }
         } collect;
@@ -215,7 +223,12 @@ class RoadRaycaster : public btVehicleRaycaster {
     PhysicsWorld* physics_;
     const btRigidBody* chassis_;
     int roadMask_;
-    std::vector<const btCollisionObject*> ground_;
+    // A piece and its bounds, which stay as they are while the pieces' version does.
+    struct GroundPiece {
+        const btCollisionObject* object;
+        btVector3 lo, hi;
+    };
+    std::vector<GroundPiece> ground_;
     long long groundVersion_ = -1;
     btVector3 roomLo_{0, 0, 0}, roomHi_{0, 0, 0};
 };

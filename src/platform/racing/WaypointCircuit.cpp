@@ -37,6 +37,7 @@ void WaypointCircuit::Rebuild() {
     distances_.clear();
     sides_.clear();
     runs_.clear();
+    answerCount_ = nextAnswer_ = 0;
     if (!waypoints.empty()) {
         for (const auto& w : waypoints) {
             if (w) points_.push_back(w->transform().position());
@@ -130,6 +131,17 @@ float WaypointCircuit::GetClosestDistance(Vector3 point) {
     EnsureBuilt();
     if (points_.size() < 2) return 0;
     Vector2 p{point.x, point.z};
+    for (size_t i = 0; i < answerCount_; ++i) {
+        if (answers_[i].point == p) return answers_[i].distance;
+    }
+    const float distance = SearchClosestDistance(p);
+    answers_[nextAnswer_] = {p, distance};
+    nextAnswer_ = (nextAnswer_ + 1) % kKeptAnswers;
+    answerCount_ = std::max(answerCount_, nextAnswer_ == 0 ? kKeptAnswers : nextAnswer_);
+    return distance;
+}
+
+float WaypointCircuit::SearchClosestDistance(Vector2 p) {
     // No answer is further than the nearest waypoint; a run whose circle lies beyond that
     // cannot hold it. Squared distances here: one root for the whole search.
     float nearestSq = INFINITY;

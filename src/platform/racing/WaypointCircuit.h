@@ -3,6 +3,7 @@
 // along and the AI drivers follow. Distances run from the first waypoint (the start line) and
 // wrap at the route's length. Between waypoints the route is straight.
 
+#include <array>
 #include <vector>
 
 #include "platform/runtime/Component.h"
@@ -40,6 +41,7 @@ class WaypointCircuit : public Component {
 
   private:
     void EnsureBuilt();
+    [[nodiscard]] float SearchClosestDistance(Vector2 point);
     std::vector<Vector3> points_;
     std::vector<float> distances_;  // cumulative, distances_[i] at points_[i]; back() = length
     // Each side seen from above, from points_[i] to the next: the closest-point search runs
@@ -58,6 +60,14 @@ class WaypointCircuit : public Component {
         float toPointSq;  // from the point of the search under way, squared
     };
     std::vector<Run> runs_;
+    // The last few answers: a car's tracker and its driver ask about the same place in a step.
+    struct Answer {
+        Vector2 point;
+        float distance;
+    };
+    static constexpr size_t kKeptAnswers = 8;
+    std::array<Answer, kKeptAnswers> answers_{};
+    size_t answerCount_ = 0, nextAnswer_ = 0;
     bool built_ = false;
 };
 

@@ -83,6 +83,13 @@ TEST(WaypointCircuitTest, ClosestDistanceIsTheOneEverySideGives) {
                 << x << ", " << z;
         }
     }
+    // Answers are kept for places asked about again, until the route is built anew.
+    const Vector3 again{33, 0, 2};
+    EXPECT_EQ(route->GetClosestDistance(again), ClosestBySearchingEverySide(points, again));
+    for (Transform* child : root->transform().children()) child->Translate({1, 0, 0});
+    for (Vector3& p : points) p.x += 1;
+    route->Rebuild();
+    EXPECT_EQ(route->GetClosestDistance(again), ClosestBySearchingEverySide(points, again));
     for (Vector3 at : {Vector3{1e6f, 0, -1e6f}, Vector3{NAN, 0, 0}, Vector3{INFINITY, 0, 0}}) {
         float expected = ClosestBySearchingEverySide(points, at),
               found = route->GetClosestDistance(at);
