@@ -59,20 +59,24 @@ double BuyManager::InitialPriceIncome() {
 void BuyManager::SetInitialPriceIncome(double price) {
     Utilities::SetDouble("initialPriceIncome", price);
 }
+// These three are read every frame: each read keeps where its key sits in the store.
 int BuyManager::FreePartsAllowed() {
-    return SaveStore::GetInt("FreePartsAllowed", 0);
+    static KeyLookup lookup;
+    return SaveStore::GetInt("FreePartsAllowed", 0, lookup);
 }
 void BuyManager::SetFreePartsAllowed(int value) {
     SaveStore::SetInt("FreePartsAllowed", value);
 }
 int BuyManager::FreeRevenueBoostAllowed() {
-    return SaveStore::GetInt("FreeRevenueBoostAllowed", 1);
+    static KeyLookup lookup;
+    return SaveStore::GetInt("FreeRevenueBoostAllowed", 1, lookup);
 }
 void BuyManager::SetFreeRevenueBoostAllowed(int value) {
     SaveStore::SetInt("FreeRevenueBoostAllowed", value);
 }
 float BuyManager::BuyIndex() {
-    return SaveStore::GetFloat("buyIndex", 1);
+    static KeyLookup lookup;
+    return SaveStore::GetFloat("buyIndex", 1, lookup);
 }
 void BuyManager::SetBuyIndex(float value) {
     SaveStore::SetFloat("buyIndex", value);

@@ -42,8 +42,9 @@ void SetRate(const Ref<ParticleSystem>& particles, float rate) {
 }  // namespace
 
 float ClickPerSecond::AutoTapTimer() {
-    return SaveStore::GetFloat(RvsController::kAutoTapTimerKey,
-                               RvsController::kAutoTapTimerDefault);
+    static KeyLookup lookup;  // read every frame
+    return SaveStore::GetFloat(RvsController::kAutoTapTimerKey, RvsController::kAutoTapTimerDefault,
+                               lookup);
 }
 
 void ClickPerSecond::Awake() {

@@ -27,7 +27,8 @@ void IdleMoneyGenerator::SetMinimumRevenue(double value) {
     Utilities::SetDouble(IdleMoneyGenerator::kMinimumRevenueKey, value);
 }
 float IdleMoneyGenerator::IncomeX2Timer() {
-    return SaveStore::GetFloat("IncomeX2Timer", 0);
+    static KeyLookup lookup;  // read every frame
+    return SaveStore::GetFloat("IncomeX2Timer", 0, lookup);
 }
 double IdleMoneyGenerator::DollarGainedFromRace() {
     return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey,

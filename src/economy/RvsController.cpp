@@ -30,15 +30,18 @@ void Tick(float dt, Getter get, Setter set, const Ref<GameObject>& overlay,
 
 }  // namespace
 
+// The timers are read every frame: each read keeps where its key sits in the store.
 float RvsController::AutoTapTimer() {
-    return SaveStore::GetFloat(RvsController::kAutoTapTimerKey,
-                               RvsController::kAutoTapTimerDefault);
+    static KeyLookup lookup;
+    return SaveStore::GetFloat(RvsController::kAutoTapTimerKey, RvsController::kAutoTapTimerDefault,
+                               lookup);
 }
 void RvsController::SetAutoTapTimer(float seconds) {
     SaveStore::SetFloat(RvsController::kAutoTapTimerKey, seconds);
 }
 float RvsController::IncomeX2Timer() {
-    return SaveStore::GetFloat("IncomeX2Timer", 0);
+    static KeyLookup lookup;
+    return SaveStore::GetFloat("IncomeX2Timer", 0, lookup);
 }
 void RvsController::SetIncomeX2Timer(float seconds) {
     SaveStore::SetFloat("IncomeX2Timer", seconds);

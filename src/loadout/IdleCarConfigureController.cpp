@@ -35,20 +35,25 @@ void Tint(const Ref<Text>& label, Color color) {
 
 // --- persisted
 
+int IdleCarConfigureController::ReadSlot(const char* name) const {
+    SlotKey& slot = Slot(name);
+    return SaveStore::GetInt(slot.key, kEmptySlot, slot.lookup);
+}
+
 int IdleCarConfigureController::CapPartToIndex() const {
-    return SaveStore::GetInt(Key(kCapPartToIndexKey), kEmptySlot);
+    return ReadSlot(kCapPartToIndexKey);
 }
 void IdleCarConfigureController::SetCapPartToIndex(int value) {
     SaveStore::SetInt(Key(kCapPartToIndexKey), value);
 }
 int IdleCarConfigureController::DumbBellsPartToIndex() const {
-    return SaveStore::GetInt(Key(kDumbBellsPartToIndexKey), kEmptySlot);
+    return ReadSlot(kDumbBellsPartToIndexKey);
 }
 void IdleCarConfigureController::SetDumbBellsPartToIndex(int value) {
     SaveStore::SetInt(Key(kDumbBellsPartToIndexKey), value);
 }
 int IdleCarConfigureController::TreadMillsPartToIndex() const {
-    return SaveStore::GetInt(Key(kTreadMillsPartToIndexKey), kEmptySlot);
+    return ReadSlot(kTreadMillsPartToIndexKey);
 }
 void IdleCarConfigureController::SetTreadMillsPartToIndex(int value) {
     SaveStore::SetInt(Key(kTreadMillsPartToIndexKey), value);

@@ -5,12 +5,12 @@
 // board. The fitted levels also set the level of bought parts and start the fight tutorial.
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "foundation/ItemCategory.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
+#include "platform/store/KeyLookup.h"
 
 namespace bt {
 
@@ -77,17 +77,26 @@ class IdleCarConfigureController : public Component {
     void OnEnable() override;
 
   private:
-    // playerType + name, composed once per name: the slots are read every frame.
-    [[nodiscard]] const std::string& Key(const char* name) const {
-        for (auto& [n, type, key] : keyCache_) {
-            if (n == name && type == playerType) return key;
+    // playerType + name, composed once per name, and where it sits in the store: the slots
+    // are read every frame.
+    struct SlotKey {
+        const char* name;
+        std::string type;
+        std::string key;
+        KeyLookup lookup;
+    };
+    [[nodiscard]] SlotKey& Slot(const char* name) const {
+        for (SlotKey& k : keyCache_) {
+            if (k.name == name && k.type == playerType) return k;
         }
-        keyCache_.push_back({name, playerType, playerType + name});
-        return std::get<2>(keyCache_.back());
+        keyCache_.push_back({name, playerType, playerType + name, {}});
+        return keyCache_.back();
     }
+    [[nodiscard]] const std::string& Key(const char* name) const { return Slot(name).key; }
+    [[nodiscard]] int ReadSlot(const char* name) const;
 
   private:
-    mutable std::vector<std::tuple<const char*, std::string, std::string>> keyCache_;
+    mutable std::vector<SlotKey> keyCache_;
 };
 
 }  // namespace bt

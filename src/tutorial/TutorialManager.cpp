@@ -10,14 +10,17 @@ namespace bt {
 
 // --- persisted
 
+// These three are read many times a frame: each keeps where its key sits in the store.
 int TutorialManager::CurrentStep() {
-    return SaveStore::GetInt("CurrentStep", 0);
+    static KeyLookup lookup;
+    return SaveStore::GetInt("CurrentStep", 0, lookup);
 }
 void TutorialManager::SetCurrentStep(int step) {
     SaveStore::SetInt("CurrentStep", step);
 }
 bool TutorialManager::IsTutorialCompleted() {
-    return SaveStore::GetInt("IsTutorialCompleted", 0) == 1;
+    static KeyLookup lookup;
+    return SaveStore::GetInt("IsTutorialCompleted", 0, lookup) == 1;
 }
 void TutorialManager::SetIsTutorialCompleted(bool v) {
     SaveStore::SetInt("IsTutorialCompleted", v ? 1 : 0);
@@ -29,8 +32,9 @@ void TutorialManager::SetIsRaceTutorialReadyToShow(bool v) {
     SaveStore::SetInt("IsRaceTutorialReadyToShow", v ? 1 : 0);
 }
 bool TutorialManager::IsRaceTutorialCompleted() {
+    static KeyLookup lookup;
     return SaveStore::GetInt(TutorialManager::kIsRaceTutorialCompletedKey,
-                             TutorialManager::kIsRaceTutorialCompletedDefault) == 1;
+                             TutorialManager::kIsRaceTutorialCompletedDefault, lookup) == 1;
 }
 void TutorialManager::SetIsRaceTutorialCompleted(bool v) {
     SaveStore::SetInt(TutorialManager::kIsRaceTutorialCompletedKey, v ? 1 : 0);

@@ -123,6 +123,11 @@ float PrefsStore::GetFloat(std::string_view key, float def) const {
     return slot != nullptr ? slot->floatValue : def;
 }
 
+float PrefsStore::GetFloat(std::string_view key, float def, KeyLookup& lookup) const {
+    const Slot* slot = Find(key, Type::Float, lookup);
+    return slot != nullptr ? slot->floatValue : def;
+}
+
 std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
     const Slot* slot = Find(key, Type::Text);
     return slot != nullptr ? slot->text : std::string(def);

@@ -52,6 +52,7 @@ class PrefsStore {
     // looked for again only once some key has been added.
     [[nodiscard]] int GetInt(std::string_view key, int def, KeyLookup& lookup) const;
     [[nodiscard]] float GetFloat(std::string_view key, float def) const;
+    [[nodiscard]] float GetFloat(std::string_view key, float def, KeyLookup& lookup) const;
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view def) const;
     [[nodiscard]] bool HasKey(std::string_view key) const;
     // The text under `key` without a copy, good until the next write: empty for an entry of

@@ -19,6 +19,9 @@ int GetInt(std::string_view key, int defaultValue, KeyLookup& lookup) {
 float GetFloat(std::string_view key, float defaultValue) {
     return S().GetFloat(key, defaultValue);
 }
+float GetFloat(std::string_view key, float defaultValue, KeyLookup& lookup) {
+    return S().GetFloat(key, defaultValue, lookup);
+}
 std::string GetString(std::string_view key, std::string_view defaultValue) {
     return S().GetString(key, defaultValue);
 }

@@ -15,6 +15,7 @@ namespace bt::SaveStore {
 // For a key read every frame: LOOKUP remembers where its entry is (the value is always fresh).
 [[nodiscard]] int GetInt(std::string_view key, int defaultValue, KeyLookup& lookup);
 [[nodiscard]] float GetFloat(std::string_view key, float defaultValue);
+[[nodiscard]] float GetFloat(std::string_view key, float defaultValue, KeyLookup& lookup);
 [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue);
 [[nodiscard]] bool HasKey(std::string_view key);
 // The text under `key` without a copy, good until the next write; nothing when absent.

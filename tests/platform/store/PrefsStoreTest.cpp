@@ -78,6 +78,29 @@ TEST(PrefsStoreValues, ForEachVisitsInKeyOrderWithTypedValues) {
                                               "c:0:-4:0.000000:"}));
 }
 
+// A remembered entry reads what a plain read would, whatever happened since it was found.
+TEST(PrefsStoreValues, ARememberedKeyReadsEveryLaterWriteAndOnlyItsOwnStore) {
+    auto store = PrefsStore::InMemory();
+    KeyLookup intAt, floatAt;
+    EXPECT_EQ(store->GetInt("n", 3, intAt), 3) << "absent";
+    EXPECT_EQ(store->GetFloat("f", 0.5f, floatAt), 0.5f);
+    store->SetInt("n", 4);
+    store->SetFloat("f", 1.5f);
+    EXPECT_EQ(store->GetInt("n", 3, intAt), 4) << "added after the first read";
+    EXPECT_EQ(store->GetFloat("f", 0.5f, floatAt), 1.5f);
+    store->SetInt("n", 5);
+    store->SetFloat("f", 2.5f);
+    EXPECT_EQ(store->GetInt("n", 3, intAt), 5) << "written again";
+    EXPECT_EQ(store->GetFloat("f", 0.5f, floatAt), 2.5f);
+    store->SetFloat("n", 9.0f);
+    EXPECT_EQ(store->GetInt("n", 3, intAt), 3) << "now of another type";
+
+    auto other = PrefsStore::InMemory();
+    other->SetFloat("f", 7.5f);
+    EXPECT_EQ(other->GetFloat("f", 0.5f, floatAt), 7.5f) << "another store";
+    EXPECT_EQ(store->GetFloat("f", 0.5f, floatAt), 2.5f) << "and back";
+}
+
 TEST(PrefsStoreValues, NanIsRefusedAndThePreviousValueKept) {
     LogCapture log;
     auto store = PrefsStore::InMemory();
