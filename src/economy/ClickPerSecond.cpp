@@ -9,7 +9,6 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/SaveStore.h"
 #include "platform/visual/ParticleSystem.h"
 #include "services/FBAnalytics.h"
 #include "tutorial/TutorialManager.h"
@@ -42,9 +41,7 @@ void SetRate(const Ref<ParticleSystem>& particles, float rate) {
 }  // namespace
 
 float ClickPerSecond::AutoTapTimer() {
-    static KeyLookup lookup;  // read every frame
-    return SaveStore::GetFloat(RvsController::kAutoTapTimerKey, RvsController::kAutoTapTimerDefault,
-                               lookup);
+    return RvsController::AutoTapTimer();
 }
 
 void ClickPerSecond::Awake() {

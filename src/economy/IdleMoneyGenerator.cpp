@@ -1,8 +1,11 @@
 #include "economy/IdleMoneyGenerator.h"
 
+#include "economy/RvsController.h"
+
 #include <algorithm>
 
 #include "economy/ClickPerSecond.h"
+#include "economy/RvsController.h"
 #include "foundation/BoardServices.h"
 #include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
@@ -27,8 +30,7 @@ void IdleMoneyGenerator::SetMinimumRevenue(double value) {
     Utilities::SetDouble(IdleMoneyGenerator::kMinimumRevenueKey, value);
 }
 float IdleMoneyGenerator::IncomeX2Timer() {
-    static KeyLookup lookup;  // read every frame
-    return SaveStore::GetFloat("IncomeX2Timer", 0, lookup);
+    return RvsController::IncomeX2Timer();
 }
 double IdleMoneyGenerator::DollarGainedFromRace() {
     return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey,

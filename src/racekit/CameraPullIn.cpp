@@ -105,22 +105,11 @@ float CameraPullIn::BoxShare(const glm::mat4& view, const Lens& lens, const Plac
     // Edges through the near plane are cut there, so a car reaching behind the camera still
     // counts with the part in front of it.
     if (inFront != 0xFFu) {
-        static constexpr std::array<std::pair<size_t, size_t>, 12> kEdges = {{
-            {0, 1},
-            {2, 3},
-            {4, 5},
-            {6, 7},  // along x
-            {0, 2},
-            {1, 3},
-            {4, 6},
-            {5, 7},  // along y
-            {0, 4},
-            {1, 5},
-            {2, 6},
-            {3, 7},  // along z
-        }};
-        for (const auto& [a, b] : kEdges) {
-            if (((inFront >> a) ^ (inFront >> b)) & 1u) {
+        // Each edge joins a corner to the one across an axis: the corner's bit for it is 0.
+        for (size_t axis = 1; axis < 8; axis <<= 1) {
+            for (size_t a = 0; a < 8; ++a) {
+                const size_t b = a | axis;
+                if (b == a || !(((inFront >> a) ^ (inFront >> b)) & 1u)) continue;
                 const Vector3 ca = corners[a], cb = corners[b];
                 take(ca + (cb - ca) * ((lens.nearZ - ca.z) / (cb.z - ca.z)));
             }
@@ -152,9 +141,12 @@ void CameraPullIn::BeginFrame() {
     const Transform* rig = transform().parent();
     frame_.rigToWorld = rig ? rig->LocalToWorld() : glm::mat4(1);
     frame_.rigRotation = rig ? rig->rotation() : Quaternion{1, 0, 0, 0};
-    frame_.camera = GetComponent<Camera>();
-    frame_.tanHalfFov =
-        frame_.camera ? std::tan(glm::radians(frame_.camera->fieldOfView) * 0.5f) : 0;
+    const Camera* camera = GetComponent<Camera>();
+    frame_.hasCamera = camera != nullptr;
+    if (camera) {
+        frame_.lens = {std::tan(glm::radians(camera->fieldOfView) * 0.5f), Camera::aspect(),
+                       camera->nearClipPlane};
+    }
     frame_.basePitch = PitchTo(basePosition_);
 }
 
@@ -183,15 +175,15 @@ void CameraPullIn::SetPlace(float place) {
 bool CameraPullIn::ClearAt(float place, float* worst) {
     SetPlace(place);
     float most = 0;
-    if (frame_.camera && !others_.empty()) {
-        const Lens lens{frame_.tanHalfFov, Camera::aspect(), frame_.camera->nearClipPlane};
+    if (frame_.hasCamera && !others_.empty()) {
         // The camera's world pose from the rig's, as the transform itself would work it out.
         const Vector3 position =
             Vector3(frame_.rigToWorld * glm::vec4(transform().localPosition, 1));
         const Quaternion rotation = frame_.rigRotation * transform().localRotation;
         const glm::mat4 view =
             glm::mat4_cast(glm::inverse(rotation)) * glm::translate(glm::mat4(1), -position);
-        for (const PlacedBox& car : others_) most = std::max(most, BoxShare(view, lens, car));
+        for (const PlacedBox& car : others_)
+            most = std::max(most, BoxShare(view, frame_.lens, car));
     }
     if (worst) *worst = most;
     return most <= MaxScreenShare;

@@ -41,13 +41,18 @@ class CameraPullIn : public Component {
     void Awake() override;
 
   private:
+    // A perspective camera's lens: the half field of view's tangent, width over height, and
+    // the near plane's distance.
+    struct Lens {
+        float tanHalfFov, aspect, nearZ;
+    };
     // What the places tried in one frame share: the rig the camera hangs from stays where it
     // is while the camera moves, and so do the lens and the aim of the view's own place.
     struct Frame {
         glm::mat4 rigToWorld{1};
         Quaternion rigRotation{1, 0, 0, 0};
-        const Camera* camera = nullptr;
-        float tanHalfFov = 0;
+        bool hasCamera = false;
+        Lens lens{0, 1, 0};
         float basePitch = 0;  // radians, of the view's own place
     };
     void BeginFrame();
@@ -68,9 +73,6 @@ class CameraPullIn : public Component {
     };
     // The share of the screen covered by a box, given the view's map from the world into the
     // camera's frame (0 when it is behind the camera or off screen). Perspective views only.
-    struct Lens {
-        float tanHalfFov, aspect, nearZ;
-    };
     static float BoxShare(const glm::mat4& view, const Lens& lens, const PlacedBox& box);
 
     struct Box {

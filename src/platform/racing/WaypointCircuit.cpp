@@ -67,7 +67,7 @@ void WaypointCircuit::Rebuild() {
                 hi = glm::max(hi, q);
             }
         }
-        Run run{(lo + hi) * 0.5f, 0, 0};
+        Run run{(lo + hi) * 0.5f, 0};
         for (size_t i = first; i < end; ++i) {
             for (Vector2 q : {sides_[i].from, sides_[i].from + sides_[i].along})
                 run.radius = std::max(run.radius, glm::length(q - run.centre));
@@ -137,7 +137,7 @@ float WaypointCircuit::GetClosestDistance(Vector3 point) {
     const float distance = SearchClosestDistance(p);
     answers_[nextAnswer_] = {p, distance};
     nextAnswer_ = (nextAnswer_ + 1) % kKeptAnswers;
-    answerCount_ = std::max(answerCount_, nextAnswer_ == 0 ? kKeptAnswers : nextAnswer_);
+    answerCount_ = std::min(answerCount_ + 1, kKeptAnswers);
     return distance;
 }
 
@@ -145,10 +145,8 @@ float WaypointCircuit::SearchClosestDistance(Vector2 p) {
     // No answer is further than the nearest waypoint; a run whose circle lies beyond that
     // cannot hold it. Squared distances here: one root for the whole search.
     float nearestSq = INFINITY;
-    for (size_t r = 0; r < runs_.size(); ++r) {
-        Run& run = runs_[r];
-        const Vector2 toCentre = p - run.centre, toFirst = p - sides_[r * kRunSides].from;
-        run.toPointSq = glm::dot(toCentre, toCentre);
+    for (size_t first = 0; first < sides_.size(); first += kRunSides) {
+        const Vector2 toFirst = p - sides_[first].from;
         nearestSq = std::min(nearestSq, glm::dot(toFirst, toFirst));
     }
     // Room for rounding: a skipped run must be plainly out of reach.
@@ -157,8 +155,9 @@ float WaypointCircuit::SearchClosestDistance(Vector2 p) {
     // equally close sides wins as in a search of every side.
     float best = 0, bestSq = INFINITY;
     for (size_t r = 0; r < runs_.size(); ++r) {
+        const Vector2 toCentre = p - runs_[r].centre;
         const float outOfReach = reach + runs_[r].radius;
-        if (runs_[r].toPointSq > outOfReach * outOfReach) continue;
+        if (glm::dot(toCentre, toCentre) > outOfReach * outOfReach) continue;
         const size_t end = std::min((r + 1) * kRunSides, sides_.size());
         for (size_t i = r * kRunSides; i < end; ++i) {
             const Vector2 a = sides_[i].from, ab = sides_[i].along;

@@ -57,7 +57,6 @@ class WaypointCircuit : public Component {
     struct Run {
         Vector2 centre;
         float radius;
-        float toPointSq;  // from the point of the search under way, squared
     };
     std::vector<Run> runs_;
     // The last few answers: a car's tracker and its driver ask about the same place in a step.
