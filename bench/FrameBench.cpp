@@ -33,6 +33,7 @@
 
 // --- the heap allocations of the thread that runs the frames (the store's writer thread commits
 // on its own and is not the frame's cost); BRISKTIDE_ALLOC_TRACE=1 prints who allocates
+#include "support/TestPaths.h"
 #include "support/ThreadAllocations.h"
 
 namespace {
@@ -146,7 +147,7 @@ void BM_MergeFrameDuringDrag(benchmark::State& state) {
 // The fight and the race are reached the way the player reaches them: the playthrough script
 // runs up to the line that starts them, then frames are timed.
 const std::filesystem::path kPlaythrough =
-    std::filesystem::path(BRISKTIDE_E2E_DIR) / "playthrough.console";
+    std::filesystem::path(bt::test::E2eDir()) / "playthrough.console";
 
 bool PlayUntil(Game& game, const std::string& marker, benchmark::State& state) {
     std::ifstream in(kPlaythrough);
@@ -203,11 +204,11 @@ void TimeStartToMergeFrame(benchmark::State& state, bool windowed) {
             if (windowed) {
                 setenv("SDL_VIDEODRIVER", "offscreen", 1);
                 setenv("SDL_AUDIODRIVER", "dummy", 1);
-                execl(BRISKTIDE_BINARY, BRISKTIDE_BINARY, "--save-dir", save.Path().c_str(),
-                      "--seed", "1", "--scene", "Merge", "--script", script.c_str(),
-                      static_cast<char*>(nullptr));
+                execl(bt::test::GameBinary(), bt::test::GameBinary(), "--save-dir",
+                      save.Path().c_str(), "--seed", "1", "--scene", "Merge", "--script",
+                      script.c_str(), static_cast<char*>(nullptr));
             } else {
-                execl(BRISKTIDE_BINARY, BRISKTIDE_BINARY, "--headless", "--save-dir",
+                execl(bt::test::GameBinary(), bt::test::GameBinary(), "--headless", "--save-dir",
                       save.Path().c_str(), "--seed", "1", "--scene", "Merge", "--script",
                       script.c_str(), static_cast<char*>(nullptr));
             }

@@ -10,13 +10,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/TestPaths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 std::vector<std::string> Scripts() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(BRISKTIDE_E2E_DIR)) {
+    for (const auto& entry : fs::directory_iterator(bt::test::E2eDir())) {
         if (entry.path().extension() == ".console") names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
@@ -33,19 +35,19 @@ std::string ReadFile(const fs::path& p) {
 class E2eTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(E2eTest, ScriptRunsAndPrintsWhatItShould) {
-    fs::path script = fs::path(BRISKTIDE_E2E_DIR) / (GetParam() + ".console");
-    fs::path expected = fs::path(BRISKTIDE_E2E_DIR) / (GetParam() + ".expected");
+    fs::path script = fs::path(bt::test::E2eDir()) / (GetParam() + ".console");
+    fs::path expected = fs::path(bt::test::E2eDir()) / (GetParam() + ".expected");
     std::string text = ReadFile(script);
     std::string flags;
     if (text.rfind("#!", 0) == 0) flags = text.substr(2, text.find('\n') - 2);
     // "$E2E" in the flags stands for this folder, so data files travel with the scripts.
     for (size_t at = flags.find("$E2E"); at != std::string::npos; at = flags.find("$E2E")) {
-        flags.replace(at, 4, BRISKTIDE_E2E_DIR);
+        flags.replace(at, 4, bt::test::E2eDir());
     }
     fs::path save = fs::temp_directory_path() /
                     ("brisktide-e2e-" + GetParam() + "-" + std::to_string(::getpid()));
     fs::remove_all(save);
-    std::string command = std::string("'") + BRISKTIDE_BINARY + "' --headless --save-dir '" +
+    std::string command = std::string("'") + bt::test::GameBinary() + "' --headless --save-dir '" +
                           save.string() + "' --seed 1 --clock \"2026-01-01 12:00:00\" " + flags +
                           " --script '" + script.string() + "' 2>'" + (save.string() + ".log") +
                           "'";

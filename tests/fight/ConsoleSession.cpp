@@ -1,4 +1,5 @@
 #include "fight/ConsoleSession.h"
+#include "support/TestPaths.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -32,8 +33,9 @@ ConsoleSession::ConsoleSession(unsigned seed, const std::string& clock) {
         ::close(out[0]);
         const std::string seedText = std::to_string(seed);
         const std::string saveText = save_.string();
-        ::execl(BRISKTIDE_BINARY, BRISKTIDE_BINARY, "--headless", "--save-dir", saveText.c_str(),
-                "--seed", seedText.c_str(), "--clock", clock.c_str(), static_cast<char*>(nullptr));
+        ::execl(bt::test::GameBinary(), bt::test::GameBinary(), "--headless", "--save-dir",
+                saveText.c_str(), "--seed", seedText.c_str(), "--clock", clock.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(in[0]);

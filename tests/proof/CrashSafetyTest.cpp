@@ -22,6 +22,7 @@
 
 #include "proof/GameProcess.h"
 #include "proof/SaveState.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -50,7 +51,7 @@ std::vector<std::string> ProofScripts() {
         }
         return scripts;
     }
-    fs::path e2e = BRISKTIDE_E2E_DIR;
+    fs::path e2e = bt::test::E2eDir();
     if (fs::exists(e2e / "playthrough.console")) return {(e2e / "playthrough.console").string()};
     return {(e2e / "merge_drag.console").string(), (e2e / "boot_consent.console").string()};
 }

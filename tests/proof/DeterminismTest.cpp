@@ -9,6 +9,7 @@
 
 #include "GameProcess.h"
 #include "SaveState.h"
+#include "support/TestPaths.h"
 
 namespace bt::proof {
 namespace {
@@ -30,7 +31,7 @@ std::string PlayOnce(const fs::path& folder) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     LaunchOptions spec;
-    spec.script = fs::path(BRISKTIDE_E2E_DIR) / "playthrough.console";
+    spec.script = fs::path(bt::test::E2eDir()) / "playthrough.console";
     spec.saveDir = folder / "save";
     spec.extraFlags = GameProcess::ScriptFlags(spec.script);
     spec.outFile = folder / "out.txt";

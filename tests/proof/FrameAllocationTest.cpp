@@ -20,6 +20,7 @@
 #include "platform/input/InputState.h"
 #include "platform/services/Log.h"
 
+#include "support/TestPaths.h"
 #include "support/ThreadAllocations.h"
 
 namespace bt {
@@ -64,7 +65,7 @@ class Game {
     }
     // The playthrough script up to (and including) the line that starts with `marker`.
     void PlayUntil(const std::string& marker) {
-        std::ifstream in(std::filesystem::path(BRISKTIDE_E2E_DIR) / "playthrough.console");
+        std::ifstream in(std::filesystem::path(bt::test::E2eDir()) / "playthrough.console");
         ASSERT_TRUE(in);
         for (std::string line; std::getline(in, line);) {
             if (line.empty() || line[0] == '#') continue;

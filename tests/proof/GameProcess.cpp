@@ -1,4 +1,5 @@
 #include "proof/GameProcess.h"
+#include "support/TestPaths.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -20,7 +21,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 std::filesystem::path GameProcess::Binary() {
-    return BRISKTIDE_BINARY;
+    return bt::test::GameBinary();
 }
 
 std::vector<std::string> GameProcess::ScriptFlags(const std::filesystem::path& script) {
@@ -48,7 +49,7 @@ std::vector<std::string> GameProcess::ScriptFlags(const std::filesystem::path& s
     }
     for (auto& flag : flags) {
         for (size_t at = flag.find("$E2E"); at != std::string::npos; at = flag.find("$E2E")) {
-            flag.replace(at, 4, BRISKTIDE_E2E_DIR);
+            flag.replace(at, 4, bt::test::E2eDir());
         }
     }
     return flags;

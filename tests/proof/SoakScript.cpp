@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "proof/GameProcess.h"
+#include "support/TestPaths.h"
 
 namespace bt::proof {
 namespace {
@@ -58,7 +59,7 @@ std::vector<std::string> ReadListFile(const std::filesystem::path& file) {
 std::vector<std::string> ButtonPaths(const std::string& scene) {
     std::vector<std::string> paths;
     std::string text =
-        ReadFile(std::filesystem::path(BRISKTIDE_ASSETS_DIR) / "scenes" / (scene + ".json"));
+        ReadFile(std::filesystem::path(bt::test::AssetsDir()) / "scenes" / (scene + ".json"));
     auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) return paths;
     struct Node {

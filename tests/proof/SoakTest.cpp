@@ -21,6 +21,7 @@
 #include "proof/GameProcess.h"
 #include "proof/SaveState.h"
 #include "proof/SoakScript.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -28,7 +29,7 @@ using namespace std::chrono_literals;
 namespace bt::proof {
 namespace {
 
-const fs::path kProofDir = fs::path(BRISKTIDE_E2E_DIR).parent_path() / "proof";
+const fs::path kProofDir = fs::path(bt::test::E2eDir()).parent_path() / "proof";
 // Memory may grow this much from the first quarter of the run to the last, and no more.
 constexpr double kGrowthFactor = 1.25;
 constexpr long kGrowthSlackKiB = 16 * 1024;
@@ -48,7 +49,8 @@ std::vector<std::string> SoakScenes() {
         return scenes;
     }
     for (const char* name : {"Boot", "Merge", "MainMenuScene", "Match1", "Track1"}) {
-        if (fs::exists(fs::path(BRISKTIDE_ASSETS_DIR) / "scenes" / (std::string(name) + ".json"))) {
+        if (fs::exists(fs::path(bt::test::AssetsDir()) / "scenes" /
+                       (std::string(name) + ".json"))) {
             scenes.emplace_back(name);
         }
     }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestPaths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,7 +58,7 @@ class LooksScreenshotTest : public ::testing::Test {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "scenes");
         std::ofstream(dir_ / "scenes" / "Looks.json") << kScene;
-        fs::path assets = fs::path(BRISKTIDE_E2E_DIR) / ".." / ".." / "assets";
+        fs::path assets = fs::path(bt::test::E2eDir()) / ".." / ".." / "assets";
         fs::copy(assets / "models", dir_ / "models");
         fs::copy_file(assets / "palette.json", dir_ / "palette.json");
     }
@@ -68,7 +70,7 @@ class LooksScreenshotTest : public ::testing::Test {
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
             "BRISKTIDE_ASSETS='" +
             dir_.string() + "' XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' '" +
-            BRISKTIDE_BINARY + "' --save-dir '" + (dir_ / "save").string() +
+            bt::test::GameBinary() + "' --save-dir '" + (dir_ / "save").string() +
             "' --scene Looks --screenshot '" + shot.string() + "' 2>'" + (dir_ / "log").string() +
             "'";
         int status = std::system(command.c_str());

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestPaths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,8 +90,8 @@ class WindowScreenshotTest : public ::testing::Test {
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
             "BRISKTIDE_ASSETS='" +
             dir_.string() + "' XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' '" +
-            BRISKTIDE_BINARY + "' --save-dir '" + (dir_ / "save").string() + "' --scene Probe " +
-            flags + " 2>'" + (dir_ / "log").string() + "'";
+            bt::test::GameBinary() + "' --save-dir '" + (dir_ / "save").string() +
+            "' --scene Probe " + flags + " 2>'" + (dir_ / "log").string() + "'";
         int status = std::system(command.c_str());
         log_ = ReadFile(dir_ / "log");
         return WEXITSTATUS(status);
@@ -184,8 +186,8 @@ TEST_F(WindowScreenshotTest, WithoutADisplayItSaysWhatToRunInstead) {
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
         "ASAN_OPTIONS=detect_leaks=0 BRISKTIDE_ASSETS='" +
         dir_.string() + "' XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' '" +
-        BRISKTIDE_BINARY + "' --save-dir '" + (dir_ / "save").string() + "' --scene Probe 2>'" +
-        (dir_ / "log").string() + "'";
+        bt::test::GameBinary() + "' --save-dir '" + (dir_ / "save").string() +
+        "' --scene Probe 2>'" + (dir_ / "log").string() + "'";
     int status = std::system(command.c_str());
     std::string log = ReadFile(dir_ / "log");
     EXPECT_EQ(WEXITSTATUS(status), 2) << log;

@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "support/TestPaths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSource = fs::path(BRISKTIDE_E2E_DIR).parent_path().parent_path();
+const fs::path kSource = fs::path(bt::test::E2eDir()).parent_path().parent_path();
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -56,7 +58,7 @@ class WindowScreenshotTestFightAndSound : public ::testing::Test {
         std::string command =
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
             (dir_ / "mix.raw").string() + "' ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" +
-            (dir_ / "config").string() + "' '" + BRISKTIDE_BINARY + "' --save-dir '" +
+            (dir_ / "config").string() + "' '" + bt::test::GameBinary() + "' --save-dir '" +
             (dir_ / "save").string() + "' --script '" + (dir_ / "run.console").string() + "' 2>'" +
             (dir_ / "log").string() + "'";
         code_ = WEXITSTATUS(std::system(command.c_str()));
@@ -145,7 +147,7 @@ TEST_F(WindowScreenshotTestFightAndSound, ARaceOfFourCarsNeverReachesFullScale) 
 
 // The slap seen as a player sees it: scripts/make_fight_shots writes the frames.
 TEST_F(WindowScreenshotTestFightAndSound, TheSlapMovesTheMiddleOfTheScreenWithinAQuarterSecond) {
-    std::string command = "BRISKTIDE_BINARY='" + std::string(BRISKTIDE_BINARY) +
+    std::string command = "BRISKTIDE_BINARY='" + std::string(bt::test::GameBinary()) +
                           "' ASAN_OPTIONS=detect_leaks=0 '" +
                           (kSource / "scripts" / "make_fight_shots").string() + "' '" +
                           dir_.string() + "' 2>'" + (dir_ / "log").string() + "'";
