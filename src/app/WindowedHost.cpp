@@ -363,11 +363,19 @@ int RunWindowed(const HostOptions& options) {
     ConnectOverlay(overlay, renderer, input, world, settings, settingsPath, mixer);
     SDL_StartTextInput();
 
-    // Every frame, however it was asked for (the loop, a script, the console), is drawn.
+    // Every frame, however it was asked for (the loop, a script, the console), is drawn. An
+    // offscreen window shows nobody its frames, so a script there draws them one pixel large:
+    // what the drawing keeps from frame to frame (money counting up) moves on as it would,
+    // and only the pictures cost a whole frame's fill.
+    const bool seen = !options.script || GameWindow::DriverName() != "offscreen";
     int sceneFrames = 0;
     world.AddSceneLoadedListener([&](const std::string&) { sceneFrames = 0; });
     session.SetAfterFrame([&](float) {
         ++sceneFrames;
+        if (!seen) {
+            renderer.Render(world, 1, 1);
+            return;
+        }
         Vector2 size = window.DrawableSize();
         renderer.Render(world, static_cast<int>(size.x), static_cast<int>(size.y));
         window.Swap();

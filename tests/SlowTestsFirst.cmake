@@ -1,0 +1,20 @@
+# Read by ctest after the discovered tests: the slowest start first, so that on two cores the
+# run does not end waiting on one long test started last. A test missing from this build (the
+# sanitizer build has no window tests) is passed over.
+cmake_policy(PUSH)
+cmake_policy(SET CMP0064 NEW)  # if(TEST name)
+foreach(slow IN ITEMS
+    WindowFrameAllocationTest.MergeBoardAtRest
+    FightTuning.ARandomReleaseInTheGreenWinsAboutHalfTheTime
+    FightTuning.PerfectTimingWinsTheFirstFights
+    TimeAway.AKilledGameCountsFromItsLastSave
+    WindowScreenshotTestFightAndSound.TheMusicPlaysAtTheMusicVolumeAndStopsAtZero
+    WindowScreenshotTestFightAndSound.AFightsMixSoundsAtTheHitsAndTheResult
+    PrefsStoreFailure.HardKillLeavesTheFileAtTheEndOfAFrame
+    Determinism.ThePlaythroughLeavesTheSameSaveEveryTime
+    Soak.RandomPlayKeepsTheGameSound)
+  if(TEST ${slow})
+    set_tests_properties(${slow} PROPERTIES COST 1000)
+  endif()
+endforeach()
+cmake_policy(POP)
