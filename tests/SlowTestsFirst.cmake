@@ -1,6 +1,7 @@
 # Read by ctest after the discovered tests: the slowest start first, so that on two cores the
 # run does not end waiting on one long test started last. A test missing from this build (the
-# sanitizer build has no window tests) is passed over.
+# sanitizer build has no window tests) is passed over. The fuzz targets, slow too, are ranked
+# in fuzz/CMakeLists.txt.
 cmake_policy(PUSH)
 cmake_policy(SET CMP0064 NEW)  # if(TEST name)
 foreach(slow IN ITEMS
