@@ -11,6 +11,7 @@
 #include "platform/audio/SoundEffects.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "services/FBAnalytics.h"
 #include "tutorial/TutorialManager.h"
 
 namespace bt::test {
@@ -118,6 +119,7 @@ TEST_F(ShopTest, AtTheIncomeStepThePressRunsThePopEffectInstead) {
     auto* effect = world.CreateObject("Effect")->AddComponent<IncreaseRevenueEffect>();
     TutorialManager::SetIsTutorialCompleted(false);
     TutorialManager::SetCurrentStep(3);
+    FBAnalytics::SetIsIncomeTutorialOn(true);  // else a start passes the step
     Step();
     SetCash(1000);
     shop->IncomeMultiplier();
