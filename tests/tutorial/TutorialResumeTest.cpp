@@ -8,7 +8,7 @@
 
 #include "platform/remoteconfig/RemoteConfigClient.h"
 #include "platform/services/Log.h"
-#include "tutorial/GameStart.h"
+#include "support/GameStart.h"
 
 namespace fs = std::filesystem;
 

@@ -40,6 +40,9 @@ void SetFloat(std::string_view key, float value) {
 void SetString(std::string_view key, std::string_view value) {
     S().SetString(key, value);
 }
+void CommitAtFrameEnd() {
+    S().RequestCommit();
+}
 void HoldCommits() {
     S().HoldCommits();
 }

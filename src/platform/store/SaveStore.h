@@ -24,6 +24,9 @@ void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);
 
+// A commit at this frame's end, as a pause makes one: for a change that must not wait.
+void CommitAtFrameEnd();
+
 // While held (counted), no commit reaches the file; a forced one waits for the release.
 void HoldCommits();
 void ReleaseCommits();

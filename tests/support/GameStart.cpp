@@ -1,4 +1,4 @@
-#include "tutorial/GameStart.h"
+#include "support/GameStart.h"
 
 #include <cmath>
 #include <iostream>
