@@ -1,6 +1,7 @@
 #include "economy/CashRewardController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "economy/IdleMoneyGenerator.h"
 #include "foundation/BoardServices.h"
@@ -20,7 +21,7 @@ namespace bt {
 // --- persisted
 
 double CashRewardController::MinimumRevenue() {
-    return Utilities::GetDouble(IdleMoneyGenerator::kMinimumRevenueKey,
+    return Utilities::GetAmount(IdleMoneyGenerator::kMinimumRevenueKey,
                                 IdleMoneyGenerator::kMinimumRevenueDefault);
 }
 std::string CashRewardController::QuiteTime() {
@@ -60,7 +61,7 @@ GameObject* CashRewardController::Popup() {
 }
 
 void CashRewardController::PayKeptClaim() {
-    double claim = Utilities::GetDouble(kClaimKey, 0);
+    double claim = Utilities::GetAmount(kClaimKey, 0);
     if (!(claim > 0)) return;
     Utilities::SetDouble(kClaimKey, 0);
     Log::Info("CashRewardController: paying the offline reward claimed before the game ended");
@@ -72,7 +73,7 @@ void CashRewardController::Offer() {
     PayKeptClaim();
     if (BoardServices::HasTutorial() && !BoardServices::IsTutorialCompleted()) return;
     GameObject* popup = Popup();
-    const double kept = std::max(0.0, Utilities::GetDouble(kKeptOfferKey, 0));
+    const double kept = Utilities::GetAmount(kKeptOfferKey, 0);
     std::string stored = QuiteTime();
     std::optional<DateTime> left = DateTime::ParseFixedPattern(stored);
     // A game that was killed never wrote its time of leaving: its last save is the later one.
@@ -95,7 +96,8 @@ void CashRewardController::Offer() {
         now = DateTime::FromTicks(now.Ticks() - now.Ticks() % DateTime::kTicksPerSecond);
         double away = now - *left;
         if (away > giveAfterMinutes * 60.0)
-            earned = MinimumRevenue() * away * kRewardPerSecondFactor;
+            earned = std::min(MinimumRevenue() * away * kRewardPerSecondFactor,
+                              std::numeric_limits<double>::max());
     }
     // An offer the last start showed and nobody claimed comes back, with this time's on top.
     if (!(kept + earned > 0)) {
@@ -103,7 +105,7 @@ void CashRewardController::Offer() {
         return;
     }
     if (popup) popup->SetActive(true);
-    rewardCashTextAmount = kept + earned;
+    rewardCashTextAmount = Utilities::AddMoney(kept, earned);
     Utilities::SetDouble(kKeptOfferKey, rewardCashTextAmount);
     if (Text* text = rewardCashText.Get())
         text->SetText(Utilities::CashFormatter(rewardCashTextAmount, true, "F2"));
@@ -142,7 +144,7 @@ void CashRewardController::OnClick2XBtn() {
     BoardServices::ShowRewardedAd([self](bool rewarded) {
         CashRewardController* c = self.Get();
         if (!c || c->claiming_) return;
-        c->StartClaim(c->rewardCashTextAmount * (rewarded ? 2 : 1));
+        c->StartClaim(c->Doubled(rewarded));
         c->CallLater(rewarded ? "GiveReward2X" : "GiveReward", kClaimDelay);
     });
 }
@@ -182,7 +184,11 @@ void CashRewardController::GiveReward() {
     Pay(rewardCashTextAmount);
 }
 void CashRewardController::GiveReward2X() {
-    Pay(rewardCashTextAmount * 2);
+    Pay(Doubled(true));
+}
+double CashRewardController::Doubled(bool twice) const {
+    return twice ? Utilities::AddMoney(rewardCashTextAmount, rewardCashTextAmount)
+                 : rewardCashTextAmount;
 }
 
 namespace {

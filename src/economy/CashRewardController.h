@@ -63,6 +63,7 @@ class CashRewardController : public Component {
     void PayKeptClaim();  // a claim the last start began but did not pay
     void StartClaim(double amount);
     void Pay(double amount);
+    [[nodiscard]] double Doubled(bool twice) const;  // the offer, twice over when TWICE
 
     bool duplicate_ = false;  // a later copy, already on its way out
     // From a CLAIM press or the advert's answer until the popup hides, neither button acts:
