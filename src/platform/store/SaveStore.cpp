@@ -31,6 +31,10 @@ std::optional<std::string_view> PeekText(std::string_view key) {
 bool HasKey(std::string_view key) {
     return S().HasKey(key);
 }
+bool HoldsOtherThanInt(std::string_view key) {
+    auto type = S().TypeOf(key);
+    return type && *type != PrefsStore::Type::Int;
+}
 void SetInt(std::string_view key, int value) {
     S().SetInt(key, value);
 }

@@ -18,6 +18,8 @@ namespace bt::SaveStore {
 [[nodiscard]] float GetFloat(std::string_view key, float defaultValue, KeyLookup& lookup);
 [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue);
 [[nodiscard]] bool HasKey(std::string_view key);
+// Whether `key` holds an entry of another kind than an int (a damaged record).
+[[nodiscard]] bool HoldsOtherThanInt(std::string_view key);
 // The text under `key` without a copy, good until the next write; nothing when absent.
 [[nodiscard]] std::optional<std::string_view> PeekText(std::string_view key);
 void SetInt(std::string_view key, int value);
