@@ -197,7 +197,15 @@ void GridPointData::Update() {
             PressStep();
         }
     }
-    if (Input::GetMouseButtonUp(0)) characterPlacedHereForTutorial = characterPlacedHere;
+    if (Input::GetMouseButtonUp(0)) {
+        characterPlacedHereForTutorial = characterPlacedHere;
+        // A press that held nothing (the part was busy merging) still ends the sale look; a
+        // drag's release ends it too, so either order is the same.
+        if (showedSale_) {
+            showedSale_ = false;
+            if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(false);
+        }
+    }
     RefreshUnlockDisplay();
 }
 
@@ -226,6 +234,7 @@ void GridPointData::PressStep() {
     if (!board) return;
     if (isOccupied()) {
         if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(true);
+        showedSale_ = true;
         if (CharacterControllerGrid* part = characterPlacedHere.Get()) {
             if (auto* jiggle = part->GetComponent<JiggleBone>()) jiggle->StartJiggle();
             board->currentSelectedCharacter = part;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "economy/BuyManager.h"
 #include "economy/RewardedAdverts.h"
 #include "merge/MergeSceneFixture.h"
 #include "platform/audio/SoundEffects.h"
@@ -177,6 +178,27 @@ TEST_F(CellTest, AMergedPartPickedUpWhileSettlingFinishesItsSettleFirst) {
     ASSERT_NE(part.Get(), nullptr);
     EXPECT_EQ(part->transform().localScale, full);
     EXPECT_EQ(Stored(0, 2), "DumbBell 4");
+}
+
+// A press on a cell whose part is still merging holds nothing: the sell area shows ready
+// while the finger is down and goes back to its own look when it lifts.
+TEST_F(CellTest, APressDuringAMergeLeavesTheSellAreaAsItWas) {
+    BuyManager* shop = BuyManager::Instance.Get();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->sellCashReady && shop->sellCashDefault);
+    Put(0, 0, types::DUMBBELL, 3);
+    Put(0, 1, types::DUMBBELL, 3);
+    Drag(0, 0, 0, 1);
+    ASSERT_EQ(cell(0, 1).characterPlacedHere.Get(), nullptr);  // the merge is under way
+    InputState& input = world.Service<InputState>();
+    input.QueuePointerMove(ScreenOf(cell(0, 1).gameObject()));
+    Step();
+    input.QueuePointer(true, ScreenOf(cell(0, 1).gameObject()));
+    Step();
+    EXPECT_TRUE(shop->sellCashReady->activeSelf());
+    Release(ScreenOf(cell(0, 1).gameObject()));
+    EXPECT_FALSE(shop->sellCashReady->activeSelf());
+    EXPECT_TRUE(shop->sellCashDefault->activeSelf());
 }
 
 TEST_F(CellTest, TheHighestMergeableLevelMergesAndTheNextSwaps) {
