@@ -127,7 +127,7 @@ class Explorer {
     }
 
     // One action a player could take: what the hand shows, a press of a control, a drag on the
-    // board, a tap, a wait.
+    // board, a tap on a cell (one to unlock, or one merging) or on nothing, a wait.
     void RandomAction(GameStart& start, bool press) {
         int what = press ? 0 : Pick(0, 9);
         if (Chance(press ? 0.5 : 0.35)) {
@@ -154,7 +154,7 @@ class Explorer {
                            : to == 1 ? std::string("bin")
                                      : RandomCell()));
         } else if (what == 7) {
-            Do(start, "tap-free");
+            Do(start, Chance(0.5) ? "tap-free" : "tap " + start.Run("screen-of " + RandomCell()));
             Do(start, "frames 2");
         } else {
             Do(start, "wait " + std::to_string(Pick(1, 30) / 10.0));
