@@ -24,12 +24,12 @@ double Cash() {
 // The shop writes the balance directly: read, change, write back.
 void ChangeCash(double delta) {
     if (CashManager* cash = CashManager::Instance.Get())
-        cash->SetCurrentCash(cash->CurrentCash() + delta);
+        cash->SetCurrentCash(Utilities::AddMoney(cash->CurrentCash(), delta));
 }
 
 double Grown(double price, float minimum, float maximum) {
     double fraction = Random::Range(minimum, maximum);
-    return price + price * fraction;
+    return Utilities::AddMoney(price, price * fraction);
 }
 
 bool CanSpawn() {
@@ -46,7 +46,7 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 // --- persisted
 
 double BuyManager::InitialPriceBuyPart() const {
-    return Utilities::GetDouble(kInitialPriceBuyPartKey, kInitialPriceBuyPartDefault);
+    return Utilities::GetAmount(kInitialPriceBuyPartKey, kInitialPriceBuyPartDefault);
 }
 
 void BuyManager::SetInitialPriceBuyPart(double price) {
@@ -54,7 +54,7 @@ void BuyManager::SetInitialPriceBuyPart(double price) {
 }
 
 double BuyManager::InitialPriceIncome() {
-    return Utilities::GetDouble("initialPriceIncome", 140);
+    return Utilities::GetAmount("initialPriceIncome", 140);
 }
 void BuyManager::SetInitialPriceIncome(double price) {
     Utilities::SetDouble("initialPriceIncome", price);

@@ -1,5 +1,8 @@
 #include "economy/CashRewardController.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "economy/IdleMoneyGenerator.h"
 #include "foundation/BoardServices.h"
 #include "foundation/Utilities.h"
@@ -18,7 +21,7 @@ namespace bt {
 // --- persisted
 
 double CashRewardController::MinimumRevenue() {
-    return Utilities::GetDouble(IdleMoneyGenerator::kMinimumRevenueKey,
+    return Utilities::GetAmount(IdleMoneyGenerator::kMinimumRevenueKey,
                                 IdleMoneyGenerator::kMinimumRevenueDefault);
 }
 std::string CashRewardController::QuiteTime() {
@@ -57,9 +60,20 @@ GameObject* CashRewardController::Popup() {
     return &children.front()->gameObject();
 }
 
+void CashRewardController::PayKeptClaim() {
+    double claim = Utilities::GetAmount(kClaimKey, 0);
+    if (!(claim > 0)) return;
+    Utilities::SetDouble(kClaimKey, 0);
+    Log::Info("CashRewardController: paying the offline reward claimed before the game ended");
+    if (IdleMoneyGenerator* generator = IdleMoneyGenerator::Instance.Get())
+        generator->ShowDollarGainedFromIdleWait(claim);
+}
+
 void CashRewardController::Offer() {
+    PayKeptClaim();
     if (BoardServices::HasTutorial() && !BoardServices::IsTutorialCompleted()) return;
     GameObject* popup = Popup();
+    const double kept = Utilities::GetAmount(kKeptOfferKey, 0);
     std::string stored = QuiteTime();
     std::optional<DateTime> left = DateTime::ParseFixedPattern(stored);
     // A game that was killed never wrote its time of leaving: its last save is the later one.
@@ -67,27 +81,32 @@ void CashRewardController::Offer() {
             DateTime::ParseFixedPattern(SaveStore::GetString(kLastCommitTimeKey, ""))) {
         if (!left || *committed - *left > 0) left = committed;
     }
+    double earned = 0;
     if (!left) {
-        // A lost or damaged time cannot be measured against: no offer.
+        // A lost or damaged time cannot be measured against: nothing for this time away.
         if (SaveStore::HasKey(kQuiteTimeKey))
             Log::Warning("CashRewardController: \"QuiteTime\" '" + stored +
                          "' is not a readable time; no offline reward");
         else
             Log::Warning("CashRewardController: no \"QuiteTime\" stored; no offline reward");
-        if (popup) popup->SetActive(false);
-        return;
+    } else {
+        // Measured at the stored time's resolution (whole seconds); negative when the clock
+        // was set back.
+        DateTime now = Clock::Now();
+        now = DateTime::FromTicks(now.Ticks() - now.Ticks() % DateTime::kTicksPerSecond);
+        double away = now - *left;
+        if (away > giveAfterMinutes * 60.0)
+            earned = std::min(MinimumRevenue() * away * kRewardPerSecondFactor,
+                              std::numeric_limits<double>::max());
     }
-    // Measured at the stored time's resolution (whole seconds); negative when the clock was set
-    // back.
-    DateTime now = Clock::Now();
-    now = DateTime::FromTicks(now.Ticks() - now.Ticks() % DateTime::kTicksPerSecond);
-    double away = now - *left;
-    if (!(away > giveAfterMinutes * 60.0)) {
+    // An offer the last start showed and nobody claimed comes back, with this time's on top.
+    if (!(kept + earned > 0)) {
         if (popup) popup->SetActive(false);
         return;
     }
     if (popup) popup->SetActive(true);
-    rewardCashTextAmount = MinimumRevenue() * away * kRewardPerSecondFactor;
+    rewardCashTextAmount = Utilities::AddMoney(kept, earned);
+    Utilities::SetDouble(kKeptOfferKey, rewardCashTextAmount);
     if (Text* text = rewardCashText.Get())
         text->SetText(Utilities::CashFormatter(rewardCashTextAmount, true, "F2"));
 }
@@ -114,7 +133,7 @@ void CashRewardController::OnAppQuit() {
 
 void CashRewardController::OnClickCloseBtn() {
     if (claiming_) return;
-    StartClaim();
+    StartClaim(rewardCashTextAmount);
     GiveReward();
 }
 
@@ -125,12 +144,18 @@ void CashRewardController::OnClick2XBtn() {
     BoardServices::ShowRewardedAd([self](bool rewarded) {
         CashRewardController* c = self.Get();
         if (!c || c->claiming_) return;
-        c->StartClaim();
+        c->StartClaim(c->Doubled(rewarded));
         c->CallLater(rewarded ? "GiveReward2X" : "GiveReward", kClaimDelay);
     });
 }
 
-void CashRewardController::StartClaim() {
+void CashRewardController::StartClaim(double amount) {
+    // From here the claim is the save's: a game ended before the payment pays it next start.
+    if (!claiming_ && !paid_) {
+        Utilities::SetDouble(kClaimKey, amount);
+        Utilities::SetDouble(kKeptOfferKey, 0);
+        SaveStore::CommitAtFrameEnd();
+    }
     claiming_ = true;
     for (Button* button : {claimButton.Get(), claim2XButton.Get()}) {
         if (button) button->SetInteractable(false);
@@ -139,8 +164,12 @@ void CashRewardController::StartClaim() {
 
 void CashRewardController::Pay(double amount) {
     if (paid_) return;
+    StartClaim(amount);
     paid_ = true;
-    StartClaim();
+    // The payment and the end of the claim (and of the offer) land in one commit.
+    Utilities::SetDouble(kClaimKey, 0);
+    Utilities::SetDouble(kKeptOfferKey, 0);
+    SaveStore::CommitAtFrameEnd();
     SoundEffects::Play("claim");
     // Everything under the controller goes; the controller itself stays active so that leaving
     // the game is still recorded after a claim (a hidden object hears no pause or quit).
@@ -155,7 +184,11 @@ void CashRewardController::GiveReward() {
     Pay(rewardCashTextAmount);
 }
 void CashRewardController::GiveReward2X() {
-    Pay(rewardCashTextAmount * 2);
+    Pay(Doubled(true));
+}
+double CashRewardController::Doubled(bool twice) const {
+    return twice ? Utilities::AddMoney(rewardCashTextAmount, rewardCashTextAmount)
+                 : rewardCashTextAmount;
 }
 
 namespace {

@@ -20,6 +20,11 @@ class CashRewardController : public Component {
     static constexpr const char* kQuiteTimeKey = "QuiteTime";
     // Written with every save after this start's offer: the time of leaving after a kill.
     static constexpr const char* kLastCommitTimeKey = "LastCommitTime";
+    // An offer stays in the save until it is claimed, and a claim until it is paid: whatever
+    // ends the game, the next start offers the one or pays the other. Each changes in the
+    // frame that also moves the cash, so it reaches the file in the same commit. 0: none.
+    static constexpr const char* kKeptOfferKey = "OfflineRewardOffer";
+    static constexpr const char* kClaimKey = "OfflineRewardClaim";
     static constexpr double kRewardPerSecondFactor = 1.5;
     static constexpr float kClaimDelay = 0.4f;  // after the advert closes
 
@@ -55,8 +60,10 @@ class CashRewardController : public Component {
   private:
     [[nodiscard]] GameObject* Popup();
     void Offer();
-    void StartClaim();
+    void PayKeptClaim();  // a claim the last start began but did not pay
+    void StartClaim(double amount);
     void Pay(double amount);
+    [[nodiscard]] double Doubled(bool twice) const;  // the offer, twice over when TWICE
 
     bool duplicate_ = false;  // a later copy, already on its way out
     // From a CLAIM press or the advert's answer until the popup hides, neither button acts:

@@ -23,7 +23,7 @@ namespace bt {
 // --- persisted
 
 double IdleMoneyGenerator::MinimumRevenue() {
-    return Utilities::GetDouble(IdleMoneyGenerator::kMinimumRevenueKey,
+    return Utilities::GetAmount(IdleMoneyGenerator::kMinimumRevenueKey,
                                 IdleMoneyGenerator::kMinimumRevenueDefault);
 }
 void IdleMoneyGenerator::SetMinimumRevenue(double value) {
@@ -33,7 +33,7 @@ float IdleMoneyGenerator::IncomeX2Timer() {
     return RvsController::IncomeX2Timer();
 }
 double IdleMoneyGenerator::DollarGainedFromRace() {
-    return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey,
+    return Utilities::GetAmount(IdleMoneyGenerator::kDollarGainedFromRaceKey,
                                 IdleMoneyGenerator::kDollarGainedFromRaceDefault);
 }
 void IdleMoneyGenerator::SetDollarGainedFromRace(double value) {
@@ -58,7 +58,7 @@ void IdleMoneyGenerator::UpdateRevenueGeneration(bool jump) {
     }
     double revenue = MinimumRevenue();
     double fraction = Random::Range(revenueIncreaseRateMinimum, revenueIncreaseRateMaximum);
-    SetMinimumRevenue(revenue + revenue * fraction);
+    SetMinimumRevenue(Utilities::AddMoney(revenue, revenue * fraction));
 }
 
 void IdleMoneyGenerator::ShowGained(double amount) {

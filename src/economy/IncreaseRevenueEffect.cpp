@@ -6,6 +6,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/WidgetRect.h"
+#include "platform/store/SaveStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -123,8 +124,16 @@ void IncreaseRevenueEffect::StageThree() {
         // The effect is over: the income button is the shop's again (it looks pressable).
         if (IncreaseRevenueEffect* e = self.Get()) {
             if (Button* button = e->increaseRevenueBtn.Get()) button->SetEnabled(true);
+            e->ReleasePurchase();
         }
     };
+    // The purchase and the step it completes reach the save in one commit. Should the label's
+    // tween never end, the save is let go a little after it was due.
+    if (!holdingPurchase_) SaveStore::HoldCommits();
+    holdingPurchase_ = true;
+    DelayedCall(*this, 1, [self] {
+        if (IncreaseRevenueEffect* e = self.Get()) e->ReleasePurchase();
+    });
     if (Text* label = initialText.Get())
         TweenScale(label->transform(), 0.24f, 0.2f)
             .SetLoops(2, LoopType::Yoyo)
@@ -133,6 +142,16 @@ void IncreaseRevenueEffect::StageThree() {
         DelayedCall(*this, 0.4f, complete);
     if (BuyManager* shop = BuyManager::Instance.Get())
         shop->IncomeMultiplierInternalLogic();  // the purchase
+}
+
+void IncreaseRevenueEffect::ReleasePurchase() {
+    if (!holdingPurchase_) return;
+    holdingPurchase_ = false;
+    SaveStore::ReleaseCommits();
+}
+
+void IncreaseRevenueEffect::OnDestroy() {
+    ReleasePurchase();
 }
 
 Routine IncreaseRevenueEffect::ScaleTween(Ref<GameObject> start, Ref<GameObject> end,

@@ -40,10 +40,13 @@ class IncreaseRevenueEffect : public Component {
     // --- lifecycle
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
   private:
     void StageTwo();
     void StageThree();
+    void ReleasePurchase();
+    bool holdingPurchase_ = false;  // commits held from the purchase to the step's advance
 };
 
 }  // namespace bt

@@ -1,5 +1,6 @@
 #include "fight/RaceManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "fight/FightStatsSettingController.h"
@@ -34,8 +35,19 @@ constexpr Color kWhite{1, 1, 1, 1};
 // --- persisted
 
 int RaceManager::NumberOfRacesUserHasCompleted() {
-    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
-                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    const int stored = SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
+                                         RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    const int counter = std::clamp(stored, 0, kMostFights);
+    // A damaged save: read into range (no sum past the top, no minus in "LEVEL"), said once
+    // for each stored value.
+    static std::optional<int> reported;
+    if (counter != stored && reported != stored) {
+        reported = stored;
+        Log::Warning("RaceManager: stored \"" + std::string(kNumberOfRacesUserHasCompletedKey) +
+                     "\" " + std::to_string(stored) + " is out of range; reading " +
+                     std::to_string(counter));
+    }
+    return counter;
 }
 void RaceManager::SetNumberOfRacesUserHasCompleted(int value) {
     SaveStore::SetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, value);
@@ -115,7 +127,8 @@ void RaceManager::OnClickAcceptButton() {
         tutorial->OnRaceTutorialCompleted();
     SetActive(raceCanvas, false);
     SetActive(statsForRace, false);
-    SetNumberOfRacesUserHasCompleted(NumberOfRacesUserHasCompleted() + 1);
+    SetNumberOfRacesUserHasCompleted(std::min(NumberOfRacesUserHasCompleted(), kMostFights - 1) +
+                                     1);
     SetCanRace(false);
     if (LevelManager* levels = levelManager.Get()) levels->ReloadScene();
     if (AdController* ads = AdController::Instance.Get()) ads->ShowBanner();

@@ -61,6 +61,8 @@ class RaceManager : public Component {
     static constexpr const char* kNumberOfRacesUserHasCompletedKey =
         "NumberOfRacesUserHasCompleted";
     static constexpr int kNumberOfRacesUserHasCompletedDefault = 0;
+    static constexpr int kMostFights = 1'000'000'000;  // far past any play; no sum overflows
+    // The counter as every part of the game reads it: 0 to kMostFights, whatever is stored.
     [[nodiscard]] static int NumberOfRacesUserHasCompleted();
     static void SetNumberOfRacesUserHasCompleted(int value);
     // "CoolDownTimer": the local time in the culture's general pattern; absent reads as now.

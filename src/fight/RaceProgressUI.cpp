@@ -13,13 +13,12 @@
 namespace bt {
 
 double RaceProgressUI::InitialPriceBuyPart() {
-    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey,
+    return Utilities::GetAmount(BuyManager::kInitialPriceBuyPartKey,
                                 BuyManager::kInitialPriceBuyPartDefault);
 }
 
 int RaceProgressUI::NumberOfRacesUserHasCompleted() {
-    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
-                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    return RaceManager::NumberOfRacesUserHasCompleted();
 }
 
 void RaceProgressUI::Start() {

@@ -3,6 +3,7 @@
 #include "foundation/Utilities.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/services/Log.h"
 
 namespace bt {
 
@@ -14,21 +15,29 @@ void CashManager::SetCurrentCash(double cash) {
 }
 
 void CashManager::AddCash(double cashToAdd) {
-    SetCurrentCash(CurrentCash() + static_cast<double>(Time::deltaTime()) * cashToAdd);
+    SetCurrentCash(
+        Utilities::AddMoney(CurrentCash(), static_cast<double>(Time::deltaTime()) * cashToAdd));
 }
 
 void CashManager::AddCashInstant(double cashToAdd) {
-    SetCurrentCash(CurrentCash() + cashToAdd);
+    SetCurrentCash(Utilities::AddMoney(CurrentCash(), cashToAdd));
 }
 void CashManager::RemoveCash(double cashToAdd) {
-    SetCurrentCash(CurrentCash() - cashToAdd);
+    SetCurrentCash(Utilities::AddMoney(CurrentCash(), -cashToAdd));
 }
 void CashManager::AddValue() {
-    SetCurrentCash(value + CurrentCash());
+    SetCurrentCash(Utilities::AddMoney(CurrentCash(), value));
 }
 
 void CashManager::Awake() {
     Instance = this;
+    // Play may take the balance below 0 (a removal the caller did not test), but a start
+    // never finds it so: a negative stored balance is damaged and falls back to 0.
+    if (double stored = CurrentCash(); stored < 0) {
+        Log::Warning("save: \"" + std::string(kCurrentCashKey) + "\" holds " +
+                     Utilities::DoubleToString(stored) + ", below 0; the balance starts at 0");
+        SetCurrentCash(0);
+    }
 }
 
 void CashManager::Update() {

@@ -1,6 +1,7 @@
 #include "foundation/Utilities.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,12 @@ MoneyText& MoneyTextOf(std::string_view key) {
 }  // namespace
 
 void Utilities::SetDouble(std::string_view key, double value) {
+    if (!std::isfinite(value)) {
+        Log::Warning("save: refused " + NumberFormat::FormatRoundTrip(value) + " for \"" +
+                     std::string(key) + "\"; it keeps " +
+                     NumberFormat::FormatRoundTrip(GetDouble(key, 0)));
+        return;
+    }
     MoneyText& money = MoneyTextOf(key);
     const Culture& culture = Culture::Current();
     NumberFormat::FormatRoundTripInto(value, culture, money.text);
@@ -84,6 +91,7 @@ double Utilities::GetDouble(std::string_view key, double defaultValue) {
     if (money.text == *stored && money.Under(Culture::Current())) return money.value;
     std::string text(*stored);
     auto value = ReadMoney(text);
+    if (value && !std::isfinite(*value)) value.reset();  // no amount a write would make
     if (value) {
         money.text = text;
         money.Remember(Culture::Current(), *value);
@@ -97,6 +105,27 @@ double Utilities::GetDouble(std::string_view key, double defaultValue) {
         return defaultValue;
     }
     return *value;
+}
+
+double Utilities::GetAmount(std::string_view key, double defaultValue) {
+    double value = GetDouble(key, defaultValue);
+    if (value >= 0) return value;
+    if (auto text = SaveStore::PeekText(key); text && FirstReport(key, *text))
+        Log::Warning("save: \"" + std::string(key) + "\" holds " +
+                     NumberFormat::FormatRoundTrip(value) + ", below 0; using " +
+                     NumberFormat::FormatRoundTrip(defaultValue));
+    return defaultValue;
+}
+
+double Utilities::AddMoney(double balance, double change) {
+    if (!std::isfinite(change)) {
+        Log::Warning("money: refused a change of " + NumberFormat::FormatRoundTrip(change) +
+                     "; the amount stays " + NumberFormat::FormatRoundTrip(balance));
+        return balance;
+    }
+    double sum = balance + change;
+    if (std::isfinite(sum)) return sum;
+    return std::copysign(std::numeric_limits<double>::max(), sum);
 }
 
 std::string Utilities::DoubleToString(double target) {

@@ -7,8 +7,7 @@
 namespace bt {
 
 int EnvironmentController::NumberOfRacesUserHasCompleted() {
-    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
-                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    return RaceManager::NumberOfRacesUserHasCompleted();
 }
 
 int EnvironmentController::EnvironmentFor(int counter, bool decrement) {

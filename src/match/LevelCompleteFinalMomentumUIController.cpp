@@ -17,7 +17,7 @@
 namespace bt {
 
 double LevelCompleteFinalMomentumUIController::InitialPriceBuyPart() {
-    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey,
+    return Utilities::GetAmount(BuyManager::kInitialPriceBuyPartKey,
                                 BuyManager::kInitialPriceBuyPartDefault) *
            3.5;
 }

@@ -15,7 +15,7 @@
 namespace bt {
 
 double RaceManagerInRaceModule::InitialPriceBuyPart() {
-    return Utilities::GetDouble(BuyManager::kInitialPriceBuyPartKey,
+    return Utilities::GetAmount(BuyManager::kInitialPriceBuyPartKey,
                                 BuyManager::kInitialPriceBuyPartDefault);
 }
 double RaceManagerInRaceModule::DollarGainedFromRace() {
@@ -35,8 +35,7 @@ void RaceManagerInRaceModule::SetIsRaceCompletedForDollarGainedFromRace(bool val
                       value ? 1 : 0);
 }
 int RaceManagerInRaceModule::NumberOfRacesUserHasCompleted() {
-    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
-                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    return RaceManager::NumberOfRacesUserHasCompleted();
 }
 
 void RaceManagerInRaceModule::Start() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "economy/BuyManager.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
+#include "platform/services/InvariantText.h"
 #include "platform/services/Log.h"
 #include "platform/store/SaveStore.h"
 #include "platform/tween/TweenAnimation.h"
@@ -55,6 +57,15 @@ double CurrentCash() {
 float YOffset() {
     GridController* board = GridController::Instance.Get();
     return board ? board->yOffset : 0.0f;
+}
+
+// What a record of another kind holds, for the warning: "the text \"2\"", "the float 4.5".
+std::string SavedText(const std::string& key) {
+    if (auto text = SaveStore::PeekText(key); text && !text->empty())
+        return "the text \"" + std::string(*text) + "\"";
+    if (float f = SaveStore::GetFloat(key, std::nanf("")); !std::isnan(f))
+        return "the float " + InvariantText::Float(f);
+    return "the text \"\"";
 }
 
 }  // namespace
@@ -135,9 +146,17 @@ void GridPointData::RestorePart() {
     if (!board) return;
     const types type = StoredType();
     const int level = StoredLevel();
-    // A record no part matches would leave the cell taken by nothing for good: it is freed.
+    // A record no part matches would leave the cell taken by nothing for good, and one of
+    // another kind would read as some other part: either is freed.
     std::string damaged;
-    if (!board->TemplatesOf(type)) {
+    if (IsLockedInternal()) {
+        damaged = "a part is recorded in the locked cell";
+    } else if (const std::string& key = CellKey(kTypeKey); SaveStore::HoldsOtherThanInt(key)) {
+        damaged = "\"" + key + "\" holds " + SavedText(key) + ", which is no kind of part";
+    } else if (const std::string& key = CellKey(kLevelNumberKey);
+               SaveStore::HoldsOtherThanInt(key)) {
+        damaged = "\"" + key + "\" holds " + SavedText(key) + ", which is no whole level";
+    } else if (!board->TemplatesOf(type)) {
         damaged = "\"" + CellKey(kTypeKey) + "\" holds " + std::to_string(static_cast<int>(type)) +
                   ", which names no kind of part";
     } else if (!board->HasTemplate(type, level)) {
@@ -178,7 +197,15 @@ void GridPointData::Update() {
             PressStep();
         }
     }
-    if (Input::GetMouseButtonUp(0)) characterPlacedHereForTutorial = characterPlacedHere;
+    if (Input::GetMouseButtonUp(0)) {
+        characterPlacedHereForTutorial = characterPlacedHere;
+        // A press that held nothing (the part was busy merging) still ends the sale look; a
+        // drag's release ends it too, so either order is the same.
+        if (showedSale_) {
+            showedSale_ = false;
+            if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(false);
+        }
+    }
     RefreshUnlockDisplay();
 }
 
@@ -207,6 +234,7 @@ void GridPointData::PressStep() {
     if (!board) return;
     if (isOccupied()) {
         if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(true);
+        showedSale_ = true;
         if (CharacterControllerGrid* part = characterPlacedHere.Get()) {
             if (auto* jiggle = part->GetComponent<JiggleBone>()) jiggle->StartJiggle();
             board->currentSelectedCharacter = part;

@@ -113,6 +113,7 @@ class GridPointData : public Component {
         KeyLookup lookup;  // where the key's entry is in the save (reads stay fresh)
     };
     mutable std::vector<CachedKey> keyCache_;  // composed keys, read every frame
+    bool showedSale_ = false;                  // this press showed the sell area's ready look
     [[nodiscard]] CachedKey& Cached(const char* prefix) const;
     [[nodiscard]] int ReadCell(const char* prefix, int def) const;
 

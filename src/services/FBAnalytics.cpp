@@ -1,5 +1,6 @@
 #include "services/FBAnalytics.h"
 
+#include <cmath>
 #include <exception>
 
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
+#include "platform/services/InvariantText.h"
 #include "platform/services/Log.h"
 #include "platform/store/SaveStore.h"
 #include "services/AdController.h"
@@ -15,11 +17,20 @@ namespace bt {
 
 // --- persisted tuning
 
+float FBAnalytics::BoundedInterstitialInterval(float seconds) {
+    return seconds > 0 && seconds < kLeastInterstitialInterval ? kLeastInterstitialInterval
+                                                               : seconds;
+}
+bool FBAnalytics::IsUsableTapTapTutorialTimer(float seconds) {
+    return std::isfinite(seconds) && seconds <= kMostTapTapTutorialTimer;
+}
 void FBAnalytics::SetRemoteInterstitialTimer(float seconds) {
     SaveStore::SetFloat(FBAnalytics::kRemoteInterstitialTimerKey, seconds);
 }
 float FBAnalytics::TapTapTutorialTimer() {
-    return SaveStore::GetFloat("TapTapTutorialTimer", 1);
+    // A value stored before the bounds held reads as the default.
+    float seconds = SaveStore::GetFloat("TapTapTutorialTimer", kTapTapTutorialTimerDefault);
+    return IsUsableTapTapTutorialTimer(seconds) ? seconds : kTapTapTutorialTimerDefault;
 }
 void FBAnalytics::SetTapTapTutorialTimer(float seconds) {
     SaveStore::SetFloat("TapTapTutorialTimer", seconds);
@@ -202,14 +213,42 @@ std::optional<bool> BooleanOf(const RemoteConfigClient& client, const std::strin
     return b;
 }
 
+float StoredInterstitialInterval() {
+    return SaveStore::GetFloat(FBAnalytics::kRemoteInterstitialTimerKey,
+                               FBAnalytics::kRemoteInterstitialTimerDefault);
+}
+
 }  // namespace
 
 void FBAnalytics::ApplyRemoteValues() {
     const RemoteConfigClient& client = world().Service<RemoteConfigClient>();
-    if (auto interval = NumberOf(client, "interstitial_interval"))
-        SetRemoteInterstitialTimer(static_cast<float>(*interval));
-    if (auto duration = NumberOf(client, "tap_tap_tut_duration"))
-        SetTapTapTutorialTimer(static_cast<float>(*duration));
+    if (auto interval = NumberOf(client, "interstitial_interval")) {
+        const auto seconds = static_cast<float>(*interval);
+        const float bounded = BoundedInterstitialInterval(seconds);
+        if (!std::isfinite(seconds)) {
+            Log::Warning(
+                "remote config: \"interstitial_interval\" = " + InvariantText::Double(*interval) +
+                " is not finite; kept " + InvariantText::Double(StoredInterstitialInterval()));
+        } else {
+            if (bounded != seconds)
+                Log::Warning("remote config: \"interstitial_interval\" = " +
+                             InvariantText::Double(*interval) + " is below " +
+                             InvariantText::Double(kLeastInterstitialInterval) + " s; using " +
+                             InvariantText::Double(bounded));
+            SetRemoteInterstitialTimer(bounded);
+        }
+    }
+    if (auto duration = NumberOf(client, "tap_tap_tut_duration")) {
+        const auto seconds = static_cast<float>(*duration);
+        if (IsUsableTapTapTutorialTimer(seconds))
+            SetTapTapTutorialTimer(seconds);
+        else
+            Log::Warning(
+                "remote config: \"tap_tap_tut_duration\" = " + InvariantText::Double(*duration) +
+                " is not a finite number of seconds up to " +
+                InvariantText::Double(kMostTapTapTutorialTimer) + "; kept " +
+                InvariantText::Double(TapTapTutorialTimer()));
+    }
     if (auto tapTap = BooleanOf(client, "is_tap_tap_tut_on")) SetIsTapTapTutorialOn(*tapTap);
     if (auto income = BooleanOf(client, "is_boost_income_tut_on")) SetIsIncomeTutorialOn(*income);
     if (AdController* ads = AdController::Instance.Get()) ads->ShowInterstitialAdWithTimer();

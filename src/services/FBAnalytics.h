@@ -19,6 +19,15 @@ class FBAnalytics : public Component {
     // --- persisted tuning from remote configuration
     static constexpr const char* kRemoteInterstitialTimerKey = "RemoteInterstitialTimer";
     static constexpr float kRemoteInterstitialTimerDefault = -1;
+    // Bounds of the two remote timings (docs/architecture.md lists every remote key): a
+    // positive interval between interstitials is at least this long, 0 starts no countdown and
+    // below 0 switches them off; the tap step's duration is finite and at most an hour.
+    static constexpr float kLeastInterstitialInterval = 10;
+    static constexpr float kMostTapTapTutorialTimer = 3600;
+    static constexpr float kTapTapTutorialTimerDefault = 1;
+    // The interval a stored or remote SECONDS means: raised to the least when positive below it.
+    [[nodiscard]] static float BoundedInterstitialInterval(float seconds);
+    [[nodiscard]] static bool IsUsableTapTapTutorialTimer(float seconds);
     void SetRemoteInterstitialTimer(float seconds);
     [[nodiscard]] static float TapTapTutorialTimer();  // "TapTapTutorialTimer", default 1
     static void SetTapTapTutorialTimer(float seconds);

@@ -18,8 +18,9 @@
 namespace bt {
 
 float InterstitialAdController::RemoteInterstitialTimer() const {
-    return SaveStore::GetFloat(FBAnalytics::kRemoteInterstitialTimerKey,
-                               FBAnalytics::kRemoteInterstitialTimerDefault);
+    // A value stored before the bounds held is read within them.
+    return FBAnalytics::BoundedInterstitialInterval(SaveStore::GetFloat(
+        FBAnalytics::kRemoteInterstitialTimerKey, FBAnalytics::kRemoteInterstitialTimerDefault));
 }
 
 void InterstitialAdController::Start() {

@@ -1,7 +1,7 @@
 // Console command `hint`: what the tutorial's pointers show the player to do next, as one
-// console line to run: `tap X Y` while the hand rests on a control, `drag FROM TO` while the
-// hand shows a drag or a hint line is drawn, nothing while no pointer shows. The target is
-// printed, not where the hand is on its way.
+// console line to run: `tap X Y` while the hand rests on a control (the fight tutorial's hand
+// on FIGHT included), `drag FROM TO` while the hand shows a drag or a hint line is drawn,
+// nothing while no pointer shows. The target is printed, not where the hand is on its way.
 
 #include <cmath>
 #include <string>
@@ -11,11 +11,13 @@
 #include "platform/console/ConsoleRegistry.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectLayout.h"
 #include "tutorial/HandDragGesture.h"
 #include "tutorial/HandPointGraphicController.h"
 #include "tutorial/MergeTutorialArrowPartToCar.h"
 #include "tutorial/MergeTutorialArrowPartToPart.h"
+#include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialPathController.h"
 
 namespace bt {
@@ -29,17 +31,43 @@ bool LineShown(const Ref<TutorialPathController>& path) {
     return path && path->IsShown();
 }
 
+std::string TapAt(const GameObject& object) {
+    auto rect = RectLayout::ScreenRectOf(object);
+    if (!rect) return "";
+    Vector2 c = rect->Center();
+    return "tap " + std::to_string(std::lround(c.x)) + " " + std::to_string(std::lround(c.y));
+}
+
+// The shown button bound to METHOD of RaceManager.
+const Button* FightControl(World& world, std::string_view method) {
+    for (Button* button : world.FindAll<Button>()) {
+        for (const ClickBinding& b : button->onClick) {
+            if (b.component == "RaceManager" && b.method == method) return button;
+        }
+    }
+    return nullptr;
+}
+
+// While the fight tutorial's pointer shows: FIGHT, and once its panel is open, the panel's
+// accept (the pointer stays on FIGHT, under the panel).
+std::string FightTutorialLine(World& world) {
+    TutorialManager* tutorial = TutorialManager::Instance.Get();
+    if (!tutorial || !tutorial->raceTutorial || !tutorial->raceTutorial->activeInHierarchy())
+        return "";
+    if (const Button* accept = FightControl(world, "OnClickAcceptButton"))
+        return TapAt(accept->gameObject());
+    if (const Button* fight = FightControl(world, "OnClickRaceButton"))
+        return TapAt(fight->gameObject());
+    return "";
+}
+
 std::string HintLine(World& world) {
     for (HandDragGesture* gesture : world.FindAll<HandDragGesture>()) {
         std::string line = gesture->ConsoleLine();
         if (!line.empty()) return line;
     }
     if (GameObject* marker = HandPointGraphicController::HandPoint.Get()) {
-        if (auto rect = RectLayout::ScreenRectOf(*marker)) {
-            Vector2 c = rect->Center();
-            return "tap " + std::to_string(std::lround(c.x)) + " " +
-                   std::to_string(std::lround(c.y));
-        }
+        if (std::string line = TapAt(*marker); !line.empty()) return line;
     }
     for (MergeTutorialArrowPartToCar* hint : world.FindAll<MergeTutorialArrowPartToCar>()) {
         if (hint->isPlacingPossible && hint->p0Grid && LineShown(hint->tutorialPathController))
@@ -50,7 +78,7 @@ std::string HintLine(World& world) {
             LineShown(hint->tutorialPathController))
             return "drag " + CellWords(*hint->p0Grid.Get()) + " " + CellWords(*hint->p1Grid.Get());
     }
-    return "";
+    return FightTutorialLine(world);
 }
 
 [[maybe_unused]] const bool kHint = ConsoleRegistry::AddCommand(

@@ -1,6 +1,8 @@
 #include "tutorial/TutorialManager.h"
 
+#include "economy/BuyManager.h"
 #include "economy/ClickPerSecond.h"
+#include "loadout/IdleCarConfigureController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/store/SaveStore.h"
@@ -47,6 +49,7 @@ void TutorialManager::Awake() {
 }
 
 void TutorialManager::Start() {
+    ResumeStep();
     UpdateTutorial();
     UpdateRaceTutorial();
 }
@@ -55,8 +58,48 @@ void TutorialManager::Start() {
 
 bool TutorialManager::IsStepPlayed(int step) {
     if (step == kTapStep) return FBAnalytics::IsTapTapTutorialOn();
-    if (step == kIncomeStep) return FBAnalytics::IsIncomeTutorialOn();
+    // The income step is the free upgrade: once that is spent there is nothing to show.
+    if (step == kIncomeStep)
+        return FBAnalytics::IsIncomeTutorialOn() && BuyManager::FreeRevenueBoostAllowed() > 0;
     return true;
+}
+
+bool TutorialManager::IsStepDone(int step) {
+    using Loadout = IdleCarConfigureController;
+    switch (step) {
+        case kFitTreadMillStep:
+            return SaveStore::GetInt(Loadout::kTreadMillsPartToIndexKey, Loadout::kEmptySlot) !=
+                   Loadout::kEmptySlot;
+        case kIncomeStep:
+            return BuyManager::FreeRevenueBoostAllowed() <= 0;
+        default:
+            return false;
+    }
+}
+
+int TutorialManager::PassUnplayed(int step) {
+    if (step == kTapStep && !IsStepPlayed(step)) {
+        Log::Info("Skip RemoteTapTapTutorial");
+        step += 1;
+    }
+    if (step == kIncomeStep && !IsStepPlayed(step)) step += 1;
+    return step;
+}
+
+void TutorialManager::ResumeStep() {
+    // A start may find a step whose action was done just before the game ended (the upgrade
+    // bought, the part fitted), or one the remote switches or the spent free upgrade have
+    // taken away since: neither may be shown, the player could not finish it.
+    if (IsTutorialCompleted()) return;
+    int step = CurrentStep();
+    if (IsStepDone(step)) {
+        TutorialIsCompleted(step);
+        return;
+    }
+    int next = PassUnplayed(step);
+    if (next == step) return;
+    SetCurrentStep(next);
+    SetIsTutorialCompleted(next >= static_cast<int>(allTutorialCheckPoints.size()));
 }
 
 void TutorialManager::ReportCompleted(int step) {
@@ -85,13 +128,8 @@ void TutorialManager::TutorialIsCompleted(int currentStep) {
     step += 1;
     SetCurrentStep(step);
     Log::Info("Tutorial step " + std::to_string(step));
-    if (step == kTapStep && !IsStepPlayed(step)) {
-        Log::Info("Skip RemoteTapTapTutorial");
-        step += 1;
-        SetCurrentStep(step);
-    }
-    if (step == kIncomeStep && !IsStepPlayed(step)) {
-        step += 1;
+    if (int next = PassUnplayed(step); next != step) {
+        step = next;
         SetCurrentStep(step);
     }
     SetIsTutorialCompleted(step >= static_cast<int>(allTutorialCheckPoints.size()));

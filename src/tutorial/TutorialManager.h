@@ -41,9 +41,12 @@ class TutorialManager : public Component {
     [[nodiscard]] static bool IsRaceTutorialCompleted();
     static void SetIsRaceTutorialCompleted(bool value);
 
-    // Whether the sequence plays `step` or skips it: the tap and income steps follow their
-    // remote switches, every other step is played.
+    // Whether the sequence plays `step` or passes it: the tap and income steps follow their
+    // remote switches, and the income step needs the free upgrade; every other step is played.
     [[nodiscard]] static bool IsStepPlayed(int step);
+    // Whether the action of `step` is already done (the treadmill fitted, the upgrade spent).
+    [[nodiscard]] static bool IsStepDone(int step);
+    static constexpr int kFitTreadMillStep = TutorialSteps::kFitTreadMill;
     static constexpr int kTapStep = TutorialSteps::kTap;
     static constexpr int kIncomeStep = TutorialSteps::kIncome;
 
@@ -62,6 +65,8 @@ class TutorialManager : public Component {
 
   private:
     void ReportCompleted(int step);
+    [[nodiscard]] static int PassUnplayed(int step);  // `step`, or the first played one after it
+    void ResumeStep();  // at the start: a done step completes, an unplayed one is passed
 };
 
 }  // namespace bt

@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/ui/WidgetGroup.h"
 #include "ui/SoundControllerInUI.h"
 
 namespace bt {
@@ -10,6 +11,7 @@ namespace bt {
 void WindowWithShowHideAnimators::Open() {
     gameObject().SetActive(true);
     StopRunning();
+    TakePointer(true);
     if (IsInitialized) {
         Shown();  // later shows start at once
         return;
@@ -21,7 +23,18 @@ void WindowWithShowHideAnimators::Close() {
     StopRunning();
     // An inactive window has nothing to hide (and could not run the routine).
     if (!gameObject().activeInHierarchy()) return;
+    // Still drawn while it hides, but the pointer goes to what it uncovers.
+    TakePointer(false);
     routine_ = StartRoutine(HideRoutine());
+}
+
+void WindowWithShowHideAnimators::TakePointer(bool take) {
+    if (take == !passingPointer_) return;
+    auto* group = GetComponent<WidgetGroup>();
+    if (!group) group = gameObject().AddComponent<WidgetGroup>();
+    if (!take) blockedBefore_ = group->blocksRaycasts;
+    group->blocksRaycasts = take && blockedBefore_;
+    passingPointer_ = !take;
 }
 
 void WindowWithShowHideAnimators::StopRunning() {

@@ -46,11 +46,14 @@ class WindowWithShowHideAnimators : public Window {
     Routine HideRoutine();
     void Shown();
     void StopRunning();
+    void TakePointer(bool take);  // while hiding the window lets the pointer through
     [[nodiscard]] Animator* StateMachine();
 
     RoutineHandle routine_;
     Ref<Animator> animator_;
     bool animatorLooked_ = false;
+    bool passingPointer_ = false;  // hiding: its group passes the pointer through
+    bool blockedBefore_ = true;    // the group's own setting, back when it shows again
 };
 
 }  // namespace bt

@@ -39,6 +39,9 @@ class EconomyTest : public ::testing::Test {
     TutorialManager* AddTutorial(int step, bool completed = false) {
         SaveStore::SetInt("CurrentStep", step);
         SaveStore::SetInt("IsTutorialCompleted", completed ? 1 : 0);
+        // The remote steps played, so that a start parked on one does not pass it.
+        SaveStore::SetInt("IsTapTapTutorialOn", 1);
+        SaveStore::SetInt("IsIncomeTutorialOn", 1);
         auto* tutorial = world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
         for (int i = 0; i < kCheckpoints; ++i) {
             tutorial->allTutorialCheckPoints.emplace_back(

@@ -6,11 +6,14 @@
 #include "economy/IdleMoneyGenerator.h"
 #include "economy/IncreaseRevenueEffect.h"
 #include "economy/RewardedAdverts.h"
+#include "foundation/CashManager.h"
 #include "foundation/Utilities.h"
 #include "merge/MergeSceneFixture.h"
 #include "platform/audio/SoundEffects.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "services/FBAnalytics.h"
 #include "tutorial/TutorialManager.h"
 
 namespace bt::test {
@@ -113,11 +116,26 @@ TEST_F(ShopTest, TheSellBackCaptionFollowsThePartPrice) {
     EXPECT_EQ(shop->sellCashText->text, "Sell Back " + Utilities::CashFormatter(62.5, true, "F2"));
 }
 
+// A damaged save's negative prices would pay the player for a purchase: each reads as its
+// default instead.
+TEST_F(ShopTest, StoredNegativePricesReadAsTheirDefaults) {
+    ClearBoard();
+    SaveStore::SetString(BuyManager::kInitialPriceBuyPartKey, "-100");
+    SaveStore::SetString("initialPriceIncome", "-1e6");
+    BuyManager::SetFreeRevenueBoostAllowed(0);
+    SetCash(1000);
+    shop->BuyPart();
+    EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 950);
+    shop->IncomeMultiplierInternalLogic();
+    EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 810);
+}
+
 TEST_F(ShopTest, AtTheIncomeStepThePressRunsThePopEffectInstead) {
     world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
     auto* effect = world.CreateObject("Effect")->AddComponent<IncreaseRevenueEffect>();
     TutorialManager::SetIsTutorialCompleted(false);
     TutorialManager::SetCurrentStep(3);
+    FBAnalytics::SetIsIncomeTutorialOn(true);  // else a start passes the step
     Step();
     SetCash(1000);
     shop->IncomeMultiplier();

@@ -1,9 +1,12 @@
 // The fight entry in the merge scene: stage text, the panel and its opponent, accepting, the
 // one-minute cooldown on the wall clock and what ends it; the scene loader's direct start.
 
+#include <climits>
+
 #include "fight/FightFixture.h"
 #include "fight/LevelManager.h"
 #include "fight/RaceManager.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 
 namespace bt::test {
@@ -59,6 +62,7 @@ TEST_F(RaceManagerTest, NewInstallIsReadyAtStageOneAgainstTheFirstOpponent) {
 }
 
 struct StageCase {
+    const char* name;
     int counter;
     const char* stage;
     int opponent;
@@ -76,16 +80,26 @@ TEST_P(RaceManagerStageTest, StageTextAndOpponentWrap) {
     EXPECT_EQ(Opponent(*m), GetParam().opponent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counters, RaceManagerStageTest,
-                         ::testing::Values(StageCase{7, "8-8", 7}, StageCase{8, "1-8", 8},
-                                           StageCase{10, "3-8", 0}, StageCase{23, "8-8", 3},
-                                           // a damaged save: wrapped like the fight scene does
-                                           StageCase{-3, "6-8", 7}, StageCase{-1, "8-8", 9}),
-                         [](const auto& info) {
-                             const int c = info.param.counter;
-                             return (c < 0 ? "CounterMinus" : "Counter") +
-                                    std::to_string(c < 0 ? -c : c);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Counters, RaceManagerStageTest,
+    ::testing::Values(StageCase{"Counter7", 7, "8-8", 7}, StageCase{"Counter8", 8, "1-8", 8},
+                      StageCase{"Counter10", 10, "3-8", 0}, StageCase{"Counter23", 23, "8-8", 3},
+                      // a damaged save: read into range, from the start or at the top
+                      StageCase{"CounterMinus3", -3, "1-8", 0},
+                      StageCase{"CounterLowest", INT_MIN, "1-8", 0},
+                      StageCase{"CounterHighest", INT_MAX, "1-8", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RaceManagerTest, ACounterAtTheTopStaysThereWhenAFightIsAccepted) {
+    RaceManager::SetNumberOfRacesUserHasCompleted(INT_MAX);
+    RaceManager* m = Build();
+    Step();
+    m->OnClickAcceptButton();
+    EXPECT_EQ(SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, 0),
+              RaceManager::kMostFights);
+    EXPECT_EQ(RaceManager::NumberOfRacesUserHasCompleted(), RaceManager::kMostFights);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
 
 TEST_F(RaceManagerTest, ReopeningKeepsTheOpponentAndTheCounterButRerollsNameAndStats) {
     RaceManager::SetNumberOfRacesUserHasCompleted(3);

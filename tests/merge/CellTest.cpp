@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "economy/BuyManager.h"
 #include "economy/RewardedAdverts.h"
 #include "merge/MergeSceneFixture.h"
 #include "platform/audio/SoundEffects.h"
@@ -179,6 +180,27 @@ TEST_F(CellTest, AMergedPartPickedUpWhileSettlingFinishesItsSettleFirst) {
     EXPECT_EQ(Stored(0, 2), "DumbBell 4");
 }
 
+// A press on a cell whose part is still merging holds nothing: the sell area shows ready
+// while the finger is down and goes back to its own look when it lifts.
+TEST_F(CellTest, APressDuringAMergeLeavesTheSellAreaAsItWas) {
+    BuyManager* shop = BuyManager::Instance.Get();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->sellCashReady && shop->sellCashDefault);
+    Put(0, 0, types::DUMBBELL, 3);
+    Put(0, 1, types::DUMBBELL, 3);
+    Drag(0, 0, 0, 1);
+    ASSERT_EQ(cell(0, 1).characterPlacedHere.Get(), nullptr);  // the merge is under way
+    InputState& input = world.Service<InputState>();
+    input.QueuePointerMove(ScreenOf(cell(0, 1).gameObject()));
+    Step();
+    input.QueuePointer(true, ScreenOf(cell(0, 1).gameObject()));
+    Step();
+    EXPECT_TRUE(shop->sellCashReady->activeSelf());
+    Release(ScreenOf(cell(0, 1).gameObject()));
+    EXPECT_FALSE(shop->sellCashReady->activeSelf());
+    EXPECT_TRUE(shop->sellCashDefault->activeSelf());
+}
+
 TEST_F(CellTest, TheHighestMergeableLevelMergesAndTheNextSwaps) {
     Put(0, 0, types::CAP, 16);
     Put(0, 1, types::CAP, 16);
@@ -240,10 +262,16 @@ TEST_F(CellTest, AnOpenCellTurnsGreenAndTakesThePart) {
 // cells beside it restore as ever.
 struct DamagedRecord {
     const char* name;
-    int type;
-    int level;
-    const char* key;
+    int row, column;
+    void (*write)(const std::string& at);  // the record under "...R,C"
+    const char* key;                       // what the warning names
 };
+
+void IntRecord(const std::string& at, int type, int level) {
+    SaveStore::SetInt("isOccupied" + at, 1);
+    SaveStore::SetInt("type" + at, type);
+    SaveStore::SetInt("levelNumber" + at, level);
+}
 
 class DamagedCellTest : public MergeSceneTest,
                         public ::testing::WithParamInterface<DamagedRecord> {};
@@ -251,16 +279,17 @@ class DamagedCellTest : public MergeSceneTest,
 TEST_P(DamagedCellTest, ReadsFreeIsStoredFreeAndWarnsOnce) {
     const DamagedRecord& d = GetParam();
     Put(0, 0, types::CAP, 3);
-    SaveStore::SetInt("isOccupied0,1", 1);
-    SaveStore::SetInt("type0,1", d.type);
-    SaveStore::SetInt("levelNumber0,1", d.level);
+    d.write(std::to_string(d.row) + "," + std::to_string(d.column));
     log.Clear();
     world.LoadScene("Merge");
     Step(3);
-    EXPECT_EQ(Stored(0, 1), "free");
-    EXPECT_EQ(cell(0, 1).characterPlacedHere.Get(), nullptr);
+    const bool locked = cell(d.row, d.column).IsLockedInternal();
+    EXPECT_EQ(Stored(d.row, d.column), locked ? "locked" : "free");
+    EXPECT_FALSE(cell(d.row, d.column).isOccupied());
+    EXPECT_EQ(cell(d.row, d.column).characterPlacedHere.Get(), nullptr);
     EXPECT_EQ(Stored(0, 0), "Cap 3");
     EXPECT_EQ(LiveParts(types::CAP, 3), 1);
+    EXPECT_EQ(LiveParts(types::CAP, 5) + LiveParts(types::DUMBBELL, 0), 0);
     int warnings = 0;
     for (const auto& line : log.Lines()) {
         if (line.text.find(d.key) != std::string::npos) {
@@ -270,18 +299,39 @@ TEST_P(DamagedCellTest, ReadsFreeIsStoredFreeAndWarnsOnce) {
     }
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    if (locked) return;
     // The cell takes parts again: a drop there moves the cap in.
-    Drag(0, 0, 0, 1);
-    EXPECT_EQ(Stored(0, 1), "Cap 3");
+    Drag(0, 0, d.row, d.column);
+    EXPECT_EQ(Stored(d.row, d.column), "Cap 3");
     EXPECT_EQ(Stored(0, 0), "free");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, DamagedCellTest,
-    ::testing::Values(DamagedRecord{"UnknownFamily", 7, 2, "\"type0,1\""},
-                      DamagedRecord{"NegativeFamily", -1, 2, "\"type0,1\""},
-                      DamagedRecord{"LevelAboveTheChain", 1, 99, "\"levelNumber0,1\""},
-                      DamagedRecord{"NegativeLevel", 2, -2, "\"levelNumber0,1\""}),
+    ::testing::Values(
+        DamagedRecord{"UnknownFamily", 0, 1, [](const std::string& at) { IntRecord(at, 7, 2); },
+                      "\"type0,1\""},
+        DamagedRecord{"NegativeFamily", 0, 1, [](const std::string& at) { IntRecord(at, -1, 2); },
+                      "\"type0,1\""},
+        DamagedRecord{"LevelAboveTheChain", 0, 1,
+                      [](const std::string& at) { IntRecord(at, 1, 99); }, "\"levelNumber0,1\""},
+        DamagedRecord{"NegativeLevel", 0, 1, [](const std::string& at) { IntRecord(at, 2, -2); },
+                      "\"levelNumber0,1\""},
+        // Records of another kind read as the default, which is some other part.
+        DamagedRecord{"FamilyAsText", 0, 1,
+                      [](const std::string& at) {
+                          IntRecord(at, 0, 5);
+                          SaveStore::SetString("type" + at, "2");
+                      },
+                      "\"type0,1\" holds the text \"2\""},
+        DamagedRecord{"LevelAsFloat", 0, 1,
+                      [](const std::string& at) {
+                          IntRecord(at, 1, 0);
+                          SaveStore::SetFloat("levelNumber" + at, 4.5f);
+                      },
+                      "\"levelNumber0,1\" holds the float 4.5"},
+        DamagedRecord{"PartInALockedCell", 1, 0, [](const std::string& at) { IntRecord(at, 0, 2); },
+                      "cell 1,0: a part is recorded in the locked cell"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

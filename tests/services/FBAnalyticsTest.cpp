@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/store/SaveStore.h"
 #include "services/BootRig.h"
@@ -117,6 +118,55 @@ TEST(FBAnalyticsRemote, UnreadableValuesAreSkippedTheRestStillApplies) {
     EXPECT_FLOAT_EQ(FBAnalytics::TapTapTutorialTimer(), 3);
     EXPECT_TRUE(FBAnalytics::IsIncomeTutorialOn());
     EXPECT_TRUE(rig.interstitial->_adRoutine);  // the restart still happened
+}
+
+// The two remote timings at their edges: a short positive interval is raised to 10 s (0 and
+// negatives keep their meaning), a duration that is not finite or is beyond an hour keeps the
+// stored value; each with one warning.
+struct BoundCase {
+    const char* name;
+    const char* interval;
+    float storedInterval;
+    const char* duration;
+    float storedDuration;
+    int warnings;
+};
+
+class FBAnalyticsRemoteBounds : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(FBAnalyticsRemoteBounds, TimingsStayInRange) {
+    const BoundCase& c = GetParam();
+    AnalyticsRig rig;
+    SaveStore::SetInt("IsRaceTutorialCompleted", 1);
+    SaveStore::SetFloat("TapTapTutorialTimer", 3);
+    SaveStore::SetFloat("RemoteInterstitialTimer", 45);
+    rig.StartAndLoad();
+    RemoteConfigClient::SetServerValue("interstitial_interval", c.interval);
+    RemoteConfigClient::SetServerValue("tap_tap_tut_duration", c.duration);
+    rig.log.Clear();
+    rig.fb->FetchDataAsync();
+    rig.Run(0.5);
+    EXPECT_FLOAT_EQ(SaveStore::GetFloat("RemoteInterstitialTimer", -1), c.storedInterval);
+    EXPECT_FLOAT_EQ(FBAnalytics::TapTapTutorialTimer(), c.storedDuration);
+    EXPECT_EQ(rig.log.Count(LogLevel::Warning), c.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FBAnalyticsRemoteBounds,
+    ::testing::Values(BoundCase{"InRange", "30", 30, "2.5", 2.5f, 0},
+                      BoundCase{"ShortIntervalRaised", "0.05", 10, "3600", 3600, 1},
+                      BoundCase{"ZeroIntervalKept", "0", 0, "0", 0, 0},
+                      BoundCase{"NegativeIntervalKept", "-1", -1, "1", 1, 0},
+                      BoundCase{"HugeDurationKeepsStored", "10", 10, "1e39", 3, 1},
+                      BoundCase{"OverAnHourKeepsStored", "1e39", 45, "3601", 3, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FBAnalyticsRemote, StoredTimingsFromBeforeTheBoundsReadWithinThem) {
+    AnalyticsRig rig;
+    SaveStore::SetFloat("TapTapTutorialTimer", std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(FBAnalytics::TapTapTutorialTimer(), 1);
+    EXPECT_FLOAT_EQ(FBAnalytics::BoundedInterstitialInterval(0.05f), 10);
+    EXPECT_FLOAT_EQ(FBAnalytics::BoundedInterstitialInterval(-1), -1);
 }
 
 TEST(FBAnalyticsRemote, FailedFetchKeepsTheStoredValues) {

@@ -165,6 +165,64 @@ TEST_F(TutorialTest, FightTutorialStartsOnceAndCompletesOnce) {
               (std::vector<std::string>{"TutorialStart_Fight1", "TutorialCompleted_Fight1"}));
 }
 
+// What a start finds at the saved step: a step whose action is done completes (with its event),
+// a step the switches or the spent free upgrade took away is passed (without one).
+struct ResumeCase {
+    const char* name;
+    int step;
+    bool tapOn, incomeOn, treadMillFitted, freeUpgradeSpent;
+    int shown;
+    std::vector<std::string> events;
+};
+
+class TutorialResumeStepTest : public TutorialTest,
+                               public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(TutorialResumeStepTest, AStartShowsOnlyAStepThatCanBeFinished) {
+    const ResumeCase& c = GetParam();
+    FBAnalytics::SetIsTapTapTutorialOn(c.tapOn);
+    FBAnalytics::SetIsIncomeTutorialOn(c.incomeOn);
+    SaveStore::SetInt("TreadMillsPartToIndex", c.treadMillFitted ? 0 : -1);
+    SaveStore::SetInt("FreeRevenueBoostAllowed", c.freeUpgradeSpent ? 0 : 1);
+    TutorialManager::SetCurrentStep(c.step);
+    Step();
+    EXPECT_EQ(TutorialManager::CurrentStep(), c.shown);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(Events(), c.events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, TutorialResumeStepTest,
+    ::testing::Values(
+        ResumeCase{"IncomeStepStaysWithItsUpgrade", 3, true, true, true, false, 3, {}},
+        ResumeCase{
+            "IncomeStepBoughtCompletes", 3, true, true, true, true, 4, {"TutorialCompleted_Step3"}},
+        ResumeCase{"IncomeStepSwitchedOffIsPassed", 3, true, false, true, false, 4, {}},
+        ResumeCase{"TapStepSwitchedOffIsPassed", 2, false, true, true, false, 3, {}},
+        ResumeCase{"TapStepOffAndUpgradeSpentPassBoth", 2, false, true, true, true, 4, {}},
+        ResumeCase{"TreadMillFittedCompletesStepOne",
+                   1,
+                   false,
+                   true,
+                   true,
+                   true,
+                   4,
+                   {"TutorialCompleted_Step1"}},
+        ResumeCase{"StepOneWaitsForItsTreadMill", 1, false, true, false, true, 1, {}},
+        ResumeCase{"OtherStepsStay", 5, false, false, true, true, 5, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TutorialTest, AnIncomeStepWithoutItsUpgradeIsPassedOnTheWay) {
+    FBAnalytics::SetIsTapTapTutorialOn(true);
+    FBAnalytics::SetIsIncomeTutorialOn(true);
+    SaveStore::SetInt("FreeRevenueBoostAllowed", 0);  // spent while the step was off
+    TutorialManager::SetCurrentStep(2);
+    Step();
+    tutorial->TutorialIsCompleted(2);
+    EXPECT_EQ(TutorialManager::CurrentStep(), 4);
+    EXPECT_EQ(Shown(), 4);
+}
+
 TEST_F(TutorialTest, MissingNameIsReportedNotRead) {
     tutorial->allTutorialCheckPointsNames.resize(2);
     TutorialManager::SetCurrentStep(4);

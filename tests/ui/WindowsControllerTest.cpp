@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/input/InputState.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/WidgetGroup.h"
 #include "ui/WindowWithShowHideAnimators.h"
 #include "ui/WindowsController.h"
 
@@ -165,6 +166,30 @@ TEST_F(WindowsControllerTest, ReopeningWhileHidingKeepsTheWindowShown) {
     controller->OpenWindow(a);  // before its 0.3 s are up
     Run(0.5f);
     EXPECT_TRUE(a->gameObject().activeSelf());
+}
+
+// While it hides the window is still drawn but takes no pointer; shown again it takes it, and
+// a group the scene set to pass the pointer keeps passing it.
+TEST_F(WindowsControllerTest, AHidingWindowLetsThePointerThrough) {
+    controller->OpenWindow(a);
+    Run(0.5f);
+    EXPECT_TRUE(WidgetGroup::BlocksRaycastsAt(a->gameObject()));
+    controller->OnBack(false);
+    world.Step(0.1f);
+    EXPECT_TRUE(a->gameObject().activeSelf());
+    EXPECT_FALSE(WidgetGroup::BlocksRaycastsAt(a->gameObject()));
+    controller->OpenWindow(a);
+    EXPECT_TRUE(WidgetGroup::BlocksRaycastsAt(a->gameObject()));
+
+    auto* group = b->GetComponent<WidgetGroup>();
+    if (!group) group = b->gameObject().AddComponent<WidgetGroup>();
+    group->blocksRaycasts = false;
+    controller->OpenWindow(b);
+    Run(0.5f);
+    controller->OnBack(false);
+    Run(0.5f);
+    controller->OpenWindow(b);
+    EXPECT_FALSE(group->blocksRaycasts);
 }
 
 TEST_F(WindowsControllerTest, ClosingDuringTheFirstShowCancelsIt) {

@@ -31,6 +31,10 @@ std::optional<std::string_view> PeekText(std::string_view key) {
 bool HasKey(std::string_view key) {
     return S().HasKey(key);
 }
+bool HoldsOtherThanInt(std::string_view key) {
+    auto type = S().TypeOf(key);
+    return type && *type != PrefsStore::Type::Int;
+}
 void SetInt(std::string_view key, int value) {
     S().SetInt(key, value);
 }
@@ -39,6 +43,9 @@ void SetFloat(std::string_view key, float value) {
 }
 void SetString(std::string_view key, std::string_view value) {
     S().SetString(key, value);
+}
+void CommitAtFrameEnd() {
+    S().RequestCommit();
 }
 void HoldCommits() {
     S().HoldCommits();

@@ -18,11 +18,16 @@ namespace bt::SaveStore {
 [[nodiscard]] float GetFloat(std::string_view key, float defaultValue, KeyLookup& lookup);
 [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue);
 [[nodiscard]] bool HasKey(std::string_view key);
+// Whether `key` holds an entry of another kind than an int (a damaged record).
+[[nodiscard]] bool HoldsOtherThanInt(std::string_view key);
 // The text under `key` without a copy, good until the next write; nothing when absent.
 [[nodiscard]] std::optional<std::string_view> PeekText(std::string_view key);
 void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 void SetString(std::string_view key, std::string_view value);
+
+// A commit at this frame's end, as a pause makes one: for a change that must not wait.
+void CommitAtFrameEnd();
 
 // While held (counted), no commit reaches the file; a forced one waits for the release.
 void HoldCommits();
