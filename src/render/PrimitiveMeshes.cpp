@@ -206,6 +206,8 @@ PrimitiveMeshes::Gpu PrimitiveMeshes::Make(const std::vector<MeshVertex>& vertic
     attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
     attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, shapeDelta));
+    attribute(12, 4, sizeof(MeshVertex), offsetof(MeshVertex, tint));
+    attribute(13, 3, sizeof(MeshVertex), offsetof(MeshVertex, glow));
 
     for (GLuint i = 4; i <= 11; ++i) {
         glEnableVertexAttribArray(i);

@@ -23,6 +23,10 @@ struct MeshVertex {
     Vector3 normal;
     Vector2 uv;
     Vector3 shapeDelta;  // towards blend shape 0, scaled by the instance's shape factor
+    // Of the piece of a model the vertex belongs to, when a model's pieces are one mesh: times
+    // the instance's colour, added to its emission.
+    Vector4 tint{1, 1, 1, 1};
+    Vector3 glow{0, 0, 0};
 };
 
 // One drawn copy of a mesh.

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/racing/GameOptions.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
@@ -35,6 +36,8 @@ layout(location = 8) in vec4 aColor;
 layout(location = 9) in vec4 aUvOffsetScale;
 layout(location = 10) in vec4 aEmission;
 layout(location = 11) in float aShape;
+layout(location = 12) in vec4 aTint;
+layout(location = 13) in vec3 aGlow;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -47,8 +50,8 @@ void main() {
     // for the stretched boxes of programmer art, without a matrix inverse per vertex.
     vNormal = mat3(aModel) * aNormal;
     vUv = aUv * aUvOffsetScale.zw + aUvOffsetScale.xy;
-    vColor = aColor;
-    vEmission = aEmission;
+    vColor = aColor * aTint;
+    vEmission = vec4(aEmission.rgb + aGlow, aEmission.w);
     vec4 world = aModel * vec4(local, 1.0);
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
@@ -158,6 +161,7 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
     // Each node's place: its rest pose, turned by a child object of the same name if any.
     const GameObject& owner = r.gameObject();
     nodes_.resize(model.nodes.size());
+    turned_.assign(model.nodes.size(), false);
     for (size_t i = 0; i < model.nodes.size(); ++i) {
         const ModelLibrary::Node& n = model.nodes[i];
         glm::mat4 local = n.rest;
@@ -167,12 +171,40 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
                 local = glm::translate(glm::mat4(1), n.translation) *
                         glm::mat4_cast(n.rotation * child->localRotation) *
                         glm::scale(glm::mat4(1), n.scale);
+                turned_[i] = true;
                 break;
             }
         }
+        if (n.parent >= 0 && turned_[n.parent]) turned_[i] = true;
         nodes_[i] = n.parent >= 0 ? nodes_[n.parent] * local : world * local;
     }
-    for (const ModelLibrary::Piece& piece : model.pieces) {
+    // The opaque pieces under no turned node keep their rest pose: one mesh, one instance. A
+    // see-through model keeps its pieces apart, each sorted by its own distance.
+    still_.assign(model.pieces.size(), false);
+    bool any = false;
+    if (m.color.a >= 0.999f) {
+        for (size_t i = 0; i < model.pieces.size(); ++i) {
+            const ModelLibrary::Piece& piece = model.pieces[i];
+            still_[i] = !turned_[piece.node] && piece.color.w >= 0.999f;
+            any = any || still_[i];
+        }
+    }
+    if (int mesh = any ? models_.StillMesh(model, still_) : -1; mesh >= 0) {
+        Item it;
+        it.mesh = mesh;
+        it.texture = textures_.white();
+        it.instance.model = world;
+        it.instance.color = V4(m.color);
+        it.instance.emission = {m.emission.r, m.emission.g, m.emission.b, 0};
+        it.instance.shapeFactor = shape;
+        it.distance = 0;
+        items_.push_back(it);
+    } else {
+        still_.assign(model.pieces.size(), false);
+    }
+    for (size_t i = 0; i < model.pieces.size(); ++i) {
+        if (still_[i]) continue;
+        const ModelLibrary::Piece& piece = model.pieces[i];
         Item it;
         it.mesh = piece.mesh;
         it.texture = textures_.white();
@@ -282,7 +314,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawShadows(viewProjection);
+    DrawShadows(viewProjection, eye);
     if (!clear.empty()) {
         std::sort(clear.begin(), clear.end(), [](const Item* a, const Item* b) {
             return a->distance != b->distance ? a->distance > b->distance : a < b;
@@ -407,12 +439,23 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
 
 namespace bt {
 
-void SceneRenderer::DrawShadows(const glm::mat4& viewProjection) {
-    if (shadows_.empty()) return;
+void SceneRenderer::DrawShadows(const glm::mat4& viewProjection, Vector3 eye) {
+    ShadowQuality quality = GameOptions::CurrentShadowQuality();
+    if (shadows_.empty() || quality == ShadowQuality::Off) return;
+    size_t count = shadows_.size();
+    if (quality == ShadowQuality::Low && count > kLowShadows) {
+        // The ones nearest the eye, where a missing shadow would show.
+        auto nearer = [eye](const Shadow& a, const Shadow& b) {
+            return glm::length(a.centre - eye) < glm::length(b.centre - eye);
+        };
+        std::nth_element(shadows_.begin(), shadows_.begin() + kLowShadows, shadows_.end(), nearer);
+        count = kLowShadows;
+    }
     const Color& c = Palette::Game().shadow;
     GLuint disc = textures_.disc();
     batch_.Begin(viewProjection, textures_.white());
-    for (const Shadow& s : shadows_) {
+    for (size_t i = 0; i < count; ++i) {
+        const Shadow& s = shadows_[i];
         // Just above the surface it lies on, so it wins the depth test against it.
         Vector3 p = s.centre + Vector3(0, 0.015f, 0);
         float r = s.radius * 1.1f;

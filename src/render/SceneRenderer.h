@@ -40,6 +40,8 @@ class SceneRenderer {
     static constexpr Color kNoCameraColor{0.08f, 0.09f, 0.12f, 1};
     // A few coins at a time fly to the wallet, not a wall of them.
     static constexpr int kCoinsInFlight = 8;
+    // Shadows drawn at the low shadow setting.
+    static constexpr size_t kLowShadows = 4;
 
   private:
     struct Item {
@@ -63,7 +65,9 @@ class SceneRenderer {
     void Gather(World& world);
     void AddModel(const Renderer& r, const ModelLibrary::Model& model, const Look& m,
                   const glm::mat4& world, float shape);
-    void DrawShadows(const glm::mat4& viewProjection);
+    // The blobs the shadow setting asks for: none when Off, the nearest few when Low, all when
+    // High.
+    void DrawShadows(const glm::mat4& viewProjection, Vector3 eye);
     void DrawCamera(World& world, Camera& camera, float viewportHeight);
     void DrawItems(std::vector<Item*>& items, bool sortByMesh);
     void DrawLinesAndParticles(World& world, const glm::mat4& viewProjection, Vector3 eye);
@@ -78,6 +82,8 @@ class SceneRenderer {
     std::vector<Item> items_;
     std::vector<Shadow> shadows_;
     std::vector<glm::mat4> nodes_;  // the model being gathered, by node
+    std::vector<bool> turned_;      // by node: under a node a child object turns
+    std::vector<bool> still_;       // by piece: drawn in the model's still mesh
     std::vector<MeshInstance> run_;
     // Kept from frame to frame for their buffers.
     std::vector<Camera*> cameras_;
