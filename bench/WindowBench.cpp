@@ -20,12 +20,7 @@
 #include <fstream>
 #include <string>
 
-#include "BenchFolder.h"
-#include "app/Console.h"
-#include "app/GameSession.h"
-#include "platform/services/Log.h"
-#include "render/FrameRenderer.h"
-#include "render/GameWindow.h"
+#include "support/WindowedGame.h"
 
 namespace {
 
@@ -69,42 +64,14 @@ double FloorFrameSeconds(bt::GameWindow& window) {
 }
 
 void BM_WindowedMergeFrameAtRest(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    bt::GameWindow window;
-    std::string error;
-    if (!window.Open(bt::WindowSettings{}, true, error)) {
-        state.SkipWithError(("no window: " + error).c_str());
+    bt::test::WindowedGame game;
+    if (!game.ok() || !game.StartOnTheBoard(kWarmFrames)) {
+        state.SkipWithError(game.error().c_str());
         return;
     }
-    bt::Log::SetStderrEnabled(false);
-    BenchFolder save;
-    bt::HostOptions options;
-    options.saveDir = save.Path();
-    options.saveDirGiven = true;
-    options.seed = 1;
-    options.clock = "2026-01-01 12:00:00";
-    bt::GameSession session(options);
-    bt::FrameRenderer renderer;
-    if (!renderer.ok()) {
-        state.SkipWithError("the shaders did not build");
-        return;
-    }
-    session.SetAfterFrame([&](float) {
-        bt::Vector2 size = window.DrawableSize();
-        renderer.Render(session.world(), static_cast<int>(size.x), static_cast<int>(size.y));
-        window.Swap();
-    });
-    bt::Console console(session);
-    for (const std::string& line :
-         {std::string("store set int CurrentStep 20"),
-          std::string("store set int IsTutorialCompleted 1"), std::string("scene Merge"),
-          "frames " + std::to_string(kWarmFrames)}) {
-        if (!console.RunLine(line, error)) {
-            state.SkipWithError((line + ": " + error).c_str());
-            return;
-        }
-    }
+    bt::GameSession& session = game.session();
+    bt::FrameRenderer& renderer = game.renderer();
+    bt::GameWindow& window = game.window();
     double floor = FloorFrameSeconds(window);
     double rssBefore = ResidentMb();
     long long frames = 0;
@@ -124,7 +91,6 @@ void BM_WindowedMergeFrameAtRest(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.lastDrawCalls();
     state.counters["rss_mb"] = ResidentMb();
     state.counters["rss_growth_mb"] = ResidentMb() - rssBefore;
-    bt::Log::SetStderrEnabled(true);
 }
 
 BENCHMARK(BM_WindowedMergeFrameAtRest)

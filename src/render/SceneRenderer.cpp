@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -252,7 +253,7 @@ bool SceneRenderer::Draw(World& world, float viewportHeight) {
     return true;
 }
 
-void SceneRenderer::DrawItems(std::vector<Item*>& items, bool sortByMesh) {
+void SceneRenderer::GatherRuns(std::vector<Item*>& items, bool sortByMesh) {
     if (sortByMesh) {
         // Items lie in one array in the order they were gathered: their addresses keep that
         // order among equals, as a stable sort would (without its buffer).
@@ -261,19 +262,94 @@ void SceneRenderer::DrawItems(std::vector<Item*>& items, bool sortByMesh) {
             return a->texture != b->texture ? a->texture < b->texture : a < b;
         });
     }
+    runs_.clear();
+    runInstances_.clear();
     size_t i = 0;
     while (i < items.size()) {
-        size_t j = i;
-        run_.clear();
-        while (j < items.size() && items[j]->mesh == items[i]->mesh &&
-               items[j]->texture == items[i]->texture) {
-            run_.push_back(items[j]->instance);
-            ++j;
+        Run run;
+        run.mesh = items[i]->mesh;
+        run.texture = items[i]->texture;
+        run.begin = runInstances_.size();
+        while (i < items.size() && items[i]->mesh == run.mesh && items[i]->texture == run.texture) {
+            runInstances_.push_back(items[i]->instance);
+            ++i;
         }
-        glBindTexture(GL_TEXTURE_2D, items[i]->texture);
-        meshes_.Draw(items[i]->mesh, run_.data(), static_cast<int>(run_.size()));
-        i = j;
+        run.end = runInstances_.size();
+        run.key = (static_cast<std::uint64_t>(run.mesh) << 32) | run.texture;
+        run.content = std::hash<std::string_view>()(
+            std::string_view(reinterpret_cast<const char*>(runInstances_.data() + run.begin),
+                             (run.end - run.begin) * sizeof(MeshInstance)));
+        runs_.push_back(run);
     }
+}
+
+void SceneRenderer::DrawRuns(bool still) {
+    for (const Run& run : runs_) {
+        if (run.still != still) continue;
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        meshes_.Draw(run.mesh, runInstances_.data() + run.begin,
+                     static_cast<int>(run.end - run.begin));
+    }
+}
+
+std::uint64_t SceneRenderer::MarkStillRuns(const glm::mat4& viewProjection,
+                                           const Color& background) {
+    // A run is still once frames have drawn it the same for a while (a shape that moves now and
+    // then stays out), found in the last frame's runs by key (both come sorted by key).
+    size_t last = 0;
+    std::uint64_t signature = std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(&viewProjection), sizeof viewProjection));
+    auto mix = [&signature](std::uint64_t v) {
+        signature ^= v + 0x9e3779b97f4a7c15ull + (signature << 6) + (signature >> 2);
+    };
+    mix(std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(&background), sizeof background)));
+    bool any = false;
+    for (Run& run : runs_) {
+        while (last < lastRuns_.size() && lastRuns_[last].key < run.key) ++last;
+        bool same = last < lastRuns_.size() && lastRuns_[last].key == run.key &&
+                    lastRuns_[last].content == run.content;
+        run.sameFrames = same ? std::min(lastRuns_[last].sameFrames + 1, kStillFrames) : 0;
+        run.still = run.sameFrames >= kStillFrames;
+        if (!run.still) continue;
+        any = true;
+        mix(run.key);
+        mix(run.content);
+    }
+    lastRuns_.clear();
+    for (const Run& run : runs_) lastRuns_.push_back({run.key, run.content, run.sameFrames});
+    return any ? signature : 0;
+}
+
+void SceneRenderer::DrawOpaque(Camera& camera, const glm::mat4& viewProjection) {
+    GatherRuns(opaque_, true);
+    // Only a lone camera's view is kept: the picture stands for the whole background.
+    std::uint64_t signature =
+        cameras_.size() == 1 ? MarkStillRuns(viewProjection, camera.clearColor) : 0;
+    if (signature == 0) {
+        layer_.Forget();
+        for (Run& run : runs_) run.still = false;
+    } else if (!layer_.Holds(signature)) {
+        // Kept once the same still shapes are seen two frames running, so a view that changes
+        // every frame (a moving camera) never pays for the picture.
+        bool keep =
+            signature == lastSignature_ && layer_.BeginKeeping(camera.clearColor, signature);
+        if (keep) {
+            program_.Use();
+            DrawRuns(true);
+            layer_.EndKeeping();
+        } else {
+            layer_.Forget();
+            for (Run& run : runs_) run.still = false;
+        }
+    }
+    lastSignature_ = signature;
+    if (signature != 0 && layer_.Holds(signature)) {
+        layer_.Show();
+        ++layerDraws_;
+        program_.Use();
+    }
+    DrawRuns(false);
 }
 
 void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeight) {
@@ -309,7 +385,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawItems(opaque, true);
+    DrawOpaque(camera, viewProjection);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -320,7 +396,9 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
             return a->distance != b->distance ? a->distance > b->distance : a < b;
         });
         program_.Use();
-        DrawItems(clear, false);
+        GatherRuns(clear, false);
+        for (Run& run : runs_) run.still = false;
+        DrawRuns(false);
     }
     DrawLinesAndParticles(world, viewProjection, eye);
     // Scene labels (badges, price tags, numbers over fighters) read over the shapes in front of

@@ -3,7 +3,9 @@
 // texture), line renderers and particles, then the world-space canvases. Cameras draw by
 // depth; the first clears to its background colour.
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Math.h"
@@ -11,6 +13,7 @@
 #include "render/ModelLibrary.h"
 #include "render/ParticleSprites.h"
 #include "render/PrimitiveMeshes.h"
+#include "render/StillLayer.h"
 
 namespace bt {
 
@@ -31,10 +34,18 @@ class SceneRenderer {
     // Draws into the bound framebuffer's current viewport (viewportHeight pixels tall); false
     // when no camera drew.
     bool Draw(World& world, float viewportHeight);
-    [[nodiscard]] int drawCalls() const noexcept { return meshes_.drawCalls(); }
+    [[nodiscard]] int drawCalls() const noexcept { return meshes_.drawCalls() + layerDraws_; }
     void ResetCounters() noexcept {
         meshes_.ResetCounters();
+        layerDraws_ = 0;
         meshes_.NewFrame();
+    }
+
+    // The next frame draws every shape again and keeps its still layer anew (a changed view
+    // the runs cannot see, a lost picture).
+    void ForgetStill() noexcept {
+        lastRuns_.clear();
+        layer_.Forget();
     }
 
     static constexpr Color kNoCameraColor{0.08f, 0.09f, 0.12f, 1};
@@ -69,7 +80,29 @@ class SceneRenderer {
     // High.
     void DrawShadows(const glm::mat4& viewProjection, Vector3 eye);
     void DrawCamera(World& world, Camera& camera, float viewportHeight);
-    void DrawItems(std::vector<Item*>& items, bool sortByMesh);
+    // A run: the items of one mesh and texture in a row, one instanced draw.
+    struct Run {
+        int mesh;
+        GLuint texture;
+        size_t begin, end;      // in runInstances_
+        std::uint64_t key;      // mesh and texture
+        std::uint64_t content;  // a hash of its instances
+        int sameFrames = 0;     // frames in a row it was drawn the same
+        bool still = false;     // in the still layer
+    };
+    struct Seen {
+        std::uint64_t key, content;
+        int sameFrames;
+    };
+    // Frames a run is drawn the same before it goes into the still layer.
+    static constexpr int kStillFrames = 30;
+    void GatherRuns(std::vector<Item*>& items, bool sortByMesh);
+    void DrawRuns(bool still);
+    // Marks the runs drawn the same for a while; the signature of what they and the view show
+    // (0: none is still).
+    std::uint64_t MarkStillRuns(const glm::mat4& viewProjection, const Color& background);
+    // The opaque items: the still ones from the kept picture when it holds them.
+    void DrawOpaque(Camera& camera, const glm::mat4& viewProjection);
     void DrawLinesAndParticles(World& world, const glm::mat4& viewProjection, Vector3 eye);
 
     QuadBatch& batch_;
@@ -84,7 +117,12 @@ class SceneRenderer {
     std::vector<glm::mat4> nodes_;  // the model being gathered, by node
     std::vector<bool> turned_;      // by node: under a node a child object turns
     std::vector<bool> still_;       // by piece: drawn in the model's still mesh
-    std::vector<MeshInstance> run_;
+    std::vector<Run> runs_;
+    std::vector<MeshInstance> runInstances_;
+    std::vector<Seen> lastRuns_;  // the last frame's opaque runs
+    StillLayer layer_;
+    std::uint64_t lastSignature_ = 0;
+    int layerDraws_ = 0;
     // Kept from frame to frame for their buffers.
     std::vector<Camera*> cameras_;
     std::vector<Item*> opaque_, clear_;
