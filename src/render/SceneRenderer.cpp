@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -276,48 +277,76 @@ void SceneRenderer::GatherRuns(std::vector<Item*>& items, bool sortByMesh) {
         }
         run.end = runInstances_.size();
         run.key = (static_cast<std::uint64_t>(run.mesh) << 32) | run.texture;
-        run.content = std::hash<std::string_view>()(
-            std::string_view(reinterpret_cast<const char*>(runInstances_.data() + run.begin),
-                             (run.end - run.begin) * sizeof(MeshInstance)));
         runs_.push_back(run);
     }
 }
 
-void SceneRenderer::DrawRuns(bool still) {
+void SceneRenderer::DrawRuns(Part part) {
     for (const Run& run : runs_) {
-        if (run.still != still) continue;
+        const MeshInstance* from = runInstances_.data() + run.begin;
+        size_t count = run.end - run.begin;
+        if (part == Part::Still) {
+            from = stillInstances_.data() + run.stillBegin;
+            count = run.stillEnd - run.stillBegin;
+        } else if (part == Part::Moving) {
+            from = movingInstances_.data() + run.movingBegin;
+            count = run.movingEnd - run.movingBegin;
+        }
+        if (count == 0) continue;
         glBindTexture(GL_TEXTURE_2D, run.texture);
-        meshes_.Draw(run.mesh, runInstances_.data() + run.begin,
-                     static_cast<int>(run.end - run.begin));
+        meshes_.Draw(run.mesh, from, static_cast<int>(count));
     }
 }
 
-std::uint64_t SceneRenderer::MarkStillRuns(const glm::mat4& viewProjection,
-                                           const Color& background) {
-    // A run is still once frames have drawn it the same for a while (a shape that moves now and
-    // then stays out), found in the last frame's runs by key (both come sorted by key).
-    size_t last = 0;
-    std::uint64_t signature = std::hash<std::string_view>()(
-        std::string_view(reinterpret_cast<const char*>(&viewProjection), sizeof viewProjection));
+std::uint64_t SceneRenderer::SplitStill(const glm::mat4& viewProjection, const Color& background) {
+    // An instance is still once frames have drawn it the same for a while (a shape that moves
+    // now and then stays out). It is known by its place in its run, while the run keeps its
+    // count; the last frame's runs are found by key (both come sorted by key).
+    auto hash = [](const void* bytes, size_t size) {
+        return std::hash<std::string_view>()(
+            std::string_view(static_cast<const char*>(bytes), size));
+    };
+    std::uint64_t signature = hash(&viewProjection, sizeof viewProjection);
     auto mix = [&signature](std::uint64_t v) {
         signature ^= v + 0x9e3779b97f4a7c15ull + (signature << 6) + (signature >> 2);
     };
-    mix(std::hash<std::string_view>()(
-        std::string_view(reinterpret_cast<const char*>(&background), sizeof background)));
+    mix(hash(&background, sizeof background));
+    sameFrames_.assign(runInstances_.size(), 0);
+    stillInstances_.clear();
+    movingInstances_.clear();
+    size_t last = 0;
     bool any = false;
     for (Run& run : runs_) {
         while (last < lastRuns_.size() && lastRuns_[last].key < run.key) ++last;
-        bool same = last < lastRuns_.size() && lastRuns_[last].key == run.key &&
-                    lastRuns_[last].content == run.content;
-        run.sameFrames = same ? std::min(lastRuns_[last].sameFrames + 1, kStillFrames) : 0;
-        run.still = run.sameFrames >= kStillFrames;
-        if (!run.still) continue;
+        bool known = last < lastRuns_.size() && lastRuns_[last].key == run.key &&
+                     lastRuns_[last].end - lastRuns_[last].begin == run.end - run.begin;
+        run.stillBegin = stillInstances_.size();
+        run.movingBegin = movingInstances_.size();
+        for (size_t i = run.begin; i < run.end; ++i) {
+            if (known) {
+                size_t before = lastRuns_[last].begin + (i - run.begin);
+                if (std::memcmp(&lastInstances_[before], &runInstances_[i], sizeof(MeshInstance)) ==
+                    0)
+                    sameFrames_[i] = std::min(lastSameFrames_[before] + 1, kStillFrames);
+            }
+            if (sameFrames_[i] >= kStillFrames) {
+                stillInstances_.push_back(runInstances_[i]);
+            } else {
+                movingInstances_.push_back(runInstances_[i]);
+            }
+        }
+        run.stillEnd = stillInstances_.size();
+        run.movingEnd = movingInstances_.size();
+        if (run.stillEnd == run.stillBegin) continue;
         any = true;
         mix(run.key);
-        mix(run.content);
+        mix(hash(stillInstances_.data() + run.stillBegin,
+                 (run.stillEnd - run.stillBegin) * sizeof(MeshInstance)));
     }
     lastRuns_.clear();
-    for (const Run& run : runs_) lastRuns_.push_back({run.key, run.content, run.sameFrames});
+    for (const Run& run : runs_) lastRuns_.push_back({run.key, run.begin, run.end});
+    lastInstances_ = runInstances_;
+    lastSameFrames_ = sameFrames_;
     return any ? signature : 0;
 }
 
@@ -325,31 +354,29 @@ void SceneRenderer::DrawOpaque(Camera& camera, const glm::mat4& viewProjection) 
     GatherRuns(opaque_, true);
     // Only a lone camera's view is kept: the picture stands for the whole background.
     std::uint64_t signature =
-        cameras_.size() == 1 ? MarkStillRuns(viewProjection, camera.clearColor) : 0;
-    if (signature == 0) {
-        layer_.Forget();
-        for (Run& run : runs_) run.still = false;
-    } else if (!layer_.Holds(signature)) {
+        cameras_.size() == 1 ? SplitStill(viewProjection, camera.clearColor) : 0;
+    bool shown = false;
+    if (signature != 0) {
         // Kept once the same still shapes are seen two frames running, so a view that changes
         // every frame (a moving camera) never pays for the picture.
-        bool keep =
-            signature == lastSignature_ && layer_.BeginKeeping(camera.clearColor, signature);
-        if (keep) {
+        if (!layer_.Holds(signature) && signature == lastSignature_ &&
+            layer_.BeginKeeping(camera.clearColor, signature)) {
             program_.Use();
-            DrawRuns(true);
+            DrawRuns(Part::Still);
             layer_.EndKeeping();
-        } else {
-            layer_.Forget();
-            for (Run& run : runs_) run.still = false;
         }
+        shown = layer_.Holds(signature);
     }
     lastSignature_ = signature;
-    if (signature != 0 && layer_.Holds(signature)) {
-        layer_.Show();
-        ++layerDraws_;
-        program_.Use();
+    if (!shown) {
+        layer_.Forget();
+        DrawRuns(Part::All);
+        return;
     }
-    DrawRuns(false);
+    layer_.Show();
+    ++layerDraws_;
+    program_.Use();
+    DrawRuns(Part::Moving);
 }
 
 void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeight) {
@@ -397,8 +424,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
         });
         program_.Use();
         GatherRuns(clear, false);
-        for (Run& run : runs_) run.still = false;
-        DrawRuns(false);
+        DrawRuns(Part::All);
     }
     DrawLinesAndParticles(world, viewProjection, eye);
     // Scene labels (badges, price tags, numbers over fighters) read over the shapes in front of

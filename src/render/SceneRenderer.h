@@ -80,27 +80,28 @@ class SceneRenderer {
     // High.
     void DrawShadows(const glm::mat4& viewProjection, Vector3 eye);
     void DrawCamera(World& world, Camera& camera, float viewportHeight);
-    // A run: the items of one mesh and texture in a row, one instanced draw.
+    // A run: the items of one mesh and texture in a row, one instanced draw; split into its
+    // still instances (drawn in the still layer) and its moving ones.
     struct Run {
         int mesh;
         GLuint texture;
-        size_t begin, end;      // in runInstances_
-        std::uint64_t key;      // mesh and texture
-        std::uint64_t content;  // a hash of its instances
-        int sameFrames = 0;     // frames in a row it was drawn the same
-        bool still = false;     // in the still layer
+        size_t begin, end;                      // in runInstances_
+        std::uint64_t key;                      // mesh and texture
+        size_t stillBegin = 0, stillEnd = 0;    // in stillInstances_
+        size_t movingBegin = 0, movingEnd = 0;  // in movingInstances_
     };
     struct Seen {
-        std::uint64_t key, content;
-        int sameFrames;
+        std::uint64_t key;
+        size_t begin, end;  // in lastInstances_
     };
-    // Frames a run is drawn the same before it goes into the still layer.
+    // Frames an instance is drawn the same before it goes into the still layer.
     static constexpr int kStillFrames = 30;
+    enum class Part { All, Still, Moving };
     void GatherRuns(std::vector<Item*>& items, bool sortByMesh);
-    void DrawRuns(bool still);
-    // Marks the runs drawn the same for a while; the signature of what they and the view show
-    // (0: none is still).
-    std::uint64_t MarkStillRuns(const glm::mat4& viewProjection, const Color& background);
+    void DrawRuns(Part part);
+    // Splits the runs' instances into still and moving ones; the signature of what the still
+    // ones and the view show (0: none is still).
+    std::uint64_t SplitStill(const glm::mat4& viewProjection, const Color& background);
     // The opaque items: the still ones from the kept picture when it holds them.
     void DrawOpaque(Camera& camera, const glm::mat4& viewProjection);
     void DrawLinesAndParticles(World& world, const glm::mat4& viewProjection, Vector3 eye);
@@ -119,7 +120,12 @@ class SceneRenderer {
     std::vector<bool> still_;       // by piece: drawn in the model's still mesh
     std::vector<Run> runs_;
     std::vector<MeshInstance> runInstances_;
-    std::vector<Seen> lastRuns_;  // the last frame's opaque runs
+    std::vector<int> sameFrames_;  // by instance of runInstances_: frames drawn the same
+    std::vector<MeshInstance> stillInstances_, movingInstances_;
+    // The last frame's opaque runs and instances.
+    std::vector<Seen> lastRuns_;
+    std::vector<MeshInstance> lastInstances_;
+    std::vector<int> lastSameFrames_;
     StillLayer layer_;
     std::uint64_t lastSignature_ = 0;
     int layerDraws_ = 0;
