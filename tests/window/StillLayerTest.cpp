@@ -58,6 +58,15 @@ TEST(StillLayerTest, AKeptPictureShowsWhatAWholeFrameShows) {
     compare("the frame after a move");
     for (int i = 0; i < 60; ++i) game.session().Frame(1.0f / 60);
     compare("kept again after the move");
+
+    // One shape among the still ones of its mesh moves: it is drawn where it went, and the
+    // others stay as they were kept.
+    auto renderers = world.ComponentsOfType<MeshRenderer>();
+    ASSERT_NE(renderers.begin(), renderers.end());
+    Transform& one = (*renderers.begin())->transform();
+    one.SetPosition(one.position() + Vector3(0, 0.5f, 0));
+    game.session().Frame(1.0f / 60);
+    compare("the frame after one shape moved");
 }
 
 }  // namespace
