@@ -36,18 +36,23 @@ GLint CurrentViewport(GLint viewport[4]) {
 
 }  // namespace
 
-StillLayer::StillLayer() {
-    std::string error;
-    ok_ = program_.Build(kVertex, kFragment, error);
-    if (!ok_) Log::Error("still layer shader: " + error);
-    glGenVertexArrays(1, &vao_);
-}
+StillLayer::StillLayer() = default;
 
 StillLayer::~StillLayer() {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &colour_);
     glDeleteTextures(1, &depth_);
     glDeleteVertexArrays(1, &vao_);
+}
+
+bool StillLayer::Build() {
+    // On first use, not at the start: a view that never keeps still pays nothing.
+    built_ = true;
+    std::string error;
+    ok_ = program_.Build(kVertex, kFragment, error);
+    if (!ok_) Log::Error("still layer shader: " + error);
+    glGenVertexArrays(1, &vao_);
+    return ok_;
 }
 
 bool StillLayer::Resize(int width, int height) {
@@ -92,6 +97,7 @@ bool StillLayer::Holds(std::uint64_t signature) const {
 
 bool StillLayer::BeginKeeping(const Color& background, std::uint64_t signature) {
     kept_ = false;
+    if (!built_ && !Build()) return false;
     if (!ok_ || !CurrentViewport(viewport_)) return false;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawnInto_);
     scissor_ = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;

@@ -31,11 +31,13 @@ class StillLayer {
     void Forget() noexcept { kept_ = false; }
 
   private:
+    bool Build();
     bool Resize(int width, int height);
 
     GlProgram program_;
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0, vao_ = 0;
     int width_ = 0, height_ = 0;
+    bool built_ = false;
     bool ok_ = false;
     bool kept_ = false;
     std::uint64_t signature_ = 0;
