@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <utility>
 
 #include "app/Console.h"
 #include "app/GameSession.h"
@@ -333,27 +332,6 @@ int FrameLoop(GameSession& session, GameWindow& window, SdlInput& input, FrameRe
     return 0;
 }
 
-// The session with its first scene loaded, made on a thread of its own while the window opens
-// (SDL and the GL driver take most of the start and the session needs neither); the frames the
-// load runs are counted, not drawn.
-struct StartedSession {
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<Console> console;
-    bool loaded = false;
-};
-
-StartedSession StartSession(const HostOptions& options, int& sceneFrames) {
-    StartedSession started;
-    started.session = std::make_unique<GameSession>(options);
-    if (!started.session->ok()) return started;
-    World& world = started.session->world();
-    world.AddSceneLoadedListener([&sceneFrames](const std::string&) { sceneFrames = 0; });
-    started.session->SetAfterFrame([&sceneFrames](float) { ++sceneFrames; });
-    started.console = std::make_unique<Console>(*started.session);
-    started.loaded = LoadStartScene(*started.console, world, options);
-    return started;
-}
-
 }  // namespace
 
 int RunWindowed(const HostOptions& options) {
@@ -361,17 +339,12 @@ int RunWindowed(const HostOptions& options) {
     const auto settingsPath = WindowSettings::DefaultPath();
     WindowSettings settings = WindowSettings::Load(settingsPath);
 
-    int sceneFrames = 0;
-    StartedSession started;
-    std::thread loader([&] { started = StartSession(options, sceneFrames); });
     GameWindow window;
-    bool opened = OpenWindow(window, settings, shooting);
-    loader.join();
-    if (!opened) return 2;
+    if (!OpenWindow(window, settings, shooting)) return 2;
     // After the window: SDL's own handlers would only queue a quit the script never reads.
     StopSignals::Install();
-    if (!started.session || !started.session->ok()) return 2;
-    GameSession& session = *started.session;
+    GameSession session(options);
+    if (!session.ok()) return 2;
     World& world = session.world();
     FrameRenderer renderer;
     if (!renderer.ok()) {
@@ -390,21 +363,18 @@ int RunWindowed(const HostOptions& options) {
     ConnectOverlay(overlay, renderer, input, world, settings, settingsPath, mixer);
     SDL_StartTextInput();
 
-    // Every frame from now on, however it is asked for (the loop, a script, the console), is
-    // drawn; the first is drawn at once.
-    auto draw = [&] {
+    // Every frame, however it was asked for (the loop, a script, the console), is drawn.
+    int sceneFrames = 0;
+    world.AddSceneLoadedListener([&](const std::string&) { sceneFrames = 0; });
+    session.SetAfterFrame([&](float) {
+        ++sceneFrames;
         Vector2 size = window.DrawableSize();
         renderer.Render(world, static_cast<int>(size.x), static_cast<int>(size.y));
         window.Swap();
-    };
-    session.SetAfterFrame([&](float) {
-        ++sceneFrames;
-        draw();
     });
-    if (!started.loaded) return 1;
-    draw();
 
-    Console& console = *started.console;
+    Console console(session);
+    if (!LoadStartScene(console, world, options)) return 1;
     int exitCode = 0;
     if (options.script) {
         if (std::optional<int> ended = RunScript(console, session, options, exitCode))
