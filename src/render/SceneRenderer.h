@@ -1,11 +1,11 @@
 #pragma once
 // Draws what the cameras of a world see: mesh and skinned renderers (instanced by mesh and
 // texture), line renderers and particles, then the world-space canvases. Cameras draw by
-// depth; the first clears to its background colour.
+// depth; the first clears to its background colour. A lone camera's opaque shapes that stay
+// the same are drawn once into a still layer and shown from it while they do.
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/runtime/Math.h"
