@@ -33,6 +33,7 @@
 
 // --- the heap allocations of the thread that runs the frames (the store's writer thread commits
 // on its own and is not the frame's cost); BRISKTIDE_ALLOC_TRACE=1 prints who allocates
+#include "BenchFolder.h"
 #include "support/TestPaths.h"
 #include "support/ThreadAllocations.h"
 
@@ -40,24 +41,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kWarmFrames = 240;  // the scene's intro tweens and first commits are over
-
-class BenchSave {
-  public:
-    BenchSave() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bt-frame-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~BenchSave() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    BenchSave(const BenchSave&) = delete;
-    BenchSave& operator=(const BenchSave&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // A headless game on a save of its own, driven through the console as a script would.
 class Game {
@@ -89,7 +72,7 @@ class Game {
     bt::World& world() { return session_->world(); }
 
   private:
-    BenchSave save_;
+    BenchFolder save_;
     std::unique_ptr<bt::GameSession> session_;
     std::unique_ptr<bt::Console> console_;
 };
@@ -179,67 +162,95 @@ void BM_RaceFrame(benchmark::State& state) {
     TimeFrames(state, game, 15);
 }
 
+// Seconds from fork to the child's first line on stdout holding `answer`, or a negative number
+// when the run failed. A windowed child draws into an offscreen window.
+double TimeToAnswer(const std::vector<std::string>& argv, const std::string& answer,
+                    bool windowed) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    auto began = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        close(pipeFds[0]);
+        std::freopen("/dev/null", "w", stderr);
+        if (windowed) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char text[64] = {};
+    ssize_t got = read(pipeFds[0], text, sizeof text - 1);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    bool ok = got > 0 && std::string(text).find(answer) != std::string::npos && WIFEXITED(status) &&
+              WEXITSTATUS(status) == 0;
+    return ok ? seconds : -1;
+}
+
 // The game binary from fork to the merge scene's first frame: `--scene Merge` loads it
 // directly (so the boot's waits are not in it) and the script's `scenes` answers right after
 // that frame; the time is taken when its answer arrives. Quitting is not timed. Windowed, the
 // window is offscreen and the first frame is drawn (models, shaders and fonts loaded) before
-// the answer.
+// the answer, and each start is paired with one of the floor program (SDL2, a GL context, one
+// clear and swap): "x_floor" is the game's start over the floor's in the same run.
 void TimeStartToMergeFrame(benchmark::State& state, bool windowed) {
-    BenchSave save;
+    BenchFolder save;
     auto script = save.Path() / "start.console";
     {
         std::ofstream out(script);
         out << "scenes\n";
     }
-    // Returns the seconds to the answer, or a negative number when the run failed.
-    auto runOnce = [&]() -> double {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) return -1;
-        auto began = std::chrono::steady_clock::now();
-        pid_t pid = fork();
-        if (pid == 0) {
-            dup2(pipeFds[1], 1);
-            close(pipeFds[0]);
-            std::freopen("/dev/null", "w", stderr);
-            if (windowed) {
-                setenv("SDL_VIDEODRIVER", "offscreen", 1);
-                setenv("SDL_AUDIODRIVER", "dummy", 1);
-                execl(bt::test::GameBinary(), bt::test::GameBinary(), "--save-dir",
-                      save.Path().c_str(), "--seed", "1", "--scene", "Merge", "--script",
-                      script.c_str(), static_cast<char*>(nullptr));
-            } else {
-                execl(bt::test::GameBinary(), bt::test::GameBinary(), "--headless", "--save-dir",
-                      save.Path().c_str(), "--seed", "1", "--scene", "Merge", "--script",
-                      script.c_str(), static_cast<char*>(nullptr));
-            }
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        char answer[64] = {};
-        ssize_t got = read(pipeFds[0], answer, sizeof answer - 1);
-        double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        close(pipeFds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        bool ok = got > 0 && std::string(answer).find("Merge") != std::string::npos &&
-                  WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        return ok ? seconds : -1;
-    };
+    std::vector<std::string> game = {bt::test::GameBinary(),
+                                     "--save-dir",
+                                     save.Path().string(),
+                                     "--seed",
+                                     "1",
+                                     "--scene",
+                                     "Merge",
+                                     "--script",
+                                     script.string()};
+    if (!windowed) game.insert(game.begin() + 1, "--headless");
+    const std::vector<std::string> floor = {
+        (std::filesystem::path(bt::test::GameBinary()).parent_path() / "brisktide_floor").string()};
     // The first run makes the save; the timed ones start on it as a returning player's would.
-    if (runOnce() < 0) {
+    if (TimeToAnswer(game, "Merge", windowed) < 0) {
         state.SkipWithError("the game binary failed");
         return;
     }
+    double gameTotal = 0, floorTotal = 0;
     for (auto _ : state) {
-        double seconds = runOnce();
+        if (windowed) {
+            double seconds = TimeToAnswer(floor, "ready", true);
+            if (seconds < 0) {
+                state.SkipWithError("the floor program failed");
+                return;
+            }
+            floorTotal += seconds;
+        }
+        double seconds = TimeToAnswer(game, "Merge", windowed);
         if (seconds < 0) {
             state.SkipWithError("the game binary failed");
             return;
         }
+        gameTotal += seconds;
         state.SetIterationTime(seconds);
     }
     state.counters["target_ms"] = 150;
+    if (windowed && floorTotal > 0) {
+        state.counters["floor_ms"] = floorTotal * 1000 / static_cast<double>(state.iterations());
+        state.counters["x_floor"] = gameTotal / floorTotal;
+        state.counters["target_x_floor"] = 2.5;
+    }
 }
 
 void BM_ProcessStartToMergeFrame(benchmark::State& state) {

@@ -93,11 +93,17 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     return EM_FALSE;
 }
 
-// The canvas's backing store follows its shown size (times the screen's pixel ratio).
+// The canvas's backing store follows its shown size times the screen's pixel ratio, within a
+// pixel budget: a phone's ratio of 3 would draw 5.7 times the pixels of 540 x 960 for an
+// interface that reads as sharp at 2. Past the budget the ratio steps down, never below the
+// page's own pixels.
 void FitCanvas(int& width, int& height) {
+    constexpr double kMostRatio = 2, kPixelBudget = 1.5e6, kRatioStep = 0.25;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    double ratio = emscripten_get_device_pixel_ratio();
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), kMostRatio);
+    while (ratio - kRatioStep >= 1 && cssWidth * cssHeight * ratio * ratio > kPixelBudget)
+        ratio -= kRatioStep;
     int wantWidth = std::max(1, static_cast<int>(cssWidth * ratio + 0.5));
     int wantHeight = std::max(1, static_cast<int>(cssHeight * ratio + 0.5));
     emscripten_get_canvas_element_size(kCanvas, &width, &height);

@@ -42,6 +42,7 @@ class FrameRenderer {
     void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
     [[nodiscard]] int lastDrawCalls() const noexcept { return lastDrawCalls_; }
+    void ForgetStill() noexcept { scene_.ForgetStill(); }  // the next frame is drawn whole
     [[nodiscard]] UiRenderer& ui() noexcept { return ui_; }
 
   private:

@@ -12,6 +12,8 @@ namespace bt {
 namespace {
 
 constexpr float kLogicalWidth = 1080, kLogicalHeight = 1920;
+// A frame that takes longer than this to draw is not waited for (a hung driver).
+[[maybe_unused]] constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
 
 #ifndef __EMSCRIPTEN__
 
@@ -34,6 +36,7 @@ bool OnSomeDisplay(int x, int y) {
 #ifndef __EMSCRIPTEN__
 
 GameWindow::~GameWindow() {
+    if (lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -159,6 +162,14 @@ int GameWindow::RefreshRate() const {
 
 void GameWindow::Swap() {
     SDL_GL_SwapWindow(window_);
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();  // this frame's work starts while the next one is built
+    if (lastFrame_) {
+        auto before = static_cast<GLsync>(lastFrame_);
+        glClientWaitSync(before, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(before);
+    }
+    lastFrame_ = drawn;
 }
 
 #endif  // __EMSCRIPTEN__

@@ -51,11 +51,15 @@ class GameWindow {
     [[nodiscard]] bool fullscreen() const noexcept { return fullscreen_; }
     [[nodiscard]] int RefreshRate() const;  // of the window's display; 60 when unknown
     [[nodiscard]] bool vsync() const noexcept { return vsync_; }
+    // Shows the frame, and waits until the one before it is drawn: at most one frame is
+    // queued in the driver, so its memory stays flat however fast frames come (an offscreen
+    // window's swap waits for nothing).
     void Swap();
 
   private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    void* lastFrame_ = nullptr;  // the fence after the last frame shown (a GLsync)
     bool fullscreen_ = false;
     bool vsync_ = false;
 };

@@ -235,9 +235,47 @@ const ModelLibrary::Model* ModelLibrary::Find(std::string_view name) {
                 model->pieces[i].mesh = meshes_.Upload("model:" + key + "#" + std::to_string(i),
                                                        vertices[i], triangles[i]);
             }
+            sources_[model.get()] = {key, std::move(vertices), std::move(triangles), {}};
         }
     }
     return models_.emplace(key, std::move(model)).first->second.get();
+}
+
+int ModelLibrary::StillMesh(const Model& model, const std::vector<bool>& still) {
+    auto found = sources_.find(&model);
+    if (found == sources_.end()) return -1;
+    Source& source = found->second;
+    for (const auto& [marked, mesh] : source.stills) {
+        if (marked == still) return mesh;
+    }
+    std::vector<glm::mat4> global(model.nodes.size());
+    for (size_t i = 0; i < model.nodes.size(); ++i) {
+        const Node& n = model.nodes[i];
+        global[i] = n.parent >= 0 ? global[n.parent] * n.rest : n.rest;
+    }
+    std::vector<MeshVertex> vertices;
+    std::vector<unsigned> indices;
+    std::string key = "still:" + source.key + "#";
+    for (size_t i = 0; i < model.pieces.size() && i < still.size(); ++i) {
+        key += still[i] ? '1' : '0';
+        if (!still[i]) continue;
+        const Piece& piece = model.pieces[i];
+        const glm::mat4& place = global[piece.node];
+        glm::mat3 turn(place);
+        auto base = static_cast<unsigned>(vertices.size());
+        for (MeshVertex v : source.vertices[i]) {
+            v.position = Vector3(place * glm::vec4(v.position, 1));
+            v.normal = turn * v.normal;  // as the shader turns a piece's normals by its place
+            v.shapeDelta = turn * v.shapeDelta;
+            v.tint = piece.color;
+            v.glow = piece.emission;
+            vertices.push_back(v);
+        }
+        for (unsigned corner : source.triangles[i]) indices.push_back(base + corner);
+    }
+    int mesh = vertices.empty() ? -1 : meshes_.Upload(key, vertices, indices);
+    source.stills.emplace_back(still, mesh);
+    return mesh;
 }
 
 }  // namespace bt

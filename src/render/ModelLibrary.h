@@ -55,6 +55,11 @@ class ModelLibrary {
     // renderer then draws its primitive) or it cannot be read (logged once).
     const Model* Find(std::string_view name);
 
+    // One mesh of the model's pieces marked in `still`, in the rest pose, each vertex with its
+    // piece's colour and emission: the parts of a model that nothing turns draw in one call.
+    // Made once per model and marking; -1 when no piece is marked.
+    int StillMesh(const Model& model, const std::vector<bool>& still);
+
     [[nodiscard]] static std::filesystem::path DefaultFolder();
     // CPU side of loading: the model, and by piece its vertices and its triangles (three
     // vertex numbers each).
@@ -68,6 +73,14 @@ class ModelLibrary {
     std::filesystem::path folder_;
     // null: no model
     std::unordered_map<std::string, std::unique_ptr<Model>, NameHash, std::equal_to<>> models_;
+    // A loaded model's geometry by piece, kept for its still meshes, and those made so far.
+    struct Source {
+        std::string key;
+        std::vector<std::vector<MeshVertex>> vertices;
+        std::vector<std::vector<unsigned>> triangles;
+        std::vector<std::pair<std::vector<bool>, int>> stills;
+    };
+    std::unordered_map<const Model*, Source> sources_;
 };
 
 }  // namespace bt

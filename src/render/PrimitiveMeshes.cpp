@@ -206,6 +206,8 @@ PrimitiveMeshes::Gpu PrimitiveMeshes::Make(const std::vector<MeshVertex>& vertic
     attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
     attribute(3, 3, sizeof(MeshVertex), offsetof(MeshVertex, shapeDelta));
+    attribute(12, 4, sizeof(MeshVertex), offsetof(MeshVertex, tint));
+    attribute(13, 3, sizeof(MeshVertex), offsetof(MeshVertex, glow));
 
     for (GLuint i = 4; i <= 11; ++i) {
         glEnableVertexAttribArray(i);
@@ -219,11 +221,11 @@ void PrimitiveMeshes::Draw(int mesh, const MeshInstance* instances, int count) {
     if (count <= 0 || mesh < 0 || mesh >= static_cast<int>(meshes_.size())) return;
     const Gpu& gpu = meshes_[static_cast<size_t>(mesh)];
     glBindVertexArray(gpu.vao);
-    instances_.BindNext(instances, static_cast<size_t>(count) * sizeof(MeshInstance));
+    size_t at = instances_.Append(instances, static_cast<size_t>(count) * sizeof(MeshInstance));
     // Per instance: the model matrix in four columns, colour, uv transform, emission, shape.
-    auto attribute = [](GLuint index, GLint size, size_t offset) {
+    auto attribute = [at](GLuint index, GLint size, size_t offset) {
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<const void*>(offset));
+                              reinterpret_cast<const void*>(at + offset));
     };
     for (GLuint column = 0; column < 4; ++column) {
         attribute(4 + column, 4, offsetof(MeshInstance, model) + column * sizeof(Vector4));

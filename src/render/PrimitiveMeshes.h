@@ -14,7 +14,7 @@
 
 #include "platform/runtime/Math.h"
 #include "platform/services/NameHash.h"
-#include "render/StreamBuffers.h"
+#include "render/FrameStream.h"
 
 namespace bt {
 
@@ -23,6 +23,10 @@ struct MeshVertex {
     Vector3 normal;
     Vector2 uv;
     Vector3 shapeDelta;  // towards blend shape 0, scaled by the instance's shape factor
+    // Of the piece of a model the vertex belongs to, when a model's pieces are one mesh: times
+    // the instance's colour, added to its emission.
+    Vector4 tint{1, 1, 1, 1};
+    Vector3 glow{0, 0, 0};
 };
 
 // One drawn copy of a mesh.
@@ -50,7 +54,7 @@ class PrimitiveMeshes {
     // Puts a mesh of the game's models on the GPU once; its number for Draw.
     int Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
                const std::vector<unsigned>& indices);
-    void NewFrame() noexcept { instances_.NewFrame(); }  // last frame's buffers may be reused
+    void NewFrame() noexcept { instances_.NewFrame(); }  // the instance buffer is written anew
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
     void ResetCounters() noexcept { drawCalls_ = 0; }
 
@@ -67,7 +71,7 @@ class PrimitiveMeshes {
 
     std::vector<Gpu> meshes_;
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
-    StreamBuffers instances_;  // one per draw within a frame
+    FrameStream instances_;  // every draw's instances of the frame, one after another
     int drawCalls_ = 0;
 };
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/runtime/Math.h"
+#include "render/FrameStream.h"
 #include "render/GlProgram.h"
-#include "render/StreamBuffers.h"
 
 namespace bt {
 
@@ -42,7 +42,7 @@ class QuadBatch {
     void ClearTransform() { transformed_ = false; }
     void Flush();  // draws what is gathered
     void End() { Flush(); }
-    void NewFrame() noexcept { buffers_.NewFrame(); }  // last frame's buffers may be reused
+    void NewFrame() noexcept { buffer_.NewFrame(); }  // the vertex buffer is written anew
 
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
     void ResetCounters() noexcept { drawCalls_ = 0; }
@@ -56,7 +56,7 @@ class QuadBatch {
 
     GlProgram program_;
     GLuint vao_ = 0;
-    StreamBuffers buffers_;  // one per flush within a frame
+    FrameStream buffer_;  // every flush of the frame, one after another
     std::vector<BatchVertex> vertices_;
     GLuint texture_ = 0;
     GLuint white_ = 0;

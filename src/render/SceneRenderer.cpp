@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/racing/GameOptions.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
@@ -35,6 +38,8 @@ layout(location = 8) in vec4 aColor;
 layout(location = 9) in vec4 aUvOffsetScale;
 layout(location = 10) in vec4 aEmission;
 layout(location = 11) in float aShape;
+layout(location = 12) in vec4 aTint;
+layout(location = 13) in vec3 aGlow;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -47,8 +52,8 @@ void main() {
     // for the stretched boxes of programmer art, without a matrix inverse per vertex.
     vNormal = mat3(aModel) * aNormal;
     vUv = aUv * aUvOffsetScale.zw + aUvOffsetScale.xy;
-    vColor = aColor;
-    vEmission = aEmission;
+    vColor = aColor * aTint;
+    vEmission = vec4(aEmission.rgb + aGlow, aEmission.w);
     vec4 world = aModel * vec4(local, 1.0);
     vWorld = world.xyz;
     gl_Position = uViewProjection * world;
@@ -158,6 +163,7 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
     // Each node's place: its rest pose, turned by a child object of the same name if any.
     const GameObject& owner = r.gameObject();
     nodes_.resize(model.nodes.size());
+    turned_.assign(model.nodes.size(), false);
     for (size_t i = 0; i < model.nodes.size(); ++i) {
         const ModelLibrary::Node& n = model.nodes[i];
         glm::mat4 local = n.rest;
@@ -167,12 +173,40 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
                 local = glm::translate(glm::mat4(1), n.translation) *
                         glm::mat4_cast(n.rotation * child->localRotation) *
                         glm::scale(glm::mat4(1), n.scale);
+                turned_[i] = true;
                 break;
             }
         }
+        if (n.parent >= 0 && turned_[n.parent]) turned_[i] = true;
         nodes_[i] = n.parent >= 0 ? nodes_[n.parent] * local : world * local;
     }
-    for (const ModelLibrary::Piece& piece : model.pieces) {
+    // The opaque pieces under no turned node keep their rest pose: one mesh, one instance. A
+    // see-through model keeps its pieces apart, each sorted by its own distance.
+    still_.assign(model.pieces.size(), false);
+    bool any = false;
+    if (m.color.a >= 0.999f) {
+        for (size_t i = 0; i < model.pieces.size(); ++i) {
+            const ModelLibrary::Piece& piece = model.pieces[i];
+            still_[i] = !turned_[piece.node] && piece.color.w >= 0.999f;
+            any = any || still_[i];
+        }
+    }
+    if (int mesh = any ? models_.StillMesh(model, still_) : -1; mesh >= 0) {
+        Item it;
+        it.mesh = mesh;
+        it.texture = textures_.white();
+        it.instance.model = world;
+        it.instance.color = V4(m.color);
+        it.instance.emission = {m.emission.r, m.emission.g, m.emission.b, 0};
+        it.instance.shapeFactor = shape;
+        it.distance = 0;
+        items_.push_back(it);
+    } else {
+        still_.assign(model.pieces.size(), false);
+    }
+    for (size_t i = 0; i < model.pieces.size(); ++i) {
+        if (still_[i]) continue;
+        const ModelLibrary::Piece& piece = model.pieces[i];
         Item it;
         it.mesh = piece.mesh;
         it.texture = textures_.white();
@@ -220,7 +254,7 @@ bool SceneRenderer::Draw(World& world, float viewportHeight) {
     return true;
 }
 
-void SceneRenderer::DrawItems(std::vector<Item*>& items, bool sortByMesh) {
+void SceneRenderer::GatherRuns(std::vector<Item*>& items, bool sortByMesh) {
     if (sortByMesh) {
         // Items lie in one array in the order they were gathered: their addresses keep that
         // order among equals, as a stable sort would (without its buffer).
@@ -229,19 +263,120 @@ void SceneRenderer::DrawItems(std::vector<Item*>& items, bool sortByMesh) {
             return a->texture != b->texture ? a->texture < b->texture : a < b;
         });
     }
+    runs_.clear();
+    runInstances_.clear();
     size_t i = 0;
     while (i < items.size()) {
-        size_t j = i;
-        run_.clear();
-        while (j < items.size() && items[j]->mesh == items[i]->mesh &&
-               items[j]->texture == items[i]->texture) {
-            run_.push_back(items[j]->instance);
-            ++j;
+        Run run;
+        run.mesh = items[i]->mesh;
+        run.texture = items[i]->texture;
+        run.begin = runInstances_.size();
+        while (i < items.size() && items[i]->mesh == run.mesh && items[i]->texture == run.texture) {
+            runInstances_.push_back(items[i]->instance);
+            ++i;
         }
-        glBindTexture(GL_TEXTURE_2D, items[i]->texture);
-        meshes_.Draw(items[i]->mesh, run_.data(), static_cast<int>(run_.size()));
-        i = j;
+        run.end = runInstances_.size();
+        run.key = (static_cast<std::uint64_t>(run.mesh) << 32) | run.texture;
+        runs_.push_back(run);
     }
+}
+
+void SceneRenderer::DrawRuns(Part part) {
+    for (const Run& run : runs_) {
+        const MeshInstance* from = runInstances_.data() + run.begin;
+        size_t count = run.end - run.begin;
+        if (part == Part::Still) {
+            from = stillInstances_.data() + run.stillBegin;
+            count = run.stillEnd - run.stillBegin;
+        } else if (part == Part::Moving) {
+            from = movingInstances_.data() + run.movingBegin;
+            count = run.movingEnd - run.movingBegin;
+        }
+        if (count == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        meshes_.Draw(run.mesh, from, static_cast<int>(count));
+    }
+}
+
+std::uint64_t SceneRenderer::SplitStill(const glm::mat4& viewProjection, const Color& background) {
+    // An instance is still once frames have drawn it the same for a while (a shape that moves
+    // now and then stays out). It is known by its place in its run, while the run keeps its
+    // count; the last frame's runs are found by key (both come sorted by key).
+    auto hash = [](const void* bytes, size_t size) {
+        return std::hash<std::string_view>()(
+            std::string_view(static_cast<const char*>(bytes), size));
+    };
+    std::uint64_t signature = hash(&viewProjection, sizeof viewProjection);
+    auto mix = [&signature](std::uint64_t v) {
+        signature ^= v + 0x9e3779b97f4a7c15ull + (signature << 6) + (signature >> 2);
+    };
+    mix(hash(&background, sizeof background));
+    sameFrames_.assign(runInstances_.size(), 0);
+    stillInstances_.clear();
+    movingInstances_.clear();
+    size_t last = 0;
+    bool any = false;
+    for (Run& run : runs_) {
+        while (last < lastRuns_.size() && lastRuns_[last].key < run.key) ++last;
+        bool known = last < lastRuns_.size() && lastRuns_[last].key == run.key &&
+                     lastRuns_[last].end - lastRuns_[last].begin == run.end - run.begin;
+        run.stillBegin = stillInstances_.size();
+        run.movingBegin = movingInstances_.size();
+        for (size_t i = run.begin; i < run.end; ++i) {
+            if (known) {
+                size_t before = lastRuns_[last].begin + (i - run.begin);
+                if (std::memcmp(&lastInstances_[before], &runInstances_[i], sizeof(MeshInstance)) ==
+                    0)
+                    sameFrames_[i] = std::min(lastSameFrames_[before] + 1, kStillFrames);
+            }
+            if (sameFrames_[i] >= kStillFrames) {
+                stillInstances_.push_back(runInstances_[i]);
+            } else {
+                movingInstances_.push_back(runInstances_[i]);
+            }
+        }
+        run.stillEnd = stillInstances_.size();
+        run.movingEnd = movingInstances_.size();
+        if (run.stillEnd == run.stillBegin) continue;
+        any = true;
+        mix(run.key);
+        mix(hash(stillInstances_.data() + run.stillBegin,
+                 (run.stillEnd - run.stillBegin) * sizeof(MeshInstance)));
+    }
+    lastRuns_.clear();
+    for (const Run& run : runs_) lastRuns_.push_back({run.key, run.begin, run.end});
+    lastInstances_ = runInstances_;
+    lastSameFrames_ = sameFrames_;
+    return any ? signature : 0;
+}
+
+void SceneRenderer::DrawOpaque(Camera& camera, const glm::mat4& viewProjection) {
+    GatherRuns(opaque_, true);
+    // Only a lone camera's view is kept: the picture stands for the whole background.
+    std::uint64_t signature =
+        cameras_.size() == 1 ? SplitStill(viewProjection, camera.clearColor) : 0;
+    bool shown = false;
+    if (signature != 0) {
+        // Kept once the same still shapes are seen two frames running, so a view that changes
+        // every frame (a moving camera) never pays for the picture.
+        if (!layer_.Holds(signature) && signature == lastSignature_ &&
+            layer_.BeginKeeping(camera.clearColor, signature)) {
+            program_.Use();
+            DrawRuns(Part::Still);
+            layer_.EndKeeping();
+        }
+        shown = layer_.Holds(signature);
+    }
+    lastSignature_ = signature;
+    if (!shown) {
+        layer_.Forget();
+        DrawRuns(Part::All);
+        return;
+    }
+    layer_.Show();
+    ++layerDraws_;
+    program_.Use();
+    DrawRuns(Part::Moving);
 }
 
 void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeight) {
@@ -277,18 +412,19 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawItems(opaque, true);
+    DrawOpaque(camera, viewProjection);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawShadows(viewProjection);
+    DrawShadows(viewProjection, eye);
     if (!clear.empty()) {
         std::sort(clear.begin(), clear.end(), [](const Item* a, const Item* b) {
             return a->distance != b->distance ? a->distance > b->distance : a < b;
         });
         program_.Use();
-        DrawItems(clear, false);
+        GatherRuns(clear, false);
+        DrawRuns(Part::All);
     }
     DrawLinesAndParticles(world, viewProjection, eye);
     // Scene labels (badges, price tags, numbers over fighters) read over the shapes in front of
@@ -407,12 +543,23 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
 
 namespace bt {
 
-void SceneRenderer::DrawShadows(const glm::mat4& viewProjection) {
-    if (shadows_.empty()) return;
+void SceneRenderer::DrawShadows(const glm::mat4& viewProjection, Vector3 eye) {
+    ShadowQuality quality = GameOptions::CurrentShadowQuality();
+    if (shadows_.empty() || quality == ShadowQuality::Off) return;
+    size_t count = shadows_.size();
+    if (quality == ShadowQuality::Low && count > kLowShadows) {
+        // The ones nearest the eye, where a missing shadow would show.
+        auto nearer = [eye](const Shadow& a, const Shadow& b) {
+            return glm::length(a.centre - eye) < glm::length(b.centre - eye);
+        };
+        std::nth_element(shadows_.begin(), shadows_.begin() + kLowShadows, shadows_.end(), nearer);
+        count = kLowShadows;
+    }
     const Color& c = Palette::Game().shadow;
     GLuint disc = textures_.disc();
     batch_.Begin(viewProjection, textures_.white());
-    for (const Shadow& s : shadows_) {
+    for (size_t i = 0; i < count; ++i) {
+        const Shadow& s = shadows_[i];
         // Just above the surface it lies on, so it wins the depth test against it.
         Vector3 p = s.centre + Vector3(0, 0.015f, 0);
         float r = s.radius * 1.1f;

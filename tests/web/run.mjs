@@ -182,8 +182,54 @@ tests.figures = async ({ browser, url, buildDir }) => {
   console.log(`figure: download (wasm + data + script, gzip) ${mib} MiB (target < 15 MiB)`);
   console.log(`figure: load to the merge scene's first frame, cold cache ${loadMs.toFixed(0)} ms (target < 3000 ms)`);
   console.log(`figure: merge scene frame in the browser ${frameMs.toFixed(3)} ms (update and draw, WebGL 2 on SwiftShader)`);
+  for (const screen of [{ width: 540, height: 960, deviceScaleFactor: 1 },
+                        { width: 390, height: 844, deviceScaleFactor: 3 }]) {
+    const game = await framesPerSecond(browser, screen, url + 'brisktide.html?scene=Merge');
+    const floor = await framesPerSecond(browser, screen, null);
+    const at = `${screen.width} x ${screen.height} at pixel ratio ${screen.deviceScaleFactor}`;
+    console.log(`figure: merge scene at ${at}: ${game.fps.toFixed(1)} fps on a ${game.canvas} canvas, ` +
+                `a page that only clears ${floor.fps.toFixed(1)} fps on ${floor.canvas} ` +
+                `(${(game.fps / floor.fps * 100).toFixed(0)} %, target >= 90 %)`);
+  }
   return '';
 };
+
+// The frames per second a page shows over three seconds on a screen of that size, and its
+// canvas's backing store. Without a url, the floor: a page whose canvas fills the screen at the
+// full pixel ratio and is only cleared every frame.
+async function framesPerSecond(browser, screen, url) {
+  const page = await browser.newPage();
+  await page.setViewport(screen);
+  if (url) {
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.brisktide.firstFrameAt, { timeout: 60000 });
+  } else {
+    await page.setContent(`<body style="margin:0"><canvas style="width:100vw;height:100vh;display:block">
+      </canvas><script>
+      const canvas = document.querySelector('canvas');
+      canvas.width = innerWidth * devicePixelRatio;
+      canvas.height = innerHeight * devicePixelRatio;
+      const gl = canvas.getContext('webgl2');
+      const clear = () => { gl.clearColor(0, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(clear); };
+      requestAnimationFrame(clear);
+      </script></body>`);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const result = await page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.querySelector('canvas');
+    let frames = 0;
+    const began = performance.now();
+    const count = () => {
+      frames += 1;
+      const spent = performance.now() - began;
+      if (spent < 3000) requestAnimationFrame(count);
+      else resolve({ fps: frames * 1000 / spent, canvas: `${canvas.width} x ${canvas.height}` });
+    };
+    requestAnimationFrame(count);
+  }));
+  await page.close();
+  return result;
+}
 
 // --- pictures
 
