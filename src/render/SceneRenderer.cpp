@@ -353,7 +353,9 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
         if (glm::length(billboardRight) < 1e-4f) billboardRight = Vector3(1, 0, 0);
         billboardRight = glm::normalize(billboardRight);
         Vector3 billboardUp = glm::normalize(glm::cross(toEye, billboardRight));
-        float phase = std::fmod(ps->time() * rate, 1.0f);
+        // A stopped emitter's particles age from its last emission until they are gone.
+        float phase =
+            ps->isPlaying() ? std::fmod(ps->time() * rate, 1.0f) : ps->sinceLastEmission() * rate;
         // Coins for the wallet: after their burst they fly to where it shows on screen, at
         // the emitter's depth, so they end under it (the interface draws over them).
         bool homing = false;
