@@ -135,6 +135,7 @@ void SceneRenderer::Gather(World& world) {
         it.instance.emission = {look.emission.r, look.emission.g, look.emission.b, 0};
         it.instance.shapeFactor = shape;
         it.distance = 0;
+        it.front = r.inFront;
         items_.push_back(it);
     };
     for (MeshRenderer* r : world.ComponentsOfType<MeshRenderer>()) add(*r, r->mesh, "Cube", 0);
@@ -183,6 +184,7 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
                                 piece.emission.z + m.emission.b, 0};
         it.instance.shapeFactor = shape;
         it.distance = 0;
+        it.front = r.inFront;
         items_.push_back(it);
     }
     // A soft shadow on the ground under what stands there: the footprint of the rest pose
@@ -250,10 +252,14 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
 
     std::vector<Item*>& opaque = opaque_;
     std::vector<Item*>& clear = clear_;
+    std::vector<Item*>& front = front_;
     opaque.clear();
     clear.clear();
+    front.clear();
     for (Item& item : items_) {
-        if (item.instance.color.w < 0.999f) {
+        if (item.front) {
+            front.push_back(&item);
+        } else if (item.instance.color.w < 0.999f) {
             item.distance = glm::length(Vector3(item.instance.model[3]) - eye);
             clear.push_back(&item);
         } else {
@@ -291,6 +297,16 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
         DrawItems(clear, false);
     }
     DrawLinesAndParticles(world, viewProjection, eye);
+    if (!front.empty()) {
+        // Over everything drawn so far, still shaded against itself.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        program_.Use();
+        DrawItems(front, true);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    }
     // Scene labels (badges, price tags, numbers over fighters) read over the shapes in front of
     // them, the far ones first.
     glDisable(GL_DEPTH_TEST);
