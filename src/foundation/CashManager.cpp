@@ -1,6 +1,7 @@
 #include "foundation/CashManager.h"
 
 #include "foundation/Utilities.h"
+#include "platform/audio/SoundEffects.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 
@@ -27,11 +28,28 @@ void CashManager::AddValue() {
     SetCurrentCash(value + CurrentCash());
 }
 
+void CashManager::AddReward(double amount) {
+    AddCashInstant(amount);
+    if (amount <= 0) return;
+    // The window counts the label up to the new balance; the coins and the ticks go with it.
+    counted_ = 0;
+    nextTick_ = kTickSeconds;  // the reward's own sound plays first
+    if (ParticleSystem* coins = rewardCoins.Get()) coins->Emit(kRewardCoins);
+}
+
 void CashManager::Awake() {
     Instance = this;
 }
 
 void CashManager::Update() {
+    if (counted_ >= 0) {
+        counted_ += Time::deltaTime();
+        if (counted_ >= nextTick_ && counted_ < kCountUpSeconds) {
+            SoundEffects::Play("coin");
+            nextTick_ += kTickSeconds;
+        }
+        if (counted_ >= kCountUpSeconds) counted_ = -1;
+    }
     if (Text* label = currentCashText.Get())
         label->text = "$ " + Utilities::CashFormatter(CurrentCash(), false, "F2");
 }
@@ -41,11 +59,13 @@ namespace {
     Reflect<CashManager>("CashManager")
         .Field("currentCashText", &CashManager::currentCashText)
         .Field("value", &CashManager::value)
+        .Field("rewardCoins", &CashManager::rewardCoins)
         .Property("CurrentCash", &CashManager::CurrentCash, &CashManager::SetCurrentCash)
         .Method("AddCash", &CashManager::AddCash)
         .Method("AddCashInstant", &CashManager::AddCashInstant)
         .Method("RemoveCash", &CashManager::RemoveCash)
         .Method("AddValue", &CashManager::AddValue)
+        .Method("AddReward", &CashManager::AddReward)
         .Register();
 }  // namespace
 
