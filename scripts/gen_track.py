@@ -13,25 +13,30 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
 
 
 class Scene:
-    def __init__(self):
+    def __init__(self, flame_ids=(9200,)):
         self.objects = []
         self.next_id = 1
+        self.flame_ids = list(flame_ids)  # fixed ids of the cars' nitro cores, in turn
+        self.fixed = []
 
-    def add(self, name, parent=None, components=(), **extra):
-        oid = self.next_id
-        self.next_id += 1
+    def add(self, name, parent=None, components=(), fixed_id=None, **extra):
+        # A fixed id (9200 on) adds an object without moving the ids of those after it.
+        oid = fixed_id if fixed_id is not None else self.next_id
+        if fixed_id is None:
+            self.next_id += 1
         o = {"id": oid, "name": name}
         if parent is not None:
             o["parent"] = parent
         o.update(extra)
         o["components"] = list(components)
-        self.objects.append(o)
+        # Fixed-id objects go last: the others keep their places, which the script indexes by id.
+        (self.fixed if fixed_id is not None else self.objects).append(o)
         return oid
 
     def write(self, name):
         path = os.path.join(OUT, name + ".json")
         with open(path, "w") as f:
-            json.dump({"objects": self.objects}, f, indent=1)
+            json.dump({"objects": self.objects + self.fixed}, f, indent=1)
             f.write("\n")
         print("wrote", os.path.normpath(path))
 
@@ -388,9 +393,17 @@ def car_template(s, name, color, config, mass, size, template=True, position=(0,
         for k, (sx, sz) in enumerate(((0.78, 0.16), (0.16, 0.78))):
             s.add(f"Spoke{k}", wheel, [box_renderer([0.72, 0.73, 0.76, 1])], scale=[sx, 1.06, sz])
         wheels.append(wheel)
-    flame = s.add("NitroFlame", car, [comp("ParticleSystem", emissionRate={"constant": 80}, startColor=[1, 0.5, 0.1, 1]),
-                                      box_renderer([1, 0.55, 0.1, 1], "Capsule")],
-                  active=False, position=[0, 0.6, -l / 2 - 0.5], rotation=[90, 0, 0], scale=[0.35, 0.5, 0.35])
+    # The nitro: a plume of soft dots thrown backwards round a short bright core.
+    flame = s.add("NitroFlame", car, [], active=False, position=[0, 0.6, -l / 2 - 0.5], rotation=[0, 180, 0],
+                  scale=[1, 1, 1])
+    core_id = s.flame_ids.pop(0)
+    s.objects[flame - 1]["components"] = [
+        comp("ParticleSystem", emissionRate={"constant": 90}, startColor=[1, 0.45, 0.1, 0.85], startLifetime=0.22,
+             startSpeed=5, startSize=0.55, sprite="dot", maxParticles=60),
+        comp("NitroFlame", plume=flame, core=core_id, plumeSpeed=5, coreSpeed=3, stretch=0.15)]
+    s.add("NitroCore", flame, [comp("ParticleSystem", emissionRate={"constant": 120}, startColor=[1, 0.95, 0.7, 1],
+                                    startLifetime=0.08, startSpeed=3, startSize=0.35, sprite="dot", maxParticles=30)],
+          fixed_id=core_id)
     engine = s.add("EngineSound", car, [comp("AudioSource", clip="engine_idle", loop=True, playOnAwake=True, volume=0.6)])
     slip = s.add("SlipSound", car, [comp("AudioSource", clip="", loop=True, playOnAwake=False)])
     s.add("Projector", car, [comp("ProjectorStabilizationTransform")], position=[0, 0.05, 0])
@@ -427,7 +440,7 @@ def coupe_config():
 
 
 def regime():
-    s = Scene()
+    s = Scene(flame_ids=(9201, 9202))
     # The loadout the race car reads: the merge scene's list lengths, no display objects.
     s.add("CarLoadout", components=[comp("IdleCarConfigureController", allCaps=[None] * 18,
                                          allDumbBells=[None] * 20, allTreadMills=[None] * 19)])
@@ -475,8 +488,13 @@ def regime():
                   rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [200, 80], "position": [0, -60]})
     s.add("NitroLabel", nitro, [comp("Text", text="NOS", fontSize=60, alignment=4)],
           rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [200, 80], "position": [0, 30]})
-    ad = s.add("AdMarker", nitro, [comp("Image", color=[1, 0.85, 0.1, 1])], active=False,
-               rect={"anchorMin": [1, 1], "anchorMax": [1, 1], "size": [60, 60], "position": [-20, -20]})
+    # The empty NOS shows the video mark where its count stands.
+    ad = s.add("AdMarker", nitro, [comp("Image", color=[1.0, 0.82, 0.2, 1], sprite="Rounded", raycastTarget=False)],
+               active=False, rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [120, 66],
+                                   "position": [0, -60]})
+    s.add("AdMarkerLabel", ad, [comp("Text", text="AD", fontSize=44, alignment=4, color=[0.14, 0.15, 0.22, 1],
+                                     raycastTarget=False)],
+          fixed_id=9200, rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})
     gauge_bg = s.add("NitroGaugeBG", ui, [comp("Image", color=[0, 0, 0, 0.6])], active=False,
                      rect={"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [240, 30], "position": [30, 290]})
     fill = s.add("NitroGauge", ui, [comp("Image", color=[0.1, 0.7, 1, 1], type=3, fillMethod=0, fillAmount=0)], active=False,
