@@ -364,35 +364,44 @@ def track(name, route, ramps, nitros):
 
 # --- the regime scene ------------------------------------------------------------------------
 
-def car_template(s, name, color, config, mass, size, template=True, position=(0, 0, 0), yaw=0.0):
+def car_look(add, car, color, size):
+    """The car's looks under `car`: body, cabin, glass, lights, bumpers and four round wheels
+    with spokes; the menus' garage shows the same car. `add(name, parent, components, **extra)`
+    makes an object and returns its id. Returns the body, the cabin and the wheels."""
     w, h, l = size
-    car = s.add(name, template=template, tag="Player", position=r3(position), rotation=[0, round(yaw, 3), 0])
     # Body and cabin take the car's paint; glass, lights and bumpers keep their own colours.
     # (Built from primitive meshes; the car is the first thing to become a model.)
-    body = s.add("Body", car, [box_renderer(color)], position=[0, 0.85, 0], scale=[w, h, l])
-    cabin = s.add("Cabin", body, [box_renderer(color)], position=[0, 0.8, -0.1], scale=[0.8, 0.7, 0.45])
+    body = add("Body", car, [box_renderer(color)], position=[0, 0.85, 0], scale=[w, h, l])
+    cabin = add("Cabin", body, [box_renderer(color)], position=[0, 0.8, -0.1], scale=[0.8, 0.7, 0.45])
     glass = [0.32, 0.5, 0.68, 1]
-    s.add("Windscreen", cabin, [box_renderer(glass)], position=[0, 0.05, 0.505], scale=[0.88, 0.72, 0.02])
-    s.add("RearWindow", cabin, [box_renderer(glass)], position=[0, 0.05, -0.505], scale=[0.88, 0.66, 0.02])
+    add("Windscreen", cabin, [box_renderer(glass)], position=[0, 0.05, 0.505], scale=[0.88, 0.72, 0.02])
+    add("RearWindow", cabin, [box_renderer(glass)], position=[0, 0.05, -0.505], scale=[0.88, 0.66, 0.02])
     for side, name in ((-1, "Left"), (1, "Right")):
-        s.add(name + "Window", cabin, [box_renderer(glass)], position=[side * 0.505, 0.05, 0],
+        add(name + "Window", cabin, [box_renderer(glass)], position=[side * 0.505, 0.05, 0],
               scale=[0.02, 0.66, 0.82])
-        s.add(name + "Headlight", body, [box_renderer([1, 0.95, 0.72, 1])], position=[side * 0.32, 0.12, 0.505],
+        add(name + "Headlight", body, [box_renderer([1, 0.95, 0.72, 1])], position=[side * 0.32, 0.12, 0.505],
               scale=[0.22, 0.28, 0.02])
-        s.add(name + "TailLight", body, [box_renderer([0.9, 0.06, 0.05, 1])], position=[side * 0.34, 0.15, -0.505],
+        add(name + "TailLight", body, [box_renderer([0.9, 0.06, 0.05, 1])], position=[side * 0.34, 0.15, -0.505],
               scale=[0.2, 0.22, 0.02])
     for end, name in ((1, "FrontBumper"), (-1, "RearBumper")):
-        s.add(name, body, [box_renderer([0.12, 0.12, 0.13, 1])], position=[0, -0.38, end * 0.51],
+        add(name, body, [box_renderer([0.12, 0.12, 0.13, 1])], position=[0, -0.38, end * 0.51],
               scale=[1.02, 0.26, 0.04])
     wheels = []
     for i, (x, z) in enumerate([(-w / 2, l * 0.32), (w / 2, l * 0.32), (-w / 2, -l * 0.32), (w / 2, -l * 0.32)]):
-        wheel = s.add(["WheelFL", "WheelFR", "WheelRL", "WheelRR"][i], car,
+        wheel = add(["WheelFL", "WheelFR", "WheelRL", "WheelRR"][i], car,
                       [box_renderer([0.05, 0.05, 0.05, 1], "Cylinder")],
                       position=r3((x, 0.38, z)), rotation=[0, 0, 90], scale=[0.72, 0.14, 0.72])
         # Two crossed spokes on the hub, so the turning of the wheel shows.
         for k, (sx, sz) in enumerate(((0.78, 0.16), (0.16, 0.78))):
-            s.add(f"Spoke{k}", wheel, [box_renderer([0.72, 0.73, 0.76, 1])], scale=[sx, 1.06, sz])
+            add(f"Spoke{k}", wheel, [box_renderer([0.72, 0.73, 0.76, 1])], scale=[sx, 1.06, sz])
         wheels.append(wheel)
+    return body, cabin, wheels
+
+
+def car_template(s, name, color, config, mass, size, template=True, position=(0, 0, 0), yaw=0.0):
+    w, h, l = size
+    car = s.add(name, template=template, tag="Player", position=r3(position), rotation=[0, round(yaw, 3), 0])
+    body, cabin, wheels = car_look(s.add, car, color, size)
     # The nitro: a plume of soft dots thrown backwards round a short bright core.
     flame = s.add("NitroFlame", car, [], active=False, position=[0, 0.6, -l / 2 - 0.5], rotation=[0, 180, 0],
                   scale=[1, 1, 1])
