@@ -20,11 +20,11 @@ namespace bt {
 
 double TapBurst::TapWorth() {
     const ClickPerSecond* meter = ClickPerSecond::Instance.Get();
-    if (!meter || meter->maxTaps <= 0 || ClickPerSecond::AutoTapTimer() > 0 ||
-        ClickPerSecond::TapsPerSecondRange >= 1)
-        return 0;
+    if (!meter || meter->maxTaps <= 0 || ClickPerSecond::AutoTapTimer() > 0) return 0;
     const double boost = IdleMoneyGenerator::IncomeX2Timer() > 0 ? 2 : 1;
-    return IdleMoneyGenerator::MinimumRevenue() * boost * 0.5 / meter->maxTaps;
+    // Past the meter's top the taps share its full bonus.
+    const double share = std::max(meter->maxTaps, meter->tapsPerSecond);
+    return IdleMoneyGenerator::MinimumRevenue() * boost * 0.5 / share;
 }
 
 std::string TapBurst::WorthCaption(double worth) {

@@ -28,7 +28,8 @@ class TapBurst : public Component {
     float burstDistance = 6;                  // from the camera, along the tap's ray
 
     // What one tap earns: it lifts the income intensity by 1 / maxTaps for a second, fading
-    // (half a second's worth), at the base rate and its boost. 0 while the meter is pinned.
+    // (half a second's worth), at the base rate and its boost; past the meter's top the taps
+    // share its whole bonus. 0 while AUTO TAP holds the meter.
     [[nodiscard]] static double TapWorth();
     // "+$0.42" under ten dollars, then the wallet's own short form ("+$12", "+$1.50 K").
     [[nodiscard]] static std::string WorthCaption(double worth);
