@@ -13,25 +13,30 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
 
 
 class Scene:
-    def __init__(self):
+    def __init__(self, flame_ids=(9200,)):
         self.objects = []
         self.next_id = 1
+        self.flame_ids = list(flame_ids)  # fixed ids of the cars' nitro cores, in turn
+        self.fixed = []
 
-    def add(self, name, parent=None, components=(), **extra):
-        oid = self.next_id
-        self.next_id += 1
+    def add(self, name, parent=None, components=(), fixed_id=None, **extra):
+        # A fixed id (9200 on) adds an object without moving the ids of those after it.
+        oid = fixed_id if fixed_id is not None else self.next_id
+        if fixed_id is None:
+            self.next_id += 1
         o = {"id": oid, "name": name}
         if parent is not None:
             o["parent"] = parent
         o.update(extra)
         o["components"] = list(components)
-        self.objects.append(o)
+        # Fixed-id objects go last: the others keep their places, which the script indexes by id.
+        (self.fixed if fixed_id is not None else self.objects).append(o)
         return oid
 
     def write(self, name):
         path = os.path.join(OUT, name + ".json")
         with open(path, "w") as f:
-            json.dump({"objects": self.objects}, f, indent=1)
+            json.dump({"objects": self.objects + self.fixed}, f, indent=1)
             f.write("\n")
         print("wrote", os.path.normpath(path))
 
@@ -359,38 +364,55 @@ def track(name, route, ramps, nitros):
 
 # --- the regime scene ------------------------------------------------------------------------
 
-def car_template(s, name, color, config, mass, size, template=True, position=(0, 0, 0), yaw=0.0):
+def car_look(add, car, color, size):
+    """The car's looks under `car`: body, cabin, glass, lights, bumpers and four round wheels
+    with spokes; the menus' garage shows the same car. `add(name, parent, components, **extra)`
+    makes an object and returns its id. Returns the body, the cabin and the wheels."""
     w, h, l = size
-    car = s.add(name, template=template, tag="Player", position=r3(position), rotation=[0, round(yaw, 3), 0])
     # Body and cabin take the car's paint; glass, lights and bumpers keep their own colours.
     # (Built from primitive meshes; the car is the first thing to become a model.)
-    body = s.add("Body", car, [box_renderer(color)], position=[0, 0.85, 0], scale=[w, h, l])
-    cabin = s.add("Cabin", body, [box_renderer(color)], position=[0, 0.8, -0.1], scale=[0.8, 0.7, 0.45])
+    body = add("Body", car, [box_renderer(color)], position=[0, 0.85, 0], scale=[w, h, l])
+    cabin = add("Cabin", body, [box_renderer(color)], position=[0, 0.8, -0.1], scale=[0.8, 0.7, 0.45])
     glass = [0.32, 0.5, 0.68, 1]
-    s.add("Windscreen", cabin, [box_renderer(glass)], position=[0, 0.05, 0.505], scale=[0.88, 0.72, 0.02])
-    s.add("RearWindow", cabin, [box_renderer(glass)], position=[0, 0.05, -0.505], scale=[0.88, 0.66, 0.02])
+    add("Windscreen", cabin, [box_renderer(glass)], position=[0, 0.05, 0.505], scale=[0.88, 0.72, 0.02])
+    add("RearWindow", cabin, [box_renderer(glass)], position=[0, 0.05, -0.505], scale=[0.88, 0.66, 0.02])
     for side, name in ((-1, "Left"), (1, "Right")):
-        s.add(name + "Window", cabin, [box_renderer(glass)], position=[side * 0.505, 0.05, 0],
+        add(name + "Window", cabin, [box_renderer(glass)], position=[side * 0.505, 0.05, 0],
               scale=[0.02, 0.66, 0.82])
-        s.add(name + "Headlight", body, [box_renderer([1, 0.95, 0.72, 1])], position=[side * 0.32, 0.12, 0.505],
+        add(name + "Headlight", body, [box_renderer([1, 0.95, 0.72, 1])], position=[side * 0.32, 0.12, 0.505],
               scale=[0.22, 0.28, 0.02])
-        s.add(name + "TailLight", body, [box_renderer([0.9, 0.06, 0.05, 1])], position=[side * 0.34, 0.15, -0.505],
+        add(name + "TailLight", body, [box_renderer([0.9, 0.06, 0.05, 1])], position=[side * 0.34, 0.15, -0.505],
               scale=[0.2, 0.22, 0.02])
     for end, name in ((1, "FrontBumper"), (-1, "RearBumper")):
-        s.add(name, body, [box_renderer([0.12, 0.12, 0.13, 1])], position=[0, -0.38, end * 0.51],
+        add(name, body, [box_renderer([0.12, 0.12, 0.13, 1])], position=[0, -0.38, end * 0.51],
               scale=[1.02, 0.26, 0.04])
     wheels = []
     for i, (x, z) in enumerate([(-w / 2, l * 0.32), (w / 2, l * 0.32), (-w / 2, -l * 0.32), (w / 2, -l * 0.32)]):
-        wheel = s.add(["WheelFL", "WheelFR", "WheelRL", "WheelRR"][i], car,
+        wheel = add(["WheelFL", "WheelFR", "WheelRL", "WheelRR"][i], car,
                       [box_renderer([0.05, 0.05, 0.05, 1], "Cylinder")],
                       position=r3((x, 0.38, z)), rotation=[0, 0, 90], scale=[0.72, 0.14, 0.72])
         # Two crossed spokes on the hub, so the turning of the wheel shows.
         for k, (sx, sz) in enumerate(((0.78, 0.16), (0.16, 0.78))):
-            s.add(f"Spoke{k}", wheel, [box_renderer([0.72, 0.73, 0.76, 1])], scale=[sx, 1.06, sz])
+            add(f"Spoke{k}", wheel, [box_renderer([0.72, 0.73, 0.76, 1])], scale=[sx, 1.06, sz])
         wheels.append(wheel)
-    flame = s.add("NitroFlame", car, [comp("ParticleSystem", emissionRate={"constant": 80}, startColor=[1, 0.5, 0.1, 1]),
-                                      box_renderer([1, 0.55, 0.1, 1], "Capsule")],
-                  active=False, position=[0, 0.6, -l / 2 - 0.5], rotation=[90, 0, 0], scale=[0.35, 0.5, 0.35])
+    return body, cabin, wheels
+
+
+def car_template(s, name, color, config, mass, size, template=True, position=(0, 0, 0), yaw=0.0):
+    w, h, l = size
+    car = s.add(name, template=template, tag="Player", position=r3(position), rotation=[0, round(yaw, 3), 0])
+    body, cabin, wheels = car_look(s.add, car, color, size)
+    # The nitro: a plume of soft dots thrown backwards round a short bright core.
+    flame = s.add("NitroFlame", car, [], active=False, position=[0, 0.6, -l / 2 - 0.5], rotation=[0, 180, 0],
+                  scale=[1, 1, 1])
+    core_id = s.flame_ids.pop(0)
+    s.objects[flame - 1]["components"] = [
+        comp("ParticleSystem", emissionRate={"constant": 90}, startColor=[1, 0.45, 0.1, 0.85], startLifetime=0.22,
+             startSpeed=5, startSize=0.55, sprite="dot", maxParticles=60),
+        comp("NitroFlame", plume=flame, core=core_id, plumeSpeed=5, coreSpeed=3, stretch=0.15)]
+    s.add("NitroCore", flame, [comp("ParticleSystem", emissionRate={"constant": 120}, startColor=[1, 0.95, 0.7, 1],
+                                    startLifetime=0.08, startSpeed=3, startSize=0.35, sprite="dot", maxParticles=30)],
+          fixed_id=core_id)
     engine = s.add("EngineSound", car, [comp("AudioSource", clip="engine_idle", loop=True, playOnAwake=True, volume=0.6)])
     slip = s.add("SlipSound", car, [comp("AudioSource", clip="", loop=True, playOnAwake=False)])
     s.add("Projector", car, [comp("ProjectorStabilizationTransform")], position=[0, 0.05, 0])
@@ -427,7 +449,7 @@ def coupe_config():
 
 
 def regime():
-    s = Scene()
+    s = Scene(flame_ids=(9201, 9202))
     # The loadout the race car reads: the merge scene's list lengths, no display objects.
     s.add("CarLoadout", components=[comp("IdleCarConfigureController", allCaps=[None] * 18,
                                          allDumbBells=[None] * 20, allTreadMills=[None] * 19)])
@@ -475,8 +497,13 @@ def regime():
                   rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [200, 80], "position": [0, -60]})
     s.add("NitroLabel", nitro, [comp("Text", text="NOS", fontSize=60, alignment=4)],
           rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [200, 80], "position": [0, 30]})
-    ad = s.add("AdMarker", nitro, [comp("Image", color=[1, 0.85, 0.1, 1])], active=False,
-               rect={"anchorMin": [1, 1], "anchorMax": [1, 1], "size": [60, 60], "position": [-20, -20]})
+    # The empty NOS shows the video mark where its count stands.
+    ad = s.add("AdMarker", nitro, [comp("Image", color=[1.0, 0.82, 0.2, 1], sprite="Rounded", raycastTarget=False)],
+               active=False, rect={"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [120, 66],
+                                   "position": [0, -60]})
+    s.add("AdMarkerLabel", ad, [comp("Text", text="AD", fontSize=44, alignment=4, color=[0.14, 0.15, 0.22, 1],
+                                     raycastTarget=False)],
+          fixed_id=9200, rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]})
     gauge_bg = s.add("NitroGaugeBG", ui, [comp("Image", color=[0, 0, 0, 0.6])], active=False,
                      rect={"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "size": [240, 30], "position": [30, 290]})
     fill = s.add("NitroGauge", ui, [comp("Image", color=[0.1, 0.7, 1, 1], type=3, fillMethod=0, fillAmount=0)], active=False,

@@ -84,11 +84,15 @@ void ClickPerSecond::Idle(float dt) {
     SetRate(carFullParticle, 0);
 }
 
-void ClickPerSecond::Update() {
-    float dt = Time::deltaTime();
+bool ClickPerSecond::TapsCount() {
     int step = BoardServices::TutorialStep();
     bool completed = BoardServices::IsTutorialCompleted();
-    if (step < TutorialSteps::kTap || (step > TutorialSteps::kTap && !completed)) {
+    return !(step < TutorialSteps::kTap || (step > TutorialSteps::kTap && !completed));
+}
+
+void ClickPerSecond::Update() {
+    float dt = Time::deltaTime();
+    if (!TapsCount()) {
         Idle(dt);
         return;
     }

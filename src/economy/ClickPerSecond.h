@@ -42,6 +42,9 @@ class ClickPerSecond : public Component {
     float tapsPerSecond = 0;   // current weighted count
     float _timer = 0;          // seconds with the scenery intensity at or above 0.8
 
+    // Whether a tap counts now: from the tutorial's tap step on, and after the tutorial.
+    [[nodiscard]] static bool TapsCount();
+
     // --- persisted (written by the boosts)
     [[nodiscard]] static float AutoTapTimer();  // RvsController's key
 

@@ -71,7 +71,7 @@ void IdleMoneyGenerator::ShowGained(double amount) {
 
 void IdleMoneyGenerator::ShowDollarGainedFromIdleWait(double cashToGive) {
     ShowGained(cashToGive);
-    if (CashManager* cash = CashManager::Instance.Get()) cash->AddCashInstant(cashToGive);
+    if (CashManager* cash = CashManager::Instance.Get()) cash->AddReward(cashToGive);
 }
 
 void IdleMoneyGenerator::ShowDollarGainedFromRaceText() {
@@ -81,7 +81,7 @@ void IdleMoneyGenerator::ShowDollarGainedFromRaceText() {
     }
     double amount = DollarGainedFromRace();
     ShowGained(amount);
-    if (CashManager* cash = CashManager::Instance.Get()) cash->AddCashInstant(amount);
+    if (CashManager* cash = CashManager::Instance.Get()) cash->AddReward(amount);
     SetIsRaceCompletedForDollarGainedFromRace(false);
 }
 

@@ -146,6 +146,14 @@ void AccuracyBarController::SetRandomValue(CharacterSlapController* aiSlapContro
     if (aiSlapController) aiSlapController->allowSlap = true;
 }
 
+void AccuracyBarController::ShowDrawn() {
+    StopTweens(transform());
+    gameObject().SetActive(true);
+    transform().localScale = _localScale;
+    // Left of the middle by how far the draw fell short of it.
+    PlaceArrow(currentTForAnimation / 2);
+}
+
 void AccuracyBarController::SetTextValue(int value) {
     if (Text* t = hitPowerText.Get()) t->SetText(std::to_string(value));
 }

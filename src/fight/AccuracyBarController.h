@@ -45,6 +45,7 @@ class AccuracyBarController : public Component {
     void StartAnimation();  // activates the bar and (re)starts the sweep
     void StopAnimation();   // freezes the factors, shows the damage, hides the bar later
     void SetRandomValue(CharacterSlapController* aiSlapController);
+    void ShowDrawn();  // at full size, the arrow where the drawn result stands
     void SetTextValue(int value);
     void TurnOffMesh();
 

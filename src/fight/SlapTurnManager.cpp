@@ -11,6 +11,9 @@ namespace {
 void SetActive(const Ref<GameObject>& object, bool value) {
     if (GameObject* o = object.Get()) o->SetActive(value);
 }
+void Hide(AccuracyBarController* bar) {
+    if (bar) bar->gameObject().SetActive(false);
+}
 }  // namespace
 
 void SlapTurnManager::Start() {
@@ -21,6 +24,8 @@ void SlapTurnManager::Start() {
         bar->StartAnimation();
     }
     if (player) player->SetTurn(playerAccuracyBarController.Get(), this);
+    // The rival's bar waits for its turn: only the fighter whose turn it is shows a bar.
+    Hide(aiAccuracyBarController.Get());
     CallLater("SwitchCamera", 0);
 }
 
@@ -62,6 +67,13 @@ void SlapTurnManager::GiveDamage(float animationT, float hitDamageValue, float h
 void SlapTurnManager::SwitchCamera() {
     SetActive(playerCamera, isPlayerTurn);
     SetActive(aiCamera, !isPlayerTurn);
+    // The bars change hands with the view; the player's own bar grows in on its own delay.
+    if (isPlayerTurn) {
+        Hide(aiAccuracyBarController.Get());
+    } else {
+        Hide(playerAccuracyBarController.Get());
+        if (AccuracyBarController* aiBar = aiAccuracyBarController.Get()) aiBar->ShowDrawn();
+    }
 }
 
 void SlapTurnManager::ShowWinCamera() {
@@ -72,6 +84,9 @@ void SlapTurnManager::ShowWinCamera() {
             ui->OnPlayerLossTheFight();
         }
     }
+    // The spent bars go as the result shows.
+    Hide(playerAccuracyBarController.Get());
+    Hide(aiAccuracyBarController.Get());
     SetActive(playerCamera, false);
     SetActive(aiCamera, false);
     SetActive(winPlayerCamera, isPlayerTurn);

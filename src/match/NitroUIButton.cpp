@@ -54,8 +54,10 @@ void NitroUIButton::Update() {
     if (myButton) {
         myButton->SetEnabled(!boost->nitroBoostInProgress && (video || boost->availableNitro > 0));
     }
-    if (adImage)
-        adImage->SetActive(video && !boost->nitroBoostInProgress && boost->availableNitro <= 0);
+    // With no charge left, the video mark stands where the count would.
+    const bool videoOnly = video && !boost->nitroBoostInProgress && boost->availableNitro <= 0;
+    if (adImage) adImage->SetActive(videoOnly);
+    if (availableNitro) availableNitro->gameObject().SetActive(!videoOnly);
     // The keyboard's N and the pad's right shoulder press the button while it can act.
     const bool pressed =
         Input::GetKeyDown(KeyCode::N) || Input::GetJoystickButtonDown(kNitroPadButton);

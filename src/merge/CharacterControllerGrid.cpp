@@ -14,6 +14,7 @@
 #include "platform/services/Random.h"
 #include "platform/store/SaveStore.h"
 #include "platform/tween/Tweens.h"
+#include "platform/visual/Renderer.h"
 
 namespace bt {
 namespace {
@@ -206,6 +207,13 @@ void CharacterControllerGrid::OnDisable() {
 
 void CharacterControllerGrid::Update() {
     if (!BoardServices::IsInterShowing() && Input::GetMouseButtonUp(0)) OnRelease();
+    if (isSelected != inFront_) ShowInFront(isSelected);
+}
+
+// The part in the hand is drawn over the runner and the board it passes.
+void CharacterControllerGrid::ShowInFront(bool inFront) {
+    inFront_ = inFront;
+    for (Renderer* r : gameObject().GetComponentsInChildren<Renderer>(true)) r->inFront = inFront;
 }
 
 void CharacterControllerGrid::OnDestroy() {

@@ -73,11 +73,13 @@ class CharacterControllerGrid : public Component {
     void EndDrag(GridController* board);
     void HoldCommits();
     void ReleaseCommits();
+    void ShowInFront(bool inFront);
 
     SignalConnection interShowing_;
     int homeRow_ = 0, homeColumn_ = 0;  // the home's address, kept in case the cell dies first
     bool holdsCommits_ = false;
     bool releasing_ = false;  // inside OnRelease: a merge destroys this component mid-way
+    bool inFront_ = false;    // its renderers are drawn over the scene
 };
 
 }  // namespace bt

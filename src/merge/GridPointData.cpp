@@ -23,6 +23,7 @@
 #include "platform/store/SaveStore.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/JiggleBone.h"
 #include "platform/visual/MeshRenderer.h"
@@ -193,7 +194,8 @@ void GridPointData::Update() {
         if (camera &&
             Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit,
                              Physics::kInfinity, rayCastLayer) &&
-            hit.gameObject() == &gameObject()) {
+            hit.gameObject() == &gameObject() && !EventSystem::Current().IsPointerOverWidget()) {
+            // A press on a button or dialog over the cell is that widget's alone.
             PressStep();
         }
     }

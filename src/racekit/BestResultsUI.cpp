@@ -22,8 +22,10 @@ void Write(const Ref<Text>& label, std::string text) {
 void BestResultsUI::Open() {
     WindowWithShowHideAnimators::Open();
     Write(BestTotalScoreText, std::to_string(PlayerProfile::TotalScore()));
-    Write(BestScoreText, fmt::format("{}: {}", SaveStore::GetString(kBestScoreCarKey, "-"),
-                                     PlayerProfile::BestScore()));
+    // Before the first race there is no best score and no car to name: a dash, not "-: 0".
+    const std::string car = SaveStore::GetString(kBestScoreCarKey, "");
+    Write(BestScoreText,
+          car.empty() ? std::string("-") : fmt::format("{}: {}", car, PlayerProfile::BestScore()));
     Write(BestRaceTimeText, RaceResultsPanel::FormatRaceTime(PlayerProfile::BestTime()));
     // Whole metres: the stored float, widened, would print its binary tail (959.2929077148438).
     Write(TotalDistanceText, fmt::format("{} m", std::lround(PlayerProfile::Distance())));

@@ -1,5 +1,7 @@
 #include "racekit/CarInSelectMenuShowcase.h"
 
+#include "platform/runtime/Time.h"
+#include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeRegistry.h"
 
 namespace bt {
@@ -10,10 +12,15 @@ void CarInSelectMenuShowcase::SetColor(const CarColorPreset& color) {
     }
 }
 
+void CarInSelectMenuShowcase::Update() {
+    if (turnSpeed != 0) transform().Rotate({0, turnSpeed * Time::deltaTime(), 0});
+}
+
 namespace {
 [[maybe_unused]] const bool kRegistered =
     Reflect<CarInSelectMenuShowcase>("CarInSelectMenuShowcase")
         .Field("SetColorObjects", &CarInSelectMenuShowcase::SetColorObjects)
+        .Field("turnSpeed", &CarInSelectMenuShowcase::turnSpeed)
         .Register();
 }  // namespace
 

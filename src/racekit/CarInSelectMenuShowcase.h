@@ -1,5 +1,6 @@
 #pragma once
-// The car on the car-selection turntable: paints every masked part with the chosen colour.
+// The car on the car-selection turntable: paints every masked part with the chosen colour and
+// turns slowly, so the player sees it from every side.
 
 #include <vector>
 
@@ -13,8 +14,10 @@ namespace bt {
 class CarInSelectMenuShowcase : public Component {
   public:
     std::vector<Ref<SetColorForMaskMaterial>> SetColorObjects;  // the painted parts
+    float turnSpeed = 0;  // degrees per second about the vertical
 
     void SetColor(const CarColorPreset& color);
+    void Update() override;
 };
 
 }  // namespace bt

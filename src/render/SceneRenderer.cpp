@@ -140,6 +140,7 @@ void SceneRenderer::Gather(World& world) {
         it.instance.emission = {look.emission.r, look.emission.g, look.emission.b, 0};
         it.instance.shapeFactor = shape;
         it.distance = 0;
+        it.front = r.inFront;
         items_.push_back(it);
     };
     for (MeshRenderer* r : world.ComponentsOfType<MeshRenderer>()) add(*r, r->mesh, "Cube", 0);
@@ -217,6 +218,7 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
                                 piece.emission.z + m.emission.b, 0};
         it.instance.shapeFactor = shape;
         it.distance = 0;
+        it.front = r.inFront;
         items_.push_back(it);
     }
     // A soft shadow on the ground under what stands there: the footprint of the rest pose
@@ -385,10 +387,14 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
 
     std::vector<Item*>& opaque = opaque_;
     std::vector<Item*>& clear = clear_;
+    std::vector<Item*>& front = front_;
     opaque.clear();
     clear.clear();
+    front.clear();
     for (Item& item : items_) {
-        if (item.instance.color.w < 0.999f) {
+        if (item.front) {
+            front.push_back(&item);
+        } else if (item.instance.color.w < 0.999f) {
             item.distance = glm::length(Vector3(item.instance.model[3]) - eye);
             clear.push_back(&item);
         } else {
@@ -427,6 +433,16 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
         DrawRuns(Part::All);
     }
     DrawLinesAndParticles(world, viewProjection, eye);
+    if (!front.empty()) {
+        // Over everything drawn so far, still shaded against itself.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        program_.Use();
+        DrawItems(front, true);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    }
     // Scene labels (badges, price tags, numbers over fighters) read over the shapes in front of
     // them, the far ones first.
     glDisable(GL_DEPTH_TEST);
@@ -489,7 +505,9 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
         if (glm::length(billboardRight) < 1e-4f) billboardRight = Vector3(1, 0, 0);
         billboardRight = glm::normalize(billboardRight);
         Vector3 billboardUp = glm::normalize(glm::cross(toEye, billboardRight));
-        float phase = std::fmod(ps->time() * rate, 1.0f);
+        // A stopped emitter's particles age from its last emission until they are gone.
+        float phase =
+            ps->isPlaying() ? std::fmod(ps->time() * rate, 1.0f) : ps->sinceLastEmission() * rate;
         // Coins for the wallet: after their burst they fly to where it shows on screen, at
         // the emitter's depth, so they end under it (the interface draws over them).
         bool homing = false;

@@ -60,6 +60,7 @@ class SceneRenderer {
         GLuint texture;
         MeshInstance instance;
         float distance;  // from the camera, for the see-through ones
+        bool front;      // drawn over the rest of the scene
     };
     struct Shadow {
         Vector3 centre;  // on the ground under the model
@@ -131,7 +132,7 @@ class SceneRenderer {
     int layerDraws_ = 0;
     // Kept from frame to frame for their buffers.
     std::vector<Camera*> cameras_;
-    std::vector<Item*> opaque_, clear_;
+    std::vector<Item*> opaque_, clear_, front_;
     std::vector<Vector3> points_;  // of a line, in world space
     bool ok_ = false;
 };

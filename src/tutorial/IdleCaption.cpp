@@ -64,7 +64,11 @@ const char* IdleCaption::NextStep() const {
             if (best[t] > fitted[t]) return kFit;
         }
     }
-    if (GameObject* fight = fightButton.Get(); fight && fight->activeInHierarchy()) return kFight;
+    // FIGHT counting down its cooldown is no next step yet.
+    if (GameObject* fight = fightButton.Get(); fight && fight->activeInHierarchy()) {
+        const Button* button = fight->GetComponent<Button>();
+        if (!button || button->IsInteractable()) return kFight;
+    }
     if (Button* buy = buyButton.Get(); buy && buy->IsInteractable()) return kBuy;
     return kTap;
 }

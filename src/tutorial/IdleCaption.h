@@ -19,7 +19,7 @@ class IdleCaption : public Component {
     Ref<GameObject> panel;  // shown with the caption
     Ref<Text> caption;
     Ref<Button> buyButton;        // interactable when a part can be bought
-    Ref<GameObject> fightButton;  // active when a fight is open
+    Ref<GameObject> fightButton;  // active when a fight is open, interactable off cooldown
     float idleSeconds = 6;
 
     void Start() override;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "fight/FightFixture.h"
 
@@ -31,6 +32,12 @@ TEST_F(SlapTurnManagerTest, FirstSlapOnlyOnceTheBarHasGrownThenTheOpponentAnswer
     Step(2);  // 0.25 s: the bar is still growing
     EXPECT_TRUE(rig->turns->playerCamera->activeSelf());
     EXPECT_FALSE(rig->turns->aiCamera->activeSelf());
+    // Only the bar of the fighter whose turn it is shows.
+    auto barsShown = [&] {
+        return std::pair{rig->player.bar->gameObject().activeSelf(),
+                         rig->ai.bar->gameObject().activeSelf()};
+    };
+    EXPECT_EQ(barsShown(), std::pair(true, false));
     Release();  // released at 0.5 s, before the grow tween completes
     EXPECT_TRUE(rig->player.slap->isMyTurn);
     EXPECT_FLOAT_EQ(rig->ai.health->currentHealth, 200);
@@ -55,6 +62,8 @@ TEST_F(SlapTurnManagerTest, FirstSlapOnlyOnceTheBarHasGrownThenTheOpponentAnswer
     Run(2.5);
     EXPECT_FALSE(rig->turns->playerCamera->activeSelf());
     EXPECT_TRUE(rig->turns->aiCamera->activeSelf());
+    EXPECT_EQ(barsShown(), std::pair(false, true));
+    EXPECT_EQ(rig->ai.bar->transform().localScale, rig->ai.bar->_localScale);
     Run(2.25);
     EXPECT_FLOAT_EQ(rig->player.health->currentHealth, 200);
     ASSERT_TRUE(RunUntil([&] { return rig->player.health->currentHealth < 200; }, 1.5));
@@ -63,7 +72,9 @@ TEST_F(SlapTurnManagerTest, FirstSlapOnlyOnceTheBarHasGrownThenTheOpponentAnswer
     EXPECT_TRUE(rig->turns->isPlayerTurn);
 
     // The player's bar comes back 3 s later and is ready 0.5 s after that.
-    Run(3.25);
+    Run(2.75);
+    EXPECT_EQ(barsShown(), std::pair(true, false));
+    Run(0.5);
     EXPECT_FALSE(rig->player.slap->allowSlap);
     Run(0.5);
     EXPECT_TRUE(rig->player.slap->allowSlap);
@@ -85,6 +96,8 @@ TEST_F(SlapTurnManagerTest, KnockoutByThePlayerShowsTheWinWindowAndRagdollsTheOp
     Run(1.5);
     EXPECT_TRUE(rig->progress->levelCompleteUI->activeSelf());
     EXPECT_FALSE(rig->progress->levelFailUI->activeSelf());
+    EXPECT_FALSE(rig->player.bar->gameObject().activeSelf())
+        << "the spent bar goes with the result";
     EXPECT_FALSE(rig->progress->gameObject().activeSelf());
     EXPECT_TRUE(rig->turns->winPlayerCamera->activeSelf());
     EXPECT_FALSE(rig->turns->winAiCamera->activeSelf());

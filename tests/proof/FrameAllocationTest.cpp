@@ -170,3 +170,34 @@ TEST(FrameAllocationTest, CarRace) {
 
 }  // namespace
 }  // namespace bt
+
+namespace bt {
+namespace {
+
+// Taps for income on free screen, with the "+$" numbers and sparks at the finger: the tap
+// feedback comes from its pools, so the taps cost no more than they did without it.
+TEST(FrameAllocationTest, MergeBoardWhileTapping) {
+    if (!kCountsAllocations) GTEST_SKIP() << "the sanitizer keeps its own allocation functions";
+    Game game;
+    game.StartPastTheTutorial("Merge");
+    const Vector2 points[] = {{300, 700}, {760, 640}, {540, 560}};
+    auto tap = [&](int frame) {
+        if (frame % 6 == 0) game.input().QueuePointer(true, points[(frame / 6) % 3]);
+        if (frame % 6 == 1) game.input().QueuePointer(false, points[(frame / 6) % 3]);
+    };
+    // Long enough for the meter's list of taps and the labels' texts to reach their size.
+    for (int i = 0; i < 360; ++i) {
+        tap(i);
+        game.Frame();
+    }
+    game.Run("set TapBurst.enabled false");
+    const double without = game.AllocationsPerFrame(kCountedFrames, tap).steady;
+    game.Run("set TapBurst.enabled true");
+    const double withFeedback = game.AllocationsPerFrame(kCountedFrames, tap).steady;
+    // A commit may fall on a tap frame in one window and not the other, which moves a tap's
+    // own costs (the meter, its sound) by a frame; one allocation per tap would add 1/6.
+    EXPECT_NEAR(withFeedback, without, 0.05);
+}
+
+}  // namespace
+}  // namespace bt

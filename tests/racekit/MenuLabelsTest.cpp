@@ -30,6 +30,13 @@ TEST(VersionTextTest, ReadsDemoVersionAndTheApplicationVersion) {
 
 TEST(BestResultsUITest, OpenFillsTheRecords) {
     World world;
+    {
+        // Before any race: a dash for the best score, no "-: 0".
+        auto* fresh = world.CreateObject("Fresh")->AddComponent<BestResultsUI>();
+        fresh->BestScoreText = world.CreateObject("FreshBest")->AddComponent<Text>();
+        fresh->Open();
+        EXPECT_EQ(fresh->BestScoreText->text, "-");
+    }
     PlayerProfile::AddScore(1200);
     PlayerProfile::AddScore(300);
     SaveStore::SetString(BestResultsUI::kBestScoreCarKey, "Coupe");

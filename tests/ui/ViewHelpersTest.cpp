@@ -9,6 +9,8 @@
 #include "platform/runtime/World.h"
 #include "platform/services/Application.h"
 #include "platform/visual/MeshRenderer.h"
+#include "platform/ui/Text.h"
+#include "ui/FadeAfterShown.h"
 #include "ui/HideObjectForBuildStandalone.h"
 #include "ui/HideObjectIfShadowsEnabled.h"
 #include "ui/SetColorForMaskMaterial.h"
@@ -49,6 +51,28 @@ TEST(SetColorForMaskMaterialTest, WritesColourAndSmoothnessAsOverrides) {
     EXPECT_FLOAT_EQ(renderer->GetColor("_Color").g, 0);
     EXPECT_FLOAT_EQ(renderer->GetFloat("_Smoothness"), 0.9f);
     EXPECT_FLOAT_EQ(renderer->material.smoothness, 0.5f);
+}
+
+TEST(FadeAfterShownTest, HoldsFadesHidesAndStartsAgainOnANewText) {
+    World world;
+    GameObject* o = world.CreateObject("Gain");
+    auto* label = o->AddComponent<Text>();
+    label->color.a = 0.8f;
+    o->AddComponent<FadeAfterShown>();
+    label->text = "$5+";
+    for (int i = 0; i < 19; ++i) world.Step(0.1f);
+    EXPECT_FLOAT_EQ(label->color.a, 0.8f) << "fully shown while held";
+    label->text = "$9+";  // a new gain shows its whole time again
+    for (int i = 0; i < 22; ++i) world.Step(0.1f);
+    EXPECT_TRUE(o->activeSelf());
+    EXPECT_LT(label->color.a, 0.8f);
+    EXPECT_GT(label->color.a, 0.0f);
+    for (int i = 0; i < 4; ++i) world.Step(0.1f);
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_FLOAT_EQ(label->color.a, 0.8f) << "its own opacity back for the next showing";
+    o->SetActive(true);
+    world.Step(0.1f);
+    EXPECT_FLOAT_EQ(label->color.a, 0.8f);
 }
 
 TEST(HideObjectIfShadowsEnabledTest, FollowsTheShadowQuality) {

@@ -37,7 +37,9 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (count > 0) emitted_ += count;
+    if (count <= 0) return;
+    emitted_ += count;
+    quiet_ = 0;
 }
 
 int ParticleSystem::particleCount() const noexcept {
@@ -56,9 +58,13 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-    if (!isPlaying()) return;
     float dt = Time::deltaTime();
-    if (dt <= 0) return;
+    if (dt <= 0 || paused_) return;
+    quiet_ += dt;
+    if (!playing_) {
+        if (emitted_ > 0 && quiet_ >= startLifetime) Clear();
+        return;
+    }
     lastRate_ = std::max(emissionRate.Evaluate(random_), 0.0f);
     float emitting = dt;
     time_ += dt;
@@ -75,6 +81,7 @@ void ParticleSystem::Update() {
     double whole = std::floor(pending_);
     emitted_ += static_cast<std::int64_t>(whole);
     pending_ -= whole;
+    if (whole > 0) quiet_ = 0;
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // A particle emitter as plain state. While playing it emits `emissionRate` particles per second
 // of game time (a pair of constants is drawn afresh every frame); the window draws from the
 // rate and the count. An emitter that plays on awake starts each time its
-// object becomes active, and deactivating it stops and clears it.
+// object becomes active, and deactivating it stops and clears it. Once an emitter has stopped
+// emitting, what it emitted is gone a lifetime later: a finished burst leaves nothing behind.
 
 #include <cstdint>
 #include <string>
@@ -43,6 +44,7 @@ class ParticleSystem : public Component {
     [[nodiscard]] bool isPaused() const noexcept { return paused_; }
     [[nodiscard]] bool isStopped() const noexcept { return !playing_ && !paused_; }
     [[nodiscard]] float time() const noexcept { return time_; }  // into the current cycle
+    [[nodiscard]] float sinceLastEmission() const noexcept { return quiet_; }  // seconds
 
     // --- emission
     void SetEmissionRate(float constant) { emissionRate = RangeCurve(constant); }
@@ -64,6 +66,7 @@ class ParticleSystem : public Component {
     float time_ = 0;
     double pending_ = 0;  // fraction of a particle owed by past frames
     std::int64_t emitted_ = 0;
+    float quiet_ = 0;  // game seconds since a particle was last emitted
     float lastRate_ = 0;
     // Per-frame draws of a two-constant rate use their own stream, so an emitter in the scene
     // never shifts the game's seeded random sequence.

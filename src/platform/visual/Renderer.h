@@ -17,6 +17,7 @@ class Renderer : public Component {
     Material material;  // this renderer's own material
     bool castShadows = true;
     bool receiveShadows = true;
+    bool inFront = false;  // drawn over the rest of the scene (a part in the player's hand)
 
     // --- per-renderer overrides (a property block): win over `material` when read
     void SetPropertyColor(std::string_view property, Color value);

@@ -92,6 +92,37 @@ TEST(ParticleSystem, AOneShotBurstStopsAfterItsDuration) {
     EXPECT_NEAR(static_cast<double>(p->emittedCount()), 50.0, 1.0) << "only the duration emits";
 }
 
+TEST(ParticleSystem, WhatAStoppedEmitterLeftIsGoneALifetimeLater) {
+    World world;
+    auto* p = world.CreateObject("Stars")->AddComponent<ParticleSystem>();
+    p->playOnAwake = false;
+    p->loop = false;
+    p->duration = 0.3f;
+    p->startLifetime = 0.5f;
+    p->SetEmissionRate(40);
+    p->Stop();
+    p->Play();
+    world.Step(0.1f);
+    world.Step(0.1f);
+    world.Step(0.1f);
+    EXPECT_GT(p->particleCount(), 0);
+    world.Step(0.25f);
+    EXPECT_GT(p->particleCount(), 0) << "the last stars still fly";
+    world.Step(0.3f);
+    EXPECT_EQ(p->particleCount(), 0) << "the burst is over within a second";
+
+    // A burst fired by hand ends the same way, and a pause holds it.
+    p->Emit(8);
+    world.Step(0.3f);
+    p->Play();
+    p->Pause();
+    world.Step(1.0f);
+    EXPECT_EQ(p->particleCount(), 8);
+    p->Stop();
+    world.Step(0.6f);
+    EXPECT_EQ(p->particleCount(), 0);
+}
+
 TEST(ParticleSystem, ActivationReplaysAndDeactivationStopsAndClears) {
     World world;
     GameObject* flames = world.CreateObject("Nitro");

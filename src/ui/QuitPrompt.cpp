@@ -1,0 +1,34 @@
+#include "ui/QuitPrompt.h"
+
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/runtime/TypeRegistry.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+
+namespace bt {
+
+void QuitPrompt::Cancel() {
+    if (GameObject* p = panel.Get()) p->SetActive(false);
+}
+
+void QuitPrompt::Quit() {
+    Log::Info("QuitPrompt: the player quits");
+    Application::Quit();
+}
+
+void QuitPrompt::Update() {
+    if (Application::Platform() != AppPlatform::Desktop || !Input::GetKeyDown(KeyCode::Escape))
+        return;
+    if (GameObject* p = panel.Get()) p->SetActive(!p->activeSelf());
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Reflect<QuitPrompt>("QuitPrompt")
+                                              .Field("panel", &QuitPrompt::panel)
+                                              .Method("Cancel", &QuitPrompt::Cancel)
+                                              .Method("Quit", &QuitPrompt::Quit)
+                                              .Register();
+}  // namespace
+
+}  // namespace bt
