@@ -5,6 +5,9 @@
 cmake_policy(PUSH)
 cmake_policy(SET CMP0064 NEW)  # if(TEST name)
 foreach(slow IN ITEMS
+    Scripts/CrashSafety.EveryKillLeavesACommittedStateAndTheGamePlaysOn/playthrough
+    TutorialExplorer.EveryStartLeavesATutorialThatTheHintsFinish
+    Files/WrongKindTest.EveryValueOfAnyKindIsReportedNeverThrown/FighterAnimator
     WindowFrameAllocationTest.MergeBoardAtRest
     FightTuning.ARandomReleaseInTheGreenWinsAboutHalfTheTime
     FightTuning.PerfectTimingWinsTheFirstFights

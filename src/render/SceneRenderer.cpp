@@ -439,7 +439,8 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         program_.Use();
-        DrawItems(front, true);
+        GatherRuns(front, true);
+        DrawRuns(Part::All);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
     }
