@@ -160,6 +160,9 @@ int RunWeb(const HostOptions& options) {
         return true;
     });
 
+    // A browser with touch points is a phone, whatever it says of itself.
+    if (EM_ASM_INT(return navigator.maxTouchPoints > 0 ? 1 : 0))
+        Application::SetPlatform(AppPlatform::Phone);
     if (OpenRenderer()) gRun->session->SetAfterFrame(Draw);
     gRun->input = std::make_unique<WebInput>(kCanvas, gRun->session->world().Service<InputState>());
     gRun->session->world().Service<AudioSystem>().SetDevice(std::make_unique<WebAudioDevice>());

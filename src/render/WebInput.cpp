@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/services/Application.h"
 #include "render/GameWindow.h"
 
 namespace bt {
@@ -26,10 +27,19 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 // Handled touches are not turned into mouse events as well (the default is prevented).
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto* in = static_cast<WebInput*>(self);
+    // A touch arrived: this is a phone (the race shows its on-screen pads from now on).
+    if (!Application::IsMobilePlatform()) Application::SetPlatform(AppPlatform::Phone);
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && in->leadingTouch < 0) {
+        if (t.identifier != in->leadingTouch &&
+            (type != EMSCRIPTEN_EVENT_TOUCHSTART || in->leadingTouch >= 0)) {
+            // Another thumb: held for the on-screen pads, never the pointer.
+            bool lifted = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+            in->Finger(t.identifier, t.targetX, t.targetY, lifted);
+            continue;
+        }
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             in->leadingTouch = t.identifier;
             in->Press(t.targetX, t.targetY);
         } else if (t.identifier == in->leadingTouch) {
@@ -104,6 +114,11 @@ void WebInput::Release(double cssX, double cssY) {
     if (!held_) return;
     held_ = false;
     if (auto at = ToLogical(cssX, cssY, true)) input_.QueuePointer(false, *at);
+}
+
+void WebInput::Finger(long id, double cssX, double cssY, bool lifted) {
+    auto at = lifted ? std::nullopt : ToLogical(cssX, cssY, true);
+    input_.SetFinger(static_cast<int>(id), at);
 }
 
 void WebInput::Cancel() {

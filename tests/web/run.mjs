@@ -258,6 +258,79 @@ async function sceneShot(browser, url, scene) {
 tests.mergePicture = ({ browser, url }) => sceneShot(browser, url, 'Merge');
 tests.fightPicture = ({ browser, url }) => sceneShot(browser, url, 'Match1');
 
+// Logical screen points (1080 x 1920 from the lower left) of a console target, in the
+// canvas's CSS pixels.
+async function pagePointOf(page, target) {
+  const [x, y] = (await line(page, `screen-of ${target}`))[0].split(' ').map(Number);
+  return page.evaluate((lx, ly) => {
+    const game = document.getElementById('game');
+    const box = game.getBoundingClientRect();
+    const scale = Math.min(box.width / 1080, box.height / 1920);
+    const left = box.left + (box.width - 1080 * scale) / 2;
+    const top = box.top + (box.height - 1920 * scale) / 2;
+    return { x: left + lx * scale, y: top + (1920 - ly) * scale };
+  }, x, y);
+}
+
+const phone = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 1 };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A phone drives a whole lap with its thumbs alone: the on-screen pads show on a touch
+// screen, and fingers held on them (up to three at once) steer, accelerate and brake. The
+// kit's AI only advises (`race coach`); every input reaches the car as a touch.
+tests.touchLap = async ({ browser, url }) => {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  await page.goto(`${url}brisktide.html?scene=Merge&seed=1&clock=${encodeURIComponent(clock)}`);
+  await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+  await line(page, 'race quick 0');
+  const panel = '@RaceUI/ArrowsControl';
+  check((await line(page, `active ${panel}`))[0] === 'true', 'the touch pads do not show on a phone');
+  const pads = {};
+  for (const [name, path] of [['left', 'Arrow0'], ['right', 'Arrow1'], ['gas', 'Gas'], ['brake', 'Brake']]) {
+    pads[name] = await pagePointOf(page, `${panel}/${path}`);
+  }
+  const session = await page.createCDPSession();
+  const ids = { left: 1, right: 2, gas: 3, brake: 4 };
+  let held = new Set();
+  const hold = async (want) => {
+    const points = (set) => [...set].map((name) => ({ x: pads[name].x, y: pads[name].y, id: ids[name] }));
+    const lifted = new Set([...held].filter((name) => !want.has(name)));
+    if (lifted.size) {
+      held = new Set([...held].filter((name) => want.has(name)));
+      await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points(held) });
+    }
+    for (const name of want) {
+      if (held.has(name)) continue;
+      held.add(name);
+      await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(held) });
+    }
+  };
+  const started = Date.now();
+  let laps = 0, total = 2, speedSeen = 0, presses = 0;
+  while (Date.now() - started < 150000) {
+    const state = await line(page, 'race');
+    const car = state.find((l) => / player /.test(l)) || '';
+    const lap = /laps (\d+)\/(\d+)/.exec(car);
+    if (lap) [laps, total] = [Number(lap[1]), Number(lap[2])];
+    const speed = /speed (\d+)/.exec(state.find((l) => l.startsWith('player speed')) || '');
+    if (speed) speedSeen = Math.max(speedSeen, Number(speed[1]));
+    if (laps >= 1) break;
+    const [, steer, throttle] = (await line(page, 'race coach'))[0].split(/ steer | throttle /).map(Number);
+    const want = new Set();
+    if (steer < -0.2) want.add('left');
+    if (steer > 0.2) want.add('right');
+    want.add(throttle < -0.3 ? 'brake' : 'gas');
+    if ([...want].some((name) => !held.has(name))) presses++;
+    await hold(want);
+    await sleep(80);
+  }
+  await hold(new Set());
+  await page.close();
+  check(laps >= 1, `no lap in 150 s of touches (laps ${laps}/${total}, top speed ${speedSeen} km/h)`);
+  return `a lap of ${total} in ${((Date.now() - started) / 1000).toFixed(0)} s, ${presses} presses, top speed ${speedSeen} km/h`;
+};
+
 // A finger drags one level-3 dumbbell onto the other: they merge into a level-4 one.
 tests.touchMerge = async ({ browser, url }) => {
   const page = await browser.newPage();
@@ -271,18 +344,7 @@ tests.touchMerge = async ({ browser, url }) => {
     'scene Merge']) {
     await line(page, text);
   }
-  // Logical screen points (1080 x 1920 from the lower left) to the canvas's CSS pixels.
-  const toPage = async (target) => {
-    const [x, y] = (await line(page, `screen-of ${target}`))[0].split(' ').map(Number);
-    return page.evaluate((lx, ly) => {
-      const game = document.getElementById('game');
-      const box = game.getBoundingClientRect();
-      const scale = Math.min(box.width / 1080, box.height / 1920);
-      const left = box.left + (box.width - 1080 * scale) / 2;
-      const top = box.top + (box.height - 1920 * scale) / 2;
-      return { x: left + lx * scale, y: top + (1920 - ly) * scale };
-    }, x, y);
-  };
+  const toPage = (target) => pagePointOf(page, target);
   const from = await toPage('cell 0 0');
   const to = await toPage('cell 0 1');
   const pause = () => new Promise((resolve) => setTimeout(resolve, 60));
