@@ -335,6 +335,11 @@ tests.touchLap = async ({ browser, url }) => {
 tests.touchMerge = async ({ browser, url }) => {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
+  // The phone's vibrations, as the page asks for them.
+  await page.evaluateOnNewDocument(() => {
+    window.buzzes = [];
+    navigator.vibrate = (ms) => { window.buzzes.push(ms); return true; };
+  });
   await page.goto(`${url}brisktide.html?scene=Merge&seed=1&clock=${encodeURIComponent(clock)}`);
   await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
   for (const text of ['store set int CurrentStep 20', 'store set int IsTutorialCompleted 1',
@@ -361,11 +366,52 @@ tests.touchMerge = async ({ browser, url }) => {
   // Sound starts with the first touch, as browsers require.
   const sound = await page.evaluate(() => Module.gameAudio && Module.gameAudio.context &&
     { state: Module.gameAudio.context.state, plays: Module.gameAudio.plays });
+  const buzzes = await page.evaluate(() => window.buzzes);
   await page.close();
+  check(buzzes.includes(25), `the merge did not buzz (vibrations ${JSON.stringify(buzzes)})`);
   check(sound && sound.state === 'running', `the sound did not start on the touch (${JSON.stringify(sound)})`);
   check(level === 'int 4', `the dragged-onto cell holds ${level}, not a level-4 part`);
   check(left === 'false', `the cell the drag started on is still occupied (${left})`);
-  return `two level-3 dumbbells made a level-4 one; sound running, ${sound.plays} sounds played`;
+  return `two level-3 dumbbells made a level-4 one; sound running, ${sound.plays} sounds played, buzzed ${buzzes.join(', ')} ms`;
+};
+
+// The sound settings are the game's own window on a phone too: a finger opens it, slides the
+// music off and closes it; the page keeps the setting with the save, so a reload has it.
+tests.soundSettings = async ({ browser, url }) => {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  const address = `${url}brisktide.html?scene=Merge&seed=1&clock=${encodeURIComponent(clock)}`;
+  await page.goto(address);
+  await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+  const tapAt = async (target) => {
+    const at = await pagePointOf(page, target);
+    await page.touchscreen.tap(at.x, at.y);
+    await sleep(300);
+  };
+  await tapAt('@SoundSettings/SoundButton');
+  check((await line(page, 'active @SoundSettings/SoundPanel'))[0] === 'true', 'a tap on the note did not open the sound settings');
+  const box = '@SoundSettings/SoundPanel/SoundBox';
+  check((await line(page, `active ${box}/HapticsToggle`))[0] === 'true', 'no vibration switch on a phone');
+  const slider = await pagePointOf(page, `${box}/MusicSlider`);
+  await page.touchscreen.touchStart(slider.x, slider.y);
+  for (let step = 1; step <= 6; step++) {
+    await sleep(50);
+    await page.touchscreen.touchMove(slider.x - step * 60, slider.y);
+  }
+  await sleep(100);
+  await page.touchscreen.touchEnd();
+  await sleep(200);
+  await tapAt(`${box}/SoundDone`);
+  const before = (await line(page, 'sound-settings'))[0];
+  check((await line(page, 'active @SoundSettings/SoundPanel'))[0] === 'false', 'Done did not close the sound settings');
+  check(/^music 0 /.test(before), `the slider dragged to its left end left ${before}`);
+  await page.evaluate(() => window.brisktide.saved());
+  await page.reload();
+  await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+  const after = (await line(page, 'sound-settings'))[0];
+  await page.close();
+  check(after === before, `the settings were "${before}", "${after}" after a reload`);
+  return after;
 };
 
 async function main() {
