@@ -12,9 +12,18 @@ EM_JS(void, web_audio_open, (), {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio.context = new Context();
-    const start = () => { if (audio.context.state !== 'running') audio.context.resume(); };
-    for (const name of ['pointerdown', 'touchstart', 'keydown']) {
-        window.addEventListener(name, start, { capture: true, passive: true });
+    // The page's one gesture handler starts it (again, until it runs).
+    const start = () => {
+        if (!audio.context || audio.context.state === 'closed') return true;
+        if (audio.context.state !== 'running') audio.context.resume();
+        return false;
+    };
+    if (window.brisktide && window.brisktide.onGesture) {
+        window.brisktide.onGesture(start);
+    } else {
+        for (const name of ['pointerdown', 'touchstart', 'keydown']) {
+            window.addEventListener(name, start, { capture: true, passive: true });
+        }
     }
 });
 EM_JS(void, web_audio_close, (), {

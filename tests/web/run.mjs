@@ -414,6 +414,100 @@ tests.soundSettings = async ({ browser, url }) => {
   return after;
 };
 
+// The page is an app a phone can install: Chromium itself finds no installability error
+// (manifest, icons, start address, display), and the page's icon is there.
+tests.installable = async ({ browser, url }) => {
+  const page = await startGame(browser, url, '?scene=Merge');
+  await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+  const session = await page.createCDPSession();
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  const icon = await page.evaluate(async () => (await fetch('/favicon.ico')).status);
+  await page.close();
+  const errors = installabilityErrors.map((e) => e.errorId);
+  check(errors.length === 0, `Chromium says the page is not installable: ${errors.join(', ')}`);
+  check(icon === 200, `favicon.ico answers ${icon}`);
+  check(manifest.orientation === 'portrait', `the manifest asks for ${manifest.orientation}`);
+  return `installable as "${manifest.name}" (${manifest.display}, ${manifest.icons.length} icons)`;
+};
+
+// A second visit with the network gone still starts the game, from the cache of the build,
+// with its save, and plays a merge.
+tests.offline = async ({ browser, buildDir }) => {
+  const server = await serve(buildDir);
+  let page = await startGame(browser, server.url, '?scene=Merge');
+  const cache = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const names = await caches.keys();
+    return { names, files: names.length ? (await (await caches.open(names[0])).keys()).length : 0 };
+  });
+  for (const text of ['store set int CurrentStep 20', 'store set int IsTutorialCompleted 1',
+    'store set text minimumRevenue 0',
+    'store set int isOccupied0,0 1', 'store set int type0,0 0', 'store set int levelNumber0,0 2',
+    'store set int isOccupied0,1 1', 'store set int type0,1 0', 'store set int levelNumber0,1 2',
+    'call CashManager.AddCashInstant 4321', 'app pause', 'frames 1', 'app resume']) {
+    await line(page, text);
+  }
+  const cash = (await line(page, 'store get currentCash'))[0];
+  await page.evaluate(() => window.brisktide.saved());
+  server.close();
+  const gone = await page.evaluate(async (address) => {
+    try {
+      await fetch(address + 'brisktide.html?network', { cache: 'no-store' });
+      return false;
+    } catch {
+      return true;
+    }
+  }, server.url);
+  check(gone, 'the server still answers after it was closed');
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.brisktide && window.brisktide.started, { timeout: 30000 });
+  await line(page, 'scene Merge');
+  const cashAfter = (await line(page, 'store get currentCash'))[0];
+  await line(page, 'drag cell 0 0 cell 0 1');
+  const merged = (await line(page, 'store get levelNumber0,1'))[0];
+  await page.close();
+  check(cache.names.length === 1 && /^brisktide-[0-9a-f]{16}$/.test(cache.names[0]),
+    `the build's cache is ${JSON.stringify(cache.names)}`);
+  check(cashAfter === cash, `currentCash was ${cash} online, ${cashAfter} offline`);
+  check(merged === 'int 3', `the offline merge left ${merged} in the cell`);
+  return `${cache.names[0]} (${cache.files} files); offline: save kept, two level-2 caps made a level-3 one`;
+};
+
+// No text selection, callout, zoom, scrolling or pull-to-refresh on a touch screen, and the
+// first touch asks for the whole screen.
+tests.gestures = async ({ browser, url }) => {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  await page.goto(`${url}brisktide.html?scene=Merge&seed=1&clock=${encodeURIComponent(clock)}`);
+  await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+  const style = await page.evaluate(() => {
+    const body = getComputedStyle(document.body);
+    const html = getComputedStyle(document.documentElement);
+    return { overscroll: html.overscrollBehaviorY + ' ' + body.overscrollBehaviorY,
+      select: body.userSelect || body.webkitUserSelect, touch: body.touchAction,
+      canvasTouch: getComputedStyle(document.getElementById('game')).touchAction };
+  });
+  // A double tap and a long press on the board.
+  const at = await pagePointOf(page, 'cell 1 1');
+  await page.touchscreen.tap(at.x, at.y);
+  await sleep(80);
+  await page.touchscreen.tap(at.x, at.y);
+  await page.touchscreen.touchStart(at.x, at.y);
+  await sleep(900);
+  await page.touchscreen.touchEnd();
+  await sleep(300);
+  const after = await page.evaluate(() => ({ scale: visualViewport.scale, scrollY: window.scrollY,
+    selection: String(window.getSelection()), full: !!document.fullscreenElement }));
+  await page.close();
+  check(style.overscroll === 'none none', `overscroll is ${style.overscroll}`);
+  check(style.select === 'none', `text selection is ${style.select}`);
+  check(style.touch === 'none' && style.canvasTouch === 'none', `touch action ${style.touch} / ${style.canvasTouch}`);
+  check(after.scale === 1 && after.scrollY === 0, `the page zoomed or scrolled: ${JSON.stringify(after)}`);
+  check(after.selection === '', `a long press selected "${after.selection}"`);
+  return `no zoom, scroll or selection; whole screen ${after.full ? 'granted' : 'refused quietly'}`;
+};
+
 async function main() {
   const [buildDir, ...only] = process.argv.slice(2);
   const server = await serve(buildDir);
