@@ -8,14 +8,17 @@
 
 // clang-format off
 EM_JS(void, web_audio_open, (), {
-    const audio = Module.gameAudio = { context: null, buffers: [], voices: new Map(), plays: 0 };
+    const audio = Module.gameAudio = { context: null, buffers: [], voices: new Map(), plays: 0, asked: 0 };
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio.context = new Context();
     // The page's one gesture handler starts it (again, until it runs).
     const start = () => {
         if (!audio.context || audio.context.state === 'closed') return true;
-        if (audio.context.state !== 'running') audio.context.resume();
+        if (audio.context.state !== 'running') {
+            audio.asked++;
+            audio.context.resume();
+        }
         return false;
     };
     if (window.brisktide && window.brisktide.onGesture) {

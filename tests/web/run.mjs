@@ -2,13 +2,14 @@
 // "FAIL NAME: why"; the figures (load time, download size, frame time) are printed, never
 // checked. Exits 1 when a test failed.
 import { execFile } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { promisify } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, open } from './browser.mjs';
+import { serve, launch, open, firefoxPath } from './browser.mjs';
 import { consoleRun, runInPage, cultureEnvironment } from './console.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -160,28 +161,49 @@ tests.secondTab = async ({ browser, url }) => {
   return text;
 };
 
-// Figures, printed and never checked: the download, the load to the merge scene's first
-// frame with a cold cache (consent given, the boot skipped), and the merge scene's frame.
+// The load to the merge scene's first frame with a cold cache (consent given, the boot
+// skipped), then the mean frame of the merge scene and of a race, with Chromium's CPU slowed
+// SLOWER times (a mid-range phone: 4).
+async function measureLoadAndFrames(browser, url, slower) {
+  const page = await browser.newPage();
+  await page.setCacheEnabled(false);
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setCPUThrottlingRate', { rate: slower });
+  // Cold: neither the HTTP cache nor the offline worker of an earlier visit serves it.
+  await session.send('Network.enable');
+  await session.send('Network.setBypassServiceWorker', { bypass: true });
+  await page.goto(url + 'brisktide.html?scene=Merge', { waitUntil: 'load' });
+  await page.waitForFunction(() => window.brisktide.firstFrameAt, { timeout: 60000 });
+  const loadMs = await page.evaluate(() => window.brisktide.firstFrameAt);
+  const meanFrame = async () => {
+    await sleep(1000);
+    await page.evaluate(() => Module._brisktide_frame_ms());
+    await sleep(3000);
+    return page.evaluate(() => Module._brisktide_frame_ms());
+  };
+  const mergeMs = await meanFrame();
+  await line(page, 'race quick 3');
+  await line(page, 'race autopilot on');
+  const raceMs = await meanFrame();
+  await page.close();
+  return { loadMs, mergeMs, raceMs };
+}
+
+// Figures, printed and never checked: the download, the load and the frames (above), at full
+// speed and on a slowed CPU.
 tests.figures = async ({ browser, url, buildDir }) => {
   let compressed = 0;
   for (const file of ['brisktide.wasm', 'brisktide.data', 'brisktide.js', 'brisktide.html']) {
     compressed += gzipSync(await readFile(path.join(buildDir, file)), { level: 6 }).length;
   }
-  const page = await browser.newPage();
-  await page.setCacheEnabled(false);
-  // Consent recorded beforehand, as for a returning player: the page starts at the board.
-  await page.goto(url + 'brisktide.html?scene=Merge', { waitUntil: 'load' });
-  await page.waitForFunction(() => window.brisktide.firstFrameAt, { timeout: 60000 });
-  const loadMs = await page.evaluate(() => window.brisktide.firstFrameAt);
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  await page.evaluate(() => Module._brisktide_frame_ms());
-  await new Promise((resolve) => setTimeout(resolve, 3000));
-  const frameMs = await page.evaluate(() => Module._brisktide_frame_ms());
-  await page.close();
+  const plain = await measureLoadAndFrames(browser, url, 1);
+  const slow = await measureLoadAndFrames(browser, url, 4);
   const mib = (compressed / 1048576).toFixed(2);
+  const ms = (value) => value.toFixed(value < 10 ? 3 : 0);
   console.log(`figure: download (wasm + data + script, gzip) ${mib} MiB (target < 15 MiB)`);
-  console.log(`figure: load to the merge scene's first frame, cold cache ${loadMs.toFixed(0)} ms (target < 3000 ms)`);
-  console.log(`figure: merge scene frame in the browser ${frameMs.toFixed(3)} ms (update and draw, WebGL 2 on SwiftShader)`);
+  console.log(`figure: load to the merge scene's first frame, cold cache ${ms(plain.loadMs)} ms (target < 3000 ms); CPU throttled 4 x ${ms(slow.loadMs)} ms (target < 6000 ms)`);
+  console.log(`figure: merge scene frame in the browser ${ms(plain.mergeMs)} ms; CPU throttled 4 x ${ms(slow.mergeMs)} ms (update and draw, WebGL 2 on SwiftShader)`);
+  console.log(`figure: race frame in the browser ${ms(plain.raceMs)} ms; CPU throttled 4 x ${ms(slow.raceMs)} ms (update and draw, three AI cars)`);
   return '';
 };
 
@@ -283,6 +305,11 @@ tests.touchLap = async ({ browser, url }) => {
   await page.setViewport(phone);
   await page.goto(`${url}brisktide.html?scene=Merge&seed=1&clock=${encodeURIComponent(clock)}`);
   await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+  // A player has touched the screen long before a race: that is what makes the page a phone's
+  // where the browser does not report touch points of its own.
+  const cash = await pagePointOf(page, '@Canvas/CashText');
+  await page.touchscreen.tap(cash.x, cash.y);
+  await sleep(200);
   await line(page, 'race quick 0');
   const panel = '@RaceUI/ArrowsControl';
   check((await line(page, `active ${panel}`))[0] === 'true', 'the touch pads do not show on a phone');
@@ -290,20 +317,16 @@ tests.touchLap = async ({ browser, url }) => {
   for (const [name, path] of [['left', 'Arrow0'], ['right', 'Arrow1'], ['gas', 'Gas'], ['brake', 'Brake']]) {
     pads[name] = await pagePointOf(page, `${panel}/${path}`);
   }
-  const session = await page.createCDPSession();
-  const ids = { left: 1, right: 2, gas: 3, brake: 4 };
-  let held = new Set();
+  // One finger per pad, each put down and lifted on its own (puppeteer's touch handles).
+  const fingers = new Map();
   const hold = async (want) => {
-    const points = (set) => [...set].map((name) => ({ x: pads[name].x, y: pads[name].y, id: ids[name] }));
-    const lifted = new Set([...held].filter((name) => !want.has(name)));
-    if (lifted.size) {
-      held = new Set([...held].filter((name) => want.has(name)));
-      await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: points(held) });
+    for (const [name, finger] of [...fingers]) {
+      if (want.has(name)) continue;
+      fingers.delete(name);
+      await finger.end();
     }
     for (const name of want) {
-      if (held.has(name)) continue;
-      held.add(name);
-      await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(held) });
+      if (!fingers.has(name)) fingers.set(name, await page.touchscreen.touchStart(pads[name].x, pads[name].y));
     }
   };
   const started = Date.now();
@@ -321,7 +344,7 @@ tests.touchLap = async ({ browser, url }) => {
     if (steer < -0.2) want.add('left');
     if (steer > 0.2) want.add('right');
     want.add(throttle < -0.3 ? 'brake' : 'gas');
-    if ([...want].some((name) => !held.has(name))) presses++;
+    if ([...want].some((name) => !fingers.has(name))) presses++;
     await hold(want);
     await sleep(80);
   }
@@ -332,7 +355,7 @@ tests.touchLap = async ({ browser, url }) => {
 };
 
 // A finger drags one level-3 dumbbell onto the other: they merge into a level-4 one.
-tests.touchMerge = async ({ browser, url }) => {
+tests.touchMerge = async ({ browser, url, engine }) => {
   const page = await browser.newPage();
   await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
   // The phone's vibrations, as the page asks for them.
@@ -365,14 +388,16 @@ tests.touchMerge = async ({ browser, url }) => {
   const left = (await line(page, 'get cell 0 0 .isOccupied'))[0];
   // Sound starts with the first touch, as browsers require.
   const sound = await page.evaluate(() => Module.gameAudio && Module.gameAudio.context &&
-    { state: Module.gameAudio.context.state, plays: Module.gameAudio.plays });
+    { state: Module.gameAudio.context.state, plays: Module.gameAudio.plays, asked: Module.gameAudio.asked });
   const buzzes = await page.evaluate(() => window.buzzes);
   await page.close();
   check(buzzes.includes(25), `the merge did not buzz (vibrations ${JSON.stringify(buzzes)})`);
-  check(sound && sound.state === 'running', `the sound did not start on the touch (${JSON.stringify(sound)})`);
+  // (Firefox here has no sound output to start: that the touch asked for it is what it shows.)
+  const started = sound && (sound.state === 'running' || (engine === 'firefox' && sound.asked > 0));
+  check(started, `the sound did not start on the touch (${JSON.stringify(sound)})`);
   check(level === 'int 4', `the dragged-onto cell holds ${level}, not a level-4 part`);
   check(left === 'false', `the cell the drag started on is still occupied (${left})`);
-  return `two level-3 dumbbells made a level-4 one; sound running, ${sound.plays} sounds played, buzzed ${buzzes.join(', ')} ms`;
+  return `two level-3 dumbbells made a level-4 one; sound ${sound.state}, ${sound.plays} sounds played, buzzed ${buzzes.join(', ')} ms`;
 };
 
 // The sound settings are the game's own window on a phone too: a finger opens it, slides the
@@ -508,22 +533,40 @@ tests.gestures = async ({ browser, url }) => {
   return `no zoom, scroll or selection; whole screen ${after.full ? 'granted' : 'refused quietly'}`;
 };
 
+// The second engine runs the tests that cover every host feature: the start and a picture,
+// touch, the save and a reload, the second tab, a race, the sound settings and offline. The
+// rest (the e2e scripts, the figures, Chromium's own installability verdict) run in Chromium.
+const firefoxTests = ['mergePicture', 'touchMerge', 'reload', 'secondTab', 'touchLap',
+  'soundSettings', 'offline'];
+
+// node run.mjs BUILD_DIR [NAME | firefox:NAME ...]: every test in Chromium, then the subset in
+// Firefox (BRISKTIDE_SKIP_FIREFOX=1 leaves it out); names pick single runs.
 async function main() {
   const [buildDir, ...only] = process.argv.slice(2);
   const server = await serve(buildDir);
+  const runs = [];
+  for (const name of Object.keys(tests)) {
+    if (!only.length || only.includes(name)) runs.push(['chromium', name]);
+  }
+  const withFirefox = !process.env.BRISKTIDE_SKIP_FIREFOX && existsSync(firefoxPath);
+  for (const name of firefoxTests) {
+    if (only.length ? only.includes(`firefox:${name}`) : withFirefox) runs.push(['firefox', name]);
+  }
   let failures = 0;
-  for (const [name, test] of Object.entries(tests)) {
-    if (only.length && !only.includes(name)) continue;
-    const { browser, close } = await launch();  // a fresh profile: no save from another test
+  for (const [engine, name] of runs) {
+    const label = engine === 'chromium' ? name : `${engine}:${name}`;
     const started = Date.now();
+    let close = null;
     try {
-      const note = await test({ browser, url: server.url, buildDir });
-      console.log(`ok ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)${note ? ': ' + note : ''}`);
+      const opened = await launch(engine);  // a fresh profile: no save from another test
+      close = opened.close;
+      const note = await tests[name]({ browser: opened.browser, url: server.url, buildDir, engine });
+      console.log(`ok ${label} (${((Date.now() - started) / 1000).toFixed(1)} s)${note ? ': ' + note : ''}`);
     } catch (error) {
       failures++;
-      console.log(`FAIL ${name}: ${error.message}`);
+      console.log(`FAIL ${label}: ${error.message}`);
     } finally {
-      await close();
+      if (close) await close();
     }
   }
   server.close();
