@@ -5,6 +5,7 @@
 
 #include "platform/ads/AdsClient.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/RectLayout.h"
 #include "render/UiRenderer.h"
 
 namespace bt {
@@ -21,10 +22,15 @@ AdsClient* ShowingClient(World& world) {
 
 }  // namespace
 
+Rect HostOverlay::AdClose() {
+    const Rect screen = RectLayout::ScreenRect();
+    return {screen.width - 150, screen.height - 150, 110, 110};
+}
+
 void HostOverlay::Draw(World& world, UiRenderer& ui, float ppu) {
     AdsClient* ads = ShowingClient(world);
     if (!ads) return;
-    ui.FillRect({0, 0, 1080, 1920}, {0.05f, 0.05f, 0.08f, 0.96f});
+    ui.FillRect(RectLayout::ScreenRect(), {0.05f, 0.05f, 0.08f, 0.96f});
     ui.FillRect({90, 760, 900, 520}, {0.16f, 0.45f, 0.85f, 1});
     AdFormat format = ads->ShowingFormat().value_or(AdFormat::Interstitial);
     const char* kind = format == AdFormat::Rewarded  ? "Rewarded video"
@@ -37,14 +43,16 @@ void HostOverlay::Draw(World& world, UiRenderer& ui, float ppu) {
     std::string countdown =
         (rewarded ? "Reward in " : "Closes in ") + std::to_string(remaining) + " s";
     ui.DrawLabel(countdown, {90, 790, 900, 100}, 60, kMiddleCenter, {1, 0.9f, 0.3f, 1}, ppu);
-    ui.FillDisc(kAdClose.Center(), kAdClose.width / 2, {0.9f, 0.9f, 0.9f, 1});
-    ui.DrawLabel("X", kAdClose, 64, kMiddleCenter, {0.1f, 0.1f, 0.1f, 1}, ppu);
+    const Rect close = AdClose();
+    ui.FillDisc(close.Center(), close.width / 2, {0.9f, 0.9f, 0.9f, 1});
+    ui.DrawLabel("X", close, 64, kMiddleCenter, {0.1f, 0.1f, 0.1f, 1}, ppu);
 }
 
 bool HostOverlay::Pointer(World& world, Vector2 p, Phase phase) {
     if (AdsClient* ads = ShowingClient(world)) {
-        if (phase == Phase::Down) pressedClose_ = kAdClose.Contains(p);
-        if (phase == Phase::Up && pressedClose_ && kAdClose.Contains(p)) ads->CloseFullScreen();
+        const Rect close = AdClose();
+        if (phase == Phase::Down) pressedClose_ = close.Contains(p);
+        if (phase == Phase::Up && pressedClose_ && close.Contains(p)) ads->CloseFullScreen();
         if (phase == Phase::Up) pressedClose_ = false;
         return true;  // the advert takes the whole screen
     }

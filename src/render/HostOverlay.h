@@ -18,8 +18,8 @@ class HostOverlay {
     // The pointer, before the game sees it; true: the overlay takes this press.
     bool Pointer(World& world, Vector2 logical, Phase phase);
 
-    // --- layout, logical pixels (tests and the console's clicks read them)
-    static constexpr Rect kAdClose{1080 - 150, 1920 - 150, 110, 110};
+    // --- layout, logical pixels: the close control in the screen's top corner
+    [[nodiscard]] static Rect AdClose();
 
   private:
     bool pressedClose_ = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Screen.h"
 #include "platform/services/Application.h"
 #include "render/GameWindow.h"
 
@@ -13,7 +14,7 @@ namespace bt {
 
 namespace {
 
-constexpr float kLogicalWidth = 1080, kLogicalHeight = 1920;
+constexpr float kLogicalWidth = 1080;
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     auto* in = static_cast<WebInput*>(self);
@@ -92,10 +93,11 @@ std::optional<Vector2> WebInput::ToLogical(double cssX, double cssY, bool clamp)
     float py = static_cast<float>((cssHeight - cssY) * height / cssHeight);
     Rect view = GameWindow::Letterbox(static_cast<float>(width), static_cast<float>(height));
     float x = (px - view.x) / view.width * kLogicalWidth;
-    float y = (py - view.y) / view.height * kLogicalHeight;
-    bool inside = x >= 0 && y >= 0 && x <= kLogicalWidth && y <= kLogicalHeight;
+    const auto logicalHeight = static_cast<float>(Screen::height());
+    float y = (py - view.y) / view.height * logicalHeight;
+    bool inside = x >= 0 && y >= 0 && x <= kLogicalWidth && y <= logicalHeight;
     if (!inside && !clamp) return std::nullopt;
-    return Vector2{std::clamp(x, 0.0f, kLogicalWidth), std::clamp(y, 0.0f, kLogicalHeight)};
+    return Vector2{std::clamp(x, 0.0f, kLogicalWidth), std::clamp(y, 0.0f, logicalHeight)};
 }
 
 void WebInput::Press(double cssX, double cssY) {

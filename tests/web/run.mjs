@@ -285,12 +285,14 @@ tests.fightPicture = ({ browser, url }) => sceneShot(browser, url, 'Match1');
 async function pagePointOf(page, target) {
   const [x, y] = (await line(page, `screen-of ${target}`))[0].split(' ').map(Number);
   return page.evaluate((lx, ly) => {
-    const game = document.getElementById('game');
-    const box = game.getBoundingClientRect();
-    const scale = Math.min(box.width / 1080, box.height / 1920);
+    const box = document.getElementById('game').getBoundingClientRect();
+    // The logical screen is 1080 wide and grows from 1920 to 2520 high on a taller portrait.
+    const shape = 1080 * box.height / box.width;
+    const high = shape >= 1919.5 ? Math.min(2520, Math.round(shape)) : 1920;
+    const scale = Math.min(box.width / 1080, box.height / high);
     const left = box.left + (box.width - 1080 * scale) / 2;
-    const top = box.top + (box.height - 1920 * scale) / 2;
-    return { x: left + lx * scale, y: top + (1920 - ly) * scale };
+    const top = box.top + (box.height - high * scale) / 2;
+    return { x: left + lx * scale, y: top + (high - ly) * scale };
   }, x, y);
 }
 
@@ -437,6 +439,51 @@ tests.soundSettings = async ({ browser, url }) => {
   await page.close();
   check(after === before, `the settings were "${before}", "${after}" after a reload`);
   return after;
+};
+
+// Tall phones are filled, top to bottom, with the interface at the screen's edges (the note
+// button in the top corner, the shop at the bottom), and a phone held sideways shows the
+// portrait frame with a hint to turn it.
+tests.wholeScreen = async ({ browser, url }) => {
+  const notes = [];
+  for (const [width, height] of [[390, 844], [360, 800], [412, 915]]) {
+    const page = await browser.newPage();
+    await page.setViewport({ ...phone, width, height });
+    await page.goto(`${url}brisktide.html?scene=Merge&seed=1&clock=${encodeURIComponent(clock)}`);
+    await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+    await sleep(300);
+    const edges = await page.evaluate(() => {
+      const game = document.getElementById('game');
+      const box = game.getBoundingClientRect();
+      const copy = document.createElement('canvas');
+      copy.width = game.width;
+      copy.height = game.height;
+      const context = copy.getContext('2d');
+      context.drawImage(game, 0, 0);
+      const black = (y) => {
+        const row = context.getImageData(0, y, copy.width, 1).data;
+        let dark = 0;
+        for (let i = 0; i < row.length; i += 4) if (row[i] + row[i + 1] + row[i + 2] < 24) dark++;
+        return dark / copy.width;
+      };
+      return { box: [box.left, box.top, box.width, box.height], top: black(1), bottom: black(copy.height - 2) };
+    });
+    const note = await pagePointOf(page, '@SoundSettings/SoundButton');
+    const buy = (await line(page, 'screen-of BuyManager.buyPartButton'))[0];
+    await page.close();
+    check(edges.box[2] === width && edges.box[3] === height, `at ${width} x ${height} the canvas is ${edges.box.join(' x ')}`);
+    check(edges.top < 0.5 && edges.bottom < 0.5, `black bars at ${width} x ${height} (top ${edges.top}, bottom ${edges.bottom} of the row dark)`);
+    check(note.y < 90 && note.x > width - 90, `the note button sits at ${note.x.toFixed(0)}, ${note.y.toFixed(0)}, not in the top corner`);
+    notes.push(`${width} x ${height}: buy button at ${buy}`);
+  }
+  const page = await browser.newPage();
+  await page.setViewport({ ...phone, width: 844, height: 390 });
+  await page.goto(`${url}brisktide.html?scene=Merge`);
+  await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+  const hint = await page.$eval('#turn', (n) => getComputedStyle(n).display !== 'none' && n.textContent);
+  await page.close();
+  check(hint, 'a phone held sideways shows no hint to turn it');
+  return notes.join('; ');
 };
 
 // The page is an app a phone can install: Chromium itself finds no installability error
