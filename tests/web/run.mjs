@@ -486,6 +486,40 @@ tests.wholeScreen = async ({ browser, url }) => {
   return notes.join('; ');
 };
 
+// Every control of the game's screens at 390 x 844, in CSS pixels: the sound settings' must be
+// at least 44 tall (a finger's size); those of other screens below that are printed.
+tests.controlSizes = async ({ browser, url }) => {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  await page.goto(`${url}brisktide.html?scene=Boot&seed=1&clock=${encodeURIComponent(clock)}`);
+  await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
+  const scale = await page.evaluate(() => document.getElementById('game').getBoundingClientRect().width / 1080);
+  const controls = new Map();
+  const collect = async () => {
+    for (const text of await line(page, 'controls')) {
+      const [, where, , , w, h] = text.split(' ');
+      controls.set(where, { width: Number(w) * scale, height: Number(h) * scale });
+    }
+  };
+  await collect();
+  for (const steps of [
+    ['store set int CurrentStep 20', 'store set int IsTutorialCompleted 1', 'scene Merge', 'sound-settings open'],
+    ['sound-settings close', 'scene Match1'], ['scene MainMenuScene'], ['race quick 0']]) {
+    for (const text of steps) await line(page, text);
+    await collect();
+  }
+  await page.close();
+  const small = [...controls].filter(([, size]) => size.height < 44);
+  const mine = small.filter(([where]) => where.startsWith('SoundSettings/'));
+  check(controls.size > 10, `only ${controls.size} controls found`);
+  check(mine.length === 0, `sound settings controls under 44 CSS px: ${mine.map(([w]) => w).join(', ')}`);
+  if (small.length) {
+    console.log(`figure: controls under 44 CSS px tall at 390 x 844: ${small.map(([w, s]) =>
+      `${w} ${s.height.toFixed(0)} px`).join(', ')}`);
+  }
+  return `${controls.size} controls, ${small.length} under 44 CSS px`;
+};
+
 // The page is an app a phone can install: Chromium itself finds no installability error
 // (manifest, icons, start address, display), and the page's icon is there.
 tests.installable = async ({ browser, url }) => {
