@@ -356,10 +356,11 @@ tests.touchLap = async ({ browser, url }) => {
   return `a lap of ${total} in ${((Date.now() - started) / 1000).toFixed(0)} s, ${presses} presses, top speed ${speedSeen} km/h`;
 };
 
-// A finger drags one level-3 dumbbell onto the other: they merge into a level-4 one.
+// A finger drags one level-3 dumbbell onto the other on a 390 x 844 phone: they merge into a
+// level-4 one.
 tests.touchMerge = async ({ browser, url, engine }) => {
   const page = await browser.newPage();
-  await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
+  await page.setViewport(phone);  // a tall phone: the board is hit through the grown view
   // The phone's vibrations, as the page asks for them.
   await page.evaluateOnNewDocument(() => {
     window.buzzes = [];
