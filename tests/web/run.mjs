@@ -581,8 +581,8 @@ tests.offline = async ({ browser, buildDir }) => {
   return `${cache.names[0]} (${cache.files} files); offline: save kept, two level-2 caps made a level-3 one`;
 };
 
-// No text selection, callout, zoom, scrolling or pull-to-refresh on a touch screen, and the
-// first touch asks for the whole screen.
+// No text selection, callout, zoom, scrolling or pull-to-refresh on a touch screen, the first
+// touch asks for the whole screen, and the words are a touch screen's ("Tap to start").
 tests.gestures = async ({ browser, url }) => {
   const page = await browser.newPage();
   await page.setViewport(phone);
@@ -606,7 +606,12 @@ tests.gestures = async ({ browser, url }) => {
   await sleep(300);
   const after = await page.evaluate(() => ({ scale: visualViewport.scale, scrollY: window.scrollY,
     selection: String(window.getSelection()), full: !!document.fullscreenElement }));
+  // The car race's opening screen speaks of tapping, not of keys.
+  await line(page, 'scene RaceAttention');
+  const prompt = [(await line(page, 'active @Canvas/MobileText'))[0], (await line(page, 'text @Canvas/MobileText'))[0],
+    (await line(page, 'active @Canvas/PCText'))[0]];
   await page.close();
+  check(prompt.join(' ') === 'true Tap to start false', `the race's opening screen shows ${JSON.stringify(prompt)}`);
   check(style.overscroll === 'none none', `overscroll is ${style.overscroll}`);
   check(style.select === 'none', `text selection is ${style.select}`);
   check(style.touch === 'none' && style.canvasTouch === 'none', `touch action ${style.touch} / ${style.canvasTouch}`);
