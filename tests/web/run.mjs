@@ -3,7 +3,7 @@
 // checked. Exits 1 when a test failed.
 import { execFile } from 'node:child_process';
 import { existsSync } from 'node:fs';
-import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { promisify } from 'node:util';
 import { gzipSync } from 'node:zlib';
@@ -581,6 +581,52 @@ tests.offline = async ({ browser, buildDir }) => {
   return `${cache.names[0]} (${cache.files} files); offline: save kept, two level-2 caps made a level-3 one`;
 };
 
+// A new build is fetched in the background while the kept one plays on, and takes over at the
+// next start: the old build's cache stays until then, and goes once the new one serves.
+tests.offlineUpdate = async ({ browser, buildDir }) => {
+  const dir = await mkdtemp(path.join(tmpdir(), 'brisktide-build-'));
+  try {
+    for (const file of await readdir(buildDir)) {
+      if (file !== 'offline.js') await symlink(path.resolve(buildDir, file), path.join(dir, file));
+    }
+    const worker = await readFile(path.join(buildDir, 'offline.js'), 'utf8');
+    await writeFile(path.join(dir, 'offline.js'), worker);
+    const server = await serve(dir);
+    try {
+      let page = await startGame(browser, server.url, '?scene=Merge');
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      // The second visit is the one the kept build serves.
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.brisktide && window.brisktide.started, { timeout: 30000 });
+      const before = await page.evaluate(async () => (navigator.serviceWorker.controller ? caches.keys() : []));
+      // The next build: another hash.
+      await writeFile(path.join(dir, 'offline.js'), worker.replace(/const build = '[0-9a-f]+'/, "const build = 'feedfacefeedface'"));
+      const during = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        for (let i = 0; i < 200 && !registration.waiting; i++) await new Promise((r) => setTimeout(r, 50));
+        return { waiting: !!registration.waiting, caches: await caches.keys(), playing: window.brisktide.started };
+      });
+      await page.close();
+      page = await startGame(browser, server.url, '?scene=Merge');
+      const after = await page.evaluate(async () => {
+        for (let i = 0; i < 200 && (await caches.keys()).length !== 1; i++) await new Promise((r) => setTimeout(r, 50));
+        return caches.keys();
+      });
+      await page.close();
+      check(before.length === 1, `the first visit's caches: ${before.join(', ')}`);
+      check(during.waiting && during.caches.length === 2 && during.playing,
+        `while the old build plays: ${JSON.stringify(during)}`);
+      check(after.length === 1 && after[0] === 'brisktide-feedfacefeedface', `at the next start the caches are ${after.join(', ')}`);
+      return `${before[0]} → ${after[0]} at the next start`;
+    } finally {
+      server.close();
+    }
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
+};
+
 // No text selection, callout, zoom, scrolling or pull-to-refresh on a touch screen, the first
 // touch asks for the whole screen, and the words are a touch screen's ("Tap to start").
 tests.gestures = async ({ browser, url }) => {
@@ -624,7 +670,7 @@ tests.gestures = async ({ browser, url }) => {
 // touch, the save and a reload, the second tab, a race, the sound settings and offline. The
 // rest (the e2e scripts, the figures, Chromium's own installability verdict) run in Chromium.
 const firefoxTests = ['mergePicture', 'touchMerge', 'reload', 'secondTab', 'touchLap',
-  'soundSettings', 'offline'];
+  'soundSettings', 'offline', 'offlineUpdate'];
 
 // node run.mjs BUILD_DIR [NAME | firefox:NAME ...]: every test in Chromium, then the subset in
 // Firefox (BRISKTIDE_SKIP_FIREFOX=1 leaves it out); names pick single runs.
