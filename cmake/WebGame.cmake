@@ -37,3 +37,10 @@ set_property(TARGET brisktide APPEND PROPERTY LINK_DEPENDS ${web_assets})
 # Page script blocks (EM_ASM, EM_JS) name their arguments $0, $1...
 set_source_files_properties(src/app/WebHost.cpp src/render/WebAudioDevice.cpp PROPERTIES
   COMPILE_OPTIONS -Wno-dollar-in-identifier-extension)
+# Installable and offline: the manifest, icons and the offline worker beside the page.
+add_custom_command(TARGET brisktide POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${web_dir} -DOUT_DIR=$<TARGET_FILE_DIR:brisktide>
+          -P ${CMAKE_SOURCE_DIR}/cmake/WebOffline.cmake
+  VERBATIM)
+set_property(TARGET brisktide APPEND PROPERTY LINK_DEPENDS
+  "${web_dir}/offline.js" "${web_dir}/manifest.webmanifest")

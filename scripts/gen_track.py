@@ -533,23 +533,22 @@ def regime():
     # On-screen controls per scheme (mobile only).
     arrows = s.add("ArrowsControl", ui, [comp("ControlUI", ShowControlType=0, ShowOnlyOnMobile=True)],
                    rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 300], "position": [0, 320]})
-    for i, (label, x, method, arg) in enumerate([("<", 120, "SetHorizontal", "-1"), (">", 330, "SetHorizontal", "1")]):
+    # Pads act while a finger is held on them (the throttle and brake pads are edited in the file).
+    for i, (x, steer) in enumerate([(120, -1), (330, 1)]):
         b = s.add(f"Arrow{i}", arrows, [], rect={"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "size": [180, 180],
                                                 "position": [x, 0]})
         s.objects[b - 1]["components"] = [comp("Image", color=[1, 1, 1, 0.35]),
-                                          comp("Button", onClick=[{"target": arrows, "component": "ControlUI",
-                                                                   "method": method, "argument": arg}])]
+                                          comp("DrivePad", horizontal=steer, vertical=0)]
     # The steering wheel: a rim with a left half, a right half and a centre that straightens.
     wheel = s.add("SteerWheelControl", ui, [comp("ControlUI", ShowControlType=1, ShowOnlyOnMobile=True)],
                   rect={"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "size": [0, 300], "position": [0, 320]})
     s.add("WheelRim", wheel, [comp("Image", color=[0.1, 0.1, 0.12, 0.6], raycastTarget=False)],
           rect={"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "size": [280, 280], "position": [225, 0]})
-    for name, x, width, value in [("WheelLeft", 145, 120, "-1"), ("WheelCentre", 225, 40, "0"), ("WheelRight", 305, 120, "1")]:
+    for name, x, width, value in [("WheelLeft", 145, 120, -1), ("WheelCentre", 225, 40, 0), ("WheelRight", 305, 120, 1)]:
         b = s.add(name, wheel, [], rect={"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "size": [width, 280],
                                           "position": [x, 0]})
-        s.objects[b - 1]["components"] = [comp("Image", color=[1, 1, 1, 0.2 if value != "0" else 0.45]),
-                                          comp("Button", onClick=[{"target": wheel, "component": "ControlUI",
-                                                                   "method": "SetHorizontal", "argument": value}])]
+        s.objects[b - 1]["components"] = [comp("Image", color=[1, 1, 1, 0.2 if value else 0.45])] + (
+            [comp("DrivePad", horizontal=value, vertical=0)] if value else [])
 
     # Results.
     results = s.add("Results", ui, [], active=False, rect={"anchorMin": [0.1, 0.25], "anchorMax": [0.9, 0.75], "size": [0, 0]})

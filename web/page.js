@@ -16,11 +16,59 @@
   // (set before the page loads, since the game reads them as it starts).
   // (Appended: the packed assets wait in the same list.)
   Module.preRun = (Module.preRun || []).concat([() => Object.assign(ENV, window.brisktideEnvironment || {})]);
-  Module.onFirstFrame = () => (page.firstFrameAt = performance.now());
+  Module.onFirstFrame = () => {
+    page.firstFrameAt = performance.now();
+    if (page.started) keepOffline();
+  };
   Module.onRuntimeInitialized = () => {
     page.runtimeUp = true;
     runtimeReady();
   };
+
+  // --- the player's touches, clicks and keys: what browsers allow only after one, in one
+  // handler (the sound starts, and on a phone the page asks for the whole screen, a portrait
+  // lock and storage that is never cleared to make room). Each hook runs at every gesture
+  // until it says it is done by returning true.
+  const gestureHooks = [];
+  page.onGesture = (hook) => gestureHooks.push(hook);
+  function onGesture(event) {
+    for (let i = gestureHooks.length - 1; i >= 0; i--) {
+      let done = false;
+      try {
+        done = gestureHooks[i](event) === true;
+      } catch (error) {
+        console.warn('gesture: ' + error);
+      }
+      if (done) gestureHooks.splice(i, 1);
+    }
+  }
+  // (A touch counts as the player's action at its end: only then may a page go full screen.)
+  for (const name of ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'keydown']) {
+    window.addEventListener(name, onGesture, { capture: true, passive: true });
+  }
+  page.onGesture((event) => {
+    const touch = event.type === 'touchend' || (event.type === 'pointerup' && event.pointerType === 'touch');
+    if (!touch) return false;
+    const root = document.documentElement;
+    const lock = () => {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(() => {});
+    };
+    if (root.requestFullscreen && !document.fullscreenElement) {
+      root.requestFullscreen({ navigationUI: 'hide' }).then(lock, () => {});
+    } else {
+      lock();
+    }
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    return true;
+  });
+
+  // --- offline: the worker keeps this build for the next visits (asked once the game runs,
+  // so it never competes with the first load)
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('offline.js').catch((error) =>
+      console.warn('offline: the build cannot be kept for offline play: ' + error));
+  }
 
   function notice(text) {
     const box = document.getElementById('notice');

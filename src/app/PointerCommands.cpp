@@ -1,6 +1,8 @@
 // Console commands that act as the player's pointer and keys. Coordinates are logical screen
 // pixels (1080 x 1920, origin bottom left). Queued input is applied at the next frame.
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <optional>
 
@@ -13,6 +15,9 @@
 #include "platform/services/InvariantText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 
 namespace bt {
 namespace {
@@ -201,6 +206,30 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
         if (!point) return false;
         GameObject* hit = console.world().Service<EventSystem>().WidgetAt(*point);
         console.Print(hit ? hit->Path() : "none");
+        return true;
+    });
+
+// Every control the player could press now (active, interactable buttons, switches and
+// sliders on a screen canvas), with where it lies: for checks of their size on a phone.
+[[maybe_unused]] const bool kControls = ConsoleRegistry::AddCommand(
+    "controls", "controls",
+    [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+            error = "usage: controls";
+            return false;
+        }
+        auto print = [&](const Selectable* control) {
+            if (!control->isActiveAndEnabled() || !control->IsInteractable()) return;
+            auto rect = RectLayout::ScreenRectOf(control->gameObject());
+            if (!rect) return;
+            console.Print(fmt::format("control {} {} {} {} {}", control->gameObject().Path(),
+                                      std::lround(rect->x), std::lround(rect->y),
+                                      std::lround(rect->width), std::lround(rect->height)));
+        };
+        World& world = console.world();
+        for (const Button* b : world.FindAll<Button>()) print(b);
+        for (const Toggle* t : world.FindAll<Toggle>()) print(t);
+        for (const Slider* s : world.FindAll<Slider>()) print(s);
         return true;
     });
 

@@ -12,6 +12,7 @@
 #include "app/Console.h"
 #include "app/GameSession.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSettings.h"
 #include "platform/input/InputState.h"
 #include "platform/runtime/Assets.h"
 #include "platform/services/Application.h"
@@ -19,6 +20,7 @@
 #include "render/FrameRenderer.h"
 #include "render/WebAudioDevice.h"
 #include "render/WebInput.h"
+#include "render/WindowSettings.h"
 
 namespace bt {
 
@@ -40,6 +42,8 @@ struct WebRun {
     bool shownFirstFrame = false;
     double busyMs = 0;  // time spent in frames since the page last asked
     int busyFrames = 0;
+    WindowSettings settings;  // the sound settings, kept beside the save
+    std::filesystem::path settingsPath;
 };
 WebRun* gRun = nullptr;
 
@@ -146,6 +150,34 @@ bool OpenRenderer() {
     return true;
 }
 
+// The game's sound settings in a file beside the save (so IndexedDB keeps them with it): the
+// page's sound follows every change, and the file is written and copied out on Done.
+void ConnectSoundSettings(const HostOptions& options, AudioDevice& device) {
+    gRun->settingsPath = options.saveDir / "window.json";
+    gRun->settings = WindowSettings::Load(gRun->settingsPath);
+    auto& sound = gRun->session->world().Service<SoundSettings>();
+    sound.Set(gRun->settings.musicVolume, gRun->settings.effectsVolume, gRun->settings.haptics);
+    device.SetVolumes(sound.musicVolume(), sound.effectsVolume());
+    sound.onChanged = [&sound, &device] {
+        gRun->settings.musicVolume = sound.musicVolume();
+        gRun->settings.effectsVolume = sound.effectsVolume();
+        gRun->settings.haptics = sound.haptics();
+        device.SetVolumes(sound.musicVolume(), sound.effectsVolume());
+    };
+    // Phones' browsers vibrate; a desktop's (no touch seen) is left alone.
+    if (EM_ASM_INT(return typeof navigator.vibrate == 'function' ? 1 : 0)) {
+        sound.vibrate = [](int ms) {
+            if (Application::IsMobilePlatform())
+                EM_ASM(
+                    try { navigator.vibrate($0); } catch (e){}, ms);
+        };
+    }
+    sound.onDone = [] {
+        if (gRun->settings.Save(gRun->settingsPath))
+            EM_ASM(if (Module.persistSave) Module.persistSave(););
+    };
+}
+
 std::string StartScene(const HostOptions& options) {
     if (options.scene) return *options.scene;
     auto boot = Assets::PathOf("scenes", "Boot", ".json");
@@ -166,9 +198,14 @@ int RunWeb(const HostOptions& options) {
         return true;
     });
 
+    // A browser with touch points is a phone, whatever it says of itself.
+    if (EM_ASM_INT(return navigator.maxTouchPoints > 0 ? 1 : 0))
+        Application::SetPlatform(AppPlatform::Phone);
     if (OpenRenderer()) gRun->session->SetAfterFrame(Draw);
     gRun->input = std::make_unique<WebInput>(kCanvas, gRun->session->world().Service<InputState>());
-    gRun->session->world().Service<AudioSystem>().SetDevice(std::make_unique<WebAudioDevice>());
+    auto device = std::make_unique<WebAudioDevice>();
+    ConnectSoundSettings(options, *device);
+    gRun->session->world().Service<AudioSystem>().SetDevice(std::move(device));
 
     std::string error;
     if (!gRun->console->RunLine("scene " + StartScene(options), error)) {

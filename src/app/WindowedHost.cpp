@@ -17,6 +17,7 @@
 #include "app/GameSession.h"
 #include "app/StopSignals.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSettings.h"
 #include "platform/console/ConsoleRegistry.h"
 #include "platform/input/InputState.h"
 #include "platform/runtime/Assets.h"
@@ -40,7 +41,6 @@ constexpr float kLongestFrame = 0.1f;  // a stall (dragging the window) is not g
 struct WindowedRun {
     GameSession* session = nullptr;
     FrameRenderer* renderer = nullptr;
-    HostOverlay* overlay = nullptr;
 };
 WindowedRun* gRun = nullptr;
 
@@ -67,25 +67,6 @@ bool Shoot(const std::string& file, std::string& error) {
             return false;
         }
         return Shoot(args[0], error);
-    });
-
-// Opens or closes the window's sound settings (for screenshots and scripted checks).
-[[maybe_unused]] const bool kSoundSettingsCommand = ConsoleRegistry::AddCommand(
-    "sound-settings", "sound-settings open|close",
-    [](ConsoleContext&, const std::vector<std::string>& args, std::string& error) {
-        if (args.size() != 1 || (args[0] != "open" && args[0] != "close")) {
-            error = "sound-settings: expected open or close";
-            return false;
-        }
-        if (!gRun || !gRun->overlay) {
-            error = "sound-settings: needs the window";
-            return false;
-        }
-        if (args[0] == "open")
-            gRun->overlay->OpenSettings();
-        else
-            gRun->overlay->CloseSettings();
-        return true;
     });
 
 std::string StartScene(const HostOptions& options) {
@@ -134,19 +115,23 @@ MixerAudioDevice* StartSound(World& world, const WindowSettings& settings, bool 
     return mixer;
 }
 
-// The host's overlay (sound settings, the test advert) drawn over the game and fed the pointer
-// and the back key first.
-void ConnectOverlay(HostOverlay& overlay, FrameRenderer& renderer, SdlInput& input, World& world,
-                    WindowSettings& settings, const std::filesystem::path& settingsPath,
-                    MixerAudioDevice* mixer) {
-    overlay.musicVolume = settings.musicVolume;
-    overlay.effectsVolume = settings.effectsVolume;
-    overlay.onVolumesChanged = [&overlay, &settings, mixer] {
-        settings.musicVolume = overlay.musicVolume;
-        settings.effectsVolume = overlay.effectsVolume;
+// The game's sound settings kept in the window's settings file: the mixer follows every change,
+// and the file is written when the player closes them.
+void ConnectSoundSettings(World& world, WindowSettings& settings,
+                          const std::filesystem::path& settingsPath, MixerAudioDevice* mixer) {
+    auto& sound = world.Service<SoundSettings>();
+    sound.Set(settings.musicVolume, settings.effectsVolume, settings.haptics);
+    sound.onChanged = [&sound, &settings, mixer] {
+        settings.musicVolume = sound.musicVolume();
+        settings.effectsVolume = sound.effectsVolume();
+        settings.haptics = sound.haptics();
         if (mixer) mixer->SetVolumes(settings.musicVolume, settings.effectsVolume);
     };
-    overlay.onSettingsClosed = [&settings, settingsPath] { settings.Save(settingsPath); };
+    sound.onDone = [&settings, settingsPath] { settings.Save(settingsPath); };
+}
+
+// The host's overlay (the test advert) drawn over the game and fed the pointer first.
+void ConnectOverlay(HostOverlay& overlay, FrameRenderer& renderer, SdlInput& input, World& world) {
     renderer.SetOverlay(
         [&overlay, &world](UiRenderer& ui, float ppu) { overlay.Draw(world, ui, ppu); });
     input.SetPointerFilter([&overlay, &world](Vector2 at, SdlInput::PointerPhase phase) {
@@ -154,9 +139,6 @@ void ConnectOverlay(HostOverlay& overlay, FrameRenderer& renderer, SdlInput& inp
                  : phase == SdlInput::PointerPhase::Move ? HostOverlay::Phase::Move
                                                          : HostOverlay::Phase::Up;
         return overlay.Pointer(world, at, p);
-    });
-    input.SetKeyFilter([&overlay](KeyCode key, bool down) {
-        return key == KeyCode::Escape && overlay.BackKey(down);
     });
 }
 
@@ -354,13 +336,14 @@ int RunWindowed(const HostOptions& options) {
     MixerAudioDevice* mixer = StartSound(world, settings, shooting);
 
     HostOverlay overlay;
-    WindowedRun run{&session, &renderer, &overlay};
+    WindowedRun run{&session, &renderer};
     gRun = &run;
     struct ClearRun {
         ~ClearRun() { gRun = nullptr; }
     } clearRun;
     SdlInput input;
-    ConnectOverlay(overlay, renderer, input, world, settings, settingsPath, mixer);
+    ConnectOverlay(overlay, renderer, input, world);
+    ConnectSoundSettings(world, settings, settingsPath, mixer);
     SDL_StartTextInput();
 
     // Every frame, however it was asked for (the loop, a script, the console), is drawn. An

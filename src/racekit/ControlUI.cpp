@@ -1,8 +1,13 @@
 #include "racekit/ControlUI.h"
 
+#include <algorithm>
+
+#include "platform/input/InputState.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/TypeRegistry.h"
+#include "platform/runtime/World.h"
 #include "platform/services/Application.h"
+#include "racekit/DrivePad.h"
 #include "racekit/GameController.h"
 
 namespace bt {
@@ -38,6 +43,31 @@ void ControlUI::ApplyControlType(ControlType type) {
 
 void ControlUI::OnEnable() {
     if (ShowOnlyOnMobile && !Application::IsMobilePlatform()) gameObject().SetActive(false);
+}
+
+}  // namespace bt
+
+namespace bt {
+
+void ControlUI::Update() {
+    const std::vector<Vector2> points = world().Service<InputState>().HeldPoints();
+    float h = 0, v = 0;
+    bool anyPad = false;
+    for (DrivePad* pad : gameObject().GetComponentsInChildren<DrivePad>()) {
+        anyPad = true;
+        if (!pad->Hold(points)) continue;
+        h += pad->horizontal;
+        v += pad->vertical;
+    }
+    if (!anyPad) return;  // a panel of plain buttons sets its axes itself
+    horizontal = std::clamp(h, -1.0f, 1.0f);
+    vertical = std::clamp(v, -1.0f, 1.0f);
+}
+
+// A hidden panel holds nothing down.
+void ControlUI::OnDisable() {
+    horizontal = vertical = 0;
+    handBrake = false;
 }
 
 }  // namespace bt

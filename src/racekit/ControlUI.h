@@ -1,7 +1,8 @@
 #pragma once
 // Base of the on-screen driving panels (arrows, steering wheel, tilt): a panel is shown only
 // for its own control scheme, and then becomes the kit's current on-screen control. With
-// ShowOnlyOnMobile it stays hidden on desktop builds.
+// ShowOnlyOnMobile it stays hidden on desktop builds. Its axes are the sum of its held pads
+// (DrivePad children), read every frame, so any number of thumbs drive at once.
 
 #include "platform/racing/GameOptions.h"
 #include "platform/racing/OnScreenControl.h"
@@ -26,6 +27,8 @@ class ControlUI : public OnScreenControl {
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
 
   private:
     SignalConnection controlTypeChanged_;

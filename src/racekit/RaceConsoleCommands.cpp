@@ -153,7 +153,8 @@ void PrintResults(ConsoleContext& ctx) {
 
 [[maybe_unused]] const bool kRaceCommandRegistered = ConsoleRegistry::AddCommand(
     "race",
-    "race | race autopilot on|off | race quick [AI_COUNT] | race wait-end [SECONDS] | race results",
+    "race | race autopilot on|off | race coach | race quick [AI_COUNT] | race wait-end [SECONDS] | "
+    "race results",
     [](ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
         if (args.empty()) {
             PrintState(ctx);
@@ -166,6 +167,14 @@ void PrintResults(ConsoleContext& ctx) {
                 return false;
             }
             UserControl::SetAutopilot(args[1] == "on");
+            return true;
+        }
+        if (verb == "coach") {
+            // The first ask starts the coach; it advises from the next step on.
+            UserControl::SetCoaching(true);
+            auto advice = UserControl::CoachAdvice();
+            ctx.Print(
+                fmt::format("coach steer {} throttle {}", advice.horizontal, advice.vertical));
             return true;
         }
         if (verb == "quick") return Quick(ctx, args, error);
@@ -181,7 +190,8 @@ void PrintResults(ConsoleContext& ctx) {
             return true;
         }
         error = "race: unknown subcommand '" + verb +
-                "' (race, race autopilot on|off, race quick [AI_COUNT], race wait-end [SECONDS], "
+                "' (race, race autopilot on|off, race coach, race quick [AI_COUNT], race wait-end "
+                "[SECONDS], "
                 "race results)";
         return false;
     });

@@ -3,6 +3,9 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+
+#include "platform/input/Screen.h"
 #include "platform/runtime/World.h"
 #include "render/GameWindow.h"
 
@@ -21,6 +24,8 @@ void FrameRenderer::Render(World& world, int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // A portrait from 9:16 to 9:21 is filled: the logical screen grows to its shape.
+    Screen::SetShape(static_cast<float>(width) / static_cast<float>(std::max(1, height)));
     Rect view = GameWindow::Letterbox(static_cast<float>(width), static_cast<float>(height));
     auto vx = static_cast<GLint>(view.x), vy = static_cast<GLint>(view.y);
     auto vw = static_cast<GLsizei>(view.width), vh = static_cast<GLsizei>(view.height);
@@ -28,7 +33,7 @@ void FrameRenderer::Render(World& world, int width, int height) {
     glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);  // the clears of the cameras stay inside the letterbox
 
-    float pixelsPerUnit = view.height / 1920.0f;
+    float pixelsPerUnit = view.width / static_cast<float>(Screen::kWidth);
     ui_.BeginFrame(world);
     scene_.Draw(world, view.height);
     ui_.DrawScreenCanvases(world, pixelsPerUnit);

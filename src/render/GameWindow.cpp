@@ -7,11 +7,17 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/input/Screen.h"
+
 namespace bt {
 
 namespace {
 
-constexpr float kLogicalWidth = 1080, kLogicalHeight = 1920;
+constexpr float kLogicalWidth = 1080;
+// The logical screen's height now: 1920, more on a tall screen (Screen).
+float LogicalHeight() {
+    return static_cast<float>(Screen::height());
+}
 // A frame that takes longer than this to draw is not waited for (a hung driver).
 [[maybe_unused]] constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
 
@@ -102,9 +108,9 @@ Vector2 GameWindow::DrawableSize() const {
 #endif  // __EMSCRIPTEN__
 
 Rect GameWindow::Letterbox(float width, float height) {
-    float scale = std::min(width / kLogicalWidth, height / kLogicalHeight);
+    float scale = std::min(width / kLogicalWidth, height / LogicalHeight());
     float w = std::max(1.0f, std::floor(kLogicalWidth * scale + 0.5f));
-    float h = std::max(1.0f, std::floor(kLogicalHeight * scale + 0.5f));
+    float h = std::max(1.0f, std::floor(LogicalHeight() * scale + 0.5f));
     return {std::floor((width - w) / 2), std::floor((height - h) / 2), w, h};
 }
 
@@ -123,12 +129,12 @@ std::optional<Vector2> GameWindow::ToLogical(float windowX, float windowY, bool 
     float py = (static_cast<float>(wh) - windowY) * drawable.y / static_cast<float>(wh);
     Rect view = Viewport();
     Vector2 logical{(px - view.x) / view.width * kLogicalWidth,
-                    (py - view.y) / view.height * kLogicalHeight};
+                    (py - view.y) / view.height * LogicalHeight()};
     bool inside = logical.x >= 0 && logical.y >= 0 && logical.x <= kLogicalWidth &&
-                  logical.y <= kLogicalHeight;
+                  logical.y <= LogicalHeight();
     if (!inside && !clamp) return std::nullopt;
     logical.x = std::clamp(logical.x, 0.0f, kLogicalWidth);
-    logical.y = std::clamp(logical.y, 0.0f, kLogicalHeight);
+    logical.y = std::clamp(logical.y, 0.0f, LogicalHeight());
     return logical;
 }
 

@@ -23,7 +23,7 @@ class MixerAudioDevice final : public AudioDevice {
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
     bool Open();  // false: no device (logged once)
-    void SetVolumes(float music, float effects);
+    void SetVolumes(float music, float effects) override;
     [[nodiscard]] int VoiceCount() const;
 
     // --- AudioDevice

@@ -518,8 +518,9 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
                 Vector2 c = r->Center();
                 glm::vec4 clip = viewProjection * glm::vec4(origin, 1);
                 if (clip.w > 1e-4f) {
-                    glm::vec4 ndc{c.x / RectLayout::kScreen.width * 2 - 1,
-                                  c.y / RectLayout::kScreen.height * 2 - 1, clip.z / clip.w, 1};
+                    glm::vec4 ndc{c.x / RectLayout::ScreenRect().width * 2 - 1,
+                                  c.y / RectLayout::ScreenRect().height * 2 - 1, clip.z / clip.w,
+                                  1};
                     glm::vec4 world = glm::inverse(viewProjection) * ndc;
                     if (std::abs(world.w) > 1e-6f) {
                         target = Vector3(world) / world.w;

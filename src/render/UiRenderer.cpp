@@ -74,8 +74,8 @@ UiRenderer::UiRenderer(QuadBatch& batch, TextureCache& textures, TextCache& text
     : batch_(batch), textures_(textures), text_(text) {}
 
 glm::mat4 UiRenderer::ScreenProjection() {
-    return glm::ortho(0.0f, RectLayout::kScreen.width, 0.0f, RectLayout::kScreen.height, -1.0f,
-                      1.0f);
+    const Rect screen = RectLayout::ScreenRect();
+    return glm::ortho(0.0f, screen.width, 0.0f, screen.height, -1.0f, 1.0f);
 }
 
 void UiRenderer::BeginFrame(World& world) {
@@ -270,8 +270,8 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
         // A plain panel or button (not a full-screen dimmer, not a thin rule) gets round
         // corners and a shadow under it.
         float least = std::min(r.width, r.height);
-        rounded = least >= 30 && r.width < RectLayout::kScreen.width * 0.98f &&
-                  r.height < RectLayout::kScreen.height * 0.9f;
+        rounded = least >= 30 && r.width < RectLayout::ScreenRect().width * 0.98f &&
+                  r.height < RectLayout::ScreenRect().height * 0.9f;
         if (rounded && least >= 60 && color.a > 0.5f && !worldPass_) {
             float radius = std::min(28.0f, least * 0.3f) + 10;
             NineSlice({r.x - 4, r.y - 12, r.width + 8, r.height + 10},

@@ -8,13 +8,25 @@
 
 // clang-format off
 EM_JS(void, web_audio_open, (), {
-    const audio = Module.gameAudio = { context: null, buffers: [], voices: new Map(), plays: 0 };
+    const audio = Module.gameAudio = { context: null, buffers: [], voices: new Map(), plays: 0, asked: 0 };
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     audio.context = new Context();
-    const start = () => { if (audio.context.state !== 'running') audio.context.resume(); };
-    for (const name of ['pointerdown', 'touchstart', 'keydown']) {
-        window.addEventListener(name, start, { capture: true, passive: true });
+    // The page's one gesture handler starts it (again, until it runs).
+    const start = () => {
+        if (!audio.context || audio.context.state === 'closed') return true;
+        if (audio.context.state !== 'running') {
+            audio.asked++;
+            audio.context.resume();
+        }
+        return false;
+    };
+    if (window.brisktide && window.brisktide.onGesture) {
+        window.brisktide.onGesture(start);
+    } else {
+        for (const name of ['pointerdown', 'touchstart', 'keydown']) {
+            window.addEventListener(name, start, { capture: true, passive: true });
+        }
     }
 });
 EM_JS(void, web_audio_close, (), {
@@ -115,7 +127,8 @@ int WebAudioDevice::BufferOf(const std::shared_ptr<const AudioClip>& clip) {
 void WebAudioDevice::Start(int sourceId, const std::shared_ptr<const AudioClip>& clip,
                            const AudioVoice& voice, bool oneShot) {
     if (!clip || clip->frames() == 0) return;
-    web_audio_start(sourceId, BufferOf(clip), voice.volume, RateOf(voice),
+    if (!oneShot) voices_[sourceId] = voice;
+    web_audio_start(sourceId, BufferOf(clip), voice.volume * VolumeOf(voice), RateOf(voice),
                     voice.loop && !oneShot ? 1 : 0, oneShot ? 1 : 0);
     if (paused_[sourceId]) web_audio_pause(sourceId, 1);
 }
@@ -133,6 +146,7 @@ void WebAudioDevice::PlayClipOnce(int sourceId, std::shared_ptr<const AudioClip>
 void WebAudioDevice::Stop(int sourceId) {
     web_audio_stop(sourceId);
     paused_.erase(sourceId);
+    voices_.erase(sourceId);
 }
 
 void WebAudioDevice::Pause(int sourceId, bool paused) {
@@ -141,7 +155,19 @@ void WebAudioDevice::Pause(int sourceId, bool paused) {
 }
 
 void WebAudioDevice::SetParams(int sourceId, const AudioVoice& voice) {
-    web_audio_set(sourceId, voice.volume, RateOf(voice), voice.loop ? 1 : 0);
+    voices_[sourceId] = voice;
+    web_audio_set(sourceId, voice.volume * VolumeOf(voice), RateOf(voice), voice.loop ? 1 : 0);
+}
+
+float WebAudioDevice::VolumeOf(const AudioVoice& voice) const {
+    return voice.music ? music_ : effects_;
+}
+
+// The playing voices follow at once (one-shots end soon enough at their old loudness).
+void WebAudioDevice::SetVolumes(float music, float effects) {
+    music_ = music;
+    effects_ = effects;
+    for (const auto& [id, voice] : voices_) SetParams(id, voice);
 }
 
 }  // namespace bt

@@ -26,6 +26,7 @@ class WebAudioDevice final : public AudioDevice {
     void Stop(int sourceId) override;
     void Pause(int sourceId, bool paused) override;
     void SetParams(int sourceId, const AudioVoice& voice) override;
+    void SetVolumes(float music, float effects) override;
 
   private:
     int BufferOf(const std::shared_ptr<const AudioClip>& clip);  // the page's buffer number
@@ -34,7 +35,10 @@ class WebAudioDevice final : public AudioDevice {
 
     // Clips stay alive while the page holds their buffers.
     std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<const AudioClip>, int>> buffers_;
+    [[nodiscard]] float VolumeOf(const AudioVoice& voice) const;  // the player's setting
     std::unordered_map<int, bool> paused_;
+    std::unordered_map<int, AudioVoice> voices_;  // each source's voice, as last set
+    float music_ = 1, effects_ = 1;
 };
 
 }  // namespace bt

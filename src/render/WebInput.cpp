@@ -6,13 +6,15 @@
 
 #include <algorithm>
 
+#include "platform/input/Screen.h"
+#include "platform/services/Application.h"
 #include "render/GameWindow.h"
 
 namespace bt {
 
 namespace {
 
-constexpr float kLogicalWidth = 1080, kLogicalHeight = 1920;
+constexpr float kLogicalWidth = 1080;
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
     auto* in = static_cast<WebInput*>(self);
@@ -26,10 +28,19 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
 // Handled touches are not turned into mouse events as well (the default is prevented).
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     auto* in = static_cast<WebInput*>(self);
+    // A touch arrived: this is a phone (the race shows its on-screen pads from now on).
+    if (!Application::IsMobilePlatform()) Application::SetPlatform(AppPlatform::Phone);
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART && in->leadingTouch < 0) {
+        if (t.identifier != in->leadingTouch &&
+            (type != EMSCRIPTEN_EVENT_TOUCHSTART || in->leadingTouch >= 0)) {
+            // Another thumb: held for the on-screen pads, never the pointer.
+            bool lifted = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+            in->Finger(t.identifier, t.targetX, t.targetY, lifted);
+            continue;
+        }
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             in->leadingTouch = t.identifier;
             in->Press(t.targetX, t.targetY);
         } else if (t.identifier == in->leadingTouch) {
@@ -82,10 +93,11 @@ std::optional<Vector2> WebInput::ToLogical(double cssX, double cssY, bool clamp)
     float py = static_cast<float>((cssHeight - cssY) * height / cssHeight);
     Rect view = GameWindow::Letterbox(static_cast<float>(width), static_cast<float>(height));
     float x = (px - view.x) / view.width * kLogicalWidth;
-    float y = (py - view.y) / view.height * kLogicalHeight;
-    bool inside = x >= 0 && y >= 0 && x <= kLogicalWidth && y <= kLogicalHeight;
+    const auto logicalHeight = static_cast<float>(Screen::height());
+    float y = (py - view.y) / view.height * logicalHeight;
+    bool inside = x >= 0 && y >= 0 && x <= kLogicalWidth && y <= logicalHeight;
     if (!inside && !clamp) return std::nullopt;
-    return Vector2{std::clamp(x, 0.0f, kLogicalWidth), std::clamp(y, 0.0f, kLogicalHeight)};
+    return Vector2{std::clamp(x, 0.0f, kLogicalWidth), std::clamp(y, 0.0f, logicalHeight)};
 }
 
 void WebInput::Press(double cssX, double cssY) {
@@ -104,6 +116,11 @@ void WebInput::Release(double cssX, double cssY) {
     if (!held_) return;
     held_ = false;
     if (auto at = ToLogical(cssX, cssY, true)) input_.QueuePointer(false, *at);
+}
+
+void WebInput::Finger(long id, double cssX, double cssY, bool lifted) {
+    auto at = lifted ? std::nullopt : ToLogical(cssX, cssY, true);
+    input_.SetFinger(static_cast<int>(id), at);
 }
 
 void WebInput::Cancel() {

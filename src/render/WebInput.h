@@ -1,7 +1,8 @@
 #pragma once
 // The page's pointer: mouse and touch on the canvas, both as the one pointer of InputState (the
-// first finger down leads; others are ignored until it lifts). Canvas points are mapped onto the
-// letterboxed logical screen as the window's are. Browser build only.
+// first finger down leads; other fingers are held points for the race's pads, never presses).
+// Canvas points are mapped onto the letterboxed logical screen as the window's are. Browser build
+// only.
 
 #include <optional>
 
@@ -24,6 +25,8 @@ class WebInput {
     void Move(double cssX, double cssY);
     void Release(double cssX, double cssY);
     void Cancel();
+    void Finger(long id, double cssX, double cssY,
+                bool lifted);  // a finger that is not the pointer
 
     long leadingTouch = -1;  // the finger that is the pointer, -1: none
 

@@ -49,8 +49,12 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& path) {
     if (auto h = readInt("height", 320, 8192)) s.height = *h;
     s.x = readInt("x", -32768, 32767);
     s.y = readInt("y", -32768, 32767);
-    if (auto it = json.find("fullscreen"); it != json.end() && it->is_boolean())
-        s.fullscreen = it->get<bool>();
+    auto readBool = [&](const char* key, bool fallback) {
+        auto it = json.find(key);
+        return it != json.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    };
+    s.fullscreen = readBool("fullscreen", s.fullscreen);
+    s.haptics = readBool("haptics", s.haptics);
     s.musicVolume = readFloat("musicVolume", s.musicVolume);
     s.effectsVolume = readFloat("effectsVolume", s.effectsVolume);
     return s;
@@ -61,7 +65,8 @@ bool WindowSettings::Save(const std::filesystem::path& path) const {
                            {"height", height},
                            {"fullscreen", fullscreen},
                            {"musicVolume", musicVolume},
-                           {"effectsVolume", effectsVolume}};
+                           {"effectsVolume", effectsVolume},
+                           {"haptics", haptics}};
     if (x) json["x"] = *x;
     if (y) json["y"] = *y;
     std::error_code ec;

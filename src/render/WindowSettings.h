@@ -1,6 +1,7 @@
 #pragma once
 // What the window remembers between runs, in $XDG_CONFIG_HOME/brisktide/window.json (else
-// ~/.config/brisktide): its size and position, and the music and sound-effect volumes. A
+// ~/.config/brisktide; in a browser, beside the save): its size and position, the music and
+// sound-effect volumes and the vibration switch (phones only). A
 // missing or damaged file gives the defaults and a log line; nothing else is lost.
 
 #include <filesystem>
@@ -15,6 +16,7 @@ struct WindowSettings {
     bool fullscreen = false;
     float musicVolume = 1;    // 0..1
     float effectsVolume = 1;  // 0..1
+    bool haptics = true;      // short vibrations on hits, where the device has them
 
     [[nodiscard]] static std::filesystem::path DefaultPath();
     [[nodiscard]] static WindowSettings Load(const std::filesystem::path& path);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/InputState.h"
@@ -12,11 +14,13 @@
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Canvas.h"
 #include "racekit/BodyTilt.h"
 #include "racekit/CameraController.h"
 #include "racekit/CarSoundController.h"
 #include "racekit/CarStateUI.h"
 #include "racekit/ControlUI.h"
+#include "racekit/DrivePad.h"
 #include "racekit/ProjectorStabilizationTransform.h"
 
 namespace bt::test {
@@ -177,6 +181,61 @@ TEST(ControlUITest, ShownOnlyForItsSchemeAndHiddenOnDesktopWhenMobileOnly) {
     GameOptions::SetControlType(ControlType::SteerWheel);
     EXPECT_FALSE(wheel->activeSelf()) << "mobile-only panel on a desktop build";
     GameOptions::SetControlType(ControlType::Arrows);
+}
+
+// Pads act while held, by the pointer or any other finger, and add up: two thumbs steer and
+// accelerate at once; lifting every finger lets go of everything.
+TEST(ControlUITest, HeldPadsDriveAndReleaseWithTheirFingers) {
+    World world;
+    Application::SetPlatform(AppPlatform::Phone);
+    GameOptions::SetControlType(ControlType::Arrows);
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = world.CreateObject("Arrows", &canvas->transform());
+    auto* control = panel->AddComponent<ControlUI>();
+    auto addPad = [&](const char* name, Vector2 at, float h, float v) {
+        GameObject* o = world.CreateObject(name, &panel->transform());
+        WidgetRect& r = o->EnsureWidgetRect();
+        r.anchorMin = r.anchorMax = {0, 0};
+        r.sizeDelta = {200, 200};
+        r.anchoredPosition = at;
+        auto* pad = o->AddComponent<DrivePad>();
+        pad->horizontal = h;
+        pad->vertical = v;
+    };
+    addPad("Left", {150, 500}, -1, 0);
+    addPad("Gas", {900, 500}, 0, 1);
+    addPad("Brake", {650, 500}, 0, -1);
+    auto& input = world.Service<InputState>();
+    struct Step {
+        const char* what;
+        std::optional<Vector2> pointer, finger;
+        float h, v;
+    };
+    const Step steps[] = {
+        {"nothing held", std::nullopt, std::nullopt, 0, 0},
+        {"left thumb on the arrow", Vector2{150, 500}, std::nullopt, -1, 0},
+        {"second thumb on the gas", Vector2{150, 500}, Vector2{900, 520}, -1, 1},
+        {"first thumb lifts", std::nullopt, Vector2{900, 520}, 0, 1},
+        {"second thumb slides onto the brake", std::nullopt, Vector2{650, 480}, 0, -1},
+        {"a thumb between pads", std::nullopt, Vector2{400, 900}, 0, 0},
+    };
+    bool pointerDown = false;
+    for (const Step& s : steps) {
+        if (s.pointer.has_value() != pointerDown) {
+            input.QueuePointer(s.pointer.has_value(), s.pointer.value_or(Vector2{0, 0}));
+            pointerDown = s.pointer.has_value();
+        }
+        input.SetFinger(7, s.finger);
+        world.Step(0.02f);
+        EXPECT_FLOAT_EQ(control->horizontal, s.h) << s.what;
+        EXPECT_FLOAT_EQ(control->vertical, s.v) << s.what;
+    }
+    input.SetFinger(7, Vector2{900, 500});
+    world.Step(0.02f);
+    panel->SetActive(false);
+    EXPECT_FLOAT_EQ(control->vertical, 0) << "a hidden panel still holds the throttle";
+    Application::SetPlatform(AppPlatform::Desktop);
 }
 
 TEST(ProjectorTest, WithoutACarItLogsAndDestroysItself) {

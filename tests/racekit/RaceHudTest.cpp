@@ -1,6 +1,7 @@
 // What the player sees and presses during a race: the countdown's steps and beeps, the place
 // and lap display, and the nitro on its key.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/racing/Vehicle.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
 #include "racekit/RaceCountdownUI.h"
 #include "racekit/RaceFixture.h"
@@ -104,13 +106,26 @@ TEST_F(RaceHudTest, OnAPhoneTheChosenWheelIsShownAndSteers) {
     ASSERT_NE(arrows, nullptr);
     EXPECT_TRUE(wheel->activeInHierarchy());
     EXPECT_FALSE(arrows->activeInHierarchy());
-    GameObject* left = world.FindByPath("RaceUI/SteerWheelControl/WheelLeft");
-    ASSERT_NE(left, nullptr);
-    left->GetComponent<Button>()->Click();
+    // A thumb held on the wheel's left half and another on the gas pad: steering and throttle
+    // at once, for as long as they stay.
+    auto centreOf = [&](const char* path) {
+        GameObject* o = world.FindByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        auto rect = o ? RectLayout::ScreenRectOf(*o) : std::nullopt;
+        return rect ? rect->Center() : Vector2{-1, -1};
+    };
+    auto& input = world.Service<InputState>();
+    input.QueuePointer(true, centreOf("RaceUI/SteerWheelControl/WheelLeft"));
+    input.SetFinger(2, centreOf("RaceUI/SteerWheelControl/Gas"));
+    StepFrames(2);
     ASSERT_NE(OnScreenControl::Current(), nullptr);
     EXPECT_FLOAT_EQ(OnScreenControl::Current()->horizontal, -1);
-    world.FindByPath("RaceUI/SteerWheelControl/WheelCentre")->GetComponent<Button>()->Click();
+    EXPECT_FLOAT_EQ(OnScreenControl::Current()->vertical, 1);
+    input.QueuePointer(false, centreOf("RaceUI/SteerWheelControl/WheelLeft"));
+    input.SetFinger(2, std::nullopt);
+    StepFrames(2);
     EXPECT_FLOAT_EQ(OnScreenControl::Current()->horizontal, 0);
+    EXPECT_FLOAT_EQ(OnScreenControl::Current()->vertical, 0);
     Application::SetPlatform(AppPlatform::Desktop);
     GameOptions::SetControlType(ControlType::Arrows);
 }

@@ -12,8 +12,10 @@ const types = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.ico': 'image/x-icon',
 };
-const compressible = new Set(['.html', '.js', '.wasm', '.data', '.json']);
+const compressible = new Set(['.html', '.js', '.wasm', '.data', '.json', '.webmanifest']);
 
 // Serves ROOT on 127.0.0.1:PORT (0: any free port), gzip for clients that ask, as a real
 // static host would. Only files under ROOT are served.
@@ -41,7 +43,12 @@ export async function serve(root, port = 0) {
     }
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  // Closing drops the open connections too: the server is gone at once, as when the network is.
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 

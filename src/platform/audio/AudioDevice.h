@@ -29,6 +29,8 @@ class AudioDevice {
     virtual void Stop(int sourceId) = 0;  // its clip and its one-shots
     virtual void Pause(int sourceId, bool paused) = 0;
     virtual void SetParams(int sourceId, const AudioVoice& voice) = 0;
+    // The player's music and sound-effect volumes (0..1) over every voice; silent: nothing.
+    virtual void SetVolumes(float /*music*/, float /*effects*/) {}
 };
 
 class NullAudioDevice final : public AudioDevice {

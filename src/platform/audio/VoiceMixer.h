@@ -21,7 +21,7 @@ class VoiceMixer final : public AudioDevice {
   public:
     VoiceMixer(int frequency = 44100, int channels = 2);
 
-    void SetVolumes(float music, float effects);
+    void SetVolumes(float music, float effects) override;
     [[nodiscard]] int VoiceCount() const;
     // Adds the voices onto `out` (frames × channels values, which may already hold sound) and
     // limits the sum. Safe to call from the audio thread.

@@ -23,8 +23,16 @@ bool Usable(const Camera& c) {
     return c.isActiveAndEnabled() && !c.IsDestroyQueued() && !c.gameObject().IsDestroyQueued();
 }
 
+// The field of view is the height's at 9:16; a taller screen keeps the width's and sees more
+// above and below (the tall phone's view grows rather than narrows).
 float TanHalfFov(const Camera& c) {
-    return std::tan(glm::radians(std::clamp(c.fieldOfView, 1e-3f, 179.0f)) * 0.5f);
+    float design = std::tan(glm::radians(std::clamp(c.fieldOfView, 1e-3f, 179.0f)) * 0.5f);
+    return design * Camera::pixelHeight() / Camera::kScreenHeight;
+}
+
+// The same for a flat view: its half height grows with the screen's.
+float OrthoHalfHeight(const Camera& c) {
+    return c.orthographicSize * Camera::pixelHeight() / Camera::kScreenHeight;
 }
 
 }  // namespace
@@ -74,7 +82,10 @@ void Camera::allCameras(std::vector<Camera*>& out) {
 Vector3 Camera::ViewportToLocal(Vector3 viewport) const {
     float nx = viewport.x * 2 - 1;
     float ny = viewport.y * 2 - 1;
-    if (orthographic) return {nx * orthographicSize * aspect(), ny * orthographicSize, viewport.z};
+    if (orthographic) {
+        float h = OrthoHalfHeight(*this);
+        return {nx * h * aspect(), ny * h, viewport.z};
+    }
     float t = TanHalfFov(*this);
     return Vector3(nx * t * aspect(), ny * t, 1) * viewport.z;
 }
@@ -88,7 +99,7 @@ Ray Camera::ViewportPointToRay(Vector3 viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const {
-    return ViewportPointToRay({screen.x / kScreenWidth, screen.y / kScreenHeight, screen.z});
+    return ViewportPointToRay({screen.x / kScreenWidth, screen.y / pixelHeight(), screen.z});
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
@@ -96,8 +107,9 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
     Vector3 local = glm::inverse(t.rotation()) * (world - t.position());
     float x = 0, y = 0;
     if (orthographic) {
-        x = local.x / (orthographicSize * aspect());
-        y = local.y / orthographicSize;
+        float h = OrthoHalfHeight(*this);
+        x = local.x / (h * aspect());
+        y = local.y / h;
     } else {
         float tan = TanHalfFov(*this);
         // A point on the camera plane has no projection; keep it far off screen, not NaN.
@@ -110,7 +122,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector3 v = WorldToViewportPoint(world);
-    return {v.x * kScreenWidth, v.y * kScreenHeight, v.z};
+    return {v.x * kScreenWidth, v.y * pixelHeight(), v.z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
@@ -119,7 +131,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    return ViewportToWorldPoint({screen.x / kScreenWidth, screen.y / kScreenHeight, screen.z});
+    return ViewportToWorldPoint({screen.x / kScreenWidth, screen.y / pixelHeight(), screen.z});
 }
 
 // --- rendering
@@ -133,7 +145,7 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix() const {
     if (orthographic) {
-        float h = orthographicSize, w = orthographicSize * aspect();
+        float h = OrthoHalfHeight(*this), w = h * aspect();
         return glm::orthoRH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
     return glm::perspectiveRH_NO(2 * std::atan(TanHalfFov(*this)), aspect(), nearClipPlane,

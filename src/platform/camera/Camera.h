@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "platform/input/Screen.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/runtime/Ray.h"
@@ -38,9 +39,12 @@ class Camera : public Component {
     static void allCameras(std::vector<Camera*>& out);  // the same into a list kept for its buffer
 
     // --- screen
-    [[nodiscard]] static float aspect() noexcept { return kScreenWidth / kScreenHeight; }
+    [[nodiscard]] static float aspect() noexcept { return kScreenWidth / pixelHeight(); }
     [[nodiscard]] static float pixelWidth() noexcept { return kScreenWidth; }
-    [[nodiscard]] static float pixelHeight() noexcept { return kScreenHeight; }
+    // The logical screen's height now: 1920, or more on a tall phone (Screen).
+    [[nodiscard]] static float pixelHeight() noexcept {
+        return static_cast<float>(Screen::height());
+    }
 
     // --- conversions
     // Starts on the near plane, through the screen point; the direction is normalised.

@@ -51,6 +51,21 @@ void InputState::SetAxis(const std::string& name, float value) {
     axes_[name] = value;
 }
 
+void InputState::SetFinger(int fingerId, std::optional<Vector2> position) {
+    if (position)
+        fingers_[fingerId] = *position;
+    else
+        fingers_.erase(fingerId);
+}
+
+std::vector<Vector2> InputState::HeldPoints() const {
+    std::vector<Vector2> points;
+    if (PointerCaptured()) return points;  // the advert above the game has every finger
+    if (pointerHeld_) points.push_back(pointerPosition_);
+    for (const auto& [id, at] : fingers_) points.push_back(at);
+    return points;
+}
+
 // --- the frame
 
 void InputState::BeginFrame() {

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ class InputState {
     void SetButton(const std::string& name, bool down);  // virtual button, queued like a key
     void SetAxis(const std::string& name, float value);  // virtual axis, takes effect at once
     [[nodiscard]] bool HasQueuedEvents() const noexcept { return !queue_.empty(); }
+    // Fingers beside the pointer (a second thumb on a phone), held or lifted at once: what
+    // on-screen pads read, never a press of the pointer. nullopt lifts the finger.
+    void SetFinger(int fingerId, std::optional<Vector2> position);
 
     // While the gate says so (a full-screen advert shows), the pointer belongs to something
     // above the game: its events are dropped and a held pointer ends as cancelled.
@@ -56,6 +60,8 @@ class InputState {
     [[nodiscard]] bool PointerCanceled() const noexcept { return pointerCanceled_; }  // with Up
     [[nodiscard]] Vector2 PointerPosition() const noexcept { return pointerPosition_; }
     [[nodiscard]] const std::vector<Touch>& Touches() const noexcept { return touches_; }
+    // Every point held down now: the pointer (unless captured) and the other fingers.
+    [[nodiscard]] std::vector<Vector2> HeldPoints() const;
 
     // --- keys and text
     [[nodiscard]] bool KeyDown(KeyCode key) const noexcept;
@@ -114,6 +120,7 @@ class InputState {
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false, pointerCanceled_ = false;
     Vector2 pointerPosition_{0, 0};
     std::vector<Touch> touches_;
+    std::map<int, Vector2> fingers_;  // held fingers other than the pointer, by id
 
     std::array<Edges, static_cast<size_t>(KeyCode::Count)> keys_{};
     std::array<Edges, kJoystickButtons> joystick_{};

@@ -81,7 +81,7 @@ void AiDriver::Drive(Vehicle& car, float dt) {
         stuckTime_ = 0;
     if (stuckTime_ >= config_.ReverceWaitTime) {
         stuckTime_ = 0;
-        if (sinceReverse_ < config_.BetweenReverceTimeForReset + config_.ReverceTime) {
+        if (mayReset && sinceReverse_ < config_.BetweenReverceTimeForReset + config_.ReverceTime) {
             car.ResetCar();
             sinceReverse_ = 1e9f;
         } else {

@@ -16,6 +16,8 @@ class AiDriver {
     [[nodiscard]] const AiConfig& Config() const noexcept { return config_; }
     void Drive(Vehicle& car, float dt);  // one step
 
+    bool mayReset = true;  // false: only ever steers and pedals (a coach's advice)
+
   private:
     AiConfig config_;
     float stuckTime_ = 0;

@@ -18,6 +18,14 @@ bool& AutopilotFlag() {
     static bool on = false;
     return on;
 }
+bool& CoachingFlag() {
+    static bool on = false;
+    return on;
+}
+UserControl::Advice& LastAdvice() {
+    static UserControl::Advice advice;
+    return advice;
+}
 }  // namespace
 
 bool UserControl::Autopilot() {
@@ -25,6 +33,13 @@ bool UserControl::Autopilot() {
 }
 void UserControl::SetAutopilot(bool on) {
     AutopilotFlag() = on;
+}
+UserControl::Advice UserControl::CoachAdvice() {
+    return LastAdvice();
+}
+void UserControl::SetCoaching(bool on) {
+    if (on != CoachingFlag()) LastAdvice() = {};
+    CoachingFlag() = on;
 }
 
 float UserControl::ReadHorizontal() {
@@ -55,8 +70,11 @@ bool UserControl::ReadHandBrake() {
 }
 
 void UserControl::Start() {
-    if (auto regime = WorldLoading::RegimeSettingsInForce())
+    if (auto regime = WorldLoading::RegimeSettingsInForce()) {
         autopilot_.Configure(regime->GetAiConfig());
+        coach_.Configure(regime->GetAiConfig());
+    }
+    coach_.mayReset = false;
 }
 
 void UserControl::FixedUpdate() {
@@ -65,6 +83,10 @@ void UserControl::FixedUpdate() {
     if (Autopilot()) {
         autopilot_.Drive(*car, Time::fixedDeltaTime());
         return;
+    }
+    if (CoachingFlag()) {
+        coach_.Drive(*car, Time::fixedDeltaTime());
+        LastAdvice() = {car->InputHorizontal(), car->InputVertical()};
     }
     car->SetInput(ReadHorizontal(), ReadVertical(), ReadHandBrake());
 }

@@ -14,6 +14,13 @@ class UserControl : public Component {
     // --- autopilot, for every player's car of the process
     [[nodiscard]] static bool Autopilot();
     static void SetAutopilot(bool on);
+    // --- the coach: what the kit's AI would steer and pedal for the player's car this step,
+    //     while the player drives (tests that drive with the on-screen pads follow it)
+    struct Advice {
+        float horizontal = 0, vertical = 0;
+    };
+    [[nodiscard]] static Advice CoachAdvice();
+    static void SetCoaching(bool on);
 
     // --- what the player asks for this frame
     [[nodiscard]] static float ReadHorizontal();
@@ -25,6 +32,7 @@ class UserControl : public Component {
 
   private:
     AiDriver autopilot_;
+    AiDriver coach_;
     KeptComponent<Vehicle> car_;  // asked for every step
 };
 

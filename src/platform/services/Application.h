@@ -14,7 +14,9 @@ class Application {
   public:
     // --- platform
     [[nodiscard]] static AppPlatform Platform();
-    static void SetPlatform(AppPlatform platform);  // for tests of mobile-only paths
+    // Tests of mobile-only paths, and the browser host: a browser that reports touch points,
+    // or that a touch arrives in, is a phone, whatever it says of itself.
+    static void SetPlatform(AppPlatform platform);
     [[nodiscard]] static bool IsMobilePlatform();
     [[nodiscard]] static std::string_view Version();
 

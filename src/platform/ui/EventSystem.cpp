@@ -130,11 +130,12 @@ bool EventSystem::IsPointerOverWidget() const {
 }
 
 std::optional<Vector2> EventSystem::FindFreePoint() const {
-    const Vector2 centre = RectLayout::kScreen.Center();
+    const Rect screen = RectLayout::ScreenRect();
+    const Vector2 centre = screen.Center();
     if (!WidgetAt(centre)) return centre;
     constexpr float kStep = 40;
-    for (float y = kStep / 2; y < RectLayout::kScreen.height; y += kStep) {
-        for (float x = kStep / 2; x < RectLayout::kScreen.width; x += kStep) {
+    for (float y = kStep / 2; y < screen.height; y += kStep) {
+        for (float x = kStep / 2; x < screen.width; x += kStep) {
             if (!WidgetAt({x, y})) return Vector2{x, y};
         }
     }

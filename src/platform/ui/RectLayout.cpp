@@ -20,7 +20,7 @@ Rect RectLayout::Frame::Mapped() const {
 RectLayout::Frame RectLayout::RootFrame(const Canvas& root) {
     Frame f;
     if (root.IsScreenSpace()) {
-        f.layout = kScreen;
+        f.layout = ScreenRect();
         return f;
     }
     const WidgetRect* rt = root.gameObject().rectTransform();

@@ -2,9 +2,9 @@
 // Where a widget lies: its WidgetRect resolved inside its parents' rectangles up to the
 // root canvas, with the local scale of every object on the way applied about its pivot (so a
 // scaled button is hit where it is drawn). Rotation is not applied. A screen canvas's root
-// rectangle is the logical screen, 0, 0, 1080, 1920; a world-space canvas's is its own size
-// around its pivot, in its own units.
-// An object without a WidgetRect under a canvas fills its parent's rectangle.
+// rectangle is the logical screen, 0, 0, 1080, 1920 (taller on a tall phone: Screen); a world-space
+// canvas's is its own size around its pivot, in its own units. An object without a WidgetRect under
+// a canvas fills its parent's rectangle.
 
 #include <optional>
 
@@ -27,7 +27,10 @@ class RectLayout {
         [[nodiscard]] Rect Mapped() const;  // the layout rectangle in canvas space
     };
 
-    static constexpr Rect kScreen{0, 0, Screen::kWidth, Screen::kHeight};
+    static constexpr Rect kScreen{0, 0, Screen::kWidth, Screen::kHeight};  // the design screen
+    [[nodiscard]] static Rect ScreenRect() {  // the logical screen now (taller on a tall phone)
+        return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    }
 
     [[nodiscard]] static Frame RootFrame(const Canvas& root);
     [[nodiscard]] static Frame ChildFrame(const Frame& parent, const GameObject& child);
