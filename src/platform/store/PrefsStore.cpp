@@ -58,6 +58,14 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dir) {
         store->lock_ = std::move(lock);
         std::vector<PrefsRow> rows;
         store->writer_ = std::make_unique<SqliteWriter>(store->path_, rows);
+        if (store->writer_->InUse()) {
+            Log::Error("save file " + store->path_.string() +
+                       " is in use by another running game; close that one first");
+            store->writer_.reset();
+            store->lock_.reset();
+            store->folderInUse_ = true;
+            return store;
+        }
         if (const char* trace = std::getenv("BRISKTIDE_COMMIT_TRACE"); trace && *trace) {
             store->tracePath_ = trace;
         }
@@ -86,6 +94,12 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 
 PrefsStore::~PrefsStore() {
     Commit();
+    // A file lost at this last commit still gets the whole state.
+    if (writer_) {
+        writer_->Flush();
+        wholeNext_ = writer_->TakeWholeStateRequest();
+        Commit();
+    }
     writer_.reset();  // writes what it holds and joins
     lock_.reset();    // only then may another game have the folder
 }
@@ -218,6 +232,11 @@ void PrefsStore::ForEach(
 
 void PrefsStore::EndFrame(double unscaledDt) {
     clock_ += unscaledDt;
+    if (writer_ && writer_->TakeWholeStateRequest()) {
+        // The file under the game was lost: a new one gets every value, at once.
+        wholeNext_ = true;
+        requested_ = true;
+    }
     if (holds_ > 0) return;
     if (!requested_ && clock_ + kTimeSlack < nextPaced_) return;
     requested_ = false;
@@ -256,7 +275,12 @@ void PrefsStore::ReleaseCommits() {
 }
 
 void PrefsStore::Commit() {
-    if (dirty_.empty()) return;
+    const bool whole = wholeNext_;
+    wholeNext_ = false;
+    if (whole) {
+        for (auto& entry : values_) MarkDirty(entry);
+    }
+    if (dirty_.empty() && !whole) return;
     if (stampNow_) {
         stampNow_(stampText_);
         SetString(stampKey_, stampText_);
@@ -294,7 +318,7 @@ void PrefsStore::Commit() {
     rowsCommitted_ += batch.size();
     if (!tracePath_.empty()) TraceState();
     if (writer_)
-        writer_->Submit(std::move(batch), checkpoint);
+        writer_->Submit(std::move(batch), checkpoint, whole);
     else
         spareRows_ = std::move(batch);
 }
@@ -332,6 +356,31 @@ void PrefsStore::TraceState() const {
         std::fwrite(text.data(), 1, text.size(), out);
         std::fclose(out);
     }
+}
+
+PrefsStore::Status PrefsStore::GetStatus() const {
+    Status status;
+    if (folderInUse_) {
+        status.state = SaveState::InUse;
+        status.problem = "another running game has this save";
+        return status;
+    }
+    if (!writer_) {
+        status.state = SaveState::MemoryOnly;
+        return status;
+    }
+    SqliteWriter::Trouble trouble = writer_->GetTrouble();
+    SqliteWriter::Figures figures = writer_->GetFigures();
+    status.state = figures.neverWrites ? SaveState::NeverSaves
+                   : figures.failing   ? SaveState::Retrying
+                                       : SaveState::Saving;
+    status.problem = std::move(trouble.problem);
+    status.movedAside = std::move(trouble.movedAside);
+    return status;
+}
+
+std::uint64_t PrefsStore::StatusVersion() const noexcept {
+    return writer_ ? writer_->TroubleVersion() + 1 : 0;
 }
 
 PrefsStore::Figures PrefsStore::GetFigures() const {

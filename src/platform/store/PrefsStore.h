@@ -22,6 +22,7 @@
 #include "platform/services/NameHash.h"
 #include "platform/store/KeyLookup.h"
 #include "platform/store/PrefsRow.h"
+#include "platform/store/SaveState.h"
 
 namespace bt {
 
@@ -86,6 +87,16 @@ class PrefsStore {
     // Another running game holds the folder: this store never touches it.
     [[nodiscard]] bool FolderInUse() const noexcept { return folderInUse_; }
 
+    // --- what the player is told
+    struct Status {
+        SaveState state = SaveState::Saving;
+        std::string problem;                  // why it is not saving, in the log's words
+        std::vector<std::string> movedAside;  // files moved out of the way this run, in order
+    };
+    [[nodiscard]] Status GetStatus() const;  // takes the writer's lock and copies
+    // Changes whenever GetStatus would answer otherwise (a frame looks at this alone).
+    [[nodiscard]] std::uint64_t StatusVersion() const noexcept;
+
     // --- figures (tests and benchmarks; takes the writer's lock)
     struct Figures {
         std::uint64_t commits = 0;         // batches taken at a frame's end (or by CommitNow)
@@ -137,6 +148,7 @@ class PrefsStore {
     std::string stampText_;            // the stamp's text, its room kept
     std::vector<PrefsRow> spareRows_;  // a memory-only store's last batch, its rows' room kept
     bool requested_ = false;           // a forced commit waits for the next frame's end
+    bool wholeNext_ = false;           // the next commit carries every value (a new file)
     int holds_ = 0;
     std::uint64_t commits_ = 0;
     std::uint64_t rowsCommitted_ = 0;
