@@ -1,9 +1,8 @@
 #include "platform/ads/AdsSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/runtime/Assets.h"
 
 namespace bt {
 
@@ -144,14 +143,13 @@ std::optional<AdsSettings> AdsSettings::FromJson(std::string_view text, const st
 
 std::optional<AdsSettings> AdsSettings::FromFile(const std::filesystem::path& file,
                                                  std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    std::string why;
+    if (!Assets::ReadText(file, text, Assets::kLongestSettingsFile, why)) {
+        error = file.string() + ": cannot be read (" + why + ")";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), file.string(), error);
+    return FromJson(text, file.string(), error);
 }
 
 }  // namespace bt

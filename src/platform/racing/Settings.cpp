@@ -1,8 +1,5 @@
 #include "platform/racing/Settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/runtime/Assets.h"
 #include "platform/runtime/FieldCodec.h"
 #include "platform/services/Log.h"
@@ -257,15 +254,15 @@ Settings& Settings::Instance() {
     if (root) return *root;
     std::string error;
     auto path = Assets::PathOf("data", "Settings", ".json");
-    std::ifstream in(path ? *path : std::filesystem::path{});
-    if (!in) {
-        Log::Error("racing settings: cannot read assets/data/Settings.json; no cars or tracks");
+    std::string text;
+    std::string why;
+    if (!path || !Assets::ReadText(*path, text, Assets::kLongestSettingsFile, why)) {
+        Log::Error("racing settings: cannot read assets/data/Settings.json (" + why +
+                   "); no cars or tracks");
         root = std::make_unique<Settings>();
         return *root;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!LoadFromJson(ss.str(), "assets/data/Settings.json", error)) {
+    if (!LoadFromJson(text, "assets/data/Settings.json", error)) {
         Log::Error("racing settings: " + error + "; running without cars or tracks");
         root = std::make_unique<Settings>();
     }

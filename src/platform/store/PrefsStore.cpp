@@ -94,12 +94,7 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 
 PrefsStore::~PrefsStore() {
     Commit();
-    // A file lost at this last commit still gets the whole state.
-    if (writer_) {
-        writer_->Flush();
-        wholeNext_ = writer_->TakeWholeStateRequest();
-        Commit();
-    }
+    Flush();          // a file lost at this last commit still gets the whole state
     writer_.reset();  // writes what it holds and joins
     lock_.reset();    // only then may another game have the folder
 }
@@ -254,7 +249,14 @@ void PrefsStore::CommitNow() {
 }
 
 void PrefsStore::Flush() {
-    if (writer_) writer_->Flush();
+    if (!writer_) return;
+    writer_->Flush();
+    if (writer_->TakeWholeStateRequest()) {
+        // The file was lost at one of these commits: the new one gets every value now.
+        wholeNext_ = true;
+        Commit();
+        writer_->Flush();
+    }
 }
 
 void PrefsStore::StampCommits(std::string key, std::function<void(std::string& into)> now) {

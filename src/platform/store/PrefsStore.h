@@ -73,7 +73,7 @@ class PrefsStore {
     void EndFrame(double unscaledDt);  // the frame's very last step: commits when one is due
     void RequestCommit();              // commit at this frame's end (pause, focus, scene load)
     void CommitNow();                  // hand pending changes to the writer now (quit)
-    void Flush();                      // wait until the writer has tried all it was handed
+    void Flush();  // wait until the writer has tried all it was handed (a lost file: anew)
     void HoldCommits();                // counted; while held EndFrame commits nothing
     void ReleaseCommits();             // a commit due while held runs at the next EndFrame
     // From now on every commit also writes NOW() under KEY, in the same transaction, so the
