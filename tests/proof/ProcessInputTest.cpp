@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/store/StoreTestSupport.h"
 #include "proof/GameProcess.h"
 #include "proof/SaveState.h"
 
@@ -20,34 +21,25 @@ using namespace std::chrono_literals;
 namespace bt::proof {
 namespace {
 
+// A temporary folder for one run: its script, its output and its save.
 class Folder {
   public:
-    Folder() : root_(fs::temp_directory_path() / ("bt-input-" + std::to_string(::getpid()))) {
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    [[nodiscard]] const fs::path& Root() const { return root_; }
+    [[nodiscard]] const fs::path& Root() const { return dir_.Path(); }
 
     // A headless (or windowed, offscreen) run of SCRIPT on this folder's save.
     LaunchOptions Spec(const std::string& script, std::vector<std::string> flags = {}) const {
         LaunchOptions spec;
-        spec.script = root_ / "game.console";
+        spec.script = Root() / "game.console";
         std::ofstream(spec.script) << script;
-        spec.saveDir = root_ / "save";
-        spec.outFile = root_ / "game.out";
-        spec.errFile = root_ / "game.err";
+        spec.saveDir = Root() / "save";
+        spec.outFile = Root() / "game.out";
+        spec.errFile = Root() / "game.err";
         spec.extraFlags = std::move(flags);
         return spec;
     }
 
   private:
-    fs::path root_;
+    test::TempDir dir_;
 };
 
 // Piped into `head -1`, the game finds its output gone after the first line: a quit that saves

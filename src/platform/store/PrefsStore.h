@@ -73,9 +73,9 @@ class PrefsStore {
     void EndFrame(double unscaledDt);  // the frame's very last step: commits when one is due
     void RequestCommit();              // commit at this frame's end (pause, focus, scene load)
     void CommitNow();                  // hand pending changes to the writer now (quit)
-    void Flush();  // wait until the writer has tried all it was handed (a lost file: anew)
-    void HoldCommits();                // counted; while held EndFrame commits nothing
-    void ReleaseCommits();             // a commit due while held runs at the next EndFrame
+    void Flush();           // wait until the writer has tried all it was handed (a lost file: anew)
+    void HoldCommits();     // counted; while held EndFrame commits nothing
+    void ReleaseCommits();  // a commit due while held runs at the next EndFrame
     // From now on every commit also writes NOW() under KEY, in the same transaction, so the
     // file tells when it was last written even after a kill.
     void StampCommits(std::string key, std::function<void(std::string& into)> now);
@@ -88,11 +88,7 @@ class PrefsStore {
     [[nodiscard]] bool FolderInUse() const noexcept { return folderInUse_; }
 
     // --- what the player is told
-    struct Status {
-        SaveState state = SaveState::Saving;
-        std::string problem;                  // why it is not saving, in the log's words
-        std::vector<std::string> movedAside;  // files moved out of the way this run, in order
-    };
+    using Status = SaveStatus;
     [[nodiscard]] Status GetStatus() const;  // takes the writer's lock and copies
     // Changes whenever GetStatus would answer otherwise (a frame looks at this alone).
     [[nodiscard]] std::uint64_t StatusVersion() const noexcept;

@@ -1,7 +1,9 @@
 #pragma once
 // Whether the game's changes reach its save, as the player and the console are told.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bt {
 
@@ -11,6 +13,13 @@ enum class SaveState {
     NeverSaves,  // a save there could not be read: it is left alone, this game is not saved
     InUse,       // another running game has the save: this one is not saved
     MemoryOnly   // asked to keep no file at all
+};
+
+// What the player and the console are told about the save.
+struct SaveStatus {
+    SaveState state = SaveState::Saving;
+    std::string problem;                  // why it is not saving, in the log's words
+    std::vector<std::string> movedAside;  // files moved out of the way this run, in order
 };
 
 // The console's words for each state.

@@ -98,6 +98,27 @@ TEST_P(WrongKindTest, EveryValueOfAnyKindIsReportedNeverThrown) {
     EXPECT_GT(refused, 0);
 }
 
+// A number no field can hold (1e308 is infinite as a float, and no whole number) is refused with
+// the file named, in every place a number stands: NaN times once read past the end of key lists.
+TEST_P(WrongKindTest, EveryNumberOutOfRangeIsRefused) {
+    const FileCase& c = GetParam();
+    const std::string text = c.file[0] == '{' ? std::string(c.file) : ReadAsset(c.file);
+    Json doc = Json::parse(text);
+    LogCapture quiet;
+    std::vector<Json::json_pointer> pointers;
+    EachPointer(doc, Json::json_pointer(), pointers);
+    for (const auto& pointer : pointers) {
+        if (!doc[pointer].is_number()) continue;
+        for (double huge : {1e308, -1e308}) {
+            Json bad = doc;
+            bad[pointer] = huge;
+            std::string why;
+            EXPECT_FALSE(c.load(bad.dump(), why)) << pointer.to_string() << " = " << huge;
+            EXPECT_NE(why.find(c.label), std::string::npos) << pointer.to_string() << ": " << why;
+        }
+    }
+}
+
 bool LoadScene(const std::string& source, const std::string& text, std::string& error) {
     World world;
     std::vector<std::unique_ptr<GameObject>> objects;
