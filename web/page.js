@@ -93,6 +93,7 @@
       return null;
     }
     await mountSave(dir);
+    if (Module.saveRows) await Module.saveRows.open(dir);
     return args;
   }
 

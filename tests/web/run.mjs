@@ -10,6 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, open } from './browser.mjs';
 import { consoleRun, runInPage, cultureEnvironment } from './console.mjs';
+import { saveRowTests } from './saveRows.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -305,6 +306,8 @@ tests.touchMerge = async ({ browser, url }) => {
   check(left === 'false', `the cell the drag started on is still occupied (${left})`);
   return `two level-3 dumbbells made a level-4 one; sound running, ${sound.plays} sounds played`;
 };
+
+Object.assign(tests, saveRowTests({ line }));  // the browser's save: tests/web/saveRows.mjs
 
 async function main() {
   const [buildDir, ...only] = process.argv.slice(2);

@@ -264,6 +264,10 @@ void PrefsStore::StampCommits(std::string key, std::function<void(std::string& i
     stampNow_ = std::move(now);
 }
 
+void PrefsStore::ObserveCommits(std::function<void(const std::vector<PrefsRow>& rows)> observer) {
+    observer_ = std::move(observer);
+}
+
 void PrefsStore::HoldCommits() {
     ++holds_;
 }
@@ -319,6 +323,7 @@ void PrefsStore::Commit() {
     ++commits_;
     rowsCommitted_ += batch.size();
     if (!tracePath_.empty()) TraceState();
+    if (observer_) observer_(batch);
     if (writer_)
         writer_->Submit(std::move(batch), checkpoint, whole);
     else
@@ -378,11 +383,21 @@ PrefsStore::Status PrefsStore::GetStatus() const {
                                        : SaveState::Saving;
     status.problem = std::move(trouble.problem);
     status.movedAside = std::move(trouble.movedAside);
+    if (status.state == SaveState::Saving && !hostCopyProblem_.empty()) {
+        status.state = SaveState::Retrying;
+        status.problem = hostCopyProblem_;
+    }
     return status;
 }
 
 std::uint64_t PrefsStore::StatusVersion() const noexcept {
-    return writer_ ? writer_->TroubleVersion() + 1 : 0;
+    return (writer_ ? writer_->TroubleVersion() + 1 : 0) + (hostCopyChanges_ << 32);
+}
+
+void PrefsStore::SetHostCopyProblem(std::string problem) {
+    if (problem == hostCopyProblem_) return;
+    hostCopyProblem_ = std::move(problem);
+    ++hostCopyChanges_;
 }
 
 PrefsStore::Figures PrefsStore::GetFigures() const {

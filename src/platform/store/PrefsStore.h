@@ -76,6 +76,9 @@ class PrefsStore {
     void Flush();           // wait until the writer has tried all it was handed (a lost file: anew)
     void HoldCommits();     // counted; while held EndFrame commits nothing
     void ReleaseCommits();  // a commit due while held runs at the next EndFrame
+    // Every commit's rows, as the frame hands them over (a browser page stores them at once
+    // where the page's storage keeps them). Main thread; null to stop.
+    void ObserveCommits(std::function<void(const std::vector<PrefsRow>& rows)> observer);
     // From now on every commit also writes NOW() under KEY, in the same transaction, so the
     // file tells when it was last written even after a kill.
     void StampCommits(std::string key, std::function<void(std::string& into)> now);
@@ -92,6 +95,9 @@ class PrefsStore {
     [[nodiscard]] Status GetStatus() const;  // takes the writer's lock and copies
     // Changes whenever GetStatus would answer otherwise (a frame looks at this alone).
     [[nodiscard]] std::uint64_t StatusVersion() const noexcept;
+    // A copy of the save the host keeps beside the file (a browser's storage) is failing (or,
+    // empty, works again): while it fails the status is Retrying with this problem.
+    void SetHostCopyProblem(std::string problem);
 
     // --- figures (tests and benchmarks; takes the writer's lock)
     struct Figures {
@@ -141,6 +147,9 @@ class PrefsStore {
     std::uint64_t commitsSinceCheckpoint_ = 0;
     std::string stampKey_;
     std::function<void(std::string& into)> stampNow_;
+    std::function<void(const std::vector<PrefsRow>& rows)> observer_;
+    std::string hostCopyProblem_;
+    std::uint64_t hostCopyChanges_ = 0;
     std::string stampText_;            // the stamp's text, its room kept
     std::vector<PrefsRow> spareRows_;  // a memory-only store's last batch, its rows' room kept
     bool requested_ = false;           // a forced commit waits for the next frame's end

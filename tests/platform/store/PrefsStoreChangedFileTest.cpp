@@ -183,6 +183,31 @@ TEST(PrefsStoreChangedFile, RandomChangesAtRandomCommitsLoseNothing) {
     }
 }
 
+// --- a host's own copy of the save (a browser page stores each commit's rows)
+
+TEST(PrefsStoreChangedFile, AHostSeesEveryCommitsRowsAndItsCopysTroubleIsTold) {
+    TempDir tmp;
+    auto store = PrefsStore::Open(tmp.Path());
+    std::vector<std::string> seen;
+    store->ObserveCommits([&](const std::vector<PrefsRow>& rows) {
+        for (const auto& row : rows) seen.push_back(row.key);
+    });
+    store->SetInt("coins", 1);
+    store->SetString("name", "ada");
+    Commit(*store);
+    Commit(*store);  // nothing changed: nothing handed over
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"coins", "name"}));
+
+    const auto version = store->StatusVersion();
+    store->SetHostCopyProblem("the browser does not keep the save: quota");
+    EXPECT_NE(store->StatusVersion(), version);
+    EXPECT_EQ(store->GetStatus().state, SaveState::Retrying);
+    EXPECT_EQ(store->GetStatus().problem, "the browser does not keep the save: quota");
+    store->SetHostCopyProblem("");
+    EXPECT_EQ(store->GetStatus().state, SaveState::Saving);
+}
+
 // --- the lock cannot be walked round
 
 TEST(PrefsStoreChangedFile, ADeletedLockFileOrALinkedSaveStillKeepsASecondGameOut) {
