@@ -76,5 +76,34 @@ export function saveRowTests({ line }) {
     return 'both values kept';
   };
 
+  // A quota too small for the rows: the player is told (the banner, `save status`) while the
+  // writes fail, and once there is room again the retry stores them, with no new change.
+  tests.quotaTooSmall = async ({ browser, url }) => {
+    const page = await startGame(browser, url);
+    const session = await page.target().createCDPSession();
+    const origin = new URL(url).origin;
+    await session.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+    await line(page, 'store set text ProbeQuota ' + 'x'.repeat(200000));
+    await line(page, 'app pause');  // commits at once
+    await page.waitForFunction(() => Module.saveRows.failing, { timeout: 20000 });
+    await line(page, 'frames 2');
+    const told = (await line(page, 'save status'))[0];
+    const banner = (await line(page, 'active @Canvas/SaveStatus/SaveBanner'))[0];
+    await session.send('Storage.overrideQuotaForOrigin', { origin });
+    await page.waitForFunction(() => !Module.saveRows.failing && Module.saveRows.pending.size === 0,
+      { timeout: 60000 });
+    await line(page, 'frames 2');
+    const after = (await line(page, 'save status'))[0];
+    const bannerAfter = (await line(page, 'active @Canvas/SaveStatus/SaveBanner'))[0];
+    await page.close();
+    if (!/^retrying \(the browser does not keep the save/.test(told) || banner !== 'true') {
+      throw new Error(`while the writes failed: save status "${told}", banner shown ${banner}`);
+    }
+    if (after !== 'saving' || bannerAfter !== 'false') {
+      throw new Error(`with room again: save status "${after}", banner shown ${bannerAfter}`);
+    }
+    return told;
+  };
+
   return tests;
 }
