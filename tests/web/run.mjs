@@ -128,6 +128,9 @@ tests.damagedSave = async ({ browser, url }) => {
   await page.evaluate(async () => {
     Module.pauseMainLoop();
     window.brisktide.started = false;  // no last commit over the damage on leaving
+    // Nor one as the tab hides: a running game notices the damage at its next commit and keeps
+    // it aside itself; this test is about the next start finding it.
+    window.addEventListener('visibilitychange', (e) => e.stopImmediatePropagation(), true);
     FS.writeFile('/save/save.db', 'these bytes are not a save');
     // (Its journal goes too: a journal that holds the whole save would rightly repair it.)
     if (FS.readdir('/save').includes('save.db-wal')) FS.unlink('/save/save.db-wal');
