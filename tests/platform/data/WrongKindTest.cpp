@@ -119,6 +119,42 @@ TEST_P(WrongKindTest, EveryNumberOutOfRangeIsRefused) {
     }
 }
 
+// Numbers of the right kind the race cannot take: the racing settings are refused with the
+// place named (every number at -1 once turned the race's sums into NaN).
+TEST(RacingSettingsRanges, NumbersTheRaceCannotTakeAreRefusedByTheirPlace) {
+    const Json doc = Json::parse(ReadAsset("data/Settings.json"));
+    struct Case {
+        const char* pointer;
+        Json value;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"/GameSettings/Regimes/0/m_FrontWheelsConfig/radius", -1, "m_FrontWheelsConfig.radius"},
+        {"/GameSettings/Regimes/0/m_RearWheelsConfig/spring", -1, "m_RearWheelsConfig.spring"},
+        {"/GameSettings/Regimes/0/m_AiConfog/MinSpeed", -1, "m_AiConfog.MinSpeed"},
+        {"/GameSettings/Tracks/0/LapsCount", 0, "Tracks[0].LapsCount"},
+        {"/GameSettings/Cars/1/Price", -1, "Cars[1].Price"},
+    };
+    for (const Case& c : cases) {
+        Json bad = doc;
+        bad[Json::json_pointer(c.pointer)] = c.value;
+        std::string why;
+        EXPECT_FALSE(Settings::LoadFromJson(bad.dump(), "assets/data/Settings.json", why))
+            << c.pointer;
+        EXPECT_NE(why.find(c.names), std::string::npos) << why;
+        EXPECT_NE(why.find("data/Settings.json"), std::string::npos) << why;
+    }
+    // Every number at -1: refused, not raced.
+    Json all = doc;
+    std::vector<Json::json_pointer> pointers;
+    EachPointer(all, Json::json_pointer(), pointers);
+    for (const auto& pointer : pointers) {
+        if (all[pointer].is_number()) all[pointer] = -1;
+    }
+    std::string why;
+    EXPECT_FALSE(Settings::LoadFromJson(all.dump(), "assets/data/Settings.json", why));
+}
+
 bool LoadScene(const std::string& source, const std::string& text, std::string& error) {
     World world;
     std::vector<std::unique_ptr<GameObject>> objects;
