@@ -421,6 +421,7 @@ bool SqliteWriter::IsWholeSave(const FileMark& mark) {
 // Only this game writes the file while it runs, and it looks again after each of its writes:
 // any other change to what the path names is someone else's.
 SqliteWriter::Change SqliteWriter::Changed() const {
+    if (!mark_.valid) return Change::None;  // nothing known to compare with
     struct stat st {};
     if (::stat(file_.c_str(), &st) != 0) return errno == ENOENT ? Change::Gone : Change::None;
     if (st.st_dev != mark_.dev || st.st_ino != mark_.ino) return Change::Replaced;
