@@ -11,9 +11,11 @@ set(web_dir "${CMAKE_SOURCE_DIR}/web")
 set(dejavu /usr/share/fonts/truetype/dejavu)  # the fonts the text cache opens, at the same paths
 set(comfortaa /usr/share/fonts/truetype/comfortaa)
 set(web_exports "_main,_brisktide_console_line,_brisktide_page_leaving,_brisktide_frame_ms")
+string(APPEND web_exports ",_brisktide_restore_row,_brisktide_store_every_row,_brisktide_browser_storage")  # the save's rows
 target_link_options(brisktide PRIVATE
   "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--pre-js ${web_dir}/page.js"
+  "SHELL:--pre-js ${web_dir}/saveRows.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${dejavu}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
   "SHELL:--preload-file ${dejavu}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf"
@@ -30,7 +32,7 @@ target_link_options(brisktide PRIVATE
   -sENVIRONMENT=web
   -sMINIFY_HTML=0)
 set_property(TARGET brisktide APPEND PROPERTY LINK_DEPENDS
-  "${web_dir}/shell.html" "${web_dir}/page.js")
+  "${web_dir}/shell.html" "${web_dir}/page.js" "${web_dir}/saveRows.js")
 # Repacked when an asset changes.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET brisktide APPEND PROPERTY LINK_DEPENDS ${web_assets})

@@ -79,9 +79,17 @@
   // --- the save folder, copied to IndexedDB one copy at a time
   let copying = null;
   let copyAgain = false;
+  // The file system's copy never calls back when its transaction is aborted (a full quota):
+  // after a while the next copy may start anyway. (The save's rows have their own store.)
+  const kLongestCopyMs = 10000;
   function copyOnce() {
     return new Promise((resolve) => {
+      const gaveUp = setTimeout(() => {
+        console.warn('save: the save folder\'s copy to the browser did not finish');
+        resolve();
+      }, kLongestCopyMs);
       FS.syncfs(false, (error) => {
+        clearTimeout(gaveUp);
         if (error) console.warn('save: cannot store the save folder in the browser: ' + error);
         resolve();
       });
@@ -141,6 +149,7 @@
       return null;
     }
     await mountSave(dir);
+    if (Module.saveRows) await Module.saveRows.open(dir);
     return args;
   }
 

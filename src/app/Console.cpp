@@ -248,6 +248,7 @@ void Console::Print(std::string line) {
     }
     std::cout << line << '\n';
     std::cout.flush();
+    if (!std::cout) StopSignals::OutputClosed();
 }
 
 void Console::RunFrames(int count) {

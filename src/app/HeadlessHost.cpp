@@ -2,32 +2,18 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "app/Console.h"
 #include "app/ConsoleInput.h"
 #include "app/GameSession.h"
+#include "app/SaveOutcome.h"
 #include "app/StopSignals.h"
 #include "platform/services/Log.h"
 
 namespace bt {
-namespace {
-
-// After the last commit: a run whose changes never reached the file says so and fails.
-int WithSaveOutcome(GameSession& session, int code) {
-    session.Quit();
-    const PrefsStore& store = session.store();
-    if (store.IsFileBacked() && store.GetFigures().failing) {
-        std::cerr << "brisktide: this game's changes could not be saved to "
-                  << store.FilePath().string() << '\n';
-        return 1;
-    }
-    return code;
-}
-
-}  // namespace
-
 int RunHeadless(const HostOptions& options) {
     StopSignals::Install();
     GameSession session(options);
@@ -42,7 +28,7 @@ int RunHeadless(const HostOptions& options) {
     }
     if (options.script) {
         std::ifstream in(*options.script);
-        if (!in) {
+        if (!in || std::filesystem::is_directory(*options.script)) {
             Log::Error("cannot read script " + *options.script);
             return 2;
         }

@@ -22,12 +22,21 @@ void OnSignal(int number) {
 
 }  // namespace
 
+void OutputClosed() {
+    OnSignal(SIGPIPE);
+}
+
 void Install() {
     if (gPipe[0] < 0 && ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) gPipe[0] = gPipe[1] = -1;
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    // A closed standard output fails the write instead (the console then quits).
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         // One ignored by whoever started us stays ignored (nohup, a shell's background job).
         struct sigaction old {};

@@ -17,6 +17,7 @@
 #include "platform/runtime/Assets.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
+#include "platform/store/PrefsStore.h"
 #include "render/FrameRenderer.h"
 #include "render/WebAudioDevice.h"
 #include "render/WebInput.h"
@@ -53,6 +54,20 @@ void PersistIfWritten() {
     if (figures.batchesWritten == gRun->savedBatches) return;
     gRun->savedBatches = figures.batchesWritten;
     EM_ASM(if (Module.persistSave) Module.persistSave(););
+}
+
+// Every commit's rows go to the page's row store in IndexedDB as they are made (web/saveRows.js):
+// one small write a commit keeps up with the game, where a copy of the whole file does not
+// finish as the page unloads.
+void StoreRows(const std::vector<PrefsRow>& rows) {
+    for (const PrefsRow& row : rows) {
+        const double number = row.type == PrefsType::Int     ? row.intValue
+                              : row.type == PrefsType::Float ? static_cast<double>(row.floatValue)
+                                                             : 0.0;
+        EM_ASM({ Module.saveRows.put(UTF8ToString($0), $1, $2, UTF8ToString($3)); },
+               row.key.c_str(), static_cast<int>(row.type), number, row.text.c_str());
+    }
+    EM_ASM(Module.saveRows.flush(););
 }
 
 // Pause and quit in a browser: the page may be frozen or gone right after, so the commit
@@ -201,6 +216,12 @@ int RunWeb(const HostOptions& options) {
     // A browser with touch points is a phone, whatever it says of itself.
     if (EM_ASM_INT(return navigator.maxTouchPoints > 0 ? 1 : 0))
         Application::SetPlatform(AppPlatform::Phone);
+
+    // The rows the page stored after the file's last copy are newer than the file: they win.
+    EM_ASM(if (Module.saveRows) Module.saveRows.restore(););
+    if (EM_ASM_INT(return Module.saveRows ? 1 : 0;))
+        gRun->session->store().ObserveCommits(StoreRows);
+
     if (OpenRenderer()) gRun->session->SetAfterFrame(Draw);
     gRun->input = std::make_unique<WebInput>(kCanvas, gRun->session->world().Service<InputState>());
     auto device = std::make_unique<WebAudioDevice>();
@@ -241,6 +262,37 @@ EMSCRIPTEN_KEEPALIVE double brisktide_frame_ms() {
     bt::gRun->busyMs = 0;
     bt::gRun->busyFrames = 0;
     return mean;
+}
+
+// One row the page's row store held at the start (TYPE as PrefsType: 0 int, 1 float, 2 text).
+EMSCRIPTEN_KEEPALIVE void brisktide_restore_row(const char* key, int type, double number,
+                                                const char* text) {
+    if (!bt::gRun) return;
+    bt::PrefsStore& store = bt::gRun->session->store();
+    if (type == static_cast<int>(bt::PrefsType::Int))
+        store.SetInt(key, static_cast<int>(number));
+    else if (type == static_cast<int>(bt::PrefsType::Float))
+        store.SetFloat(key, static_cast<float>(number));
+    else if (type == static_cast<int>(bt::PrefsType::Text))
+        store.SetString(key, text);
+}
+
+// The page's row store fails (FAILING 1, with WHY) or works again (0): the player is told.
+EMSCRIPTEN_KEEPALIVE void brisktide_browser_storage(int failing, const char* why) {
+    if (!bt::gRun) return;
+    bt::gRun->session->store().SetHostCopyProblem(
+        failing ? std::string("the browser does not keep the save: ") + why : std::string());
+}
+
+// The row store was lost (the site's data cleared): every value again, from memory.
+EMSCRIPTEN_KEEPALIVE void brisktide_store_every_row() {
+    if (!bt::gRun) return;
+    std::vector<bt::PrefsRow> rows;
+    bt::gRun->session->store().ForEach(
+        [&](std::string_view key, bt::PrefsType type, int i, float f, std::string_view t) {
+            rows.push_back({std::string(key), type, i, f, std::string(t)});
+        });
+    bt::StoreRows(rows);
 }
 
 // The page is being left (pagehide): the last commit, now.

@@ -15,6 +15,7 @@
 
 #include "app/Console.h"
 #include "app/GameSession.h"
+#include "app/SaveOutcome.h"
 #include "app/StopSignals.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSettings.h"
@@ -156,7 +157,7 @@ bool LoadStartScene(Console& console, World& world, const HostOptions& options) 
 std::optional<int> RunScript(Console& console, GameSession& session, const HostOptions& options,
                              int& exitCode) {
     std::ifstream in(*options.script);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(*options.script)) {
         Log::Error("cannot read script " + *options.script);
         return 2;
     }
@@ -369,13 +370,13 @@ int RunWindowed(const HostOptions& options) {
     int exitCode = 0;
     if (options.script) {
         if (std::optional<int> ended = RunScript(console, session, options, exitCode))
-            return *ended;
+            return *ended == 2 ? 2 : WithSaveOutcome(session, *ended);
     }
     if (FrameLoop(session, window, input, renderer, options, sceneFrames) != 0) exitCode = 1;
 
     // --- shutdown: the last commit, and the window's place for the next start
     SDL_StopTextInput();
-    session.Quit();
+    exitCode = WithSaveOutcome(session, exitCode);
     if (!shooting) {
         window.StoreGeometry(settings);
         settings.Save(settingsPath);

@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/console/ConsoleRegistry.h"
 #include "platform/racing/LoadingScreen.h"
@@ -13,6 +16,7 @@
 #include "platform/racing/UserControl.h"
 #include "platform/racing/Vehicle.h"
 #include "platform/racing/WorldLoading.h"
+#include "platform/runtime/Assets.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/InvariantText.h"
 #include "racekit/GameController.h"
@@ -73,6 +77,30 @@ void PrintState(ConsoleContext& ctx) {
                           player->CurrentGear(), NitroOf(player->gameObject())));
 }
 
+// The grid places of a track scene (its race's CarPositions), read from the scene file:
+// a count of cars is checked before any is made.
+std::optional<size_t> GridPlaces(const std::string& sceneName) {
+    auto path = Assets::PathOf("scenes", sceneName, ".json");
+    std::string text;
+    if (!path || !Assets::ReadText(*path, text)) return std::nullopt;
+    auto scene = nlohmann::json::parse(text, nullptr, false);
+    std::optional<size_t> places;
+    auto walk = [&](const nlohmann::json& node, auto& self) -> void {
+        if (places) return;
+        if (node.is_object()) {
+            if (auto it = node.find("CarPositions"); it != node.end() && it->is_array()) {
+                places = it->size();
+                return;
+            }
+        }
+        if (node.is_structured()) {
+            for (const auto& child : node) self(child, self);
+        }
+    };
+    if (!scene.is_discarded()) walk(scene, walk);
+    return places;
+}
+
 bool Quick(ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
     int aiCount = 3;
     if (args.size() > 2) {
@@ -93,6 +121,13 @@ bool Quick(ConsoleContext& ctx, const std::vector<std::string>& args, std::strin
     auto cars = regime ? regime->AvailableCars() : std::vector<std::shared_ptr<const CarPreset>>{};
     if (cars.empty()) {
         error = "race quick: the regime '" + track.RegimeName + "' has no car";
+        return false;
+    }
+    // One place is the player's.
+    if (auto places = GridPlaces(track.SceneName);
+        places && static_cast<size_t>(aiCount) + 1 > *places) {
+        error = fmt::format("race quick: the track's grid places {} AI cars at most, not {}",
+                            *places > 0 ? *places - 1 : 0, aiCount);
         return false;
     }
     auto car = cars.front();

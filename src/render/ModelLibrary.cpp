@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
+#include <string>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -15,38 +16,87 @@ namespace bt {
 
 namespace {
 
-// Floats of an accessor (VEC3 or VEC2, float components), count * width of them.
-bool ReadFloats(const tinygltf::Model& gltf, int index, int width, std::vector<float>& out) {
-    if (index < 0 || index >= static_cast<int>(gltf.accessors.size())) return false;
-    const tinygltf::Accessor& a = gltf.accessors[index];
-    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || a.bufferView < 0) return false;
-    if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != width) return false;
-    const tinygltf::BufferView& view = gltf.bufferViews[a.bufferView];
-    const tinygltf::Buffer& buffer = gltf.buffers[view.buffer];
-    size_t stride = view.byteStride ? view.byteStride : sizeof(float) * width;
-    size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + sizeof(float) * width > buffer.data.size())
+// Where an accessor's elements lie in its buffer: START, then one every STRIDE bytes, each
+// ELEMENT bytes long. False with ERROR naming the field when the file's numbers cannot be true
+// (an index past its list, a count or offset past the buffer); false with ERROR empty when the
+// accessor is only not of a kind this reader takes.
+struct Span {
+    const unsigned char* start = nullptr;
+    size_t stride = 0;
+    size_t count = 0;
+};
+
+bool FindSpan(const tinygltf::Model& gltf, int index, size_t element, Span& span,
+              std::string& error) {
+    const std::string name = "accessors[" + std::to_string(index) + "]";
+    if (index < 0 || index >= static_cast<int>(gltf.accessors.size())) {
+        error = name + " is not in the file's accessors";
         return false;
-    out.resize(a.count * width);
-    for (size_t i = 0; i < a.count; ++i) {
-        std::memcpy(&out[i * width], &buffer.data[start + stride * i], sizeof(float) * width);
+    }
+    const tinygltf::Accessor& a = gltf.accessors[index];
+    if (a.bufferView < 0) return false;  // a sparse or empty accessor: not read
+    if (a.bufferView >= static_cast<int>(gltf.bufferViews.size())) {
+        error = name + ".bufferView " + std::to_string(a.bufferView) + " is not in the file";
+        return false;
+    }
+    const tinygltf::BufferView& view = gltf.bufferViews[a.bufferView];
+    if (view.buffer < 0 || view.buffer >= static_cast<int>(gltf.buffers.size())) {
+        error = "bufferViews[" + std::to_string(a.bufferView) + "].buffer " +
+                std::to_string(view.buffer) + " is not in the file";
+        return false;
+    }
+    const std::vector<unsigned char>& data = gltf.buffers[view.buffer].data;
+    const size_t stride = view.byteStride ? view.byteStride : element;
+    // Checked: a count near 2^60 must not wrap the sum into something that fits.
+    size_t start = 0, reach = 0, end = 0;
+    bool fits =
+        a.count <= data.size() && !__builtin_add_overflow(view.byteOffset, a.byteOffset, &start) &&
+        (a.count == 0 || (!__builtin_mul_overflow(stride, a.count - 1, &reach) &&
+                          !__builtin_add_overflow(start, reach, &end) &&
+                          !__builtin_add_overflow(end, element, &end) && end <= data.size()));
+    if (!fits) {
+        error = name + ".count " + std::to_string(a.count) + " does not fit in buffer " +
+                std::to_string(view.buffer) + " (" + std::to_string(data.size()) + " bytes)";
+        return false;
+    }
+    span.start = data.data() + start;
+    span.stride = stride;
+    span.count = a.count;
+    return true;
+}
+
+// Floats of an accessor (VEC3 or VEC2, float components), count * width of them.
+bool ReadFloats(const tinygltf::Model& gltf, int index, int width, std::vector<float>& out,
+                std::string& error) {
+    if (index >= 0 && index < static_cast<int>(gltf.accessors.size())) {
+        const tinygltf::Accessor& a = gltf.accessors[index];
+        if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) return false;
+        if (tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)) != width) return false;
+    }
+    Span span;
+    if (!FindSpan(gltf, index, sizeof(float) * width, span, error)) return false;
+    out.resize(span.count * width);
+    for (size_t i = 0; i < span.count; ++i) {
+        std::memcpy(&out[i * width], span.start + span.stride * i, sizeof(float) * width);
     }
     return true;
 }
 
-bool ReadIndices(const tinygltf::Model& gltf, int index, std::vector<unsigned>& out) {
-    const tinygltf::Accessor& a = gltf.accessors[index];
-    if (a.bufferView < 0) return false;
-    const tinygltf::BufferView& view = gltf.bufferViews[a.bufferView];
-    const tinygltf::Buffer& buffer = gltf.buffers[view.buffer];
-    size_t size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
-    size_t stride = view.byteStride ? view.byteStride : size;
-    size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + size > buffer.data.size()) return false;
-    out.resize(a.count);
-    for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = &buffer.data[start + stride * i];
-        switch (a.componentType) {
+bool ReadIndices(const tinygltf::Model& gltf, int index, std::vector<unsigned>& out,
+                 std::string& error) {
+    if (index < 0 || index >= static_cast<int>(gltf.accessors.size())) {
+        error = "accessors[" + std::to_string(index) + "] is not in the file's accessors";
+        return false;
+    }
+    const int type = gltf.accessors[index].componentType;
+    int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(type));
+    if (size <= 0) return false;
+    Span span;
+    if (!FindSpan(gltf, index, static_cast<size_t>(size), span, error)) return false;
+    out.resize(span.count);
+    for (size_t i = 0; i < span.count; ++i) {
+        const unsigned char* p = span.start + span.stride * i;
+        switch (type) {
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
                 out[i] = p[0];
                 break;
@@ -85,13 +135,25 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
     bool read = binary ? loader.LoadBinaryFromFile(&gltf, &error, &warning, file.string())
                        : loader.LoadASCIIFromFile(&gltf, &error, &warning, file.string());
     if (!read) return nullptr;
+    error.clear();
 
     auto model = std::make_unique<Model>();
     vertices.clear();
     triangles.clear();
-    // Nodes in tree order, so a parent always comes before its children.
-    std::function<void(int, int)> visit = [&](int index, int parent) {
-        if (index < 0 || index >= static_cast<int>(gltf.nodes.size())) return;
+    // Nodes in tree order, so a parent always comes before its children. Walked with a list of
+    // its own, not the call stack: a deep chain must not overflow it, and a node met twice (a
+    // cycle, or a child of two parents) refuses the file.
+    std::vector<char> met(gltf.nodes.size(), 0);
+    std::vector<std::pair<int, int>> pending;  // (node, its parent's place in model->nodes)
+    auto visit = [&](int index, int parent) -> bool {
+        if (index < 0 || index >= static_cast<int>(gltf.nodes.size())) return true;
+        if (met[static_cast<size_t>(index)]) {
+            error = "nodes[" + std::to_string(index) +
+                    "] is listed again (a node that is its own ancestor, or a child of two "
+                    "parents, in nodes[].children)";
+            return false;
+        }
+        met[static_cast<size_t>(index)] = 1;
         const tinygltf::Node& n = gltf.nodes[index];
         Node node;
         node.name = n.name;
@@ -120,17 +182,19 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
                 auto at = prim.attributes.find("POSITION");
                 if (at == prim.attributes.end()) continue;
                 std::vector<float> pos, nor, uv, delta;
-                if (!ReadFloats(gltf, at->second, 3, pos)) continue;
+                bool positions = ReadFloats(gltf, at->second, 3, pos, error);
                 auto nt = prim.attributes.find("NORMAL");
-                if (nt != prim.attributes.end()) ReadFloats(gltf, nt->second, 3, nor);
+                if (nt != prim.attributes.end()) ReadFloats(gltf, nt->second, 3, nor, error);
                 auto ut = prim.attributes.find("TEXCOORD_0");
-                if (ut != prim.attributes.end()) ReadFloats(gltf, ut->second, 2, uv);
+                if (ut != prim.attributes.end()) ReadFloats(gltf, ut->second, 2, uv, error);
                 if (!prim.targets.empty()) {
                     auto dt = prim.targets[0].find("POSITION");
-                    if (dt != prim.targets[0].end()) ReadFloats(gltf, dt->second, 3, delta);
+                    if (dt != prim.targets[0].end()) ReadFloats(gltf, dt->second, 3, delta, error);
                 }
                 std::vector<unsigned> indices;
-                if (prim.indices >= 0 && !ReadIndices(gltf, prim.indices, indices)) continue;
+                bool indexed = prim.indices < 0 || ReadIndices(gltf, prim.indices, indices, error);
+                if (!error.empty()) return false;
+                if (!positions || !indexed) continue;
                 size_t count = pos.size() / 3;
                 std::vector<MeshVertex> piece;
                 piece.reserve(count);
@@ -173,12 +237,20 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
                 triangles.push_back(std::move(corners));
             }
         }
-        for (int child : n.children) visit(child, self);
+        // Children go on the list last first, so they come out in the file's order.
+        for (auto child = n.children.rbegin(); child != n.children.rend(); ++child)
+            pending.emplace_back(*child, self);
+        return true;
     };
     int scene = gltf.defaultScene >= 0 ? gltf.defaultScene : 0;
     if (scene < static_cast<int>(gltf.scenes.size())) {
         for (int root : gltf.scenes[scene].nodes) {
-            visit(root, -1);
+            pending.emplace_back(root, -1);
+            while (!pending.empty()) {
+                auto [index, parent] = pending.back();
+                pending.pop_back();
+                if (!visit(index, parent)) return nullptr;
+            }
             if (root < 0 || root >= static_cast<int>(gltf.nodes.size())) continue;
             const tinygltf::Value& extras = gltf.nodes[root].extras;
             if (!extras.IsObject()) continue;

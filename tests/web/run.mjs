@@ -11,6 +11,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, open, firefoxPath } from './browser.mjs';
 import { consoleRun, runInPage, cultureEnvironment } from './console.mjs';
+import { saveRowTests } from './saveRows.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -128,6 +129,9 @@ tests.damagedSave = async ({ browser, url }) => {
   await page.evaluate(async () => {
     Module.pauseMainLoop();
     window.brisktide.started = false;  // no last commit over the damage on leaving
+    // Nor one as the tab hides: a running game notices the damage at its next commit and keeps
+    // it aside itself; this test is about the next start finding it.
+    window.addEventListener('visibilitychange', (e) => e.stopImmediatePropagation(), true);
     FS.writeFile('/save/save.db', 'these bytes are not a save');
     // (Its journal goes too: a journal that holds the whole save would rightly repair it.)
     if (FS.readdir('/save').includes('save.db-wal')) FS.unlink('/save/save.db-wal');
@@ -720,6 +724,8 @@ const firefoxTests = ['mergePicture', 'touchMerge', 'reload', 'secondTab', 'touc
 
 // node run.mjs BUILD_DIR [NAME | firefox:NAME ...]: every test in Chromium, then the subset in
 // Firefox (BRISKTIDE_SKIP_FIREFOX=1 leaves it out); names pick single runs.
+Object.assign(tests, saveRowTests({ line }));  // the browser's save: tests/web/saveRows.mjs
+
 async function main() {
   const [buildDir, ...only] = process.argv.slice(2);
   const server = await serve(buildDir);

@@ -1,9 +1,9 @@
 #include "platform/ads/AdsSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/runtime/Assets.h"
+#include "platform/runtime/FieldCodec.h"
 
 namespace bt {
 
@@ -41,11 +41,14 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A simulated delay is a day at the most: a longer one would never end in any test or game.
+constexpr double kLongestDelaySeconds = 86400;
+
 bool ReadSeconds(const Json& j, const char* key, double& out, std::string& error) {
     if (!j.contains(key)) return true;
     const Json& v = j.at(key);
-    if (!v.is_number() || v.get<double>() < 0) {
-        error = std::string("\"") + key + "\": expected a number of seconds, 0 or more";
+    if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kLongestDelaySeconds)) {
+        error = std::string("\"") + key + "\": expected a number of seconds, 0 to 86400";
         return false;
     }
     out = v.get<double>();
@@ -116,11 +119,13 @@ bool Apply(const Json& j, AdsSettings& s, std::string& error) {
         s.reward.type = j.at("rewardType").get<std::string>();
     }
     if (j.contains("rewardAmount")) {
-        if (!j.at("rewardAmount").is_number()) {
-            error = "\"rewardAmount\": expected a number";
+        double amount = 0;
+        std::string why;
+        if (!ReadFiniteNumber(j.at("rewardAmount"), amount, why)) {
+            error = "\"rewardAmount\": " + why;
             return false;
         }
-        s.reward.amount = j.at("rewardAmount").get<double>();
+        s.reward.amount = amount;
     }
     return true;
 }
@@ -144,14 +149,13 @@ std::optional<AdsSettings> AdsSettings::FromJson(std::string_view text, const st
 
 std::optional<AdsSettings> AdsSettings::FromFile(const std::filesystem::path& file,
                                                  std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    std::string why;
+    if (!Assets::ReadText(file, text, Assets::kLongestSettingsFile, why)) {
+        error = file.string() + ": cannot be read (" + why + ")";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), file.string(), error);
+    return FromJson(text, file.string(), error);
 }
 
 }  // namespace bt

@@ -25,6 +25,13 @@ Config& Cfg() {
 }
 
 constexpr const char* kFileName = "analytics.jsonl";
+// The file is rolled over to "analytics.jsonl.1" at this size: the two keep the latest records
+// (a game hour writes a few KiB) and never grow past twice this.
+constexpr std::uintmax_t kLongestLogFile = 4u << 20;
+
+std::filesystem::path OlderFile(const std::filesystem::path& file) {
+    return file.string() + ".1";
+}
 
 }  // namespace
 
@@ -123,6 +130,8 @@ void AnalyticsClient::Append(Record record) {
         for (const auto& [k, v] : record.parameters) line["parameters"][k] = v;
         std::error_code ec;
         std::filesystem::create_directories(file->parent_path(), ec);
+        if (std::filesystem::file_size(*file, ec) >= kLongestLogFile && !ec)
+            std::filesystem::rename(*file, OlderFile(*file), ec);
         std::ofstream out(*file, std::ios::app | std::ios::binary);
         if (out) {
             out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -144,20 +153,24 @@ std::vector<std::string> AnalyticsClient::LastEventNames(size_t count) const {
     auto file = LogFile();
     std::ifstream in;
     if (file) in.open(*file, std::ios::binary);
-    if (in) {
-        std::string text;
-        int lineNo = 0;
-        while (std::getline(in, text)) {
-            ++lineNo;
-            if (text.empty()) continue;
-            auto j = nlohmann::json::parse(text, nullptr, false);
-            if (j.is_discarded() || !j.is_object() || !j.contains("kind") || !j.contains("name") ||
-                !j["name"].is_string()) {
-                Log::Warning("analytics: " + file->string() + " line " + std::to_string(lineNo) +
-                             " is not a record; skipped");
-                continue;
+    if (file && in) {
+        // The rolled-over records first: a tail just after a roll-over still has them.
+        for (const auto& path : {OlderFile(*file), *file}) {
+            std::ifstream part(path, std::ios::binary);
+            std::string text;
+            int lineNo = 0;
+            while (std::getline(part, text)) {
+                ++lineNo;
+                if (text.empty()) continue;
+                auto j = nlohmann::json::parse(text, nullptr, false);
+                if (j.is_discarded() || !j.is_object() || !j.contains("kind") ||
+                    !j.contains("name") || !j["name"].is_string()) {
+                    Log::Warning("analytics: " + path.string() + " line " + std::to_string(lineNo) +
+                                 " is not a record; skipped");
+                    continue;
+                }
+                if (j["kind"] == "event") keep(j["name"].get<std::string>());
             }
-            if (j["kind"] == "event") keep(j["name"].get<std::string>());
         }
     } else {
         for (const auto& r : records_) {

@@ -33,7 +33,8 @@ float Hermite(const Keyframe& a, const Keyframe& b, float time) {
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
-    if (keys.size() == 1) return keys.front().value;
+    // A time that is no time at all (NaN from a broken sum) reads the first key.
+    if (keys.size() == 1 || !std::isfinite(time)) return keys.front().value;
     const float first = keys.front().time, last = keys.back().time;
     if (time < first)
         time = Wrap(time, first, last, preWrapMode);

@@ -1,10 +1,12 @@
 #include "platform/animation/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/animation/StateHook.h"
 #include "platform/runtime/Assets.h"
+#include "platform/runtime/FieldCodec.h"
 
 namespace bt {
 namespace {
@@ -25,8 +27,8 @@ struct Reader {
     }
     bool Number(const Json& j, const char* key, float& out, const std::string& where) {
         if (!j.contains(key)) return true;
-        if (!j[key].is_number()) return Fail(where, std::string(key) + " must be a number");
-        out = j[key].get<float>();
+        std::string why;
+        if (!ReadFiniteFloat(j[key], out, why)) return Fail(where, std::string(key) + ": " + why);
         return true;
     }
     bool Flag(const Json& j, const char* key, bool& out, const std::string& where) {
@@ -81,9 +83,12 @@ bool ParseArgument(const Json& j, Value& out) {
         out = j.get<bool>();
     else if (j.is_number_integer())
         out = j.get<int>();
-    else if (j.is_number())
-        out = j.get<float>();
-    else if (j.is_string())
+    else if (j.is_number()) {
+        float f = 0;
+        std::string why;
+        if (!ReadFiniteFloat(j, f, why)) return false;
+        out = f;
+    } else if (j.is_string())
         out = j.get<std::string>();
     else
         return false;
@@ -94,10 +99,9 @@ bool ParseVector(Reader& r, const Json& j, const char* key, Vector3& out, bool& 
                  const std::string& where) {
     if (!j.contains(key)) return true;
     const Json& v = j[key];
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-        !v[2].is_number())
-        return r.Fail(where, std::string(key) + " must be three numbers");
-    out = Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    std::string why;
+    if (!ReadFloats(v, &out.x, 3, 3, why))
+        return r.Fail(where, std::string(key) + " must be three numbers (" + why + ")");
     present = true;
     return true;
 }
@@ -265,10 +269,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
                 const Json& d = jp["default"];
                 if (d.is_boolean())
                     p.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-                else if (d.is_number())
-                    p.defaultValue = d.get<float>();
-                else
-                    return r.Fail(where, "default must be a number or a bool"), fail();
+                else if (std::string why; !ReadFiniteFloat(d, p.defaultValue, why))
+                    return r.Fail(where, "default must be a number or a bool (" + why + ")"),
+                           fail();
             }
             p.id = StringToHash(p.name);
             if (c->FindParameter(p.id) >= 0)
@@ -392,7 +395,8 @@ namespace {
 // The pair of keys around a time and how far between them it lies.
 template <typename F>
 auto Sample(const std::vector<PoseKeyDef>& keys, float time, F lerp) {
-    if (time <= keys.front().time || keys.size() == 1)
+    // A time that is no time at all (NaN) reads the first key, never past the last.
+    if (!std::isfinite(time) || time <= keys.front().time || keys.size() == 1)
         return lerp(keys.front(), keys.front(), 0.0f);
     if (time >= keys.back().time) return lerp(keys.back(), keys.back(), 0.0f);
     auto after = std::upper_bound(keys.begin(), keys.end(), time,

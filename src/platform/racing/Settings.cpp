@@ -1,8 +1,5 @@
 #include "platform/racing/Settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/runtime/Assets.h"
 #include "platform/runtime/FieldCodec.h"
 #include "platform/services/Log.h"
@@ -212,6 +209,48 @@ bool ReadAll(const Json& root, Settings& s, const std::string& source, std::stri
     return true;
 }
 
+// Numbers of the right kind that the race still cannot take (a wheel of radius -1 turns every
+// sum after it into NaN): named by their place, and the file is refused as a malformed one.
+bool CheckRanges(Settings& s, const std::string& source, std::string& error) {
+    auto atLeast = [&](float value, float low, const std::string& where) {
+        if (value >= low) return true;
+        error = source + ": " + where + ": " + std::to_string(value) + " is below " +
+                std::to_string(low);
+        return false;
+    };
+    const GameSettings& game = s.GetGameSettings();
+    for (size_t i = 0; i < game.Regimes.size(); ++i) {
+        const RegimeSettings& r = *game.Regimes[i];
+        const std::string where = "GameSettings.Regimes[" + std::to_string(i) + "]";
+        const std::pair<const char*, const WheelConfig*> wheels[] = {
+            {".m_FrontWheelsConfig", &r.m_FrontWheelsConfig},
+            {".m_RearWheelsConfig", &r.m_RearWheelsConfig}};
+        for (const auto& [name, w] : wheels) {
+            const std::string at = where + name;
+            if (!atLeast(w->radius, 0.01f, at + ".radius") ||
+                !atLeast(w->suspensionDistance, 0, at + ".suspensionDistance") ||
+                !atLeast(w->spring, 0, at + ".spring") || !atLeast(w->damper, 0, at + ".damper") ||
+                !atLeast(w->forwardFriction, 0, at + ".forwardFriction") ||
+                !atLeast(w->sidewaysFriction, 0, at + ".sidewaysFriction"))
+                return false;
+        }
+        if (!atLeast(r.m_AiConfog.MinSpeed, 0, where + ".m_AiConfog.MinSpeed") ||
+            !atLeast(r.m_AiConfog.MaxSpeed, r.m_AiConfog.MinSpeed, where + ".m_AiConfog.MaxSpeed"))
+            return false;
+    }
+    for (size_t i = 0; i < game.Tracks.size(); ++i) {
+        const std::string where = "GameSettings.Tracks[" + std::to_string(i) + "]";
+        if (!atLeast(static_cast<float>(game.Tracks[i].LapsCount), 1, where + ".LapsCount") ||
+            !atLeast(static_cast<float>(game.Tracks[i].Price), 0, where + ".Price"))
+            return false;
+    }
+    for (size_t i = 0; i < game.Cars.size(); ++i) {
+        const std::string where = "GameSettings.Cars[" + std::to_string(i) + "]";
+        if (!atLeast(static_cast<float>(game.Cars[i]->Price), 0, where + ".Price")) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<RegimeSettings> GameSettings::FindRegime(std::string_view name) const {
@@ -239,7 +278,9 @@ bool Settings::LoadFromJson(std::string_view json, std::string_view source, std:
     auto fresh = std::make_unique<Settings>();
     try {
         Json root = Json::parse(json);
-        if (!ReadAll(root, *fresh, std::string(source), error)) return false;
+        if (!ReadAll(root, *fresh, std::string(source), error) ||
+            !CheckRanges(*fresh, std::string(source), error))
+            return false;
     } catch (const std::exception& e) {
         error = std::string(source) + ": " + e.what();
         return false;
@@ -257,15 +298,15 @@ Settings& Settings::Instance() {
     if (root) return *root;
     std::string error;
     auto path = Assets::PathOf("data", "Settings", ".json");
-    std::ifstream in(path ? *path : std::filesystem::path{});
-    if (!in) {
-        Log::Error("racing settings: cannot read assets/data/Settings.json; no cars or tracks");
+    std::string text;
+    std::string why;
+    if (!path || !Assets::ReadText(*path, text, Assets::kLongestSettingsFile, why)) {
+        Log::Error("racing settings: cannot read assets/data/Settings.json (" + why +
+                   "); no cars or tracks");
         root = std::make_unique<Settings>();
         return *root;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!LoadFromJson(ss.str(), "assets/data/Settings.json", error)) {
+    if (!LoadFromJson(text, "assets/data/Settings.json", error)) {
         Log::Error("racing settings: " + error + "; running without cars or tracks");
         root = std::make_unique<Settings>();
     }

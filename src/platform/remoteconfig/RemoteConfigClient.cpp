@@ -1,10 +1,8 @@
 #include "platform/remoteconfig/RemoteConfigClient.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/Assets.h"
 #include "platform/runtime/World.h"
 #include "platform/services/InvariantText.h"
 #include "platform/services/Log.h"
@@ -94,15 +92,14 @@ std::optional<std::map<std::string, std::string>> RemoteConfigClient::ReadServer
     }
     std::map<std::string, std::string> values;
     if (server.file) {
-        std::ifstream in(*server.file, std::ios::binary);
-        if (!in) {
-            Log::Warning("remote config: " + server.file->string() +
-                         " cannot be read; fetch failed");
+        std::string text;
+        std::string why;
+        if (!Assets::ReadText(*server.file, text, Assets::kLongestSettingsFile, why)) {
+            Log::Warning("remote config: " + server.file->string() + " cannot be read (" + why +
+                         "); fetch failed");
             return std::nullopt;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto j = nlohmann::json::parse(text.str(), nullptr, false);
+        auto j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             Log::Error("remote config: " + server.file->string() +
                        " is not a JSON object of keys and values; fetch failed");

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace bt::Assets {
 namespace {
@@ -40,11 +40,35 @@ std::optional<std::filesystem::path> PathOf(std::string_view folder, std::string
 }
 
 bool ReadText(const std::filesystem::path& path, std::string& out) {
+    std::string why;
+    return ReadText(path, out, kLongestAssetFile, why);
+}
+
+bool ReadText(const std::filesystem::path& path, std::string& out, std::size_t limit,
+              std::string& why) {
+    // A device, a pipe or a folder named as a file would be read forever or not at all.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = ec ? ec.message() : "not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    if (!in) {
+        why = "cannot be opened";
+        return false;
+    }
+    out.resize(limit + 1);
+    in.read(out.data(), static_cast<std::streamsize>(limit + 1));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    if (out.size() > limit) {
+        why = "longer than " + std::to_string(limit >> 20) + " MiB";
+        out.clear();
+        return false;
+    }
+    if (in.bad()) {
+        why = "cannot be read";
+        return false;
+    }
     return true;
 }
 

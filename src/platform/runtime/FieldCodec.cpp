@@ -1,6 +1,8 @@
 #include "platform/runtime/FieldCodec.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
@@ -16,12 +18,51 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, std
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            error = "element " + std::to_string(i) + " is not a number";
+        std::string why;
+        if (!ReadFiniteFloat(j[i], out[i], why)) {
+            error = "element " + std::to_string(i) + ": " + why;
             return false;
         }
-        out[i] = j[i].get<float>();
     }
+    return true;
+}
+
+bool ReadFiniteNumber(const Json& j, double& out, std::string& error) {
+    if (!j.is_number()) {
+        error = "expected a number";
+        return false;
+    }
+    const double value = j.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+        error = "the number " + j.dump() + " is out of range";
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ReadFiniteFloat(const Json& j, float& out, std::string& error) {
+    double value = 0;
+    if (!ReadFiniteNumber(j, value, error)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool ReadWholeNumber(const Json& j, long long low, long long high, long long& out,
+                     std::string& error) {
+    if (!j.is_number_integer()) {
+        error = "expected a whole number";
+        return false;
+    }
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<unsigned long long>() <= static_cast<unsigned long long>(high)
+                          : j.get<long long>() >= low && j.get<long long>() <= high;
+    if (!fits) {
+        error = "the number " + j.dump() + " is out of range (" + std::to_string(low) + " to " +
+                std::to_string(high) + ")";
+        return false;
+    }
+    out = j.get<long long>();
     return true;
 }
 

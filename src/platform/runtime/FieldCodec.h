@@ -4,6 +4,7 @@
 // a `template <class V> static void Reflect(V& v)` that names its members: v("speed", &T::speed).
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,6 +36,14 @@ using Json = nlohmann::json;
 template <class T, class = void>
 struct FieldCodec;  // primary: no codec
 
+// A JSON number as a finite float: false with ERROR for anything else (a number past a
+// float's range, 1e308, would be infinite and poison every sum it meets).
+bool ReadFiniteFloat(const Json& j, float& out, std::string& error);
+bool ReadFiniteNumber(const Json& j, double& out, std::string& error);  // the same, unrounded
+// A JSON whole number within [LOW, HIGH].
+bool ReadWholeNumber(const Json& j, long long low, long long high, long long& out,
+                     std::string& error);
+
 // Numbers, bools and texts.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
@@ -49,18 +58,22 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<
             error = "expected true or false";
             return false;
         } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
-            if (!j.is_number_integer()) {
-                error = "expected a whole number";
+            using Whole = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                             std::type_identity<T>>;
+            using Limits = std::numeric_limits<typename Whole::type>;
+            long long whole = 0;
+            // Wider unsigned types keep to what a long long holds.
+            constexpr long long kHigh = Limits::max() > std::numeric_limits<long long>::max()
+                                            ? std::numeric_limits<long long>::max()
+                                            : static_cast<long long>(Limits::max());
+            if (!ReadWholeNumber(j, static_cast<long long>(Limits::min()), kHigh, whole, error))
                 return false;
-            }
-            out = static_cast<T>(j.get<long long>());
+            out = static_cast<T>(whole);
             return true;
         } else {
-            if (!j.is_number()) {
-                error = "expected a number";
-                return false;
-            }
-            out = j.get<T>();
+            double value = 0;
+            if (!ReadFiniteNumber(j, value, error)) return false;
+            out = static_cast<T>(value);
             return true;
         }
     }

@@ -58,6 +58,14 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& dir) {
         store->lock_ = std::move(lock);
         std::vector<PrefsRow> rows;
         store->writer_ = std::make_unique<SqliteWriter>(store->path_, rows);
+        if (store->writer_->InUse()) {
+            Log::Error("save file " + store->path_.string() +
+                       " is in use by another running game; close that one first");
+            store->writer_.reset();
+            store->lock_.reset();
+            store->folderInUse_ = true;
+            return store;
+        }
         if (const char* trace = std::getenv("BRISKTIDE_COMMIT_TRACE"); trace && *trace) {
             store->tracePath_ = trace;
         }
@@ -86,6 +94,7 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 
 PrefsStore::~PrefsStore() {
     Commit();
+    Flush();          // a file lost at this last commit still gets the whole state
     writer_.reset();  // writes what it holds and joins
     lock_.reset();    // only then may another game have the folder
 }
@@ -218,6 +227,11 @@ void PrefsStore::ForEach(
 
 void PrefsStore::EndFrame(double unscaledDt) {
     clock_ += unscaledDt;
+    if (writer_ && writer_->TakeWholeStateRequest()) {
+        // The file under the game was lost: a new one gets every value, at once.
+        wholeNext_ = true;
+        requested_ = true;
+    }
     if (holds_ > 0) return;
     if (!requested_ && clock_ + kTimeSlack < nextPaced_) return;
     requested_ = false;
@@ -235,12 +249,23 @@ void PrefsStore::CommitNow() {
 }
 
 void PrefsStore::Flush() {
-    if (writer_) writer_->Flush();
+    if (!writer_) return;
+    writer_->Flush();
+    if (writer_->TakeWholeStateRequest()) {
+        // The file was lost at one of these commits: the new one gets every value now.
+        wholeNext_ = true;
+        Commit();
+        writer_->Flush();
+    }
 }
 
 void PrefsStore::StampCommits(std::string key, std::function<void(std::string& into)> now) {
     stampKey_ = std::move(key);
     stampNow_ = std::move(now);
+}
+
+void PrefsStore::ObserveCommits(std::function<void(const std::vector<PrefsRow>& rows)> observer) {
+    observer_ = std::move(observer);
 }
 
 void PrefsStore::HoldCommits() {
@@ -256,7 +281,12 @@ void PrefsStore::ReleaseCommits() {
 }
 
 void PrefsStore::Commit() {
-    if (dirty_.empty()) return;
+    const bool whole = wholeNext_;
+    wholeNext_ = false;
+    if (whole) {
+        for (auto& entry : values_) MarkDirty(entry);
+    }
+    if (dirty_.empty() && !whole) return;
     if (stampNow_) {
         stampNow_(stampText_);
         SetString(stampKey_, stampText_);
@@ -293,8 +323,9 @@ void PrefsStore::Commit() {
     ++commits_;
     rowsCommitted_ += batch.size();
     if (!tracePath_.empty()) TraceState();
+    if (observer_) observer_(batch);
     if (writer_)
-        writer_->Submit(std::move(batch), checkpoint);
+        writer_->Submit(std::move(batch), checkpoint, whole);
     else
         spareRows_ = std::move(batch);
 }
@@ -332,6 +363,41 @@ void PrefsStore::TraceState() const {
         std::fwrite(text.data(), 1, text.size(), out);
         std::fclose(out);
     }
+}
+
+PrefsStore::Status PrefsStore::GetStatus() const {
+    Status status;
+    if (folderInUse_) {
+        status.state = SaveState::InUse;
+        status.problem = "another running game has this save";
+        return status;
+    }
+    if (!writer_) {
+        status.state = SaveState::MemoryOnly;
+        return status;
+    }
+    SqliteWriter::Trouble trouble = writer_->GetTrouble();
+    SqliteWriter::Figures figures = writer_->GetFigures();
+    status.state = figures.neverWrites ? SaveState::NeverSaves
+                   : figures.failing   ? SaveState::Retrying
+                                       : SaveState::Saving;
+    status.problem = std::move(trouble.problem);
+    status.movedAside = std::move(trouble.movedAside);
+    if (status.state == SaveState::Saving && !hostCopyProblem_.empty()) {
+        status.state = SaveState::Retrying;
+        status.problem = hostCopyProblem_;
+    }
+    return status;
+}
+
+std::uint64_t PrefsStore::StatusVersion() const noexcept {
+    return (writer_ ? writer_->TroubleVersion() + 1 : 0) + (hostCopyChanges_ << 32);
+}
+
+void PrefsStore::SetHostCopyProblem(std::string problem) {
+    if (problem == hostCopyProblem_) return;
+    hostCopyProblem_ = std::move(problem);
+    ++hostCopyChanges_;
 }
 
 PrefsStore::Figures PrefsStore::GetFigures() const {

@@ -22,6 +22,7 @@
 #include "platform/services/NameHash.h"
 #include "platform/store/KeyLookup.h"
 #include "platform/store/PrefsRow.h"
+#include "platform/store/SaveState.h"
 
 namespace bt {
 
@@ -72,9 +73,12 @@ class PrefsStore {
     void EndFrame(double unscaledDt);  // the frame's very last step: commits when one is due
     void RequestCommit();              // commit at this frame's end (pause, focus, scene load)
     void CommitNow();                  // hand pending changes to the writer now (quit)
-    void Flush();                      // wait until the writer has tried all it was handed
-    void HoldCommits();                // counted; while held EndFrame commits nothing
-    void ReleaseCommits();             // a commit due while held runs at the next EndFrame
+    void Flush();           // wait until the writer has tried all it was handed (a lost file: anew)
+    void HoldCommits();     // counted; while held EndFrame commits nothing
+    void ReleaseCommits();  // a commit due while held runs at the next EndFrame
+    // Every commit's rows, as the frame hands them over (a browser page stores them at once
+    // where the page's storage keeps them). Main thread; null to stop.
+    void ObserveCommits(std::function<void(const std::vector<PrefsRow>& rows)> observer);
     // From now on every commit also writes NOW() under KEY, in the same transaction, so the
     // file tells when it was last written even after a kill.
     void StampCommits(std::string key, std::function<void(std::string& into)> now);
@@ -85,6 +89,15 @@ class PrefsStore {
     [[nodiscard]] const std::filesystem::path& FilePath() const noexcept { return path_; }
     // Another running game holds the folder: this store never touches it.
     [[nodiscard]] bool FolderInUse() const noexcept { return folderInUse_; }
+
+    // --- what the player is told
+    using Status = SaveStatus;
+    [[nodiscard]] Status GetStatus() const;  // takes the writer's lock and copies
+    // Changes whenever GetStatus would answer otherwise (a frame looks at this alone).
+    [[nodiscard]] std::uint64_t StatusVersion() const noexcept;
+    // A copy of the save the host keeps beside the file (a browser's storage) is failing (or,
+    // empty, works again): while it fails the status is Retrying with this problem.
+    void SetHostCopyProblem(std::string problem);
 
     // --- figures (tests and benchmarks; takes the writer's lock)
     struct Figures {
@@ -134,9 +147,13 @@ class PrefsStore {
     std::uint64_t commitsSinceCheckpoint_ = 0;
     std::string stampKey_;
     std::function<void(std::string& into)> stampNow_;
+    std::function<void(const std::vector<PrefsRow>& rows)> observer_;
+    std::string hostCopyProblem_;
+    std::uint64_t hostCopyChanges_ = 0;
     std::string stampText_;            // the stamp's text, its room kept
     std::vector<PrefsRow> spareRows_;  // a memory-only store's last batch, its rows' room kept
     bool requested_ = false;           // a forced commit waits for the next frame's end
+    bool wholeNext_ = false;           // the next commit carries every value (a new file)
     int holds_ = 0;
     std::uint64_t commits_ = 0;
     std::uint64_t rowsCommitted_ = 0;

@@ -13,7 +13,10 @@ namespace bt {
 SaveFolderLock::SaveFolderLock(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const std::filesystem::path file = dir / "save.lock";
+    // The folder's real path: two ways to name one folder share one lock.
+    std::filesystem::path real = std::filesystem::weakly_canonical(dir, ec);
+    if (ec) real = dir;
+    const std::filesystem::path file = real / "save.lock";
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     // A folder that is read-only now may still hold the lock file of an earlier run.
     if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);

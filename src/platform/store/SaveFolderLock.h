@@ -1,6 +1,8 @@
 #pragma once
-// One running game per save folder: an advisory lock on DIR/save.lock, held from the store's
-// opening to its end. The kernel lets go of it on any exit, a crash or a kill included.
+// One running game per save folder: an advisory lock on save.lock in the folder's real path,
+// held from the store's opening to its end. The kernel lets go of it on any exit, a crash or a
+// kill included. The writer locks the save file itself as well (a deleted lock file, a save
+// linked from another folder).
 
 #include <filesystem>
 #include <string>

@@ -53,6 +53,12 @@ void HoldCommits() {
 void ReleaseCommits() {
     S().ReleaseCommits();
 }
+SaveStatus Status() {
+    return S().GetStatus();
+}
+std::uint64_t StatusVersion() {
+    return S().StatusVersion();
+}
 void StampCommits(std::string key, std::function<void(std::string& into)> now) {
     S().StampCommits(std::move(key), std::move(now));
 }

@@ -2,12 +2,14 @@
 // Gameplay's view of the save: typed values under text keys; every read names its default.
 // Every write is visible to the next read at once; the store commits at frame ends.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/store/KeyLookup.h"
+#include "platform/store/SaveState.h"
 
 namespace bt::SaveStore {
 
@@ -32,6 +34,11 @@ void CommitAtFrameEnd();
 // While held (counted), no commit reaches the file; a forced one waits for the release.
 void HoldCommits();
 void ReleaseCommits();
+
+// Whether changes reach the save, and what was moved aside; StatusVersion changes whenever
+// Status would answer otherwise, so a frame can look at it alone.
+[[nodiscard]] SaveStatus Status();
+[[nodiscard]] std::uint64_t StatusVersion();
 
 // From now on every commit also writes NOW() under KEY in the same transaction.
 void StampCommits(std::string key, std::function<void(std::string& into)> now);

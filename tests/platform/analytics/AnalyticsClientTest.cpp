@@ -72,6 +72,27 @@ TEST_F(AnalyticsFileTest, TailReadsEarlierRunsAndSkipsDamagedLines) {
     EXPECT_TRUE(log.Contains("line 3 is not a record"));
 }
 
+// A game left running for months keeps the latest few MiB: the file rolls over once, to .1.
+TEST_F(AnalyticsFileTest, TheFileRollsOverAndTheTailStillSeesBothParts) {
+    World world;
+    auto& client = world.Service<AnalyticsClient>();
+    client.SetAnalyticsCollectionEnabled(true);
+    client.LogEvent("Before");
+    const auto file = dir / "state" / "analytics.jsonl";
+    const auto older = dir / "state" / "analytics.jsonl.1";
+    std::filesystem::resize_file(file, 5u << 20);  // as if after weeks of play
+    { std::ofstream(file, std::ios::app) << "\n"; }
+    client.LogEvent("AfterRollOver");
+    EXPECT_TRUE(std::filesystem::exists(older));
+    EXPECT_LT(std::filesystem::file_size(file), 1024u);
+    for (int i = 0; i < 3; ++i) client.LogEvent("Later");
+    EXPECT_EQ(client.LastEventNames(2), (std::vector<std::string>{"Later", "Later"}));
+    auto all = client.LastEventNames(1000);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[0], "Before") << "the rolled-over part is read first";
+    EXPECT_EQ(all[1], "AfterRollOver");
+}
+
 TEST(AnalyticsClient, SwitchedOffCollectionSendsNoEvents) {
     AnalyticsClient::ClearStateFolder();
     World world;

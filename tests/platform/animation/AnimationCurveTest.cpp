@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/animation/AnimationCurve.h"
+#include "platform/animation/AnimatorController.h"
 
 namespace bt {
 namespace {
@@ -28,6 +32,24 @@ TEST(AnimationCurveTest, LoopAndPingPongWrap) {
     EXPECT_NEAR(c.Evaluate(1.25f), 0.25f, 1e-5f);
     EXPECT_NEAR(c.Evaluate(-0.25f), 0.25f, 1e-5f);
     EXPECT_NEAR(c.Evaluate(-1.25f), 0.75f, 1e-5f);
+}
+
+// A time that is no number (a broken sum upstream) reads the first key, in every wrap mode and
+// for a clip's pose track too, never past the end of the keys.
+TEST(AnimationCurveTest, ANonFiniteTimeReadsTheFirstKey) {
+    const float times[] = {std::nanf(""), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
+    for (CurveWrapMode mode :
+         {CurveWrapMode::Clamp, CurveWrapMode::Loop, CurveWrapMode::PingPong}) {
+        AnimationCurve c = AnimationCurve::Linear(0, 3, 1, 9);
+        c.AddKey(2, 5);
+        c.preWrapMode = c.postWrapMode = mode;
+        for (float t : times) EXPECT_EQ(c.Evaluate(t), 3) << t;
+    }
+    PoseTrackDef track;
+    track.hasPosition = true;
+    track.keys = {{0, {}, {1, 0, 0}}, {1, {}, {2, 0, 0}}, {2, {}, {3, 0, 0}}};
+    for (float t : times) EXPECT_EQ(track.PositionAt(t).x, 1) << t;
 }
 
 TEST(AnimationCurveTest, AddKeyKeepsOrder) {

@@ -98,6 +98,63 @@ TEST_P(WrongKindTest, EveryValueOfAnyKindIsReportedNeverThrown) {
     EXPECT_GT(refused, 0);
 }
 
+// A number no field can hold (1e308 is infinite as a float, and no whole number) is refused with
+// the file named, in every place a number stands: NaN times once read past the end of key lists.
+TEST_P(WrongKindTest, EveryNumberOutOfRangeIsRefused) {
+    const FileCase& c = GetParam();
+    const std::string text = c.file[0] == '{' ? std::string(c.file) : ReadAsset(c.file);
+    Json doc = Json::parse(text);
+    LogCapture quiet;
+    std::vector<Json::json_pointer> pointers;
+    EachPointer(doc, Json::json_pointer(), pointers);
+    for (const auto& pointer : pointers) {
+        if (!doc[pointer].is_number()) continue;
+        for (double huge : {1e308, -1e308}) {
+            Json bad = doc;
+            bad[pointer] = huge;
+            std::string why;
+            EXPECT_FALSE(c.load(bad.dump(), why)) << pointer.to_string() << " = " << huge;
+            EXPECT_NE(why.find(c.label), std::string::npos) << pointer.to_string() << ": " << why;
+        }
+    }
+}
+
+// Numbers of the right kind the race cannot take: the racing settings are refused with the
+// place named (every number at -1 once turned the race's sums into NaN).
+TEST(RacingSettingsRanges, NumbersTheRaceCannotTakeAreRefusedByTheirPlace) {
+    const Json doc = Json::parse(ReadAsset("data/Settings.json"));
+    struct Case {
+        const char* pointer;
+        Json value;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"/GameSettings/Regimes/0/m_FrontWheelsConfig/radius", -1, "m_FrontWheelsConfig.radius"},
+        {"/GameSettings/Regimes/0/m_RearWheelsConfig/spring", -1, "m_RearWheelsConfig.spring"},
+        {"/GameSettings/Regimes/0/m_AiConfog/MinSpeed", -1, "m_AiConfog.MinSpeed"},
+        {"/GameSettings/Tracks/0/LapsCount", 0, "Tracks[0].LapsCount"},
+        {"/GameSettings/Cars/1/Price", -1, "Cars[1].Price"},
+    };
+    for (const Case& c : cases) {
+        Json bad = doc;
+        bad[Json::json_pointer(c.pointer)] = c.value;
+        std::string why;
+        EXPECT_FALSE(Settings::LoadFromJson(bad.dump(), "assets/data/Settings.json", why))
+            << c.pointer;
+        EXPECT_NE(why.find(c.names), std::string::npos) << why;
+        EXPECT_NE(why.find("data/Settings.json"), std::string::npos) << why;
+    }
+    // Every number at -1: refused, not raced.
+    Json all = doc;
+    std::vector<Json::json_pointer> pointers;
+    EachPointer(all, Json::json_pointer(), pointers);
+    for (const auto& pointer : pointers) {
+        if (all[pointer].is_number()) all[pointer] = -1;
+    }
+    std::string why;
+    EXPECT_FALSE(Settings::LoadFromJson(all.dump(), "assets/data/Settings.json", why));
+}
+
 bool LoadScene(const std::string& source, const std::string& text, std::string& error) {
     World world;
     std::vector<std::unique_ptr<GameObject>> objects;

@@ -219,6 +219,27 @@ INSTANTIATE_TEST_SUITE_P(
                                             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
                                             "INSERT INTO prefs VALUES('coins', 3);"));
                     }},
+        // The table as this game defines it and no other: each of these fails every commit.
+        ForeignCase{"CheckConstraint",
+                    [](const auto& f) {
+                        ASSERT_TRUE(ExecSql(f,
+                                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+                                            "type TEXT NOT NULL, value NOT NULL CHECK(0));"));
+                    }},
+        ForeignCase{"StrictIntegerValue",
+                    [](const auto& f) {
+                        ASSERT_TRUE(ExecSql(f,
+                                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+                                            "type TEXT NOT NULL, value INTEGER NOT NULL) STRICT;"
+                                            "INSERT INTO prefs VALUES('coins', 'int', 3);"));
+                    }},
+        ForeignCase{"OtherCollation",
+                    [](const auto& f) {
+                        ASSERT_TRUE(ExecSql(f,
+                                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL "
+                                            "COLLATE NOCASE, type TEXT NOT NULL, value NOT NULL);"
+                                            "INSERT INTO prefs VALUES('coins', 'int', 3);"));
+                    }},
         // The save's own SQL would run inside our commits: a save holds the table and its
         // key index only.
         ForeignCase{"Trigger",
