@@ -16,6 +16,7 @@ namespace bt {
 
 class World;
 class Camera;
+class FigurePortrait;
 class QuadBatch;
 class TextureCache;
 class UiRenderer;
@@ -31,6 +32,8 @@ class SceneRenderer {
     // Draws into the bound framebuffer's current viewport (viewportHeight pixels tall); false
     // when no camera drew.
     bool Draw(World& world, float viewportHeight);
+    // A portrait's figure into a rectangle of the logical screen, inside the current viewport.
+    void DrawFigure(const FigurePortrait& portrait, const Rect& area);
     [[nodiscard]] int drawCalls() const noexcept { return meshes_.drawCalls(); }
     void ResetCounters() noexcept {
         meshes_.ResetCounters();
@@ -64,6 +67,9 @@ class SceneRenderer {
     void Gather(World& world);
     void AddModel(const Renderer& r, const ModelLibrary::Model& model, const Look& m,
                   const glm::mat4& world, float shape);
+    void AddRenderer(const Renderer& r, const std::string& mesh, const char* fallback, float shape,
+                     const glm::mat4& world);
+    void SetLights(const glm::mat4& viewProjection, Vector3 eye);
     void DrawShadows(const glm::mat4& viewProjection);
     void DrawCamera(World& world, Camera& camera, float viewportHeight);
     void DrawItems(std::vector<Item*>& items, bool sortByMesh);
