@@ -56,7 +56,8 @@ void TapBurst::Start() {
 void TapBurst::Tap(Vector2 at) {
     const size_t count = std::min(labels.size(), kMaxLabels);
     const double worth = TapWorth();
-    if (count > 0 && worth > 0) {
+    if (count > 0 && worth > 0 && sinceLabel_ >= labelGap) {
+        sinceLabel_ = 0;
         const size_t i = nextLabel_++ % count;
         if (Text* label = labels[i].Get()) {
             label->text.assign(WorthText(worth));
@@ -77,6 +78,7 @@ void TapBurst::Tap(Vector2 at) {
 }
 
 void TapBurst::Update() {
+    sinceLabel_ += Time::deltaTime();
     if (ClickPerSecond::TapsCount() && Input::GetMouseButtonUp(0)) {
         const Vector3 p = Input::mousePosition();
         Tap({p.x, p.y});
@@ -110,6 +112,7 @@ namespace {
         .Field("sparks", &TapBurst::sparks)
         .Field("labelSeconds", &TapBurst::labelSeconds)
         .Field("labelRise", &TapBurst::labelRise)
+        .Field("labelGap", &TapBurst::labelGap)
         .Field("burstDistance", &TapBurst::burstDistance)
         .Property("TapWorth", [](const TapBurst&) { return TapBurst::TapWorth(); })
         .Register();

@@ -24,8 +24,9 @@ class TapBurst : public Component {
     std::vector<Ref<ParticleSystem>> bursts;  // the sparks
     int sparks = 6;                           // per tap
     float labelSeconds = 0.55f;               // a number's rise and fade
-    float labelRise = 170;                    // logical pixels over that time
-    float burstDistance = 6;                  // from the camera, along the tap's ray
+    float labelRise = 220;                    // logical pixels over that time
+    float labelGap = 0.18f;   // seconds at least between two numbers: fast taps still spark
+    float burstDistance = 6;  // from the camera, along the tap's ray
 
     // What one tap earns: it lifts the income intensity by 1 / maxTaps for a second, fading
     // (half a second's worth), at the base rate and its boost; past the meter's top the taps
@@ -47,6 +48,7 @@ class TapBurst : public Component {
     };
     std::array<Rising, kMaxLabels> rising_{};
     size_t nextLabel_ = 0, nextBurst_ = 0;
+    float sinceLabel_ = 1e9f;                    // game seconds since the last number rose
     const std::string& WorthText(double worth);  // made again only when the worth changed
     double worth_ = -1;
     std::string worthText_;

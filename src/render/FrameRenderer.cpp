@@ -11,7 +11,11 @@
 
 namespace bt {
 
-FrameRenderer::FrameRenderer() : ui_(batch_, textures_, text_), scene_(batch_, textures_, ui_) {}
+FrameRenderer::FrameRenderer() : ui_(batch_, textures_, text_), scene_(batch_, textures_, ui_) {
+    ui_.SetFigureDrawer([this](const FigurePortrait& portrait, const Rect& area) {
+        scene_.DrawFigure(portrait, area);
+    });
+}
 
 FrameRenderer::~FrameRenderer() = default;
 

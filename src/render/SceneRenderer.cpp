@@ -16,6 +16,7 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/visual/BlendShapeMesh.h"
 #include "platform/visual/FaceCamera.h"
+#include "platform/visual/FigurePortrait.h"
 #include "platform/visual/LineRenderer.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ParticleSystem.h"
@@ -121,27 +122,7 @@ void SceneRenderer::Gather(World& world) {
         return world;
     };
     auto add = [&](const Renderer& r, const std::string& mesh, const char* fallback, float shape) {
-        Look look = LookOf(r);
-        glm::mat4 world = placed(r);
-        bool primitive = MeshRenderer::IsPrimitiveMesh(mesh);
-        if (!primitive) {
-            if (const ModelLibrary::Model* model = models_.Find(mesh)) {
-                AddModel(r, *model, look, world, shape);
-                return;
-            }
-        }
-        Item it;
-        it.mesh = meshes_.Find(primitive ? std::string_view(mesh) : std::string_view(fallback));
-        it.texture = look.texture->empty() ? textures_.white() : textures_.Get(*look.texture);
-        it.instance.model = world;
-        it.instance.color = V4(look.color);
-        it.instance.uvOffsetScale = {look.textureOffset.x, look.textureOffset.y,
-                                     look.textureScale.x, look.textureScale.y};
-        it.instance.emission = {look.emission.r, look.emission.g, look.emission.b, 0};
-        it.instance.shapeFactor = shape;
-        it.distance = 0;
-        it.front = r.inFront;
-        items_.push_back(it);
+        AddRenderer(r, mesh, fallback, shape, placed(r));
     };
     for (MeshRenderer* r : world.ComponentsOfType<MeshRenderer>()) add(*r, r->mesh, "Cube", 0);
     for (BlendShapeMesh* r : world.ComponentsOfType<BlendShapeMesh>()) {
@@ -150,6 +131,106 @@ void SceneRenderer::Gather(World& world) {
             1 - std::clamp(r->GetBlendShapeWeight(0) / BlendShapeMesh::kMaxWeight, 0.0f, 1.0f);
         add(*r, r->mesh, "Body", shape);
     }
+}
+
+void SceneRenderer::AddRenderer(const Renderer& r, const std::string& mesh, const char* fallback,
+                                float shape, const glm::mat4& world) {
+    Look look = LookOf(r);
+    bool primitive = MeshRenderer::IsPrimitiveMesh(mesh);
+    if (!primitive) {
+        if (const ModelLibrary::Model* model = models_.Find(mesh)) {
+            AddModel(r, *model, look, world, shape);
+            return;
+        }
+    }
+    Item it;
+    it.mesh = meshes_.Find(primitive ? std::string_view(mesh) : std::string_view(fallback));
+    it.texture = look.texture->empty() ? textures_.white() : textures_.Get(*look.texture);
+    it.instance.model = world;
+    it.instance.color = V4(look.color);
+    it.instance.uvOffsetScale = {look.textureOffset.x, look.textureOffset.y, look.textureScale.x,
+                                 look.textureScale.y};
+    it.instance.emission = {look.emission.r, look.emission.g, look.emission.b, 0};
+    it.instance.shapeFactor = shape;
+    it.distance = 0;
+    it.front = r.inFront;
+    items_.push_back(it);
+}
+
+void SceneRenderer::SetLights(const glm::mat4& viewProjection, Vector3 eye) {
+    program_.Use();
+    program_.Set("uViewProjection", viewProjection);
+    program_.Set("uTexture", 0);
+    const Palette& palette = Palette::Game();
+    program_.Set("uLightDirection", glm::normalize(Vector3(0.45f, -1.0f, 0.35f)));
+    program_.Set("uSky", Vector3(palette.skyAbove.r, palette.skyAbove.g, palette.skyAbove.b));
+    program_.Set("uGround",
+                 Vector3(palette.groundBelow.r, palette.groundBelow.g, palette.groundBelow.b));
+    program_.Set("uSun", Vector3(palette.sunlight.r, palette.sunlight.g, palette.sunlight.b));
+    program_.Set("uEye", eye);
+}
+
+void SceneRenderer::DrawFigure(const FigurePortrait& portrait, const Rect& area) {
+    GameObject* figure = portrait.figure.Get();
+    if (!figure || !ok_ || area.width <= 0 || area.height <= 0) return;
+    // The figure is kept inactive, out of the scene's passes: its renderers are read here.
+    items_.clear();
+    shadows_.clear();
+    for (MeshRenderer* r : figure->GetComponentsInChildren<MeshRenderer>(true)) {
+        AddRenderer(*r, r->mesh, "Cube", 0, r->transform().LocalToWorld());
+    }
+    if (items_.empty()) return;
+
+    GLint view[4];
+    glGetIntegerv(GL_VIEWPORT, view);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    const float sx = static_cast<float>(view[2]) / RectLayout::kScreen.width;
+    const float sy = static_cast<float>(view[3]) / RectLayout::kScreen.height;
+    const GLint x = view[0] + static_cast<GLint>(std::lround(area.x * sx));
+    const GLint y = view[1] + static_cast<GLint>(std::lround(area.y * sy));
+    const auto w = static_cast<GLsizei>(std::max(1L, std::lround(area.width * sx)));
+    const auto h = static_cast<GLsizei>(std::max(1L, std::lround(area.height * sy)));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    const Color& back = portrait.background;
+    if (back.a > 0) {
+        glClearColor(back.r, back.g, back.b, back.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    // From in front of the figure, at the point it is framed on.
+    const Transform& t = figure->transform();
+    const Vector3 target = t.TransformPoint(portrait.lookAt);
+    const Vector3 eye = t.TransformPoint(portrait.lookAt + Vector3(0, 0, portrait.distance));
+    const Quaternion turn = glm::quatLookAtLH(glm::normalize(target - eye), Vector3(0, 1, 0));
+    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1), eye) * glm::mat4_cast(turn);
+    const glm::mat4 viewMatrix =
+        glm::scale(glm::mat4(1), Vector3(1, 1, -1)) * glm::inverse(cameraToWorld);
+    const glm::mat4 projection =
+        glm::perspectiveRH_NO(glm::radians(portrait.fieldOfView),
+                              static_cast<float>(w) / static_cast<float>(h), 0.05f, 50.0f);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    SetLights(projection * viewMatrix, eye);
+    opaque_.clear();
+    for (Item& item : items_) opaque_.push_back(&item);
+    DrawItems(opaque_, true);
+
+    // Back to the interface's state.
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(view[0], view[1], view[2], view[3]);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
 }
 
 SceneRenderer::Look SceneRenderer::LookOf(const Renderer& r) {
@@ -405,16 +486,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);  // primitives are seen from inside too (planes)
-    program_.Use();
-    program_.Set("uViewProjection", viewProjection);
-    program_.Set("uTexture", 0);
-    const Palette& palette = Palette::Game();
-    program_.Set("uLightDirection", glm::normalize(Vector3(0.45f, -1.0f, 0.35f)));
-    program_.Set("uSky", Vector3(palette.skyAbove.r, palette.skyAbove.g, palette.skyAbove.b));
-    program_.Set("uGround",
-                 Vector3(palette.groundBelow.r, palette.groundBelow.g, palette.groundBelow.b));
-    program_.Set("uSun", Vector3(palette.sunlight.r, palette.sunlight.g, palette.sunlight.b));
-    program_.Set("uEye", eye);
+    SetLights(viewProjection, eye);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

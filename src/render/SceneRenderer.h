@@ -19,6 +19,7 @@ namespace bt {
 
 class World;
 class Camera;
+class FigurePortrait;
 class QuadBatch;
 class TextureCache;
 class UiRenderer;
@@ -34,6 +35,8 @@ class SceneRenderer {
     // Draws into the bound framebuffer's current viewport (viewportHeight pixels tall); false
     // when no camera drew.
     bool Draw(World& world, float viewportHeight);
+    // A portrait's figure into a rectangle of the logical screen, inside the current viewport.
+    void DrawFigure(const FigurePortrait& portrait, const Rect& area);
     [[nodiscard]] int drawCalls() const noexcept { return meshes_.drawCalls() + layerDraws_; }
     void ResetCounters() noexcept {
         meshes_.ResetCounters();
@@ -77,6 +80,9 @@ class SceneRenderer {
     void Gather(World& world);
     void AddModel(const Renderer& r, const ModelLibrary::Model& model, const Look& m,
                   const glm::mat4& world, float shape);
+    void AddRenderer(const Renderer& r, const std::string& mesh, const char* fallback, float shape,
+                     const glm::mat4& world);
+    void SetLights(const glm::mat4& viewProjection, Vector3 eye);
     // The blobs the shadow setting asks for: none when Off, the nearest few when Low, all when
     // High.
     void DrawShadows(const glm::mat4& viewProjection, Vector3 eye);

@@ -16,6 +16,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/WidgetGroup.h"
+#include "platform/visual/FigurePortrait.h"
 #include "render/FontSettings.h"
 #include "render/QuadBatch.h"
 #include "render/TextureCache.h"
@@ -389,6 +390,14 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
                                        pixelsPerUnit, frame.scale.y);
                 drawnText_.emplace_back(label, drawn);
             }
+        }
+        if (auto* portrait = object.GetComponent<FigurePortrait>();
+            portrait && portrait->enabled() && figureDrawer_ && !worldPass_) {
+            // Over the widget's own images, under its children.
+            batch_.End();
+            figureDrawer_(*portrait, rect);
+            batch_.Begin(ScreenProjection(), textures_.white());
+            batch_.SetTransform(place);
         }
         if (auto* field = object.GetComponent<InputField>(); field && field->isFocused()) {
             // A blinking caret after the shown text.

@@ -6,6 +6,7 @@
 // shadow; widgets turned about z are drawn turned; world-space canvases face the camera;
 // numbers count up to a label's new value (the label's text holds that value at once).
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -26,6 +27,7 @@ class Text;
 class Canvas;
 class QuadBatch;
 class TextureCache;
+class FigurePortrait;
 
 class UiRenderer {
   public:
@@ -41,6 +43,10 @@ class UiRenderer {
     // cameraRotation: the canvases are turned to it.
     void DrawWorldCanvases(World& world, const glm::mat4& viewProjection, float viewportHeight,
                            const Quaternion& cameraRotation);
+
+    // Draws a portrait's figure into a rectangle of the logical screen (the frame sets it).
+    using FigureDrawer = std::function<void(const FigurePortrait&, const Rect&)>;
+    void SetFigureDrawer(FigureDrawer drawer) { figureDrawer_ = std::move(drawer); }
 
     // The text a label shows this frame: its own, or the number on its way to it.
     [[nodiscard]] const std::string& ShownText(const Text& label);
@@ -99,6 +105,7 @@ class UiRenderer {
     std::string stripped_;                                  // a label's text without markup
     UiShapes shapes_;
     bool worldPass_ = false;
+    FigureDrawer figureDrawer_;
     // World labels draw their plates first, then all their text: two draws for all of them
     // instead of two for each (they never overlap the way panels on a screen do).
     enum class Only { All, Images, Labels };
