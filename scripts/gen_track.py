@@ -361,7 +361,7 @@ def track(name, route, ramps, nitros):
                                              DellayCountdownShowHide=1, CarPositions=places,
                                              m_PositioningSystem=ps, RegimeForDebug="Race")])
     s.add("RaceMusic", components=[comp("AudioSource", clip="music_race", loop=True, playOnAwake=True,
-                                        volume=0.7, priority=0, outputAudioMixerGroup="Music")])
+                                        volume=0.5, priority=0, outputAudioMixerGroup="Music")])
     s.write(name)
 
 
@@ -399,8 +399,10 @@ def car_template(s, name, color, config, mass, size, template=True, position=(0,
     flame = s.add("NitroFlame", car, [comp("ParticleSystem", emissionRate={"constant": 80}, startColor=[1, 0.5, 0.1, 1]),
                                       box_renderer([1, 0.55, 0.1, 1], "Capsule")],
                   active=False, position=[0, 0.6, -l / 2 - 0.5], rotation=[90, 0, 0], scale=[0.35, 0.5, 0.35])
-    engine = s.add("EngineSound", car, [comp("AudioSource", clip="engine_idle", loop=True, playOnAwake=True, volume=0.6)])
-    slip = s.add("SlipSound", car, [comp("AudioSource", clip="", loop=True, playOnAwake=False)])
+    # Positional: the other cars' engines fade with their distance from the player's car.
+    engine = s.add("EngineSound", car, [comp("AudioSource", clip="engine_idle", loop=True, playOnAwake=True, volume=0.08,
+                                            spatialBlend=1)])
+    slip = s.add("SlipSound", car, [comp("AudioSource", clip="", loop=True, playOnAwake=False, spatialBlend=1)])
     s.add("Projector", car, [comp("ProjectorStabilizationTransform")], position=[0, 0.05, 0])
     s.objects[car - 1]["components"] = [
         comp("Rigidbody", mass=mass, angularDrag=0.3, centerOfMass=[0, 0.45, 0]),
