@@ -3,11 +3,13 @@
 loading scene. The JSON files are the scenes' source of truth; this only saves typing the
 repetitive parts (waypoints, road pieces, grid). Run from the repository root:
 
-    python3 scripts/gen_track.py
+    python3 scripts/gen_track.py            (the tracks and the loading scene)
+    python3 scripts/gen_track.py --regime   (the regime scene too, losing its hand-made parts)
 """
 import json
 import math
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "scenes")
 
@@ -154,6 +156,7 @@ class Lcg:
 ROAD_HALF = 6.0      # the road is 12 m wide
 BARRIER_AT = 9.0     # barriers stand 3 m off the road's edge, both sides
 KERB_WIDTH = 0.9
+BARRIER_LAYER = 10   # left out of the racing settings' RoadMask
 
 
 def dress(s, route, seed):
@@ -171,13 +174,17 @@ def dress(s, route, seed):
                   rotation=[0, round(yaw, 3), 0], scale=[KERB_WIDTH, 0.06, round(length + 0.05, 3)])
             k += 1
 
-    # Barriers: a grey wall with a red rail on top; the wall's collider keeps the cars in.
+    # Barriers: a grey wall with a red rail on top. The wall's collider reaches well above it, so
+    # a car that meets it rolled over at speed is still held, and it stands on the barrier layer,
+    # which the wheels never stand on: a car cannot climb it.
     barriers = s.add("Barriers")
     b = 0
     for side in (1, -1):
         for x, z, yaw, length, bend in side_pieces(route, side * BARRIER_AT, 10.0):
-            wall = s.add(f"Barrier{b:03}", barriers, [comp("BoxCollider"), box_renderer([0.62, 0.64, 0.68, 1])],
-                         position=r3((x, 0.55, z)), rotation=[0, round(yaw, 3), 0],
+            wall = s.add(f"Barrier{b:03}", barriers,
+                         [comp("BoxCollider", size=[1, 3, 1], center=[0, 0.5, 0]),
+                          box_renderer([0.62, 0.64, 0.68, 1])],
+                         layer=BARRIER_LAYER, position=r3((x, 0.55, z)), rotation=[0, round(yaw, 3), 0],
                          scale=[0.5, 1.1, round(length + 0.6, 3)])
             s.add("Rail", wall, [box_renderer([0.8, 0.12, 0.1, 1])], position=[0, 0.55, 0], scale=[1.3, 0.12, 1])
             b += 1
@@ -289,7 +296,8 @@ def track(name, route, ramps, nitros):
         d = i * route.length / count
         waypoints.append(s.add(f"Waypoint{i:03}", route_id, [], position=r3(route.point(d)),
                                rotation=[0, round(route.yaw(d), 3), 0]))
-    s.objects[route_id - 1]["components"] = [comp("WaypointCircuit", waypoints=waypoints, smoothRadius=4)]
+    s.objects[route_id - 1]["components"] = [comp("WaypointCircuit", waypoints=waypoints, smoothRadius=4,
+                                                              offTrackDistance=BARRIER_AT + 3)]
     markers_id = s.add("RouteMarkers")
     markers = []
     for i in range(0, count, 2):
@@ -358,7 +366,7 @@ def track(name, route, ramps, nitros):
                                              DellayCountdownShowHide=1, CarPositions=places,
                                              m_PositioningSystem=ps, RegimeForDebug="Race")])
     s.add("RaceMusic", components=[comp("AudioSource", clip="music_race", loop=True, playOnAwake=True,
-                                        volume=0.7, priority=0, outputAudioMixerGroup="Music")])
+                                        volume=0.5, priority=0, outputAudioMixerGroup="Music")])
     s.write(name)
 
 
@@ -413,8 +421,10 @@ def car_template(s, name, color, config, mass, size, template=True, position=(0,
     s.add("NitroCore", flame, [comp("ParticleSystem", emissionRate={"constant": 120}, startColor=[1, 0.95, 0.7, 1],
                                     startLifetime=0.08, startSpeed=3, startSize=0.35, sprite="dot", maxParticles=30)],
           fixed_id=core_id)
-    engine = s.add("EngineSound", car, [comp("AudioSource", clip="engine_idle", loop=True, playOnAwake=True, volume=0.6)])
-    slip = s.add("SlipSound", car, [comp("AudioSource", clip="", loop=True, playOnAwake=False)])
+    # Positional: the other cars' engines fade with their distance from the player's car.
+    engine = s.add("EngineSound", car, [comp("AudioSource", clip="engine_idle", loop=True, playOnAwake=True, volume=0.08,
+                                            spatialBlend=1)])
+    slip = s.add("SlipSound", car, [comp("AudioSource", clip="", loop=True, playOnAwake=False, spatialBlend=1)])
     s.add("Projector", car, [comp("ProjectorStabilizationTransform")], position=[0, 0.05, 0])
     s.objects[car - 1]["components"] = [
         comp("Rigidbody", mass=mass, angularDrag=0.3, centerOfMass=[0, 0.45, 0]),
@@ -576,5 +586,8 @@ if __name__ == "__main__":
     # Distances run from the start line along the route.
     track("Track1", oval(120, 38), ramps=[260], nitros=[50, 240, 300])
     track("Track2", rounded_rect(200, 110, 30), ramps=[150, 430], nitros=[110, 180, 460])
-    regime()
+    # The regime scene has grown by hand since (the pause menu, the results' Continue): it is
+    # written again only when asked for, over those additions.
+    if "--regime" in sys.argv:
+        regime()
     loading()

@@ -5,6 +5,7 @@
 foreach(slow IN ITEMS
     Scripts/CrashSafety.EveryKillLeavesACommittedStateAndTheGamePlaysOn/playthrough
     TutorialExplorer.EveryStartLeavesATutorialThatTheHintsFinish
+    RivalsRaceTest.OverTenSeedsPerTrackTheRaceIsDecidedByTheDriving
     Files/WrongKindTest.EveryValueOfAnyKindIsReportedNeverThrown/FighterAnimator
     WindowFrameAllocationTest.MergeBoardAtRest
     FightTuning.ARandomReleaseInTheGreenWinsAboutHalfTheTime

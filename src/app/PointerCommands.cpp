@@ -199,6 +199,55 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
         return true;
     });
 
+// A key held across frames, for driving: down until its `key-up`.
+bool HoldKey(ConsoleContext& console, const std::vector<std::string>& args, std::string& error,
+             const char* verb, bool down) {
+    if (args.size() != 1) {
+        error = std::string("usage: ") + verb + " NAME";
+        return false;
+    }
+    auto key = KeyCodeFromName(args[0]);
+    if (!key) {
+        error = "unknown key '" + args[0] + "'";
+        return false;
+    }
+    InputOf(console).QueueKey(*key, down);
+    return true;
+}
+
+[[maybe_unused]] const bool kKeyDown = ConsoleRegistry::AddCommand(
+    "key-down", "key-down NAME",
+    [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+        return HoldKey(console, args, error, "key-down", true);
+    });
+
+[[maybe_unused]] const bool kKeyUp = ConsoleRegistry::AddCommand(
+    "key-up", "key-up NAME",
+    [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+        return HoldKey(console, args, error, "key-up", false);
+    });
+
+// The stick: steering (Horizontal) and throttle (Vertical), held until changed.
+[[maybe_unused]] const bool kAxis = ConsoleRegistry::AddCommand(
+    "axis", "axis Horizontal|Vertical VALUE",
+    [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 2) {
+            error = "usage: axis Horizontal|Vertical VALUE";
+            return false;
+        }
+        if (args[0] != "Horizontal" && args[0] != "Vertical") {
+            error = "unknown axis '" + args[0] + "' (Horizontal, Vertical)";
+            return false;
+        }
+        auto value = InvariantText::ParseDouble(args[1]);
+        if (!value || !(*value >= -1 && *value <= 1)) {  // NaN fails too
+            error = "axis " + args[0] + " wants a value from -1 to 1, not '" + args[1] + "'";
+            return false;
+        }
+        InputOf(console).SetAxis(args[0], static_cast<float>(*value));
+        return true;
+    });
+
 [[maybe_unused]] const bool kWidgetAt = ConsoleRegistry::AddCommand(
     "widget-at", "widget-at X Y",
     [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {

@@ -63,6 +63,19 @@ float CarSoundController::SlipPitch(float slip) const {
 void CarSoundController::Update() {
     Vehicle* car = car_.Get();
     if (!car) return;
+    // Paused (the menu, a video): the engines and tyres fall silent, and pick up again after.
+    bool paused = GameController::InPause();
+    if (paused != silenced_) {
+        silenced_ = paused;
+        for (AudioSource* source : {EngineSource.Get(), SlipSource.Get()}) {
+            if (!source) continue;
+            if (paused)
+                source->Pause();
+            else
+                source->UnPause();
+        }
+    }
+    if (paused) return;
     if (EngineSource)
         EngineSource->pitch = car->EngineRPM() / car->GetCarConfig().MaxRPM + PitchOffset;
     float slip = car->CurrentMaxSlip();

@@ -35,6 +35,7 @@ class CarSoundController : public Component {
   private:
     Ref<Vehicle> car_;
     SignalConnection backfire_;
+    bool silenced_ = false;  // paused with the race
 };
 
 }  // namespace bt

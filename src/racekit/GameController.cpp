@@ -264,9 +264,21 @@ void GameController::SpawnAiCars() {
         });
         if (!car) continue;
         car->carName = preset->CarName;
-        car->SetColor(preset->GetRandomColor());
+        car->SetColor(RivalColor(*preset));
         m_AllCars.emplace_back(car);
     }
+}
+
+// A random colour of the preset, but never the player's own: the next one of the list then.
+CarColorPreset GameController::RivalColor(const CarPreset& preset) {
+    const int count = static_cast<int>(preset.Colors.size());
+    if (count == 0) return CarColorPreset{false};
+    const int drawn = Random::Range(0, count);
+    CarColorPreset color = preset.ColorAt(drawn);
+    const CarColorPreset player = WorldLoading::SelectedColor();
+    if (count > 1 && player.m_Valid && color.m_Color == player.m_Color)
+        color = preset.ColorAt(drawn + 1);
+    return color;
 }
 
 void GameController::ShuffleCars() {

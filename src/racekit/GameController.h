@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/racing/CarColorPreset.h"
 #include "platform/racing/RaceEntity.h"
 #include "platform/racing/RaceHost.h"
 #include "platform/runtime/Ref.h"
@@ -20,6 +21,7 @@
 
 namespace bt {
 
+class CarPreset;
 class PositioningSystem;
 class RegimeSettings;
 class Vehicle;
@@ -102,6 +104,7 @@ class GameController : public RaceHost {
     void SpawnPlayerCar();
     void SpawnAiCars();
     void ShuffleCars();
+    [[nodiscard]] static CarColorPreset RivalColor(const CarPreset& preset);
     bool PlaceCarsOnGrid();  // false (logged) when the grid has too few places
     void ChooseDebugPlayerCar();
     void MeasureProgress();  // every car gets its progress measure

@@ -1,5 +1,6 @@
 #include "racekit/InGameMenu.h"
 
+#include "platform/ads/AdsClient.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/input/Input.h"
 #include "platform/racing/LoadingScreen.h"
@@ -58,7 +59,24 @@ void InGameMenu::Start() {
     }
 }
 
+// The player loses nothing by watching: the race stands still while the video shows.
+void InGameMenu::FollowRewardedVideo() {
+    World& w = world();
+    const AdsClient* ads = w.FindService<AdsClient>();
+    bool video = ads && ads->ShowingFormat() == AdFormat::Rewarded;
+    if (video && !pausedForVideo_ && !IsPaused() && !GameController::RaceIsEnded()) {
+        pausedForVideo_ = true;
+        SetTimeScale(0);
+    } else if (!video && pausedForVideo_) {
+        pausedForVideo_ = false;
+        Window* menu = InGameMainMenu.Get();
+        if (!(menu && menu->gameObject().activeSelf())) SetTimeScale(1);  // unless paused since
+    }
+}
+
 void InGameMenu::Update() {
+    FollowRewardedVideo();
+    if (pausedForVideo_) return;
     WindowsController* windows = WindowsController::Instance();
     if (windows && windows->Current()) return;
     Window* menu = InGameMainMenu.Get();

@@ -2,7 +2,8 @@
 // The pause menu of a race scene: Escape (or controller button 7) or the pause button stops
 // time and opens the menu on the window stack; continue or Escape again goes back and time
 // runs again once the menu has gone. Restart and exit restore time before they leave. Escape
-// is refused once the race has ended; the pause button is not.
+// is refused once the race has ended; the pause button is not. A rewarded video shown over the
+// race pauses it the same way, and the race goes on when the video closes.
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
@@ -41,7 +42,9 @@ class InGameMenu : public Component {
 
   private:
     void UpdateMixer();
+    void FollowRewardedVideo();
     bool subscribed_ = false;
+    bool pausedForVideo_ = false;
 };
 
 }  // namespace bt

@@ -64,10 +64,12 @@ void PrintState(ConsoleContext& ctx) {
         if (!car) continue;
         PositioningCar* tracker = car->GetComponent<PositioningCar>();
         int position = PositioningSystem::GetCarPos(car);
-        ctx.Print(fmt::format("car {} {} position {} laps {}/{} finished {}", i + 1,
+        // A car finished by force at the end did not finish: "finished false dnf".
+        bool dnf = tracker && tracker->IsForceFinished();
+        ctx.Print(fmt::format("car {} {} position {} laps {}/{} finished {}{}", i + 1,
                               car == player ? "player" : "ai", position < 0 ? 0 : position + 1,
                               tracker ? tracker->LapsDone(laps) : 0, laps,
-                              Bool(tracker && tracker->IsFinished())));
+                              Bool(tracker && tracker->IsFinished() && !dnf), dnf ? " dnf" : ""));
     }
     if (!player) {
         ctx.Print("player none");
@@ -181,8 +183,9 @@ void PrintResults(ConsoleContext& ctx) {
         return;
     }
     for (const RaceResult& r : rules->Results()) {
-        ctx.Print(fmt::format("result {} car {} {} forced {} prize {}", r.position, r.gridIndex + 1,
-                              r.isPlayer ? "player" : "ai", Bool(r.forced), r.prize));
+        ctx.Print(fmt::format("result {} car {} {} forced {} prize {}{}", r.position,
+                              r.gridIndex + 1, r.isPlayer ? "player" : "ai", Bool(r.forced),
+                              r.prize, r.isPlayer && r.forced ? " dnf" : ""));
     }
 }
 

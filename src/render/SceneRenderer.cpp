@@ -222,7 +222,8 @@ void SceneRenderer::DrawFigure(const FigurePortrait& portrait, const Rect& area)
     SetLights(projection * viewMatrix, eye);
     opaque_.clear();
     for (Item& item : items_) opaque_.push_back(&item);
-    DrawItems(opaque_, true);
+    GatherRuns(opaque_, true);
+    DrawRuns(Part::All);
 
     // Back to the interface's state.
     glDisable(GL_DEPTH_TEST);

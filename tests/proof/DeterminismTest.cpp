@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t kPlaythroughPrefsHash = 6298292861359300079ull;
+constexpr std::uint64_t kPlaythroughPrefsHash = 233521574270924736ull;
 
 std::uint64_t Fnv1a(const std::string& text) {
     std::uint64_t h = 1469598103934665603ull;

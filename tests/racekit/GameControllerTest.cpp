@@ -9,6 +9,7 @@
 #include "platform/racing/PositioningCar.h"
 #include "platform/racing/RaceResultsPanel.h"
 #include "platform/racing/Vehicle.h"
+#include "platform/visual/Renderer.h"
 #include "racekit/RaceFixture.h"
 
 namespace bt::test {
@@ -41,6 +42,25 @@ TEST_F(GameControllerTest, QuickRaceSpawnsFourCarsOnTheirOwnGridPlaces) {
     EXPECT_EQ(listeners, 1);
     EXPECT_EQ(places.size(), 4u) << "two cars share a grid place";
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// The player is one colour; every rival differs from it at a glance, over many draws.
+TEST_F(GameControllerTest, NoRivalWearsThePlayersColour) {
+    auto paint = [](Vehicle* car) {
+        GameObject* body = car->bodyRenderers.empty() ? nullptr : car->bodyRenderers[0].Get();
+        Renderer* r = body ? body->GetComponent<Renderer>() : nullptr;
+        return r ? r->material.color : Color{0, 0, 0, 0};
+    };
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        Random::Reseed(seed);
+        ASSERT_LT(EnterQuickRace(5), 600);
+        Vehicle* player = GameController::PlayerCar();
+        ASSERT_NE(player, nullptr);
+        for (auto& car : GameController::AllCars()) {
+            if (car.Get() == player) continue;
+            EXPECT_NE(paint(car.Get()), paint(player)) << "seed " << seed << " " << car->carName;
+        }
+    }
 }
 
 TEST_F(GameControllerTest, ATrackOpenedDirectlyAfterARaceRunsOnItsOwnNotOnTheOldParameters) {

@@ -52,6 +52,45 @@ TEST_F(RaceRulesTest, AfterThePlayerFinishesTheRestAreFinishedByForceInTheirRunn
     EXPECT_EQ(PlayerProfile::Money(), money + 1000);
 }
 
+// An idle, stuck or lost player still gets a result: once every other car has finished the
+// player has a while more, then does not finish and is paid as last, whatever its progress.
+TEST_F(RaceRulesTest, OnceTheOthersHaveFinishedThePlayerHasAWhileThenIsDnfPaidAsLast) {
+    SmallRaceParams(2);
+    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(3)));
+    StepFrames(2);
+    auto& cars = GameController::AllCars();
+    ASSERT_EQ(cars.size(), 3u);
+    for (auto& car : cars) {
+        if (auto* ai = car->GetComponent<AiControl>()) ai->SetEnabled(false);
+        car->GetComponent<PositioningCar>()->SetEnabled(false);
+    }
+    GameController::RaceEntity->waitForPlayerAfterRest = 2;
+    StepSeconds(3.1f);
+    Vehicle* player = GameController::PlayerCar();
+    std::vector<Vehicle*> others;
+    for (auto& car : cars) {
+        if (car.Get() != player) others.push_back(car.Get());
+    }
+    // The player is ahead of the second rival when the first finishes: the clock waits for all.
+    player->GetComponent<PositioningCar>()->SetProgressDistance(100);
+    others[0]->GetComponent<PositioningCar>()->SetProgressDistance(161);
+    others[1]->GetComponent<PositioningCar>()->SetProgressDistance(40);
+    StepSeconds(3);
+    EXPECT_FALSE(GameController::RaceIsEnded());
+    others[1]->GetComponent<PositioningCar>()->SetProgressDistance(161);
+    int money = PlayerProfile::Money();
+    StepSeconds(1.9f);
+    EXPECT_FALSE(GameController::RaceIsEnded());
+    StepSeconds(0.2f);
+    ASSERT_TRUE(GameController::RaceIsEnded());
+    const auto& results = GameController::RaceEntity->Results();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[2].car.Get(), player);
+    EXPECT_TRUE(results[2].forced);
+    EXPECT_EQ(results[2].prize, GameController::RaceEntity->PrizeFor(3));
+    EXPECT_EQ(PlayerProfile::Money(), money + GameController::RaceEntity->PrizeFor(3));
+}
+
 TEST_F(RaceRulesTest, ADriftRegimeGetsTheDriftRulesWhichScoreSlidingCars) {
     SmallRaceParams(0, true);
     ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(2)));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -48,6 +49,16 @@ AudioVoice AudioSource::Voice() const {
     v.priority = std::clamp(priority, 0, 256);
     v.spatialBlend = std::clamp(spatialBlend, 0.0f, 1.0f);
     v.music = outputAudioMixerGroup == kMusicGroup;
+    // A positional sound fades with its distance from the listener (by the inverse of the
+    // distance beyond kFullVolumeDistance), as much as its blend says; with no listener it plays
+    // flat.
+    if (v.spatialBlend > 0) {
+        if (const AudioListener* ear = AudioListener::Active(world())) {
+            float d = glm::length(transform().position() - ear->transform().position());
+            float fade = d <= kFullVolumeDistance ? 1.0f : kFullVolumeDistance / d;
+            v.volume *= 1 - v.spatialBlend + v.spatialBlend * fade;
+        }
+    }
     return v;
 }
 

@@ -31,6 +31,7 @@ class AudioSource : public Component {
     std::string outputAudioMixerGroup;  // mixer group name; empty sends to the master
     // The group of the music loops: their voices follow the "Music" volume, all else "Sound".
     static constexpr const char* kMusicGroup = "Music";
+    static constexpr float kFullVolumeDistance = 4;  // metres a positional sound fades beyond
 
     // --- playback
     void Play();  // the clip from its start; nothing when it is missing or the source disabled

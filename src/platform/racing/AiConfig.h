@@ -22,6 +22,8 @@ struct AiConfig {
     float SpeedFactorToSecondTargetPoint = 0.6f;
     float LookAngleSppedFactor = 30;  // degrees of bend that bring the minimum speed
     float SetSteerAngleSensitivity = 5;
+    float CornerGrip = 9;  // m/s^2 sideways it takes a bend with, at the middle of the skill band
+    float Braking = 7;     // m/s^2 it plans to slow down at before a bend
 
     template <class V>
     static void Reflect(V& v) {
@@ -38,6 +40,8 @@ struct AiConfig {
         v("SpeedFactorToSecondTargetPoint", &AiConfig::SpeedFactorToSecondTargetPoint);
         v("LookAngleSppedFactor", &AiConfig::LookAngleSppedFactor);
         v("SetSteerAngleSensitivity", &AiConfig::SetSteerAngleSensitivity);
+        v("CornerGrip", &AiConfig::CornerGrip);
+        v("Braking", &AiConfig::Braking);
     }
 };
 

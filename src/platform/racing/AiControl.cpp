@@ -1,5 +1,6 @@
 #include "platform/racing/AiControl.h"
 
+#include "platform/racing/PositioningCar.h"
 #include "platform/racing/Vehicle.h"
 #include "platform/racing/WorldLoading.h"
 #include "platform/runtime/Time.h"
@@ -12,10 +13,15 @@ namespace bt {
 void AiControl::Start() {
     if (auto regime = WorldLoading::RegimeSettingsInForce())
         driver_.Configure(regime->GetAiConfig());
+    driver_.SetSkill(AiSkill::Draw());  // each rival its own, from the race's seed
 }
 
 void AiControl::FixedUpdate() {
-    if (Vehicle* car = car_.Of(gameObject())) driver_.Drive(*car, Time::fixedDeltaTime());
+    Vehicle* car = car_.Of(gameObject());
+    if (!car) return;
+    PositioningCar* tracker = tracker_.Of(gameObject());
+    driver_.SetFinished(tracker && tracker->IsFinished());
+    driver_.Drive(*car, Time::fixedDeltaTime());
 }
 
 }  // namespace bt

@@ -47,6 +47,7 @@ void BaseRaceEntity::Update(float dt) {
     int laps = host->RaceLapsCount();
     Vehicle* player = host->RacePlayerCar();
     bool allFinished = true;
+    bool restFinished = cars.size() > 1;  // every car but the player's
     // The running order by progress; a change is announced to the kit's rating screens.
     std::vector<float>& progress = frameProgress_;
     std::vector<int>& order = frameOrder_;
@@ -70,6 +71,7 @@ void BaseRaceEntity::Update(float dt) {
             }
         }
         allFinished = allFinished && tracker->IsFinished();
+        if (car != player) restFinished = restFinished && tracker->IsFinished();
         progress.push_back(tracker->ProgressDistance());
     }
     // Equal progress keeps the grid order: an insertion sort, stable and without scratch room.
@@ -87,7 +89,10 @@ void BaseRaceEntity::Update(float dt) {
         lastOrder_ = order;
         host->RaiseRatingOfPlayersChanged();
     }
-    bool timeUp = playerFinishedAt_ >= 0 && raceTime_ - playerFinishedAt_ >= waitAfterPlayerFinish;
+    if (restFinished && restFinishedAt_ < 0) restFinishedAt_ = raceTime_;
+    bool timeUp =
+        (playerFinishedAt_ >= 0 && raceTime_ - playerFinishedAt_ >= waitAfterPlayerFinish) ||
+        (restFinishedAt_ >= 0 && raceTime_ - restFinishedAt_ >= waitForPlayerAfterRest);
     if (allFinished || timeUp) End();
 }
 
@@ -132,7 +137,8 @@ void BaseRaceEntity::End() {
         r.forced = tracker && tracker->IsForceFinished();
         r.score = ScoreOf(index);
         if (r.isPlayer) {
-            r.prize = PrizeFor(r.position);
+            // A player who did not finish is paid as last, whatever the running order said.
+            r.prize = PrizeFor(r.forced ? static_cast<int>(cars.size()) : r.position);
             PlayerProfile::AddMoney(r.prize);
             PlayerProfile::AddScore(r.score);
             if (!r.forced) PlayerProfile::SubmitRaceTime(r.time);

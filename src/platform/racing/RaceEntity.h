@@ -1,9 +1,11 @@
 #pragma once
 // The rules of one race, built with the race scene's controller (a RaceHost). The controller
 // calls Update every frame. A car finishes when its progress covers every lap; the race ends
-// when every car has finished, or a while after the player has (the rest are then finished by
-// force, in their running order). At the end the results are filled, the player's profile is
-// paid by finishing position, and the host raises its end-of-game notification.
+// when every car has finished, a while after the player has, or a while after every other car
+// has (so an idle or lost player still gets a result). Cars still running then are finished by
+// force, in their running order: they did not finish (DNF), and a player who did not is paid as
+// last. At the end the results are filled, the player's profile is paid, and the host raises its
+// end-of-game notification.
 //
 // BaseRaceEntity holds the shared rules; RaceEntity ranks by finish, DriftRaceEntity by drift
 // score.
@@ -49,7 +51,8 @@ class BaseRaceEntity {
     [[nodiscard]] virtual bool IsDrift() const noexcept { return false; }
 
     // --- tuning
-    float waitAfterPlayerFinish = 30;              // seconds before the rest are finished by force
+    float waitAfterPlayerFinish = 30;   // seconds before the rest are finished by force
+    float waitForPlayerAfterRest = 30;  // seconds the player has once every other car finished
     std::vector<int> prizes{1000, 600, 300, 100};  // by position; later places get the last / 2
 
     [[nodiscard]] int PrizeFor(int position) const;  // 1-based
@@ -76,6 +79,7 @@ class BaseRaceEntity {
 
     float raceTime_ = 0;
     float playerFinishedAt_ = -1;
+    float restFinishedAt_ = -1;  // when every car but the player's had finished
     bool ended_ = false;
     std::vector<RaceResult> results_;
 };

@@ -50,7 +50,8 @@ void RaceResultsPanel::Update() {
         if (r.isPlayer) prize = r.prize;
     }
     if (resultsText) resultsText->SetText(lines);
-    if (moneyText) moneyText->SetText(fmt::format("+{}  ({})", prize, PlayerProfile::Money()));
+    if (moneyText)
+        moneyText->SetText(fmt::format("Paid +{}   Balance {}", prize, PlayerProfile::Money()));
     if (panel) panel->SetActive(true);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
+// The results at the end of a race: shows its panel and lists every car's place, name, time
+// and prize once the host reports the end, with what the player was paid. The panel's Continue
+// control is scene wiring (it leaves the race as the pause menu's Exit does).
 
 #include <string>
-// The results at the end of a race: shows its panel and lists every car's place, name, time
-// and prize once the host reports the end.
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"

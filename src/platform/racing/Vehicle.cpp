@@ -32,6 +32,7 @@ namespace bt {
         .Field("airDrag", &Vehicle::airDrag)
         .Field("downforce", &Vehicle::downforce)
         .Field("resetAfterUpsideDown", &Vehicle::resetAfterUpsideDown)
+        .Field("resetCueTime", &Vehicle::resetCueTime)
         .Field("carName", &Vehicle::carName)
         .Property("CurrentSpeed", &Vehicle::CurrentSpeed)
         .Property("SpeedInHour", &Vehicle::SpeedInHour)
@@ -257,12 +258,16 @@ Vehicle::Vehicle(const Vehicle& other)
       airDrag(other.airDrag),
       downforce(other.downforce),
       resetAfterUpsideDown(other.resetAfterUpsideDown),
+      resetCueTime(other.resetCueTime),
       carName(other.carName),
       tuning(other.tuning),
       OnBackFireAction(),
       OnResetAction() {}
 
 void Vehicle::Awake() {
+    constexpr size_t kRoomForCars = 8;  // a put-back in the race allocates nothing
+    raceCars_.reserve(kRoomForCars);
+    otherCars_.reserve(kRoomForCars);
     wheelRest_.clear();
     wheelRestRotation_.clear();
     for (const auto& w : wheels) {
@@ -286,6 +291,7 @@ void Vehicle::ApplyWheelConfigs(const WheelConfig& front, const WheelConfig& rea
 
 void Vehicle::OnDisable() {
     if (auto* physics = world().FindService<VehiclePhysics>()) physics->entries.erase(this);
+    if (cueClock_ > 0) BlinkAfterReset(cueClock_);  // never left hidden
 }
 
 void Vehicle::OnDestroy() {
@@ -372,7 +378,8 @@ void Vehicle::Drive(float dt) {
     RunSuspension(step);
     MeasureSlip(step);
     PlaceWheelVisuals(step);
-    WatchForRoof(dt);
+    WatchRoute(step);
+    BlinkAfterReset(dt);
     NotifyStepListeners();
 }
 
@@ -435,7 +442,6 @@ bool Vehicle::BeginStep(DriveStep& step) {
     step.velocity = rb->velocity();
     step.forwardSpeed = glm::dot(step.velocity, transform().forward());
     step.speed = glm::length(step.velocity);
-    distance_ += step.speed * step.dt;
     step.regime = WorldLoading::RegimeSettingsInForce();
     return true;
 }
@@ -610,13 +616,29 @@ void Vehicle::PlaceWheelVisuals(const DriveStep& step) {
     }
 }
 
-// A car on its roof for long enough is put back on the road.
-void Vehicle::WatchForRoof(float dt) {
-    if (transform().up().y < tuning.upsideDownUpY) {
-        upsideDownTime_ += dt;
-        if (upsideDownTime_ >= resetAfterUpsideDown) ResetCar();
-    } else {
-        upsideDownTime_ = 0;
+// Below the road, off the track, on its roof or stuck: put back on the route.
+void Vehicle::WatchRoute(const DriveStep& step) {
+    RouteRecovery::Reading r;
+    r.position = transform().position();
+    r.up = transform().up();
+    r.grounded = IsGrounded();
+    r.askedThrottle = step.handBrake ? 0 : step.vertical;
+    r.speed = step.speed;
+    r.dt = step.dt;
+    RouteRecovery::Tuning watch;
+    watch.roofUpY = tuning.upsideDownUpY;
+    watch.roofTime = resetAfterUpsideDown;
+    if (recovery_.Watch(WaypointCircuit::Positioning(), r, watch)) ResetCar();
+}
+
+// The body blinks for a moment after a put-back, so the jump reads as one.
+void Vehicle::BlinkAfterReset(float dt) {
+    if (cueClock_ <= 0) return;
+    cueClock_ = std::max(0.0f, cueClock_ - dt);
+    constexpr float kBlink = 0.1f;  // seconds shown, then hidden
+    bool shown = cueClock_ <= 0 || std::fmod(cueClock_, 2 * kBlink) < kBlink;
+    for (const auto& o : bodyRenderers) {
+        if (o && o->activeSelf() != shown) o->SetActive(shown);
     }
 }
 
@@ -648,9 +670,16 @@ void Vehicle::ResetCar() {
     Rigidbody* rb = RB();
     Vector3 position = transform().position();
     Vector3 direction = transform().forward();
-    direction.y = 0;
     if (WaypointCircuit* route = WaypointCircuit::Positioning()) {
-        RoutePoint p = route->GetRoutePoint(route->GetClosestDistance(position));
+        otherCars_.clear();
+        if (RaceHost* host = RaceHost::Current()) {
+            host->RaceCarsInto(raceCars_);
+            for (Vehicle* car : raceCars_) {
+                if (car && car != this) otherCars_.push_back(car->transform().position());
+            }
+        }
+        RoutePoint p =
+            recovery_.PutBackPoint(*route, position, otherCars_, RouteRecovery::Tuning{});
         position = p.position;
         direction = p.direction;
     }
@@ -668,9 +697,10 @@ void Vehicle::ResetCar() {
         transform().SetPosition(position);
         transform().SetRotation(rotation);
     }
-    upsideDownTime_ = 0;
+    recovery_.PutBack(position);
     steerAngle_ = 0;
     gear_ = 1;
+    cueClock_ = resetCueTime;
     OnResetAction.Invoke();
 }
 

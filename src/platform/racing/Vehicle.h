@@ -15,6 +15,7 @@
 
 #include "platform/racing/CarColorPreset.h"
 #include "platform/racing/CarConfig.h"
+#include "platform/racing/RouteRecovery.h"
 #include "platform/racing/VehicleStepListener.h"
 #include "platform/racing/VehicleTuning.h"
 #include "platform/racing/WheelConfig.h"
@@ -39,7 +40,8 @@ class Vehicle : public Component {
     std::vector<Ref<GameObject>> bodyRenderers;  // painted by SetColor
     float airDrag = 0.45f;                       // newtons per (m/s)^2
     float downforce = 1.5f;                      // newtons per (m/s)^2, while grounded
-    float resetAfterUpsideDown = 3;              // seconds on its roof before it is put back
+    float resetAfterUpsideDown = 1;              // seconds on its roof before it is put back
+    float resetCueTime = 1;                      // seconds the body blinks after a put-back
     std::string carName;                         // the preset it was made from
     VehicleTuning tuning;                        // the driving model's fixed numbers
 
@@ -60,15 +62,20 @@ class Vehicle : public Component {
     [[nodiscard]] int CurrentMaxSlipWheelIndex() const noexcept { return maxSlipWheel_; }
     [[nodiscard]] int WheelGroundLayer(int wheel) const;  // -1 when the wheel is in the air
     [[nodiscard]] bool IsGrounded() const;                // any wheel on the ground
-    [[nodiscard]] float CurrentSteerAngle() const noexcept { return steerAngle_; }  // degrees
-    [[nodiscard]] float DistanceDriven() const noexcept { return distance_; }
+    [[nodiscard]] float CurrentSteerAngle() const noexcept { return steerAngle_; }      // degrees
+    [[nodiscard]] float DistanceDriven() const noexcept { return recovery_.Driven(); }  // route
+    [[nodiscard]] bool ShowsResetCue() const noexcept { return cueClock_ > 0; }
 
     // --- events
     Signal<> OnBackFireAction;
     Signal<> OnResetAction;
 
     // --- actions
-    void ResetCar();  // back onto the road at the nearest route point, upright and at rest
+    // Back on the route at the last passed waypoint (one before it when another car stands
+    // there), facing along it, upright and at rest, with the body blinking for a moment. The
+    // car does it on its own when it falls below the road, leaves the track, lies on its roof
+    // or is stuck while its driver asks to move.
+    void ResetCar();
     void SetColor(const CarColorPreset& color);
     void ApplyWheelConfigs(const WheelConfig& front, const WheelConfig& rear);
 
@@ -93,7 +100,8 @@ class Vehicle : public Component {
     void RunSuspension(DriveStep& step);
     void MeasureSlip(const DriveStep& step);
     void PlaceWheelVisuals(const DriveStep& step);
-    void WatchForRoof(float dt);
+    void WatchRoute(const DriveStep& step);
+    void BlinkAfterReset(float dt);
     void NotifyStepListeners();
 
     [[nodiscard]] float GearRatio(int gear) const;
@@ -110,8 +118,10 @@ class Vehicle : public Component {
     float maxSlip_ = 0;
     int maxSlipWheel_ = 0;
     int groundLayer_[kWheelCount] = {-1, -1, -1, -1};
-    float upsideDownTime_ = 0;
-    float distance_ = 0;
+    RouteRecovery recovery_;
+    float cueClock_ = 0;
+    std::vector<Vehicle*> raceCars_;  // a put-back's look at the other cars, room kept
+    std::vector<Vector3> otherCars_;
     std::vector<Vector3> wheelRest_;  // wheel centres at rest, local to the car
     std::vector<Quaternion> wheelRestRotation_;
     // The step listeners of the object, found again only when its components change.

@@ -11,6 +11,7 @@ namespace bt {
     Reflect<WaypointCircuit>("WaypointCircuit")
         .Field("waypoints", &WaypointCircuit::waypoints)
         .Field("smoothRadius", &WaypointCircuit::smoothRadius)
+        .Field("offTrackDistance", &WaypointCircuit::offTrackDistance)
         .Method("Rebuild", &WaypointCircuit::Rebuild)
         .Register();
 
@@ -100,18 +101,29 @@ float WaypointCircuit::Wrap(float distance, float length) {
     return d < 0 ? d + length : d;
 }
 
+size_t WaypointCircuit::WaypointAtOrBefore(float d) const {
+    // The first when d is not a number: distances only grow.
+    if (std::isnan(d) || points_.size() < 2) return 0;
+    auto first = distances_.begin() + 1;
+    auto last = distances_.begin() + static_cast<std::ptrdiff_t>(points_.size());
+    return static_cast<size_t>(std::upper_bound(first, last, d) - first);
+}
+
+float WaypointCircuit::WaypointDistanceAtOrBefore(float distance, int back) {
+    EnsureBuilt();
+    if (points_.empty()) return 0;
+    const auto count = static_cast<std::ptrdiff_t>(points_.size());
+    std::ptrdiff_t i = static_cast<std::ptrdiff_t>(WaypointAtOrBefore(Wrap(distance, Length())));
+    i = ((i - std::max(0, back)) % count + count) % count;
+    return distances_[static_cast<size_t>(i)];
+}
+
 Vector3 WaypointCircuit::GetRoutePosition(float distance) {
     EnsureBuilt();
     if (points_.empty()) return transform().position();
     if (points_.size() == 1) return points_[0];
     float d = Wrap(distance, Length());
-    // The last waypoint at or before d (the first when d is not a number): distances only grow.
-    size_t i = 0;
-    if (!std::isnan(d)) {
-        auto first = distances_.begin() + 1;
-        auto last = distances_.begin() + static_cast<std::ptrdiff_t>(points_.size());
-        i = static_cast<size_t>(std::upper_bound(first, last, d) - first);
-    }
+    size_t i = WaypointAtOrBefore(d);
     Vector3 a = points_[i], b = points_[(i + 1) % points_.size()];
     float span = distances_[i + 1] - distances_[i];
     float t = span > 0 ? (d - distances_[i]) / span : 0;

@@ -22,6 +22,7 @@ class WaypointCircuit : public Component {
     // --- scene-file fields
     std::vector<Ref<GameObject>> waypoints;  // empty: the children, in order
     float smoothRadius = 4;                  // metres over which directions are blended
+    float offTrackDistance = 12;  // metres from the centre line beyond which a car left the track
 
     // --- the route positions and AI drivers use in the running race (null when none)
     [[nodiscard]] static WaypointCircuit* Positioning();
@@ -36,11 +37,15 @@ class WaypointCircuit : public Component {
     // The route distance (0..length) closest to a point, on the flat ground plane.
     [[nodiscard]] float GetClosestDistance(Vector3 point);
     [[nodiscard]] static float Wrap(float distance, float length);
+    // The route distance of the last waypoint at or before a distance, `back` waypoints further
+    // back still (wrapping round the start).
+    [[nodiscard]] float WaypointDistanceAtOrBefore(float distance, int back = 0);
 
     void Awake() override;
 
   private:
     void EnsureBuilt();
+    [[nodiscard]] size_t WaypointAtOrBefore(float wrapped) const;
     [[nodiscard]] float SearchClosestDistance(Vector2 point);
     std::vector<Vector3> points_;
     std::vector<float> distances_;  // cumulative, distances_[i] at points_[i]; back() = length

@@ -167,6 +167,25 @@ TEST_F(AudioSourceTest, VolumeFollowsMuteTheGroupAndTheMaster) {
     EXPECT_FLOAT_EQ(mixer.GetGroupVolume("Music"), 1) << "unknown groups pass everything";
 }
 
+// Four engines at full volume whatever the distance drowned the race: a positional voice
+// fades with its distance from the listener, as much as its blend says.
+TEST_F(AudioSourceTest, APositionalVoiceFadesWithDistanceFromTheListener) {
+    world.CreateObject("Ear")->AddComponent<AudioListener>();
+    source->volume = 0.8f;
+    struct Case {
+        float distance, blend, volume;
+    };
+    for (Case c : {Case{0, 1, 0.8f}, Case{AudioSource::kFullVolumeDistance, 1, 0.8f},
+                   Case{20, 1, 0.8f * AudioSource::kFullVolumeDistance / 20},
+                   Case{20, 0.5f, 0.8f * (0.5f + 0.5f * AudioSource::kFullVolumeDistance / 20)},
+                   Case{20, 0, 0.8f}}) {
+        source->transform().SetPosition({0, 0, c.distance});
+        source->spatialBlend = c.blend;
+        EXPECT_NEAR(source->Voice().volume, c.volume, 1e-5f)
+            << c.distance << " m, blend " << c.blend;
+    }
+}
+
 TEST_F(AudioSourceTest, MixerHooksRunEveryFrameWithRealTimeAndOnRequest) {
     auto& mixer = world.Service<AudioMixer>();
     std::vector<float> seen;
