@@ -21,7 +21,7 @@
 
 namespace bt {
 
-class CarPreset;
+struct CarPreset;
 class PositioningSystem;
 class RegimeSettings;
 class Vehicle;

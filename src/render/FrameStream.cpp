@@ -7,7 +7,7 @@ namespace bt {
 
 namespace {
 
-constexpr size_t kFirstCapacity = 64 * 1024;
+constexpr size_t kFirstCapacity = size_t{64} * 1024;
 constexpr size_t kAlignment = 16;
 
 }  // namespace
