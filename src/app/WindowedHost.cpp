@@ -388,6 +388,8 @@ int RunWindowed(const HostOptions& options) {
         if (std::optional<int> ended = RunScript(console, session, options, exitCode))
             return *ended;
     }
+    // Controllers are for play: a script never reads them, and the first frame is drawn.
+    if (!shooting) input.StartControllers();
     if (FrameLoop(session, window, input, renderer, options, sceneFrames) != 0) exitCode = 1;
 
     // --- shutdown: the last commit, and the window's place for the next start

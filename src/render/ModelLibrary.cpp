@@ -255,6 +255,14 @@ int ModelLibrary::StillMesh(const Model& model, const std::vector<bool>& still) 
     }
     std::vector<MeshVertex> vertices;
     std::vector<unsigned> indices;
+    size_t vertexCount = 0, indexCount = 0;
+    for (size_t i = 0; i < model.pieces.size() && i < still.size(); ++i) {
+        if (!still[i]) continue;
+        vertexCount += source.vertices[i].size();
+        indexCount += source.triangles[i].size();
+    }
+    vertices.reserve(vertexCount);  // a figure's thousands of vertices, copied once
+    indices.reserve(indexCount);
     std::string key = "still:" + source.key + "#";
     for (size_t i = 0; i < model.pieces.size() && i < still.size(); ++i) {
         key += still[i] ? '1' : '0';
