@@ -231,14 +231,24 @@ const ModelLibrary::Model* ModelLibrary::Find(std::string_view name) {
         if (!model) {
             Log::Error("model " + file.string() + ": " + error);
         } else {
-            for (size_t i = 0; i < model->pieces.size(); ++i) {
-                model->pieces[i].mesh = meshes_.Upload("model:" + key + "#" + std::to_string(i),
-                                                       vertices[i], triangles[i]);
-            }
-            sources_[model.get()] = {key, std::move(vertices), std::move(triangles), {}};
+            std::vector<int> pieceMeshes(model->pieces.size(), -1);
+            sources_[model.get()] = {
+                key, std::move(vertices), std::move(triangles), {}, std::move(pieceMeshes)};
         }
     }
     return models_.emplace(key, std::move(model)).first->second.get();
+}
+
+int ModelLibrary::PieceMesh(const Model& model, size_t piece) {
+    auto found = sources_.find(&model);
+    if (found == sources_.end() || piece >= found->second.pieceMeshes.size()) return -1;
+    Source& source = found->second;
+    int& mesh = source.pieceMeshes[piece];
+    if (mesh < 0) {
+        mesh = meshes_.Upload("model:" + source.key + "#" + std::to_string(piece),
+                              source.vertices[piece], source.triangles[piece]);
+    }
+    return mesh;
 }
 
 int ModelLibrary::StillMesh(const Model& model, const std::vector<bool>& still) {
