@@ -24,6 +24,7 @@
 #include "platform/services/Log.h"
 #include "render/FrameRenderer.h"
 #include "render/GameWindow.h"
+#include "render/GlProgram.h"
 #include "render/HostOverlay.h"
 #include "render/MixerAudioDevice.h"
 #include "render/SdlInput.h"
@@ -346,6 +347,8 @@ int RunWindowed(const HostOptions& options) {
     GameSession session(options);
     if (!session.ok()) return 2;
     World& world = session.world();
+    GlProgram::KeepBuiltProgramsIn(WindowSettings::UserFolder("XDG_CACHE_HOME", ".cache") /
+                                   "programs");
     FrameRenderer renderer;
     if (!renderer.ok()) {
         NoDisplay("the shaders did not build on this OpenGL driver");
