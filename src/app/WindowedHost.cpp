@@ -26,6 +26,7 @@
 #include "platform/services/Log.h"
 #include "render/FrameRenderer.h"
 #include "render/GameWindow.h"
+#include "render/GlProgram.h"
 #include "render/HostOverlay.h"
 #include "render/MixerAudioDevice.h"
 #include "render/SdlInput.h"
@@ -329,6 +330,8 @@ int RunWindowed(const HostOptions& options) {
     GameSession session(options);
     if (!session.ok()) return 2;
     World& world = session.world();
+    GlProgram::KeepBuiltProgramsIn(WindowSettings::UserFolder("XDG_CACHE_HOME", ".cache") /
+                                   "programs");
     FrameRenderer renderer;
     if (!renderer.ok()) {
         NoDisplay("the shaders did not build on this OpenGL driver");
@@ -372,6 +375,8 @@ int RunWindowed(const HostOptions& options) {
         if (std::optional<int> ended = RunScript(console, session, options, exitCode))
             return *ended == 2 ? 2 : WithSaveOutcome(session, *ended);
     }
+    // Controllers are for play: a script never reads them, and the first frame is drawn.
+    if (!shooting) input.StartControllers();
     if (FrameLoop(session, window, input, renderer, options, sceneFrames) != 0) exitCode = 1;
 
     // --- shutdown: the last commit, and the window's place for the next start

@@ -2,38 +2,39 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 #include "platform/services/Log.h"
 
 namespace bt {
 
 MixerAudioDevice::~MixerAudioDevice() {
     if (!open_) return;
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);  // waits for the callback to return
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudioDevice::Open() {
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &MixerAudioDevice::Fill;
+    want.userdata = this;
+    // No changes allowed: SDL converts to whatever the device plays.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("sound: no audio device (") + Mix_GetError() +
+        (device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0)) == 0) {
+        Log::Warning(std::string("sound: no audio device (") + SDL_GetError() +
                      "); the game goes on silent");
         if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    int frequency = 44100;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels_);
-    if (format != AUDIO_S16SYS || channels_ < 1) {
-        Log::Warning("sound: the device wants a sample format other than 16-bit; silent");
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    mixer_ = std::make_unique<VoiceMixer>(frequency, channels_);
+    channels_ = have.channels;
+    mixer_ = std::make_unique<VoiceMixer>(have.freq, channels_);
     mixer_->SetVolumes(music_, effects_);
     open_ = true;
-    Mix_SetPostMix(&MixerAudioDevice::MixHook, this);
+    SDL_PauseAudioDevice(device_, 0);  // opened paused: the callback starts on a ready mixer
     return true;
 }
 
@@ -47,8 +48,9 @@ int MixerAudioDevice::VoiceCount() const {
     return mixer_->VoiceCount();
 }
 
-void MixerAudioDevice::MixHook(void* self, Uint8* stream, int bytes) {
+void MixerAudioDevice::Fill(void* self, Uint8* stream, int bytes) {
     auto* device = static_cast<MixerAudioDevice*>(self);
+    std::memset(stream, 0, static_cast<size_t>(bytes));  // silence, that the voices add to
     int frames = bytes / static_cast<int>(sizeof(Sint16)) / device->channels_;
     device->mixer_->Mix(reinterpret_cast<Sint16*>(stream), frames);
 }

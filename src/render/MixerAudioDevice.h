@@ -1,12 +1,13 @@
 #pragma once
-// The audio sources' sounds through SDL2_mixer's output. SDL_mixer opens and feeds the device;
-// the voices are mixed by the platform's VoiceMixer in SDL_mixer's post-mix hook, so that every
-// voice can follow its source's pitch (engine sounds) as well as its volume, music on the
-// "Music" volume and everything else on "Sound", limited so that nothing clips.
+// The audio sources' sounds through SDL's audio device. The voices are mixed by the platform's
+// VoiceMixer in the device's callback, so that every voice can follow its source's pitch
+// (engine sounds) as well as its volume, music on the "Music" volume and everything else on
+// "Sound", limited so that nothing clips. Only SDL itself is linked for sound: a sound library
+// on top would cost every start its loading (and its own codecs' libraries) for nothing.
 //
 // When no audio device opens, Open fails with one log line and the game stays silent.
 
-#include <SDL2/SDL_mixer.h>
+#include <SDL2/SDL_audio.h>
 
 #include <memory>
 
@@ -38,8 +39,9 @@ class MixerAudioDevice final : public AudioDevice {
     static constexpr int kMaxVoices = VoiceMixer::kMaxVoices;
 
   private:
-    static void MixHook(void* self, Uint8* stream, int bytes);
+    static void Fill(void* self, Uint8* stream, int bytes);
 
+    SDL_AudioDeviceID device_ = 0;
     bool open_ = false;
     int channels_ = 2;
     std::unique_ptr<VoiceMixer> mixer_ = std::make_unique<VoiceMixer>();

@@ -303,14 +303,24 @@ const ModelLibrary::Model* ModelLibrary::Find(std::string_view name) {
         if (!model) {
             Log::Error("model " + file.string() + ": " + error);
         } else {
-            for (size_t i = 0; i < model->pieces.size(); ++i) {
-                model->pieces[i].mesh = meshes_.Upload("model:" + key + "#" + std::to_string(i),
-                                                       vertices[i], triangles[i]);
-            }
-            sources_[model.get()] = {key, std::move(vertices), std::move(triangles), {}};
+            std::vector<int> pieceMeshes(model->pieces.size(), -1);
+            sources_[model.get()] = {
+                key, std::move(vertices), std::move(triangles), {}, std::move(pieceMeshes)};
         }
     }
     return models_.emplace(key, std::move(model)).first->second.get();
+}
+
+int ModelLibrary::PieceMesh(const Model& model, size_t piece) {
+    auto found = sources_.find(&model);
+    if (found == sources_.end() || piece >= found->second.pieceMeshes.size()) return -1;
+    Source& source = found->second;
+    int& mesh = source.pieceMeshes[piece];
+    if (mesh < 0) {
+        mesh = meshes_.Upload("model:" + source.key + "#" + std::to_string(piece),
+                              source.vertices[piece], source.triangles[piece]);
+    }
+    return mesh;
 }
 
 int ModelLibrary::StillMesh(const Model& model, const std::vector<bool>& still) {
@@ -327,6 +337,14 @@ int ModelLibrary::StillMesh(const Model& model, const std::vector<bool>& still) 
     }
     std::vector<MeshVertex> vertices;
     std::vector<unsigned> indices;
+    size_t vertexCount = 0, indexCount = 0;
+    for (size_t i = 0; i < model.pieces.size() && i < still.size(); ++i) {
+        if (!still[i]) continue;
+        vertexCount += source.vertices[i].size();
+        indexCount += source.triangles[i].size();
+    }
+    vertices.reserve(vertexCount);  // a figure's thousands of vertices, copied once
+    indices.reserve(indexCount);
     std::string key = "still:" + source.key + "#";
     for (size_t i = 0; i < model.pieces.size() && i < still.size(); ++i) {
         key += still[i] ? '1' : '0';

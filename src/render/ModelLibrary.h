@@ -27,7 +27,6 @@ class ModelLibrary {
   public:
     // One drawable piece: a mesh of one colour under a node.
     struct Piece {
-        int mesh = -1;  // its number in PrimitiveMeshes
         int node = 0;
         Vector4 color{1, 1, 1, 1};
         Vector3 emission{0, 0, 0};
@@ -59,6 +58,9 @@ class ModelLibrary {
     // piece's colour and emission: the parts of a model that nothing turns draw in one call.
     // Made once per model and marking; -1 when no piece is marked.
     int StillMesh(const Model& model, const std::vector<bool>& still);
+    // The piece's own mesh (its number in PrimitiveMeshes), for a piece drawn apart from the
+    // still mesh; uploaded when first asked for, as most pieces are only ever drawn still.
+    int PieceMesh(const Model& model, size_t piece);
 
     [[nodiscard]] static std::filesystem::path DefaultFolder();
     // CPU side of loading: the model, and by piece its vertices and its triangles (three
@@ -79,6 +81,7 @@ class ModelLibrary {
         std::vector<std::vector<MeshVertex>> vertices;
         std::vector<std::vector<unsigned>> triangles;
         std::vector<std::pair<std::vector<bool>, int>> stills;
+        std::vector<int> pieceMeshes;  // by piece, -1 until uploaded
     };
     std::unordered_map<const Model*, Source> sources_;
 };

@@ -291,7 +291,7 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
         if (still_[i]) continue;
         const ModelLibrary::Piece& piece = model.pieces[i];
         Item it;
-        it.mesh = piece.mesh;
+        it.mesh = models_.PieceMesh(model, i);
         it.texture = textures_.white();
         it.instance.model = nodes_[piece.node];
         it.instance.color = {piece.color.x * m.color.r, piece.color.y * m.color.g,

@@ -11,7 +11,8 @@ namespace {
 constexpr float kStickDeadZone = 0.2f;
 }
 
-SdlInput::SdlInput() {
+void SdlInput::StartControllers() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) OpenController(i);
     }

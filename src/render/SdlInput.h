@@ -19,7 +19,7 @@ class InputState;
 
 class SdlInput {
   public:
-    SdlInput();
+    SdlInput() = default;
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
@@ -32,6 +32,10 @@ class SdlInput {
     // Keys likewise (Escape closing an overlay): return true to keep the key from the game.
     using KeyFilter = std::function<bool(KeyCode key, bool down)>;
     void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
+
+    // Opens the first game controller and listens for more. Apart from the constructor: the
+    // controllers' scan costs a start milliseconds that its first frame need not wait for.
+    void StartControllers();
 
     // Feeds one event; returns true when it was input (used or dropped here).
     bool Handle(const SDL_Event& event, GameWindow& window, InputState& input);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string_view>
 
 #include "platform/services/Log.h"
@@ -104,11 +105,16 @@ TextCache::~TextCache() {
 }
 
 void TextCache::ResetAtlas() {
-    std::vector<unsigned char> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    // Zeroed as the system hands out fresh pages: untouched, they cost no pass of their own.
+    std::unique_ptr<unsigned char, decltype(&std::free)> clear(
+        static_cast<unsigned char*>(std::calloc(static_cast<size_t>(kAtlasSize) * kAtlasSize, 1)),
+        &std::free);
+    if (!clear) return;
     // The white patch that plain rectangles sample, in the first corner.
-    for (int y = 0; y < 8; ++y) std::fill_n(&clear[static_cast<size_t>(y) * kAtlasSize], 8, 255);
+    for (int y = 0; y < 8; ++y)
+        std::fill_n(&clear.get()[static_cast<size_t>(y) * kAtlasSize], 8, 255);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    UploadCoverage(0, 0, kAtlasSize, kAtlasSize, clear.data());
+    UploadCoverage(0, 0, kAtlasSize, kAtlasSize, clear.get());
     float centre = 4.0f / kAtlasSize;
     whiteUv_ = {centre, centre, centre, centre};
     glyphs_.clear();

@@ -11,16 +11,20 @@
 
 namespace bt {
 
-std::filesystem::path WindowSettings::DefaultPath() {
+std::filesystem::path WindowSettings::UserFolder(const char* xdgVariable, const char* underHome) {
     std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg) {
         base = xdg;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".config";
+        base = std::filesystem::path(home) / underHome;
     } else {
         base = std::filesystem::temp_directory_path();
     }
-    return base / "brisktide" / "window.json";
+    return base / "brisktide";
+}
+
+std::filesystem::path WindowSettings::DefaultPath() {
+    return UserFolder("XDG_CONFIG_HOME", ".config") / "window.json";
 }
 
 WindowSettings WindowSettings::Load(const std::filesystem::path& path) {

@@ -18,6 +18,10 @@ struct WindowSettings {
     float effectsVolume = 1;  // 0..1
     bool haptics = true;      // short vibrations on hits, where the device has them
 
+    // This game's folder among the user's ones: the XDG variable's, else HOME's underHome
+    // (".config", ".cache").
+    [[nodiscard]] static std::filesystem::path UserFolder(const char* xdgVariable,
+                                                          const char* underHome);
     [[nodiscard]] static std::filesystem::path DefaultPath();
     [[nodiscard]] static WindowSettings Load(const std::filesystem::path& path);
     bool Save(const std::filesystem::path& path) const;  // false (logged) when it cannot write
