@@ -110,6 +110,10 @@ struct IncomeCase {
     double perSecond;  // with a base rate of 10
 };
 
+void PrintTo(const IncomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IncomeRateTest : public EconomyTest, public ::testing::WithParamInterface<IncomeCase> {};
 
 TEST_P(IncomeRateTest, BaseRateTimesOnePlusIntensity) {

@@ -267,6 +267,10 @@ struct DamagedRecord {
     const char* key;                       // what the warning names
 };
 
+void PrintTo(const DamagedRecord& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void IntRecord(const std::string& at, int type, int level) {
     SaveStore::SetInt("isOccupied" + at, 1);
     SaveStore::SetInt("type" + at, type);

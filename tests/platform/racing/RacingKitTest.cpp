@@ -76,6 +76,10 @@ struct BadSettingsCase {
     const char* where;
 };
 
+void PrintTo(const BadSettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadSettingsTest : public ::testing::TestWithParam<BadSettingsCase> {};
 
 TEST_P(BadSettingsTest, NamesWhatAndWhereAndKeepsTheOldSettings) {

@@ -223,6 +223,10 @@ struct SameFrameCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const SameFrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimedCallSameFrameTest : public ::testing::TestWithParam<SameFrameCase> {};
 
 TEST_P(TimedCallSameFrameTest, ACallCancelledOrDestroyedByAnEarlierOneDoesNotRun) {
