@@ -143,6 +143,10 @@ struct GateCase {
     bool paid;
 };
 
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << "step " << c.step;
+}
+
 class IncomeGateTest : public EconomyTest, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(IncomeGateTest, PaidOnlyAtStepTwoAndFromEightOn) {

@@ -11,6 +11,13 @@
 #include "platform/visual/JiggleBone.h"
 #include "services/FBAnalytics.h"
 
+namespace bt {
+// Found beside the outcome's own type, so a failing case names its outcome.
+void PrintTo(RewardedOutcome outcome, std::ostream* os) {
+    *os << RewardedOutcomeName(outcome);
+}
+}  // namespace bt
+
 namespace bt::test {
 namespace {
 
