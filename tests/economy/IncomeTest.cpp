@@ -110,6 +110,10 @@ struct IncomeCase {
     double perSecond;  // with a base rate of 10
 };
 
+void PrintTo(const IncomeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IncomeRateTest : public EconomyTest, public ::testing::WithParamInterface<IncomeCase> {};
 
 TEST_P(IncomeRateTest, BaseRateTimesOnePlusIntensity) {
@@ -138,6 +142,10 @@ struct GateCase {
     int step;
     bool paid;
 };
+
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << "step " << c.step;
+}
 
 class IncomeGateTest : public EconomyTest, public ::testing::WithParamInterface<GateCase> {};
 

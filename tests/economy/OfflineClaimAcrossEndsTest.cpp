@@ -27,6 +27,10 @@ struct EndCase {
     bool offeredAgain;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OfflineClaimAcrossEnds : public ::testing::TestWithParam<EndCase> {
   protected:
     // "ads showing rewarded 1.25 s left": 1.25; 0 once nothing shows.

@@ -86,6 +86,10 @@ struct ClaimOrderCase {
     double paid;
 };
 
+void PrintTo(const ClaimOrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OfflineClaimOrderTest : public OfflineRewardTest,
                               public ::testing::WithParamInterface<ClaimOrderCase> {};
 
@@ -179,6 +183,10 @@ struct AwayCase {
     const char* name;
     double minutes;  // negative: the clock was set back
 };
+
+void PrintTo(const AwayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OfflineAwayTest : public OfflineRewardTest, public ::testing::WithParamInterface<AwayCase> {};
 

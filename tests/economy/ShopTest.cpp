@@ -155,6 +155,10 @@ struct AdvertCase {
     bool pays;
 };
 
+void PrintTo(const AdvertCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ShopAdvertTest : public ShopTest, public ::testing::WithParamInterface<AdvertCase> {
   protected:
     void SetUp() override {

@@ -49,6 +49,10 @@ struct SampleCase {
     float p, power, animation, arrow;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AccuracyBarSampleTest : public AccuracyBarControllerTest,
                               public ::testing::WithParamInterface<SampleCase> {};
 

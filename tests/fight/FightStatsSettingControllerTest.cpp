@@ -11,6 +11,10 @@ struct StatCase {
     int index, count, expected;
 };
 
+void PrintTo(const StatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FightStatsStatForTest : public ::testing::TestWithParam<StatCase> {};
 
 TEST_P(FightStatsStatForTest, LinearInTheFittedLevel) {

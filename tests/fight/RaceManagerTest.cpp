@@ -68,6 +68,10 @@ struct StageCase {
     int opponent;
 };
 
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RaceManagerStageTest : public RaceManagerTest,
                              public ::testing::WithParamInterface<StageCase> {};
 

@@ -24,6 +24,10 @@ struct SumCase {
     bool warned;
 };
 
+void PrintTo(const SumCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MoneySumTest : public ::testing::TestWithParam<SumCase> {};
 
 TEST_P(MoneySumTest, StaysFinite) {

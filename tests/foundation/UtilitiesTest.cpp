@@ -31,6 +31,10 @@ struct FormatCase {
     const char* expected;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.score << " in " << c.culture;
+}
+
 class CashFormatterTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(CashFormatterTest, ShowsTheMagnitudeSuffix) {

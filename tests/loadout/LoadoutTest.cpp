@@ -22,6 +22,10 @@ struct FitCase {
     int returned;  // level flying back to the dropped part's cell, -1 for none
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 using LoadoutTest = MergeSceneTest;
 
 class LoadoutFitTest : public MergeSceneTest, public ::testing::WithParamInterface<FitCase> {};

@@ -23,6 +23,10 @@ struct ClampCase {
     float angle, min, max, expected;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ClampAngleTest : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P(ClampAngleTest, MovesTheRangeIntoTheAnglesTurn) {

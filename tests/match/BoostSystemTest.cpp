@@ -251,6 +251,10 @@ struct LoadoutCase {
     float steer, rpm, mass;
 };
 
+void PrintTo(const LoadoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AdjustCarConfigurationTest : public ::testing::TestWithParam<LoadoutCase> {};
 
 TEST_P(AdjustCarConfigurationTest, HandlingFollowsTheFittedParts) {

@@ -11,6 +11,13 @@
 #include "platform/visual/JiggleBone.h"
 #include "services/FBAnalytics.h"
 
+namespace bt {
+// Found beside the outcome's own type, so a failing case names its outcome.
+void PrintTo(RewardedOutcome outcome, std::ostream* os) {
+    *os << RewardedOutcomeName(outcome);
+}
+}  // namespace bt
+
 namespace bt::test {
 namespace {
 
@@ -266,6 +273,10 @@ struct DamagedRecord {
     void (*write)(const std::string& at);  // the record under "...R,C"
     const char* key;                       // what the warning names
 };
+
+void PrintTo(const DamagedRecord& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void IntRecord(const std::string& at, int type, int level) {
     SaveStore::SetInt("isOccupied" + at, 1);

@@ -159,6 +159,15 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
 // about to show sends it back to its cell, whatever it hovers over: no sale, no fit, no merge.
 enum class Interruption { Pause, FocusLoss, Quit, Interstitial };
 enum class Hover { EqualPart, Bin, Character };
+const char* const kInterruptions[] = {"Pause", "FocusLoss", "Quit", "Interstitial"};
+const char* const kHovers[] = {"OverAnEqualPart", "OverTheBin", "OverTheCharacter"};
+
+void PrintTo(Interruption i, std::ostream* os) {
+    *os << kInterruptions[static_cast<int>(i)];
+}
+void PrintTo(Hover h, std::ostream* os) {
+    *os << kHovers[static_cast<int>(h)];
+}
 
 class DragInterruptedTest : public MergeSceneTest,
                             public ::testing::WithParamInterface<std::tuple<Interruption, Hover>> {
@@ -212,8 +221,6 @@ TEST_P(DragInterruptedTest, SendsThePartBackToItsCell) {
 
 std::string InterruptionCaseName(
     const ::testing::TestParamInfo<std::tuple<Interruption, Hover>>& info) {
-    static const char* const kInterruptions[] = {"Pause", "FocusLoss", "Quit", "Interstitial"};
-    static const char* const kHovers[] = {"OverAnEqualPart", "OverTheBin", "OverTheCharacter"};
     return std::string(kInterruptions[static_cast<int>(std::get<0>(info.param))]) +
            kHovers[static_cast<int>(std::get<1>(info.param))];
 }

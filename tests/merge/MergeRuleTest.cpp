@@ -15,6 +15,11 @@ struct Case {
     bool merges;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << "level " << c.heldLevel << " of kind " << static_cast<int>(c.held) << " on level "
+        << c.lyingLevel << " of kind " << static_cast<int>(c.lying);
+}
+
 class MergeRuleTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MergeRuleTest, SameCategoryAndLevelUpToTheHighestMergeable) {

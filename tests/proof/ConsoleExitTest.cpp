@@ -29,6 +29,10 @@ struct ExitCase {
     bool unusableFolder = false;     // the save folder cannot be made (a file stands in its way)
 };
 
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <string>
 
 #include "app/Console.h"
@@ -152,21 +153,32 @@ TEST(FrameAllocationTest, MergeBoardWhileDragging) {
     EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames, sweep).steady, 0);
 }
 
-TEST(FrameAllocationTest, Fight) {
+// A mode reached by playing the playthrough up to one of its lines, then left to settle.
+struct PlayedCase {
+    const char* name;
+    const char* until;  // the playthrough line that starts the mode
+    int settleFrames;
+};
+
+void PrintTo(const PlayedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlayedFrameAllocationTest : public ::testing::TestWithParam<PlayedCase> {};
+
+TEST_P(PlayedFrameAllocationTest, SteadyFramesAllocateNothing) {
     if (!kCountsAllocations) GTEST_SKIP() << "the sanitizer keeps its own allocation functions";
     Game game;
-    game.PlayUntil("click @Canvas/FightPanel/AcceptButton");
-    for (int i = 0; i < 30; ++i) game.Frame();
+    game.PlayUntil(GetParam().until);
+    for (int i = 0; i < GetParam().settleFrames; ++i) game.Frame();
     EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames).steady, 0);
 }
 
-TEST(FrameAllocationTest, CarRace) {
-    if (!kCountsAllocations) GTEST_SKIP() << "the sanitizer keeps its own allocation functions";
-    Game game;
-    game.PlayUntil("race autopilot on");
-    for (int i = 0; i < 60; ++i) game.Frame();
-    EXPECT_EQ(game.AllocationsPerFrame(kCountedFrames).steady, 0);
-}
+INSTANTIATE_TEST_SUITE_P(Modes, PlayedFrameAllocationTest,
+                         ::testing::Values(PlayedCase{"Fight",
+                                                      "click @Canvas/FightPanel/AcceptButton", 30},
+                                           PlayedCase{"CarRace", "race autopilot on", 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bt

@@ -70,6 +70,10 @@ struct BadInput {
     const char* says;  // on standard error
 };
 
+void PrintTo(const BadInput& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The start that fetches the remote settings.
 const char* const kBoot = "scene Boot\nclick @Canvas/ConsentPanel/AcceptButton\nwait 6\n";
 

@@ -97,6 +97,10 @@ struct StopCase {
     bool failedCommand;  // a command failed before the signal: the exit code is 1
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StopSignalTest : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(StopSignalTest, IsAQuitThatSaves) {

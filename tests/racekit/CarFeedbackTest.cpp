@@ -31,6 +31,10 @@ struct TiltCase {
     float speed, angle, expected;
 };
 
+void PrintTo(const TiltCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BodyTiltTest : public ::testing::TestWithParam<TiltCase> {};
 
 TEST_P(BodyTiltTest, LeanFollowsAngleAndSpeed) {
@@ -72,6 +76,10 @@ struct SpeedTextCase {
     float speed, divide;
     const char* text;
 };
+
+void PrintTo(const SpeedTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpeedTextTest : public ::testing::TestWithParam<SpeedTextCase> {};
 

@@ -55,6 +55,10 @@ struct BadLine {
     const char* error;
 };
 
+void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RaceConsoleErrorTest : public RaceConsoleTest,
                              public ::testing::WithParamInterface<BadLine> {};
 

@@ -26,6 +26,10 @@ struct RetryCase {
     double step;  // retry exponent step per failure
 };
 
+void PrintTo(const RetryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AdRetryTest : public ::testing::TestWithParam<RetryCase> {};
 
 // Five failed loads in a row: the next load comes after 2^(step*n) seconds, plus the load

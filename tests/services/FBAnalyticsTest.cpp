@@ -132,6 +132,10 @@ struct BoundCase {
     int warnings;
 };
 
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FBAnalyticsRemoteBounds : public ::testing::TestWithParam<BoundCase> {};
 
 TEST_P(FBAnalyticsRemoteBounds, TimingsStayInRange) {

@@ -16,6 +16,10 @@ struct HintCase {
     bool somethingFits;
 };
 
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HintChoiceTest : public MergeSceneTest, public ::testing::WithParamInterface<HintCase> {};
 
 TEST_P(HintChoiceTest, AFitBeatsAMergeFromStepSeven) {

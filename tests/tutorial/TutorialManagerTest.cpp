@@ -175,6 +175,10 @@ struct ResumeCase {
     std::vector<std::string> events;
 };
 
+void PrintTo(const ResumeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TutorialResumeStepTest : public TutorialTest,
                                public ::testing::WithParamInterface<ResumeCase> {};
 

@@ -78,6 +78,10 @@ struct EndCase {
     bool bought;  // the next start finds the upgrade bought
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TutorialResumeIncome : public TutorialResume,
                              public ::testing::WithParamInterface<EndCase> {};
 

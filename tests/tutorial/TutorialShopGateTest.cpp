@@ -20,6 +20,10 @@ struct GateCase {
     bool buyShown, incomeShown;
 };
 
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TutorialShopGateTest : public ::testing::TestWithParam<GateCase> {};
 
 TEST_P(TutorialShopGateTest, ShopButtonsFollowTheStepsToCome) {

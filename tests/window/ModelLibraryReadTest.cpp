@@ -38,6 +38,10 @@ struct Hostile {
     const char* names;  // in the error
 };
 
+void PrintTo(const Hostile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ModelLibraryReadTest : public ::testing::TestWithParam<Hostile> {
   protected:
     fs::path dir_ = fs::temp_directory_path() / ("bt-models-" + std::to_string(::getpid()));

@@ -120,6 +120,10 @@ struct SettingsCase {
     const char* error;  // fragment; empty: accepted
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AdsSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(AdsSettingsTest, ReadsOrNamesTheFault) {

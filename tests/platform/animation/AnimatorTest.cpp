@@ -142,6 +142,10 @@ struct BadCase {
     const char* fragment;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AnimatorParseErrorTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(AnimatorParseErrorTest, NamesTheFileAndTheEntry) {

@@ -77,6 +77,10 @@ struct DamagedCase {
     const char* reason;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedWav : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedWav, IsRefusedWithTheReason) {

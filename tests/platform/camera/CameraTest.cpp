@@ -21,6 +21,10 @@ struct Pose {
     bool orthographic;
 };
 
+void PrintTo(const Pose& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CameraPoses : public ::testing::TestWithParam<Pose> {
   protected:
     void SetUp() override {

@@ -84,6 +84,10 @@ struct BadCase {
     const char* fragments[2];
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadDataAsset : public AssetFiles, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadDataAsset, NamesTheFileAndLeavesTheTargetAlone) {

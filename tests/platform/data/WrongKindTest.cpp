@@ -58,6 +58,10 @@ struct FileCase {
     Loader load;
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WrongKindTest : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(WrongKindTest, EveryValueOfAnyKindIsReportedNeverThrown) {

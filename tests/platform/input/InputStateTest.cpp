@@ -169,6 +169,10 @@ struct NameCase {
     std::optional<KeyCode> key;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyCodeNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(KeyCodeNames, ParseByName) {

@@ -15,6 +15,10 @@ struct ShapeCase {
     int logicalHeight;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScreenShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ScreenShapeTest, HeightFollowsTheShape) {

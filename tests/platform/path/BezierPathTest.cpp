@@ -47,6 +47,10 @@ struct RuleCase {
     float expectedX;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EndOfPath : public BezierPathTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(EndOfPath, MapsDistancesBeyondTheEnds) {

@@ -55,6 +55,10 @@ struct MaskCase {
     int expectedLayer;  // -1: no hit
 };
 
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RaycastMask : public RaycastScene, public ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(RaycastMask, CentreRayHitsTheNearestColliderInTheMask) {
@@ -192,6 +196,10 @@ struct ShapeCase {
     std::function<void(GameObject&)> build;
     float top;  // height of the shape's top above its object
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShapeTops : public ::testing::TestWithParam<ShapeCase> {};
 

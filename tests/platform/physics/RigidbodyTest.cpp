@@ -74,6 +74,10 @@ struct ForceCase {
     float expectedSpeed;  // after one step, for a push of 4 on a 2 kg body
 };
 
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PushKinds : public BodyScene, public ::testing::WithParamInterface<ForceCase> {};
 
 TEST_P(PushKinds, PushChangesVelocityByMode) {

@@ -76,6 +76,10 @@ struct BadSettingsCase {
     const char* where;
 };
 
+void PrintTo(const BadSettingsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadSettingsTest : public ::testing::TestWithParam<BadSettingsCase> {};
 
 TEST_P(BadSettingsTest, NamesWhatAndWhereAndKeepsTheOldSettings) {
@@ -295,6 +299,29 @@ TEST_F(VehicleTest, ThrottleDrivesForwardAndTheGearboxShiftsUp) {
     EXPECT_GT(car->SpeedInHour(), 60);
     EXPECT_GE(car->CurrentGear(), 2);
     EXPECT_GT(car->EngineRPM(), car->carConfig.MinRPM);
+}
+
+// Held from a standstill, the brake selects reverse and drives the car backwards.
+TEST_F(VehicleTest, BrakeHeldAtAStandstillDrivesBackwardsInReverse) {
+    Drive(0, 0, 1);
+    Drive(0, -1, 3);
+    EXPECT_EQ(car->CurrentGear(), -1);
+    EXPECT_LT(car->transform().position().z, -3);
+    EXPECT_GT(car->CurrentSpeed(), 2);
+}
+
+// The engine's torque reaches the road through the gears: in first gear, below the tyres'
+// grip, the car gains speed at torque x gear x final drive / wheel radius / mass.
+TEST_F(VehicleTest, FirstGearPullsWithTheEnginesTorqueThroughTheGears) {
+    car->carConfig.MaxMotorTorque = 100;
+    const float seconds = 1;
+    Drive(0, 0, 1);
+    Drive(0, 1, seconds);
+    ASSERT_EQ(car->CurrentGear(), 1);
+    const CarConfig& c = car->carConfig;
+    float pull = c.MaxMotorTorque * c.GearsRatio[0] * c.MainRatio / WheelConfig{}.radius;
+    float expected = pull / rb->mass * seconds;
+    EXPECT_NEAR(car->CurrentSpeed(), expected, 0.1f * expected);
 }
 
 TEST_F(VehicleTest, PositiveSteeringTurnsRightAndTheVelocityAngleFollows) {

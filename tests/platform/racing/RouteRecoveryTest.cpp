@@ -44,6 +44,10 @@ struct DropCase {
     float putBackAfter;  // seconds; below 0: never
 };
 
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RouteRecoveryDropTest : public ::testing::TestWithParam<DropCase> {};
 
 TEST_P(RouteRecoveryDropTest, PutsBackOnlyACarThatDroppedOut) {

@@ -20,6 +20,10 @@ struct BoolCase {
     std::optional<bool> expected;
 };
 
+void PrintTo(const BoolCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ConfigBoolTest : public ::testing::TestWithParam<BoolCase> {};
 
 TEST_P(ConfigBoolTest, ReadsTheKnownWordsInAnyCase) {

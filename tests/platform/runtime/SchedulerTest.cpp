@@ -78,6 +78,10 @@ struct Case {
     int expectedEndFrame;  // -1: never
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.seconds << " s at time scale " << c.timeScale;
+}
+
 class RoutineTimeScaleTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RoutineTimeScaleTest, WaitSecondsCountsGameTime) {
@@ -222,6 +226,10 @@ struct SameFrameCase {
     bool repeating;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const SameFrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimedCallSameFrameTest : public ::testing::TestWithParam<SameFrameCase> {};
 

@@ -110,6 +110,10 @@ struct GeneralCase {
     const char* morning;    // 2024-01-02 00:05:06
 };
 
+void PrintTo(const GeneralCase& c, std::ostream* os) {
+    *os << c.culture;
+}
+
 class DateTimeGeneral : public testing::TestWithParam<GeneralCase> {};
 
 TEST_P(DateTimeGeneral, WritesCulturePatternAndReadsItBack) {
@@ -143,6 +147,10 @@ struct LenientCase {
     const char* culture;
     std::optional<DateTime> expected;
 };
+
+void PrintTo(const LenientCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" in " << c.culture;
+}
 
 class DateTimeLenient : public testing::TestWithParam<LenientCase> {};
 

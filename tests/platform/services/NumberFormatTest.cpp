@@ -42,6 +42,10 @@ struct RoundTripCase {
     const char* text;  // invariant spelling
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class RoundTripFormat : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTripFormat, WritesShortestTextInNetLayout) {
@@ -91,6 +95,10 @@ struct FixedCase {
     int decimals;
     const char* text;
 };
+
+void PrintTo(const FixedCase& c, std::ostream* os) {
+    *os << c.value << " to " << c.decimals << " decimals";
+}
 
 class FixedFormat : public testing::TestWithParam<FixedCase> {};
 
@@ -151,6 +159,10 @@ struct ParseCase {
     const char* culture;
     std::optional<double> expected;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << "\" in " << c.culture;
+}
 
 class ParseDoubleTable : public testing::TestWithParam<ParseCase> {};
 

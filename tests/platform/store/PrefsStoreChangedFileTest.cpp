@@ -66,6 +66,10 @@ struct Change {
     std::function<void(const fs::path& save, const fs::path& foreign)> make;
 };
 
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Change kChanges[] = {
     {"RenamedOver", "save.db.replaced-",
      [](const fs::path& save, const fs::path& foreign) { fs::rename(foreign, save); }},

@@ -169,6 +169,10 @@ struct ForeignCase {
     std::function<void(const std::filesystem::path&)> make;
 };
 
+void PrintTo(const ForeignCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PrefsStoreForeignFileTest : public PrefsStoreFileTest,
                                   public testing::WithParamInterface<ForeignCase> {};
 

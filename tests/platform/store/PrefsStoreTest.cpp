@@ -26,6 +26,10 @@ struct MismatchCase {
     Type storedAs;
 };
 
+void PrintTo(const MismatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PrefsStoreTypeTest : public testing::TestWithParam<MismatchCase> {};
 
 TEST_P(PrefsStoreTypeTest, OnlyTheStoredTypeReadsTheValue) {
@@ -121,6 +125,10 @@ struct RewriteCase {
     std::function<void(PrefsStore&)> second;
     bool changes;
 };
+
+void PrintTo(const RewriteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsStoreRewriteTest : public testing::TestWithParam<RewriteCase> {};
 

@@ -1,1 +1,0 @@
-// Keeps the gameplay library non-empty while its folders fill up.
