@@ -9,28 +9,41 @@
 namespace bt::test {
 namespace {
 
-using RaceRulesTest = RaceTest;
+// A race of three cars on the small square whose progress the test sets by hand.
+class RaceRulesTest : public RaceTest {
+  protected:
+    // Loads the race with every car's driver and tracker switched off; false when it did not.
+    bool LoadHandSetRace() {
+        SmallRaceParams(2);
+        if (!world.LoadSceneFromJson("Small", SmallRaceScene(3))) return false;
+        StepFrames(2);
+        auto& cars = GameController::AllCars();
+        if (cars.size() != 3u) return false;
+        for (auto& car : cars) {
+            if (auto* ai = car->GetComponent<AiControl>()) ai->SetEnabled(false);
+            car->GetComponent<PositioningCar>()->SetEnabled(false);
+        }
+        return true;
+    }
+    // The cars other than the player's, in grid order.
+    static std::vector<Vehicle*> Others() {
+        std::vector<Vehicle*> others;
+        for (auto& car : GameController::AllCars()) {
+            if (car.Get() != GameController::PlayerCar()) others.push_back(car.Get());
+        }
+        return others;
+    }
+};
 
 TEST_F(RaceRulesTest, AfterThePlayerFinishesTheRestAreFinishedByForceInTheirRunningOrder) {
-    SmallRaceParams(2);
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(3)));
-    StepFrames(2);
-    auto& cars = GameController::AllCars();
-    ASSERT_EQ(cars.size(), 3u);
-    for (auto& car : cars) {
-        if (auto* ai = car->GetComponent<AiControl>()) ai->SetEnabled(false);
-        car->GetComponent<PositioningCar>()->SetEnabled(false);  // progress set by hand below
-    }
+    ASSERT_TRUE(LoadHandSetRace());
     GameController::RaceEntity->waitAfterPlayerFinish = 1;
     int notifications = 0;
     auto heard = GameController::Instance->OnEndGameAction.Connect([&] { ++notifications; });
     StepSeconds(3.1f);
     ASSERT_TRUE(GameController::RaceIsStarted());
     Vehicle* player = GameController::PlayerCar();
-    std::vector<Vehicle*> others;
-    for (auto& car : cars) {
-        if (car.Get() != player) others.push_back(car.Get());
-    }
+    std::vector<Vehicle*> others = Others();
     others[0]->GetComponent<PositioningCar>()->SetProgressDistance(50);
     others[1]->GetComponent<PositioningCar>()->SetProgressDistance(80);
     player->GetComponent<PositioningCar>()->SetProgressDistance(161);  // the square is 160 long
@@ -55,22 +68,11 @@ TEST_F(RaceRulesTest, AfterThePlayerFinishesTheRestAreFinishedByForceInTheirRunn
 // An idle, stuck or lost player still gets a result: once every other car has finished the
 // player has a while more, then does not finish and is paid as last, whatever its progress.
 TEST_F(RaceRulesTest, OnceTheOthersHaveFinishedThePlayerHasAWhileThenIsDnfPaidAsLast) {
-    SmallRaceParams(2);
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(3)));
-    StepFrames(2);
-    auto& cars = GameController::AllCars();
-    ASSERT_EQ(cars.size(), 3u);
-    for (auto& car : cars) {
-        if (auto* ai = car->GetComponent<AiControl>()) ai->SetEnabled(false);
-        car->GetComponent<PositioningCar>()->SetEnabled(false);
-    }
+    ASSERT_TRUE(LoadHandSetRace());
     GameController::RaceEntity->waitForPlayerAfterRest = 2;
     StepSeconds(3.1f);
     Vehicle* player = GameController::PlayerCar();
-    std::vector<Vehicle*> others;
-    for (auto& car : cars) {
-        if (car.Get() != player) others.push_back(car.Get());
-    }
+    std::vector<Vehicle*> others = Others();
     // The player is ahead of the second rival when the first finishes: the clock waits for all.
     player->GetComponent<PositioningCar>()->SetProgressDistance(100);
     others[0]->GetComponent<PositioningCar>()->SetProgressDistance(161);
