@@ -5,6 +5,7 @@
 
 #include "economy/RvsController.h"
 #include "foundation/BoardServices.h"
+#include "foundation/TutorialSteps.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
@@ -12,7 +13,6 @@
 #include "platform/visual/ParticleSystem.h"
 #include "services/FBAnalytics.h"
 #include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "economy/BuyManager.h"
 #include "foundation/BoardServices.h"
-#include "loadout/IdleCarConfigureComunicator.h"
 #include "loadout/IdleCarConfigureController.h"
 #include "merge/DustBin.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
+#include "merge/IdleCarConfigureComunicator.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/TypeRegistry.h"

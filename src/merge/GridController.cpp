@@ -5,10 +5,10 @@
 #include <string>
 
 #include "foundation/BoardServices.h"
-#include "loadout/IdleCarConfigureComunicator.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/DustBin.h"
 #include "merge/GridPointData.h"
+#include "merge/IdleCarConfigureComunicator.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"

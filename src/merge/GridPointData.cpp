@@ -8,6 +8,7 @@
 #include "economy/BuyManager.h"
 #include "foundation/BoardServices.h"
 #include "foundation/CashManager.h"
+#include "foundation/TutorialSteps.h"
 #include "foundation/Utilities.h"
 #include "loadout/IdleCarConfigureController.h"
 #include "merge/CharacterControllerGrid.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Text.h"
 #include "platform/visual/JiggleBone.h"
 #include "platform/visual/MeshRenderer.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "loadout/IdleCarConfigureComunicator.h"
 #include "loadout/IdleCarConfigureController.h"
 #include "merge/DustBin.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
+#include "merge/IdleCarConfigureComunicator.h"
 #include "platform/camera/Camera.h"
 #include "platform/console/ConsoleRegistry.h"
 #include "platform/input/InputState.h"

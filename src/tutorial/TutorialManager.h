@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TutorialSteps.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 
