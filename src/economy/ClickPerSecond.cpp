@@ -12,7 +12,6 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/visual/ParticleSystem.h"
 #include "services/FBAnalytics.h"
-#include "tutorial/TutorialManager.h"
 
 namespace bt {
 namespace {
@@ -54,8 +53,7 @@ void ClickPerSecond::Awake() {
 }
 
 void ClickPerSecond::TutorialCompleted() {
-    if (TutorialManager* tutorial = TutorialManager::Instance.Get())
-        tutorial->TutorialIsCompleted(2);
+    BoardServices::CompleteTutorialStep(TutorialSteps::kTap);
 }
 
 int ClickPerSecond::FindEmptyIndex() const {

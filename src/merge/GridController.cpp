@@ -362,8 +362,8 @@ bool GridController::IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1G
     return false;
 }
 
-bool GridController::IsPlacingPossible(
-    GridPointData*& p0Grid, const IdleCarConfigureController* idleCarConfigureController) const {
+bool GridController::IsPlacingPossible(GridPointData*& p0Grid,
+                                       const CharacterLoadout* idleCarConfigureController) const {
     int best = INT_MIN;
     bool found = false;
     // Asked every frame by the hints: walk the rows rather than copy them into a list.
