@@ -31,7 +31,9 @@ class LayersCheck(unittest.TestCase):
     def planted(self, name, file, line):
         root = os.path.join(self.scratch, name)
         shutil.copytree(self.clean, root)
-        with open(os.path.join(root, "src", file), "a", encoding="utf-8") as f:
+        path = os.path.join(root, "src", file)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "a", encoding="utf-8") as f:
             f.write("\n" + line + "\n")
         return run(root)
 
@@ -64,6 +66,11 @@ class LayersCheck(unittest.TestCase):
                 self.assertEqual(len(out.splitlines()), 1, out)
                 for words in said:
                     self.assertIn(words, out)
+
+    def test_a_folder_of_no_layer_fails(self):
+        status, out = self.planted("new folder", "arcade/Arcade.cpp", '#include "merge/DustBin.h"')
+        self.assertNotEqual(status, 0, out)
+        self.assertIn("src/arcade/", out)
 
     def test_a_downward_include_passes(self):
         status, out = self.planted("downward", "tutorial/IdleCaption.cpp",
