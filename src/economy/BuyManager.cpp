@@ -230,6 +230,15 @@ void BuyManager::Update() {
 }
 
 namespace {
+// The board's sales reach the live shop.
+[[maybe_unused]] const SignalConnection kPartSold = GridController::OnPartSold.Connect([] {
+    if (BuyManager* shop = BuyManager::Instance.Get()) shop->AddCashBack();
+});
+[[maybe_unused]] const SignalConnection kSaleOffered =
+    GridController::OnSaleOffered.Connect([](bool show) {
+        if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(show);
+    });
+
 [[maybe_unused]] const bool kRegistered =
     Reflect<BuyManager>("BuyManager")
         .Field("revenueIncreaseRateMinimum", &BuyManager::revenueIncreaseRateMinimum)

@@ -5,10 +5,10 @@
 // income step the upgrade runs through the revenue pop effect.
 
 #include "foundation/CashCaption.h"
+#include "foundation/TutorialSteps.h"
 #include "platform/runtime/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 

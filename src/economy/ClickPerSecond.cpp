@@ -5,14 +5,13 @@
 
 #include "economy/RvsController.h"
 #include "foundation/BoardServices.h"
+#include "foundation/TutorialSteps.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/visual/ParticleSystem.h"
 #include "services/FBAnalytics.h"
-#include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 namespace {
@@ -54,8 +53,7 @@ void ClickPerSecond::Awake() {
 }
 
 void ClickPerSecond::TutorialCompleted() {
-    if (TutorialManager* tutorial = TutorialManager::Instance.Get())
-        tutorial->TutorialIsCompleted(2);
+    BoardServices::CompleteTutorialStep(TutorialSteps::kTap);
 }
 
 int ClickPerSecond::FindEmptyIndex() const {

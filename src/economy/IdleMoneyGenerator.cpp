@@ -8,6 +8,7 @@
 #include "economy/RvsController.h"
 #include "foundation/BoardServices.h"
 #include "foundation/CashManager.h"
+#include "foundation/TutorialSteps.h"
 #include "foundation/Utilities.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/GameObject.h"
@@ -16,7 +17,6 @@
 #include "platform/services/Random.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/BoardServices.h"
+#include "foundation/TutorialSteps.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -12,7 +14,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/ParticleSystem.h"
-#include "tutorial/TutorialManager.h"
 
 #include "economy/BuyManager.h"
 
@@ -119,8 +120,7 @@ void IncreaseRevenueEffect::StageThree() {
     if (Image* hand = handImage.Get()) HandColour(*hand, Color{1, 1, 1, 1}, 0.2f);
     Ref<IncreaseRevenueEffect> self(this);
     auto complete = [self] {
-        if (TutorialManager* tutorial = TutorialManager::Instance.Get())
-            tutorial->TutorialIsCompleted(3);
+        BoardServices::CompleteTutorialStep(TutorialSteps::kIncome);
         // The effect is over: the income button is the shop's again (it looks pressable).
         if (IncreaseRevenueEffect* e = self.Get()) {
             if (Button* button = e->increaseRevenueBtn.Get()) button->SetEnabled(true);

@@ -9,7 +9,6 @@
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "tutorial/TutorialManager.h"
 
 namespace bt {
 namespace {
@@ -60,7 +59,7 @@ void RvsController::OnClickIncomeX2Button() {
 }
 
 void RvsController::Update() {
-    bool shown = TutorialManager::IsRaceTutorialCompleted();
+    bool shown = BoardServices::IsRaceTutorialCompleted();
     if (Button* b = autoTapButton.Get()) b->gameObject().SetActive(shown);
     if (Button* b = incomeX2Button.Get()) b->gameObject().SetActive(shown);
     bool advert = BoardServices::IsRewardedAdAvailable();

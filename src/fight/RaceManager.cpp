@@ -5,7 +5,7 @@
 
 #include "fight/FightStatsSettingController.h"
 #include "fight/LevelManager.h"
-#include "match/LevelFailUIController.h"
+#include "foundation/BoardServices.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/AdController.h"
-#include "tutorial/TutorialManager.h"
 
 namespace bt {
 
@@ -121,10 +120,9 @@ void RaceManager::OnClickRaceButton() {
 }
 
 void RaceManager::OnClickAcceptButton() {
-    SaveStore::SetInt(LevelFailUIController::kShowRetryButtonKey, 1);
+    OnFightAccepted.Invoke();
     MarkCoolDownStart();
-    if (TutorialManager* tutorial = TutorialManager::Instance.Get())
-        tutorial->OnRaceTutorialCompleted();
+    BoardServices::CompleteRaceTutorial();
     SetActive(raceCanvas, false);
     SetActive(statsForRace, false);
     SetNumberOfRacesUserHasCompleted(std::min(NumberOfRacesUserHasCompleted(), kMostFights - 1) +

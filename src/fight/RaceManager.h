@@ -10,6 +10,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/services/DateTime.h"
+#include "platform/signal/Signal.h"
 
 namespace bt {
 
@@ -24,6 +25,10 @@ class RaceManager : public Component {
     static constexpr int kStagesPerRound = 8;                  // "{0}-8"
     static constexpr int kLadderLength = 10;                   // opponent = counter mod 10
     static constexpr double kMisreadStartSeconds = 24 * 3600;  // a start further ahead is misread
+
+    // Raised first thing when the player accepts a fight, before the match loads: the match's
+    // loss window offers its retry video again.
+    static inline Signal<> OnFightAccepted;
 
     // --- scene-file fields
     std::vector<std::string> allNames;

@@ -1,125 +1,123 @@
 #include "foundation/BoardServices.h"
 
 #include <climits>
-#include <type_traits>
 #include <utility>
 
-#include "services/InterstitialAdController.h"
-
-#if __has_include("tutorial/TutorialManager.h")
-#include "tutorial/TutorialManager.h"
-#define BT_HAS_TUTORIAL 1
-#endif
-#if __has_include("services/AdController.h")
-#include "services/AdController.h"
-#define BT_HAS_AD_CONTROLLER 1
-#endif
-#if __has_include("services/FBAnalytics.h")
-#include "services/FBAnalytics.h"
-#define BT_HAS_ANALYTICS 1
-#endif
+#include "foundation/BoardAdverts.h"
+#include "foundation/BoardAnalytics.h"
+#include "foundation/BoardTutorial.h"
 
 namespace bt {
 namespace {
 
-// The singletons are weak handles; a raw pointer works the same.
-template <class P>
-auto* Live(const P& p) {
-    if constexpr (std::is_pointer_v<P>)
-        return p;
-    else
-        return p.Get();
+// Plain pointers, set before main by the registering folders: constant-initialised, so the
+// order in which the start-up registrations run does not matter.
+constinit BoardServices::LiveTutorial gLiveTutorial = nullptr;
+constinit BoardServices::SavedFlag gRaceTutorialCompleted = nullptr;
+constinit BoardServices::LiveAdverts gLiveAdverts = nullptr;
+constinit BoardServices::LiveAnalytics gLiveAnalytics = nullptr;
+constinit const bool* gInterShowing = nullptr;
+constinit Signal<>* gInterAboutToShow = nullptr;
+
+BoardAdverts* Adverts() {
+    return gLiveAdverts ? gLiveAdverts() : nullptr;
+}
+
+BoardAnalytics* Analytics() {
+    return gLiveAnalytics ? gLiveAnalytics() : nullptr;
 }
 
 }  // namespace
 
+bool BoardServices::SetTutorial(LiveTutorial live, SavedFlag raceTutorialCompleted) {
+    gLiveTutorial = live;
+    gRaceTutorialCompleted = raceTutorialCompleted;
+    return true;
+}
+
+bool BoardServices::SetAdverts(LiveAdverts live) {
+    gLiveAdverts = live;
+    return true;
+}
+
+bool BoardServices::SetAnalytics(LiveAnalytics live) {
+    gLiveAnalytics = live;
+    return true;
+}
+
+bool BoardServices::SetInterstitial(const bool* showing, Signal<>* aboutToShow) {
+    gInterShowing = showing;
+    gInterAboutToShow = aboutToShow;
+    return true;
+}
+
+BoardTutorial* BoardServices::Tutorial() {
+    return gLiveTutorial ? gLiveTutorial() : nullptr;
+}
+
 bool BoardServices::HasTutorial() {
-#ifdef BT_HAS_TUTORIAL
-    return Live(TutorialManager::Instance) != nullptr;
-#else
-    return false;
-#endif
+    return Tutorial() != nullptr;
 }
 
 int BoardServices::TutorialStep() {
-#ifdef BT_HAS_TUTORIAL
-    if (auto* t = Live(TutorialManager::Instance)) return t->CurrentStep();
-#endif
+    if (BoardTutorial* t = Tutorial()) return t->Step();
     return INT_MAX;
 }
 
 void BoardServices::CompleteTutorialStep(int step) {
-#ifdef BT_HAS_TUTORIAL
-    if (auto* t = Live(TutorialManager::Instance)) t->TutorialIsCompleted(step);
-#else
-    (void)step;
-#endif
+    if (BoardTutorial* t = Tutorial()) t->TutorialIsCompleted(step);
 }
 
 bool BoardServices::IsTutorialCompleted() {
-#ifdef BT_HAS_TUTORIAL
-    if (auto* t = Live(TutorialManager::Instance)) return t->IsTutorialCompleted();
-#endif
+    if (BoardTutorial* t = Tutorial()) return t->IsDone();
     return true;
 }
 
 bool BoardServices::IsRaceTutorialReadyToShow() {
-#ifdef BT_HAS_TUTORIAL
-    if (auto* t = Live(TutorialManager::Instance)) return t->IsRaceTutorialReadyToShow();
-#endif
+    if (BoardTutorial* t = Tutorial()) return t->IsRaceTutorialWaiting();
     return false;
 }
 
 void BoardServices::ShowRaceTutorial() {
-#ifdef BT_HAS_TUTORIAL
-    if (auto* t = Live(TutorialManager::Instance)) t->ShowRaceTutorial();
-#endif
+    if (BoardTutorial* t = Tutorial()) t->ShowRaceTutorial();
+}
+
+void BoardServices::CompleteRaceTutorial() {
+    if (BoardTutorial* t = Tutorial()) t->OnRaceTutorialCompleted();
+}
+
+bool BoardServices::IsRaceTutorialCompleted() {
+    return gRaceTutorialCompleted && gRaceTutorialCompleted();
 }
 
 bool BoardServices::IsRewardedAdAvailable() {
-#ifdef BT_HAS_AD_CONTROLLER
-    if (auto* a = Live(AdController::Instance)) return a->IsRewardedAdAvailable();
-#endif
+    if (BoardAdverts* a = Adverts()) return a->IsRewardedAdAvailable();
     return false;
 }
 
 void BoardServices::ShowRewardedAd(std::function<void(bool)> onRewarded) {
-#ifdef BT_HAS_AD_CONTROLLER
-    if (auto* a = Live(AdController::Instance)) a->ShowRewardedAd(std::move(onRewarded));
-#else
-    (void)onRewarded;
-#endif
+    if (BoardAdverts* a = Adverts()) a->ShowRewardedAd(std::move(onRewarded));
 }
 
 void BoardServices::ShowBanner() {
-#ifdef BT_HAS_AD_CONTROLLER
-    if (auto* a = Live(AdController::Instance)) a->ShowBanner();
-#endif
+    if (BoardAdverts* a = Adverts()) a->ShowBanner();
 }
 
 bool BoardServices::IsInterShowing() {
-    return InterstitialAdController::IsInterShowing;
+    return gInterShowing && *gInterShowing;
 }
 
 SignalConnection BoardServices::ConnectInterShowing(std::function<void()> handler) {
-    return InterstitialAdController::OnInterShowing.Connect(std::move(handler));
+    if (!gInterAboutToShow) return {};
+    return gInterAboutToShow->Connect(std::move(handler));
 }
 
 void BoardServices::ReportUnlockingMergeBlock(int queueIndex) {
-#ifdef BT_HAS_ANALYTICS
-    if (auto* f = Live(FBAnalytics::ins)) f->OnUnlockingMergeBlock(queueIndex);
-#else
-    (void)queueIndex;
-#endif
+    if (BoardAnalytics* f = Analytics()) f->OnUnlockingMergeBlock(queueIndex);
 }
 
 void BoardServices::ReportUnlockingNewPart(int level, types category) {
-#ifdef BT_HAS_ANALYTICS
-    if (auto* f = Live(FBAnalytics::ins)) f->OnUnlockingNewPart(level, static_cast<int>(category));
-#else
-    (void)level;
-    (void)category;
-#endif
+    if (BoardAnalytics* f = Analytics()) f->OnUnlockingNewPart(level, static_cast<int>(category));
 }
 
 }  // namespace bt

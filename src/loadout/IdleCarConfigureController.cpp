@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/BoardServices.h"
+#include "foundation/TutorialSteps.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
@@ -11,7 +12,6 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/ParticleSystem.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 namespace {

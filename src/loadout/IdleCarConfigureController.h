@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/ItemCategory.h"
-#include "platform/runtime/Component.h"
+#include "merge/CharacterLoadout.h"
 #include "platform/runtime/Math.h"
 #include "platform/store/KeyLookup.h"
 
@@ -18,7 +18,7 @@ class CharacterControllerGrid;
 class ParticleSystem;
 class Text;
 
-class IdleCarConfigureController : public Component {
+class IdleCarConfigureController : public CharacterLoadout {
   public:
     // --- scene-file fields
     std::string playerType = "Player";     // prefix of the three keys
@@ -54,10 +54,10 @@ class IdleCarConfigureController : public Component {
     void SetDumbBellsPartToIndex(int value);
     [[nodiscard]] int TreadMillsPartToIndex() const;
     void SetTreadMillsPartToIndex(int value);
-    [[nodiscard]] int FittedLevel(types category) const;  // -1 for another value
+    [[nodiscard]] int FittedLevel(types category) const override;  // -1 for another value
 
     // --- fitting
-    void UpdateCarParts(CharacterControllerGrid* bodyPart);
+    void UpdateCarParts(CharacterControllerGrid* bodyPart) override;
     void UpdateCarParts();
     int UpdateCarPart(const std::vector<Ref<GameObject>>& partsListToUse, int currentBodyPart,
                       ParticleSystem* particleSystemToPlay);

@@ -2,7 +2,7 @@
 
 #include "economy/ClickPerSecond.h"
 #include "loadout/IdleCarConfigureController.h"
-#include "match/JumpCheckerAnimator.h"
+#include "loadout/JumpCheckerAnimator.h"
 #include "platform/animation/Animator.h"
 #include "platform/runtime/TypeRegistry.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fight/FightStatsSettingController.h"
+#include "fight/RaceManager.h"
 #include "match/RaceManagerInRaceModule.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/store/SaveStore.h"
@@ -45,6 +46,10 @@ void LevelFailUIController::ApplyRetry() {
 }
 
 namespace {
+// Each accepted fight offers the retry video once more.
+[[maybe_unused]] const SignalConnection kRetryOfferedAgain =
+    RaceManager::OnFightAccepted.Connect([] { LevelFailUIController::SetShowRetryButton(true); });
+
 using L = LevelFailUIController;
 [[maybe_unused]] const bool kRegistered =
     Reflect<L>("LevelFailUIController")

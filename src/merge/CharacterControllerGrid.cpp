@@ -1,12 +1,11 @@
 #include "merge/CharacterControllerGrid.h"
 
-#include "economy/BuyManager.h"
 #include "foundation/BoardServices.h"
-#include "loadout/IdleCarConfigureComunicator.h"
-#include "loadout/IdleCarConfigureController.h"
+#include "merge/CharacterLoadout.h"
 #include "merge/DustBin.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
+#include "merge/IdleCarConfigureComunicator.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -116,11 +115,11 @@ void CharacterControllerGrid::OnRelease() {
     EndHover(board);
 
     GridPointData* target = tempGridPoint.Get();
-    IdleCarConfigureController* loadout = dynamic_cast<IdleCarConfigureComunicator*>(target)
-                                              ? target->GetComponent<IdleCarConfigureController>()
-                                              : nullptr;
+    CharacterLoadout* loadout = dynamic_cast<IdleCarConfigureComunicator*>(target)
+                                    ? target->GetComponent<CharacterLoadout>()
+                                    : nullptr;
     if (dynamic_cast<DustBin*>(target)) {
-        if (BuyManager* shop = BuyManager::Instance.Get()) shop->AddCashBack();
+        GridController::OnPartSold.Invoke();
         if (board && !BoardServices::IsRaceTutorialReadyToShow()) {
             int back = BagReturn(characterLevelNumber);
             switch (myType) {
@@ -164,7 +163,7 @@ void CharacterControllerGrid::OnForcedRelease() {
 }
 
 void CharacterControllerGrid::EndHover(GridController* board) {
-    if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(false);
+    GridController::OnSaleOffered.Invoke(false);
     if (board) board->OnCharacterIsMoved();
 }
 

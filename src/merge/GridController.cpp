@@ -5,10 +5,10 @@
 #include <string>
 
 #include "foundation/BoardServices.h"
-#include "loadout/IdleCarConfigureComunicator.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/DustBin.h"
 #include "merge/GridPointData.h"
+#include "merge/IdleCarConfigureComunicator.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -362,8 +362,8 @@ bool GridController::IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1G
     return false;
 }
 
-bool GridController::IsPlacingPossible(
-    GridPointData*& p0Grid, const IdleCarConfigureController* idleCarConfigureController) const {
+bool GridController::IsPlacingPossible(GridPointData*& p0Grid,
+                                       const CharacterLoadout* idleCarConfigureController) const {
     int best = INT_MIN;
     bool found = false;
     // Asked every frame by the hints: walk the rows rather than copy them into a list.

@@ -9,6 +9,7 @@
 #include "foundation/ItemCategory.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
+#include "platform/signal/Signal.h"
 #include "platform/store/KeyLookup.h"
 
 namespace bt {
@@ -16,7 +17,7 @@ namespace bt {
 class Camera;
 class CharacterControllerGrid;
 class GridPointData;
-class IdleCarConfigureController;
+class CharacterLoadout;
 
 // One row of the board: the placements of its cells in column order (scene file), and the cells
 // themselves, rebuilt when the board is created.
@@ -34,6 +35,10 @@ struct Row {
 class GridController : public Component {
   public:
     static inline Ref<GridController> Instance;  // the live board
+    // What the board tells the shop: a part dropped in the bin was sold back, and the sale
+    // offer under a held part is shown (true) or ended (false).
+    static inline Signal<> OnPartSold;
+    static inline Signal<bool> OnSaleOffered;
 
     // --- scene-file fields
     Ref<Camera> mainCamera;          // none: the main camera
@@ -103,7 +108,7 @@ class GridController : public Component {
     // --- tutorial hints
     bool IsMergePossible(GridPointData*& p0Grid, GridPointData*& p1Grid) const;
     bool IsPlacingPossible(GridPointData*& p0Grid,
-                           const IdleCarConfigureController* idleCarConfigureController) const;
+                           const CharacterLoadout* idleCarConfigureController) const;
 
     // --- cells in row-major order
     [[nodiscard]] std::vector<GridPointData*> AllCells() const;

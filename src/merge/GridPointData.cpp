@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "economy/BuyManager.h"
 #include "foundation/BoardServices.h"
 #include "foundation/CashManager.h"
+#include "foundation/TutorialSteps.h"
 #include "foundation/Utilities.h"
-#include "loadout/IdleCarConfigureController.h"
 #include "merge/CharacterControllerGrid.h"
+#include "merge/CharacterLoadout.h"
 #include "merge/GridController.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/camera/Camera.h"
@@ -27,7 +27,6 @@
 #include "platform/ui/Text.h"
 #include "platform/visual/JiggleBone.h"
 #include "platform/visual/MeshRenderer.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 namespace {
@@ -205,7 +204,7 @@ void GridPointData::Update() {
         // drag's release ends it too, so either order is the same.
         if (showedSale_) {
             showedSale_ = false;
-            if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(false);
+            GridController::OnSaleOffered.Invoke(false);
         }
     }
     RefreshUnlockDisplay();
@@ -235,7 +234,7 @@ void GridPointData::PressStep() {
     }
     if (!board) return;
     if (isOccupied()) {
-        if (BuyManager* shop = BuyManager::Instance.Get()) shop->SetSellNowState(true);
+        GridController::OnSaleOffered.Invoke(true);
         showedSale_ = true;
         if (CharacterControllerGrid* part = characterPlacedHere.Get()) {
             if (auto* jiggle = part->GetComponent<JiggleBone>()) jiggle->StartJiggle();
@@ -467,7 +466,7 @@ bool GridPointData::CheckForPossibleMerge(const GridPointData* gridPointData) co
 }
 
 bool GridPointData::CheckForPlacingPossible(
-    const IdleCarConfigureController* idleCarConfigureController) const {
+    const CharacterLoadout* idleCarConfigureController) const {
     const CharacterControllerGrid* part = EffectivePart();
     if (!part) return false;
     int fitted =

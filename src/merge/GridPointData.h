@@ -25,7 +25,7 @@
 namespace bt {
 
 class CharacterControllerGrid;
-class IdleCarConfigureController;
+class CharacterLoadout;
 
 class GridPointData : public Component {
   public:
@@ -95,7 +95,7 @@ class GridPointData : public Component {
     bool CheckForSwap(CharacterControllerGrid* characterControllerGrid);
     [[nodiscard]] bool CheckForPossibleMerge(const GridPointData* gridPointData) const;
     [[nodiscard]] bool CheckForPlacingPossible(
-        const IdleCarConfigureController* idleCarConfigureController) const;
+        const CharacterLoadout* idleCarConfigureController) const;
     [[nodiscard]] int GetValue() const;
     [[nodiscard]] Vector3 RestPosition() const;  // position + up × the board's yOffset
 

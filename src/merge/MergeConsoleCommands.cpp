@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "loadout/IdleCarConfigureComunicator.h"
-#include "loadout/IdleCarConfigureController.h"
+#include "merge/CharacterLoadout.h"
 #include "merge/DustBin.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
+#include "merge/IdleCarConfigureComunicator.h"
 #include "platform/camera/Camera.h"
 #include "platform/console/ConsoleRegistry.h"
 #include "platform/input/InputState.h"
@@ -124,8 +124,8 @@ bool PrintBoard(ConsoleContext& ctx, const std::vector<std::string>& args, std::
                     std::to_string(cell->StoredLevel());
         ctx.Print(line);
     }
-    auto loadouts = ctx.world().FindAll<IdleCarConfigureController>();
-    const IdleCarConfigureController* loadout = loadouts.empty() ? nullptr : loadouts.front();
+    auto loadouts = ctx.world().FindAll<CharacterLoadout>();
+    const CharacterLoadout* loadout = loadouts.empty() ? nullptr : loadouts.front();
     auto level = [&](types t) { return std::to_string(loadout ? loadout->FittedLevel(t) : -1); };
     ctx.Print("loadout Cap " + level(types::CAP) + " DumbBell " + level(types::DUMBBELL) +
               " TreadMill " + level(types::TREDMILL));

@@ -1,15 +1,16 @@
 #include "services/AdController.h"
 
+#include "foundation/BoardServices.h"
+#include "foundation/BoardTutorial.h"
+
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Toggle.h"
 #include "services/BannerAdController.h"
 #include "services/InterstitialAdController.h"
 #include "services/OpenAppAdController.h"
 #include "services/RewardedAdController.h"
-#include "tutorial/TutorialManager.h"
 
 namespace bt {
 
@@ -25,11 +26,9 @@ void AdController::Update() {
 }
 
 bool AdController::IsRewardedAdAvailable() const {
-    TutorialManager* tutorial = TutorialManager::Instance.Get();
+    BoardTutorial* tutorial = BoardServices::Tutorial();
     bool tutorialPresent = tutorial && !tutorial->gameObject().IsDestroyQueued();
-    if (tutorialPresent && SaveStore::GetInt(TutorialManager::kIsRaceTutorialCompletedKey,
-                                             TutorialManager::kIsRaceTutorialCompletedDefault) != 1)
-        return false;
+    if (tutorialPresent && !BoardServices::IsRaceTutorialCompleted()) return false;
     return aLRewarded && aLRewarded->isRewardedLoaded;
 }
 
@@ -81,6 +80,9 @@ void AdController::OnAdsInitialized() {
 }
 
 namespace {
+[[maybe_unused]] const bool kOnBoard =
+    BoardServices::SetAdverts([]() -> BoardAdverts* { return AdController::Instance.Get(); });
+
 [[maybe_unused]] const bool kRegistered =
     Reflect<AdController>("AdController")
         .Field("toggle", &AdController::toggle)

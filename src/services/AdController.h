@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/runtime/Component.h"
+#include "foundation/BoardAdverts.h"
 #include "platform/runtime/GameObject.h"
 
 namespace bt {
@@ -17,7 +17,7 @@ class OpenAppAdController;
 class RewardedAdController;
 class Toggle;
 
-class AdController : public Component {
+class AdController : public BoardAdverts {
   public:
     static inline Ref<AdController> Instance;  // the live facade; a later creation overwrites it
 
@@ -36,12 +36,12 @@ class AdController : public Component {
     // --- gameplay's requests
     // False until the fight tutorial is done while a tutorial manager lives; else whether a
     // rewarded video is loaded.
-    [[nodiscard]] bool IsRewardedAdAvailable() const;
+    [[nodiscard]] bool IsRewardedAdAvailable() const override;
     // Dropped (no call at all) when no video is available; otherwise the callback gets true
     // once on reward, false on failure, nothing when the viewer closes early.
-    void ShowRewardedAd(std::function<void(bool)> onRewarded);
+    void ShowRewardedAd(std::function<void(bool)> onRewarded) override;
     void ShowRewardedAd();  // for a button: no check, no callback, no countdown restart
-    void ShowBanner();
+    void ShowBanner() override;
     void HideBanner();
     void ShowInterstitialAd();
     void ShowInterstitialAdWithTimer();

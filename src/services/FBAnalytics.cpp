@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/BoardServices.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -255,6 +256,9 @@ void FBAnalytics::ApplyRemoteValues() {
 }
 
 namespace {
+[[maybe_unused]] const bool kOnBoard =
+    BoardServices::SetAnalytics([]() -> BoardAnalytics* { return FBAnalytics::ins.Get(); });
+
 [[maybe_unused]] const bool kRegistered =
     Reflect<FBAnalytics>("FBAnalytics")
         .Property("TapTapTutorialTimer",

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "foundation/BoardAnalytics.h"
 #include "platform/remoteconfig/RemoteConfigClient.h"
-#include "platform/runtime/Component.h"
 
 namespace bt {
 
-class FBAnalytics : public Component {
+class FBAnalytics : public BoardAnalytics {
   public:
     static inline Ref<FBAnalytics> ins;  // set on the first frame unless a live one exists
 
@@ -42,9 +42,9 @@ class FBAnalytics : public Component {
     void OnRaceStartEvent(int raceId);
     void OnRaceCompletedEvent(int raceId);
     void OnRaceLostEvent(int raceId);
-    void OnUnlockingMergeBlock(int blockIndex);
+    void OnUnlockingMergeBlock(int blockIndex) override;
     // Once per new highest level of a category (CAP 0, DUMBBELL 1, TREDMILL 2).
-    void OnUnlockingNewPart(int partIndex, int myType);
+    void OnUnlockingNewPart(int partIndex, int myType) override;
     [[nodiscard]] static std::string CategoryName(int myType);  // "Cap", "DumbBell", "TreadMill"
 
     // --- remote configuration

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "match/LoadRaceTrack.h"
+#include "foundation/BoardServices.h"
 #include "platform/ads/AdsClient.h"
 #include "platform/racing/RaceHost.h"
 #include "platform/runtime/Time.h"
@@ -13,7 +13,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "services/FBAnalytics.h"
-#include "tutorial/TutorialManager.h"
 
 namespace bt {
 
@@ -76,7 +75,7 @@ void InterstitialAdController::ShowInterstitialAdWithTimer() {
 Routine InterstitialAdController::Countdown() {
     while (true) {
         // Below 0 it is due; a loaded race track or car race holds it until it is gone.
-        if (interstitialTimer >= 0 || LoadRaceTrack::Instance || RaceHost::Current()) {
+        if (interstitialTimer >= 0 || HeldBy || RaceHost::Current()) {
             interstitialTimer -= Time::deltaTime();
             co_await NextFrame();
             continue;
@@ -103,9 +102,7 @@ void InterstitialAdController::ShowInterstitialAd() {
 }
 
 bool InterstitialAdController::ShowsWhenDue() const {
-    return RemoteInterstitialTimer() >= 0 &&
-           SaveStore::GetInt(TutorialManager::kIsRaceTutorialCompletedKey,
-                             TutorialManager::kIsRaceTutorialCompletedDefault) == 1;
+    return RemoteInterstitialTimer() >= 0 && BoardServices::IsRaceTutorialCompleted();
 }
 
 void InterstitialAdController::ShowInterstitialAdWithDelay() {
@@ -161,6 +158,9 @@ void InterstitialAdController::RegisterEventHandlers(FullScreenAd& ad) {
 }
 
 namespace {
+[[maybe_unused]] const bool kOnBoard = BoardServices::SetInterstitial(
+    &InterstitialAdController::IsInterShowing, &InterstitialAdController::OnInterShowing);
+
 [[maybe_unused]] const bool kRegistered =
     Reflect<InterstitialAdController>("InterstitialAdController")
         .Field("adUnitId", &InterstitialAdController::adUnitId)

@@ -21,6 +21,8 @@ class InterstitialAdController : public Component {
     // --- the board's view: a show is scheduled and the advert has not opened yet
     static inline Signal<> OnInterShowing;  // raised just before a show is scheduled
     static inline bool IsInterShowing = false;
+    // While this lives (a match scene's marker sets itself here) a due interstitial waits.
+    static inline Ref<Component> HeldBy;
 
     // --- scene-file fields
     std::string adUnitId = "ca-app-pub-3940256099942544/1033173712";

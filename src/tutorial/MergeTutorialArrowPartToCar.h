@@ -2,8 +2,8 @@
 // The part-to-character hint: from tutorial step 7 on, the line runs from the best item that
 // fits on the character to the character, and holds the merge hint back while it does.
 
+#include "foundation/TutorialSteps.h"
 #include "platform/runtime/Component.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 

@@ -2,6 +2,7 @@
 
 #include "economy/BuyManager.h"
 #include "economy/ClickPerSecond.h"
+#include "foundation/BoardServices.h"
 #include "loadout/IdleCarConfigureController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
@@ -182,6 +183,10 @@ void TutorialManager::UpdateRaceTutorial() {
 }
 
 namespace {
+[[maybe_unused]] const bool kOnBoard =
+    BoardServices::SetTutorial([]() -> BoardTutorial* { return TutorialManager::Instance.Get(); },
+                               &TutorialManager::IsRaceTutorialCompleted);
+
 [[maybe_unused]] const bool kRegistered =
     Reflect<TutorialManager>("TutorialManager")
         .Field("raceButton", &TutorialManager::raceButton)

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Component.h"
+#include "foundation/BoardTutorial.h"
+#include "foundation/TutorialSteps.h"
 #include "platform/runtime/GameObject.h"
-#include "tutorial/TutorialSteps.h"
 
 namespace bt {
 
-class TutorialManager : public Component {
+class TutorialManager : public BoardTutorial {
   public:
     static inline Ref<TutorialManager> Instance;  // set when the object is created
 
@@ -51,10 +51,17 @@ class TutorialManager : public Component {
     static constexpr int kIncomeStep = TutorialSteps::kIncome;
 
     // --- reports from other parts
-    void TutorialIsCompleted(int currentStep);  // ignored unless it is the current step
-    void ShowRaceTutorial();
-    void OnRaceTutorialCompleted();
+    void TutorialIsCompleted(int currentStep) override;  // ignored unless it is the current step
+    void ShowRaceTutorial() override;
+    void OnRaceTutorialCompleted() override;
     void EngineTutorialCompleted();  // 1 s after step 1: the tap meter's speed comes back
+
+    // --- what the folders below read, through BoardServices
+    [[nodiscard]] int Step() const override { return CurrentStep(); }
+    [[nodiscard]] bool IsDone() const override { return IsTutorialCompleted(); }
+    [[nodiscard]] bool IsRaceTutorialWaiting() const override {
+        return IsRaceTutorialReadyToShow();
+    }
 
     // --- refresh
     void UpdateTutorial();

@@ -1,10 +1,10 @@
 #include "ui/CarRaceEntryButton.h"
 
+#include "foundation/BoardServices.h"
 #include "platform/racing/LoadingScreen.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Button.h"
-#include "tutorial/TutorialManager.h"
 
 namespace bt {
 
@@ -24,7 +24,7 @@ void CarRaceEntryButton::Awake() {
 void CarRaceEntryButton::Update() {
     Button* b = EntryButton.Get();
     if (!b) return;
-    const bool shown = TutorialManager::IsRaceTutorialCompleted();
+    const bool shown = BoardServices::IsRaceTutorialCompleted();
     if (&b->gameObject() == &gameObject()) return;  // would switch itself off for good
     if (b->gameObject().activeSelf() != shown) b->gameObject().SetActive(shown);
 }

@@ -8,12 +8,12 @@
 
 #include "economy/IdleMoneyGenerator.h"
 #include "foundation/CashManager.h"
-#include "loadout/IdleCarConfigureComunicator.h"
 #include "loadout/IdleCarConfigureController.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/DustBin.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
+#include "merge/IdleCarConfigureComunicator.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/Collider.h"

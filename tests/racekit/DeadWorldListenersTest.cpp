@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/TotalMoney.h"
 #include "platform/racing/GameOptions.h"
 #include "platform/racing/PlayerProfile.h"
 #include "platform/runtime/World.h"
 #include "racekit/ControlUI.h"
+#include "racekit/TotalMoney.h"
 #include "ui/HideObjectIfShadowsEnabled.h"
 
 namespace bt {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/TotalMoney.h"
 #include "platform/racing/PlayerProfile.h"
 #include "platform/runtime/World.h"
+#include "racekit/TotalMoney.h"
 #include "ui/WindowWithShowHideAnimators.h"
 #include "ui/WindowsController.h"
 

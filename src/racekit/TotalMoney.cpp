@@ -1,4 +1,4 @@
-#include "foundation/TotalMoney.h"
+#include "racekit/TotalMoney.h"
 
 #include <fmt/format.h>
 

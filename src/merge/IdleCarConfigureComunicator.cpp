@@ -1,4 +1,4 @@
-#include "loadout/IdleCarConfigureComunicator.h"
+#include "merge/IdleCarConfigureComunicator.h"
 
 #include "foundation/BoardServices.h"
 #include "merge/CharacterControllerGrid.h"

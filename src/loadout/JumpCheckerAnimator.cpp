@@ -1,4 +1,4 @@
-#include "match/JumpCheckerAnimator.h"
+#include "loadout/JumpCheckerAnimator.h"
 
 #include <algorithm>
 
