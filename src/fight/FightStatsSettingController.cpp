@@ -7,7 +7,6 @@
 #include "loadout/IdleCarConfigureController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Random.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
@@ -97,40 +96,40 @@ void FightStatsSettingController::SetStats() {
 }
 
 int FightStatsSettingController::PlayerHitPower() {
-    return SaveStore::GetInt("PlayerHitPower", 0);
+    return kPlayerHitPower.Get();
 }
 void FightStatsSettingController::SetPlayerHitPower(int v) {
-    SaveStore::SetInt("PlayerHitPower", v);
+    kPlayerHitPower.Set(v);
 }
 int FightStatsSettingController::PlayerHealthValue() {
-    return SaveStore::GetInt("PlayerHealthValue", 0);
+    return kPlayerHealthValue.Get();
 }
 void FightStatsSettingController::SetPlayerHealthValue(int v) {
-    SaveStore::SetInt("PlayerHealthValue", v);
+    kPlayerHealthValue.Set(v);
 }
 int FightStatsSettingController::PlayerAccuracyValue() {
-    return SaveStore::GetInt("PlayerAccuracyValue", 0);
+    return kPlayerAccuracyValue.Get();
 }
 void FightStatsSettingController::SetPlayerAccuracyValue(int v) {
-    SaveStore::SetInt("PlayerAccuracyValue", v);
+    kPlayerAccuracyValue.Set(v);
 }
 int FightStatsSettingController::AiHitPower() {
-    return SaveStore::GetInt("AiHitPower", 0);
+    return kAiHitPower.Get();
 }
 void FightStatsSettingController::SetAiHitPower(int v) {
-    SaveStore::SetInt("AiHitPower", v);
+    kAiHitPower.Set(v);
 }
 int FightStatsSettingController::AiHealthValue() {
-    return SaveStore::GetInt("AiHealthValue", 0);
+    return kAiHealthValue.Get();
 }
 void FightStatsSettingController::SetAiHealthValue(int v) {
-    SaveStore::SetInt("AiHealthValue", v);
+    kAiHealthValue.Set(v);
 }
 int FightStatsSettingController::AiAccuracyValue() {
-    return SaveStore::GetInt("AiAccuracyValue", 0);
+    return kAiAccuracyValue.Get();
 }
 void FightStatsSettingController::SetAiAccuracyValue(int v) {
-    SaveStore::SetInt("AiAccuracyValue", v);
+    kAiAccuracyValue.Set(v);
 }
 
 namespace {

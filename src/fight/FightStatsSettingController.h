@@ -4,6 +4,7 @@
 // them nudged by random rolls. Stored at once, since the fight scene only reads the store.
 
 #include "platform/runtime/Component.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -28,18 +29,24 @@ class FightStatsSettingController : public Component {
     // --- rolling
     void SetStats();
 
-    // --- persisted, default 0
-    [[nodiscard]] static int PlayerHitPower();  // "PlayerHitPower"
+    // --- persisted: both fighters' stats for the coming fight
+    static constexpr SavedInt kPlayerHitPower{"PlayerHitPower", 0};
+    static constexpr SavedInt kPlayerHealthValue{"PlayerHealthValue", 0};
+    static constexpr SavedInt kPlayerAccuracyValue{"PlayerAccuracyValue", 0};  // 0..100
+    static constexpr SavedInt kAiHitPower{"AiHitPower", 0};
+    static constexpr SavedInt kAiHealthValue{"AiHealthValue", 0};
+    static constexpr SavedInt kAiAccuracyValue{"AiAccuracyValue", 0};  // clamped 0..100
+    [[nodiscard]] static int PlayerHitPower();
     static void SetPlayerHitPower(int value);
-    [[nodiscard]] static int PlayerHealthValue();  // "PlayerHealthValue"
+    [[nodiscard]] static int PlayerHealthValue();
     static void SetPlayerHealthValue(int value);
-    [[nodiscard]] static int PlayerAccuracyValue();  // "PlayerAccuracyValue", 0..100
+    [[nodiscard]] static int PlayerAccuracyValue();
     static void SetPlayerAccuracyValue(int value);
-    [[nodiscard]] static int AiHitPower();  // "AiHitPower"
+    [[nodiscard]] static int AiHitPower();
     static void SetAiHitPower(int value);
-    [[nodiscard]] static int AiHealthValue();  // "AiHealthValue"
+    [[nodiscard]] static int AiHealthValue();
     static void SetAiHealthValue(int value);
-    [[nodiscard]] static int AiAccuracyValue();  // "AiAccuracyValue", clamped 0..100
+    [[nodiscard]] static int AiAccuracyValue();
     static void SetAiAccuracyValue(int value);
 
     // floor(minimum + (maximum - minimum) * clamp(index / count, 0, 1)) in single precision;

@@ -1,9 +1,9 @@
 #include "services/AdController.h"
 
+#include "foundation/TutorialProgress.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Toggle.h"
 #include "services/BannerAdController.h"
 #include "services/InterstitialAdController.h"
@@ -27,9 +27,7 @@ void AdController::Update() {
 bool AdController::IsRewardedAdAvailable() const {
     TutorialManager* tutorial = TutorialManager::Instance.Get();
     bool tutorialPresent = tutorial && !tutorial->gameObject().IsDestroyQueued();
-    if (tutorialPresent && SaveStore::GetInt(TutorialManager::kIsRaceTutorialCompletedKey,
-                                             TutorialManager::kIsRaceTutorialCompletedDefault) != 1)
-        return false;
+    if (tutorialPresent && !TutorialProgress::kIsRaceTutorialCompleted.Get()) return false;
     return aLRewarded && aLRewarded->isRewardedLoaded;
 }
 

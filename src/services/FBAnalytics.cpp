@@ -10,7 +10,6 @@
 #include "platform/runtime/World.h"
 #include "platform/services/InvariantText.h"
 #include "platform/services/Log.h"
-#include "platform/store/SaveStore.h"
 #include "services/AdController.h"
 
 namespace bt {
@@ -25,27 +24,27 @@ bool FBAnalytics::IsUsableTapTapTutorialTimer(float seconds) {
     return std::isfinite(seconds) && seconds <= kMostTapTapTutorialTimer;
 }
 void FBAnalytics::SetRemoteInterstitialTimer(float seconds) {
-    SaveStore::SetFloat(FBAnalytics::kRemoteInterstitialTimerKey, seconds);
+    kRemoteInterstitialTimer.Set(seconds);
 }
 float FBAnalytics::TapTapTutorialTimer() {
     // A value stored before the bounds held reads as the default.
-    float seconds = SaveStore::GetFloat("TapTapTutorialTimer", kTapTapTutorialTimerDefault);
-    return IsUsableTapTapTutorialTimer(seconds) ? seconds : kTapTapTutorialTimerDefault;
+    float seconds = kTapTapTutorialTimer.Get();
+    return IsUsableTapTapTutorialTimer(seconds) ? seconds : kTapTapTutorialTimer.DefaultValue();
 }
 void FBAnalytics::SetTapTapTutorialTimer(float seconds) {
-    SaveStore::SetFloat("TapTapTutorialTimer", seconds);
+    kTapTapTutorialTimer.Set(seconds);
 }
 bool FBAnalytics::IsTapTapTutorialOn() {
-    return SaveStore::GetInt("IsTapTapTutorialOn", 0) == 1;
+    return kIsTapTapTutorialOn.Get();
 }
 void FBAnalytics::SetIsTapTapTutorialOn(bool on) {
-    SaveStore::SetInt("IsTapTapTutorialOn", on ? 1 : 0);
+    kIsTapTapTutorialOn.Set(on);
 }
 bool FBAnalytics::IsIncomeTutorialOn() {
-    return SaveStore::GetInt("IsIncomeTutorialOn", 0) == 1;
+    return kIsIncomeTutorialOn.Get();
 }
 void FBAnalytics::SetIsIncomeTutorialOn(bool on) {
-    SaveStore::SetInt("IsIncomeTutorialOn", on ? 1 : 0);
+    kIsIncomeTutorialOn.Set(on);
 }
 
 // --- events
@@ -104,13 +103,12 @@ std::string FBAnalytics::CategoryName(int myType) {
 }
 
 void FBAnalytics::OnUnlockingNewPart(int partIndex, int myType) {
-    std::string category = CategoryName(myType);
-    std::string key = "UnlockingNewPart_" + category;
-    if (SaveStore::GetInt(key, -1) >= partIndex) return;
-    std::string name = key + "_" + std::to_string(partIndex);
+    const auto reported = kUnlockingNewPart.At(CategoryName(myType));
+    if (reported.Get() >= partIndex) return;
+    std::string name = std::string(reported.Key()) + "_" + std::to_string(partIndex);
     SendEvent(name);
     Log::Info(name);
-    SaveStore::SetInt(key, partIndex);
+    reported.Set(partIndex);
 }
 
 // --- launch
@@ -214,8 +212,7 @@ std::optional<bool> BooleanOf(const RemoteConfigClient& client, const std::strin
 }
 
 float StoredInterstitialInterval() {
-    return SaveStore::GetFloat(FBAnalytics::kRemoteInterstitialTimerKey,
-                               FBAnalytics::kRemoteInterstitialTimerDefault);
+    return FBAnalytics::kRemoteInterstitialTimer.Get();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/TutorialProgress.h"
 #include "match/LoadRaceTrack.h"
 #include "platform/ads/AdsClient.h"
 #include "platform/racing/RaceHost.h"
@@ -9,18 +10,15 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/services/NumberFormat.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "services/FBAnalytics.h"
-#include "tutorial/TutorialManager.h"
 
 namespace bt {
 
 float InterstitialAdController::RemoteInterstitialTimer() const {
     // A value stored before the bounds held is read within them.
-    return FBAnalytics::BoundedInterstitialInterval(SaveStore::GetFloat(
-        FBAnalytics::kRemoteInterstitialTimerKey, FBAnalytics::kRemoteInterstitialTimerDefault));
+    return FBAnalytics::BoundedInterstitialInterval(FBAnalytics::kRemoteInterstitialTimer.Get());
 }
 
 void InterstitialAdController::Start() {
@@ -103,9 +101,7 @@ void InterstitialAdController::ShowInterstitialAd() {
 }
 
 bool InterstitialAdController::ShowsWhenDue() const {
-    return RemoteInterstitialTimer() >= 0 &&
-           SaveStore::GetInt(TutorialManager::kIsRaceTutorialCompletedKey,
-                             TutorialManager::kIsRaceTutorialCompletedDefault) == 1;
+    return RemoteInterstitialTimer() >= 0 && TutorialProgress::kIsRaceTutorialCompleted.Get();
 }
 
 void InterstitialAdController::ShowInterstitialAdWithDelay() {

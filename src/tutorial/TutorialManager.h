@@ -8,6 +8,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/store/SavedValue.h"
 #include "tutorial/TutorialSteps.h"
 
 namespace bt {
@@ -30,14 +31,16 @@ class TutorialManager : public Component {
     float _initialSpeed = 0;  // the tap meter's change speed saved at step 1
 
     // --- persisted
-    [[nodiscard]] static int CurrentStep();  // "CurrentStep", default 0
+    // (the fight tutorial's end, which the adverts wait for: TutorialProgress)
+    static constexpr SavedInt kCurrentStep{"CurrentStep", 0};
+    static constexpr SavedFlag kIsTutorialCompleted{"IsTutorialCompleted", false};
+    static constexpr SavedFlag kIsRaceTutorialReadyToShow{"IsRaceTutorialReadyToShow", false};
+    [[nodiscard]] static int CurrentStep();
     static void SetCurrentStep(int step);
-    [[nodiscard]] static bool IsTutorialCompleted();  // "IsTutorialCompleted"
+    [[nodiscard]] static bool IsTutorialCompleted();
     static void SetIsTutorialCompleted(bool value);
-    [[nodiscard]] static bool IsRaceTutorialReadyToShow();  // "IsRaceTutorialReadyToShow"
+    [[nodiscard]] static bool IsRaceTutorialReadyToShow();
     static void SetIsRaceTutorialReadyToShow(bool value);
-    static constexpr const char* kIsRaceTutorialCompletedKey = "IsRaceTutorialCompleted";
-    static constexpr int kIsRaceTutorialCompletedDefault = 0;
     [[nodiscard]] static bool IsRaceTutorialCompleted();
     static void SetIsRaceTutorialCompleted(bool value);
 
