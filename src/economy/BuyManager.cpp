@@ -45,11 +45,11 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 // --- persisted
 
 double BuyManager::InitialPriceBuyPart() const {
-    return ShopPrices::kInitialPriceBuyPart.Get();
+    return ShopState::kInitialPriceBuyPart.Get();
 }
 
 void BuyManager::SetInitialPriceBuyPart(double price) {
-    ShopPrices::kInitialPriceBuyPart.Set(price);
+    ShopState::kInitialPriceBuyPart.Set(price);
 }
 
 double BuyManager::InitialPriceIncome() {
@@ -68,10 +68,10 @@ void BuyManager::SetFreePartsAllowed(int value) {
 }
 int BuyManager::FreeRevenueBoostAllowed() {
     static KeyLookup lookup;
-    return kFreeRevenueBoostAllowed.Get(lookup);
+    return ShopState::kFreeRevenueBoostAllowed.Get(lookup);
 }
 void BuyManager::SetFreeRevenueBoostAllowed(int value) {
-    kFreeRevenueBoostAllowed.Set(value);
+    ShopState::kFreeRevenueBoostAllowed.Set(value);
 }
 float BuyManager::BuyIndex() {
     static KeyLookup lookup;

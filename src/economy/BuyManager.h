@@ -5,7 +5,7 @@
 // income step the upgrade runs through the revenue pop effect.
 
 #include "foundation/CashCaption.h"
-#include "foundation/ShopPrices.h"
+#include "foundation/ShopState.h"
 #include "platform/runtime/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -39,10 +39,9 @@ class BuyManager : public Component {
     Ref<GameObject> sellCashDefault;  // look otherwise
 
     // --- persisted
-    // (the part price, which the fights read too: ShopPrices::kInitialPriceBuyPart)
+    // (the part price and the free upgrades left, which other folders read: ShopState)
     static constexpr SavedAmount kInitialPriceIncome{"initialPriceIncome", 140};
     static constexpr SavedInt kFreePartsAllowed{"FreePartsAllowed", 0};
-    static constexpr SavedInt kFreeRevenueBoostAllowed{"FreeRevenueBoostAllowed", 1};
     static constexpr SavedFloat kBuyIndex{"buyIndex", 1};  // 1 + paid parts
     [[nodiscard]] double InitialPriceBuyPart() const;
     void SetInitialPriceBuyPart(double price);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/MatchHandOver.h"
 #include "loadout/IdleCarConfigureController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Random.h"
@@ -96,40 +97,40 @@ void FightStatsSettingController::SetStats() {
 }
 
 int FightStatsSettingController::PlayerHitPower() {
-    return kPlayerHitPower.Get();
+    return MatchHandOver::kPlayerHitPower.Get();
 }
 void FightStatsSettingController::SetPlayerHitPower(int v) {
-    kPlayerHitPower.Set(v);
+    MatchHandOver::kPlayerHitPower.Set(v);
 }
 int FightStatsSettingController::PlayerHealthValue() {
-    return kPlayerHealthValue.Get();
+    return MatchHandOver::kPlayerHealthValue.Get();
 }
 void FightStatsSettingController::SetPlayerHealthValue(int v) {
-    kPlayerHealthValue.Set(v);
+    MatchHandOver::kPlayerHealthValue.Set(v);
 }
 int FightStatsSettingController::PlayerAccuracyValue() {
-    return kPlayerAccuracyValue.Get();
+    return MatchHandOver::kPlayerAccuracyValue.Get();
 }
 void FightStatsSettingController::SetPlayerAccuracyValue(int v) {
-    kPlayerAccuracyValue.Set(v);
+    MatchHandOver::kPlayerAccuracyValue.Set(v);
 }
 int FightStatsSettingController::AiHitPower() {
-    return kAiHitPower.Get();
+    return MatchHandOver::kAiHitPower.Get();
 }
 void FightStatsSettingController::SetAiHitPower(int v) {
-    kAiHitPower.Set(v);
+    MatchHandOver::kAiHitPower.Set(v);
 }
 int FightStatsSettingController::AiHealthValue() {
-    return kAiHealthValue.Get();
+    return MatchHandOver::kAiHealthValue.Get();
 }
 void FightStatsSettingController::SetAiHealthValue(int v) {
-    kAiHealthValue.Set(v);
+    MatchHandOver::kAiHealthValue.Set(v);
 }
 int FightStatsSettingController::AiAccuracyValue() {
-    return kAiAccuracyValue.Get();
+    return MatchHandOver::kAiAccuracyValue.Get();
 }
 void FightStatsSettingController::SetAiAccuracyValue(int v) {
-    kAiAccuracyValue.Set(v);
+    MatchHandOver::kAiAccuracyValue.Set(v);
 }
 
 namespace {

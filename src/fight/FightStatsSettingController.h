@@ -4,7 +4,6 @@
 // them nudged by random rolls. Stored at once, since the fight scene only reads the store.
 
 #include "platform/runtime/Component.h"
-#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -29,13 +28,7 @@ class FightStatsSettingController : public Component {
     // --- rolling
     void SetStats();
 
-    // --- persisted: both fighters' stats for the coming fight
-    static constexpr SavedInt kPlayerHitPower{"PlayerHitPower", 0};
-    static constexpr SavedInt kPlayerHealthValue{"PlayerHealthValue", 0};
-    static constexpr SavedInt kPlayerAccuracyValue{"PlayerAccuracyValue", 0};  // 0..100
-    static constexpr SavedInt kAiHitPower{"AiHitPower", 0};
-    static constexpr SavedInt kAiHealthValue{"AiHealthValue", 0};
-    static constexpr SavedInt kAiAccuracyValue{"AiAccuracyValue", 0};  // clamped 0..100
+    // --- persisted: both fighters' stats for the coming fight (MatchHandOver)
     [[nodiscard]] static int PlayerHitPower();
     static void SetPlayerHitPower(int value);
     [[nodiscard]] static int PlayerHealthValue();

@@ -52,13 +52,13 @@ void RaceManager::SetNumberOfRacesUserHasCompleted(int value) {
     MatchHandOver::kNumberOfRacesUserHasCompleted.Set(value);
 }
 std::string RaceManager::CoolDownTimer() {
-    return kCoolDownTimer.Get();
+    return MatchHandOver::kCoolDownTimer.Get();
 }
 void RaceManager::SetCoolDownTimer(const std::string& value) {
-    kCoolDownTimer.Set(value);
+    MatchHandOver::kCoolDownTimer.Set(value);
 }
 void RaceManager::MarkCoolDownStart() {
-    kCoolDownTimer.SetTime(Clock::Now());
+    MatchHandOver::kCoolDownTimer.SetTime(Clock::Now());
 }
 bool RaceManager::CanRace() {
     return kCanRace.Get();
@@ -156,7 +156,7 @@ void RaceManager::OnClickRaceButtonRv() {
 // --- cooldown
 
 std::optional<DateTime> RaceManager::StoredCoolDownStart() {
-    return kCoolDownTimer.Time();
+    return MatchHandOver::kCoolDownTimer.Time();
 }
 
 std::string RaceManager::CoolDownText(const DateTime& now, const DateTime& start) {
@@ -181,7 +181,8 @@ Routine RaceManager::StartCoolDownProcess() {
             // A start that reads as no date (another culture wrote it) cannot be waited for:
             // the cooldown ends rather than holding the button forever.
             if (!warned) {
-                Log::Warning("RaceManager: stored " + std::string(kCoolDownTimer.Key()) + " '" +
+                Log::Warning("RaceManager: stored " +
+                             std::string(MatchHandOver::kCoolDownTimer.Key()) + " '" +
                              CoolDownTimer() + "' is no date; the cooldown ends");
                 warned = true;
             }
@@ -190,8 +191,9 @@ Routine RaceManager::StartCoolDownProcess() {
         if (now.AddSeconds(kMisreadStartSeconds) < *start) {
             // No clock set back within one cooldown puts the start a day ahead: the text was
             // written under another culture and read with day and month swapped.
-            Log::Warning("RaceManager: stored " + std::string(kCoolDownTimer.Key()) + " '" +
-                         CoolDownTimer() + "' lies more than a day ahead; the cooldown ends");
+            Log::Warning("RaceManager: stored " + std::string(MatchHandOver::kCoolDownTimer.Key()) +
+                         " '" + CoolDownTimer() +
+                         "' lies more than a day ahead; the cooldown ends");
             break;
         }
         if (!(now < start->AddSeconds(kCoolDownSeconds))) break;

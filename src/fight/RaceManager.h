@@ -59,10 +59,7 @@ class RaceManager : public Component {
     [[nodiscard]] static int LadderPosition(int counter, int length);
 
     // --- persisted
-    // (the counter crosses to the match scene: MatchHandOver)
-    // The local time the cooldown runs from, in the culture's general pattern; absent reads as
-    // now.
-    static constexpr SavedCultureDate kCoolDownTimer{"CoolDownTimer"};
+    // (the counter and the cooldown's start cross to the match scene: MatchHandOver)
     static constexpr SavedFlag kCanRace{"CanRace", true};
     static constexpr int kMostFights = 1'000'000'000;  // far past any play; no sum overflows
     // The counter as every part of the game reads it: 0 to kMostFights, whatever is stored.

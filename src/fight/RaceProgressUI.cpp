@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fight/RaceManager.h"
-#include "foundation/ShopPrices.h"
+#include "foundation/ShopState.h"
 #include "foundation/Utilities.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -12,7 +12,7 @@
 namespace bt {
 
 double RaceProgressUI::InitialPriceBuyPart() {
-    return ShopPrices::kInitialPriceBuyPart.Get();
+    return ShopState::kInitialPriceBuyPart.Get();
 }
 
 int RaceProgressUI::NumberOfRacesUserHasCompleted() {

@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "foundation/ShopPrices.h"
+#include "foundation/ShopState.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -16,7 +16,7 @@
 namespace bt {
 
 double LevelCompleteFinalMomentumUIController::InitialPriceBuyPart() {
-    return ShopPrices::kInitialPriceBuyPart.Get() * 3.5;
+    return ShopState::kInitialPriceBuyPart.Get() * 3.5;
 }
 
 float LevelCompleteFinalMomentumUIController::MultiplierAt(float v, float fallback) const {

@@ -3,7 +3,7 @@
 #include "fight/LevelManager.h"
 #include "fight/RaceManager.h"
 #include "foundation/MatchHandOver.h"
-#include "foundation/ShopPrices.h"
+#include "foundation/ShopState.h"
 #include "match/LevelCompleteFinalMomentumUIController.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -13,7 +13,7 @@
 namespace bt {
 
 double RaceManagerInRaceModule::InitialPriceBuyPart() {
-    return ShopPrices::kInitialPriceBuyPart.Get();
+    return ShopState::kInitialPriceBuyPart.Get();
 }
 double RaceManagerInRaceModule::DollarGainedFromRace() {
     return MatchHandOver::kDollarGainedFromRace.Get();

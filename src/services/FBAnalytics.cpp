@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/RemoteTutorialSwitches.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -28,23 +29,25 @@ void FBAnalytics::SetRemoteInterstitialTimer(float seconds) {
 }
 float FBAnalytics::TapTapTutorialTimer() {
     // A value stored before the bounds held reads as the default.
-    float seconds = kTapTapTutorialTimer.Get();
-    return IsUsableTapTapTutorialTimer(seconds) ? seconds : kTapTapTutorialTimer.DefaultValue();
+    float seconds = RemoteTutorialSwitches::kTapTapTutorialTimer.Get();
+    return IsUsableTapTapTutorialTimer(seconds)
+               ? seconds
+               : RemoteTutorialSwitches::kTapTapTutorialTimer.DefaultValue();
 }
 void FBAnalytics::SetTapTapTutorialTimer(float seconds) {
-    kTapTapTutorialTimer.Set(seconds);
+    RemoteTutorialSwitches::kTapTapTutorialTimer.Set(seconds);
 }
 bool FBAnalytics::IsTapTapTutorialOn() {
-    return kIsTapTapTutorialOn.Get();
+    return RemoteTutorialSwitches::kIsTapTapTutorialOn.Get();
 }
 void FBAnalytics::SetIsTapTapTutorialOn(bool on) {
-    kIsTapTapTutorialOn.Set(on);
+    RemoteTutorialSwitches::kIsTapTapTutorialOn.Set(on);
 }
 bool FBAnalytics::IsIncomeTutorialOn() {
-    return kIsIncomeTutorialOn.Get();
+    return RemoteTutorialSwitches::kIsIncomeTutorialOn.Get();
 }
 void FBAnalytics::SetIsIncomeTutorialOn(bool on) {
-    kIsIncomeTutorialOn.Set(on);
+    RemoteTutorialSwitches::kIsIncomeTutorialOn.Set(on);
 }
 
 // --- events

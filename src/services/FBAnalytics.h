@@ -20,10 +20,7 @@ class FBAnalytics : public Component {
     // --- persisted tuning from remote configuration
     // Seconds between interstitials; below 0 switches them off.
     static constexpr SavedFloat kRemoteInterstitialTimer{"RemoteInterstitialTimer", -1};
-    // Seconds before the tap step counts as done; whether the tap and income steps play.
-    static constexpr SavedFloat kTapTapTutorialTimer{"TapTapTutorialTimer", 1};
-    static constexpr SavedFlag kIsTapTapTutorialOn{"IsTapTapTutorialOn", false};
-    static constexpr SavedFlag kIsIncomeTutorialOn{"IsIncomeTutorialOn", false};
+    // (the tutorial's switches and timer it writes: RemoteTutorialSwitches)
     // The highest part level of each category already reported ("Cap", "DumbBell", "TreadMill").
     static constexpr SavedIntPattern kUnlockingNewPart{"UnlockingNewPart_{0}", -1};
     // Bounds of the two remote timings (docs/architecture.md lists every remote key): a

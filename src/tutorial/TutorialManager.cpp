@@ -15,23 +15,23 @@ namespace bt {
 // These three are read many times a frame: each keeps where its key sits in the store.
 int TutorialManager::CurrentStep() {
     static KeyLookup lookup;
-    return kCurrentStep.Get(lookup);
+    return TutorialProgress::kCurrentStep.Get(lookup);
 }
 void TutorialManager::SetCurrentStep(int step) {
-    kCurrentStep.Set(step);
+    TutorialProgress::kCurrentStep.Set(step);
 }
 bool TutorialManager::IsTutorialCompleted() {
     static KeyLookup lookup;
-    return kIsTutorialCompleted.Get(lookup);
+    return TutorialProgress::kIsTutorialCompleted.Get(lookup);
 }
 void TutorialManager::SetIsTutorialCompleted(bool v) {
-    kIsTutorialCompleted.Set(v);
+    TutorialProgress::kIsTutorialCompleted.Set(v);
 }
 bool TutorialManager::IsRaceTutorialReadyToShow() {
-    return kIsRaceTutorialReadyToShow.Get();
+    return TutorialProgress::kIsRaceTutorialReadyToShow.Get();
 }
 void TutorialManager::SetIsRaceTutorialReadyToShow(bool v) {
-    kIsRaceTutorialReadyToShow.Set(v);
+    TutorialProgress::kIsRaceTutorialReadyToShow.Set(v);
 }
 bool TutorialManager::IsRaceTutorialCompleted() {
     static KeyLookup lookup;

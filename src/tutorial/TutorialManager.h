@@ -8,7 +8,6 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/store/SavedValue.h"
 #include "tutorial/TutorialSteps.h"
 
 namespace bt {
@@ -31,10 +30,7 @@ class TutorialManager : public Component {
     float _initialSpeed = 0;  // the tap meter's change speed saved at step 1
 
     // --- persisted
-    // (the fight tutorial's end, which the adverts wait for: TutorialProgress)
-    static constexpr SavedInt kCurrentStep{"CurrentStep", 0};
-    static constexpr SavedFlag kIsTutorialCompleted{"IsTutorialCompleted", false};
-    static constexpr SavedFlag kIsRaceTutorialReadyToShow{"IsRaceTutorialReadyToShow", false};
+    // (declared in TutorialProgress: the rest of the game reads them)
     [[nodiscard]] static int CurrentStep();
     static void SetCurrentStep(int step);
     [[nodiscard]] static bool IsTutorialCompleted();

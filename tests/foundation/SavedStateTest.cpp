@@ -15,13 +15,13 @@
 #include "economy/CashRewardController.h"
 #include "economy/IdleMoneyGenerator.h"
 #include "economy/RvsController.h"
-#include "fight/FightStatsSettingController.h"
 #include "fight/RaceManager.h"
 #include "foundation/BoardSpawn.h"
 #include "foundation/CashManager.h"
 #include "foundation/LoadoutSlots.h"
 #include "foundation/MatchHandOver.h"
-#include "foundation/ShopPrices.h"
+#include "foundation/RemoteTutorialSwitches.h"
+#include "foundation/ShopState.h"
 #include "foundation/TutorialProgress.h"
 #include "match/AdjustCarConfiguration.h"
 #include "merge/GridController.h"
@@ -37,7 +37,6 @@
 #include "services/FBAnalytics.h"
 #include "services/RateUsController.h"
 #include "support/CultureScope.h"
-#include "tutorial/TutorialManager.h"
 
 namespace bt {
 namespace {
@@ -234,7 +233,6 @@ Probe Of(const Saved<CultureDateEntry, Key>& v) {
 // Every declared value: a composed key at the table's sample parts.
 std::vector<Probe> Declared() {
     using G = GridPointData;
-    using F = FightStatsSettingController;
     std::vector<Probe> all = {
         Of(CashManager::kCurrentCash),
         Of(GridController::kCurrentGrindPointUnlockingQueueIndex),
@@ -245,11 +243,11 @@ std::vector<Probe> Declared() {
         Of(LoadoutSlots::kCapPartToIndex.At(LoadoutSlots::kPlayer)),
         Of(LoadoutSlots::kDumbBellsPartToIndex.At(LoadoutSlots::kPlayer)),
         Of(LoadoutSlots::kTreadMillsPartToIndex.At(LoadoutSlots::kPlayer)),
-        Of(ShopPrices::kInitialPriceBuyPart),
+        Of(ShopState::kInitialPriceBuyPart),
         Of(BuyManager::kInitialPriceIncome),
         Of(BuyManager::kBuyIndex),
         Of(BuyManager::kFreePartsAllowed),
-        Of(BuyManager::kFreeRevenueBoostAllowed),
+        Of(ShopState::kFreeRevenueBoostAllowed),
         Of(IdleMoneyGenerator::kMinimumRevenue),
         Of(MatchHandOver::kDollarGainedFromRace),
         Of(MatchHandOver::kIsRaceCompletedForDollarGainedFromRace),
@@ -257,29 +255,29 @@ std::vector<Probe> Declared() {
         Of(RvsController::kAutoTapTimer),
         Of(RvsController::kIncomeX2Timer),
         Of(MatchHandOver::kNumberOfRacesUserHasCompleted),
-        Of(RaceManager::kCoolDownTimer),
+        Of(MatchHandOver::kCoolDownTimer),
         Of(RaceManager::kCanRace),
-        Of(F::kPlayerHitPower),
-        Of(F::kPlayerHealthValue),
-        Of(F::kPlayerAccuracyValue),
-        Of(F::kAiHitPower),
-        Of(F::kAiHealthValue),
-        Of(F::kAiAccuracyValue),
+        Of(MatchHandOver::kPlayerHitPower),
+        Of(MatchHandOver::kPlayerHealthValue),
+        Of(MatchHandOver::kPlayerAccuracyValue),
+        Of(MatchHandOver::kAiHitPower),
+        Of(MatchHandOver::kAiHealthValue),
+        Of(MatchHandOver::kAiAccuracyValue),
         Of(AdjustCarConfiguration::kExtraBoostRpm),
         Of(MatchHandOver::kShowRetryButton),
         Of(PlayerProfile::kNickName),
         Of(GameOptions::kCameraIndex),
         Of(PlayerProfile::kCarColor.At("Coupe")),
-        Of(TutorialManager::kIsTutorialCompleted),
-        Of(TutorialManager::kCurrentStep),
-        Of(TutorialManager::kIsRaceTutorialReadyToShow),
+        Of(TutorialProgress::kIsTutorialCompleted),
+        Of(TutorialProgress::kCurrentStep),
+        Of(TutorialProgress::kIsRaceTutorialReadyToShow),
         Of(TutorialProgress::kIsRaceTutorialCompleted),
         Of(ConcentController::kConsentFormShown),
         Of(RateUsController::kShowRateUsCheck),
         Of(FBAnalytics::kRemoteInterstitialTimer),
-        Of(FBAnalytics::kTapTapTutorialTimer),
-        Of(FBAnalytics::kIsTapTapTutorialOn),
-        Of(FBAnalytics::kIsIncomeTutorialOn),
+        Of(RemoteTutorialSwitches::kTapTapTutorialTimer),
+        Of(RemoteTutorialSwitches::kIsTapTapTutorialOn),
+        Of(RemoteTutorialSwitches::kIsIncomeTutorialOn),
         // The game's own, beyond the table: the offline reward kept across a kill, the racing
         // kit's records and options.
         Of(CashRewardController::kLastCommitTime),
