@@ -10,7 +10,6 @@
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
@@ -46,40 +45,40 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 // --- persisted
 
 double BuyManager::InitialPriceBuyPart() const {
-    return Utilities::GetAmount(kInitialPriceBuyPartKey, kInitialPriceBuyPartDefault);
+    return ShopState::kInitialPriceBuyPart.Get();
 }
 
 void BuyManager::SetInitialPriceBuyPart(double price) {
-    Utilities::SetDouble(kInitialPriceBuyPartKey, price);
+    ShopState::kInitialPriceBuyPart.Set(price);
 }
 
 double BuyManager::InitialPriceIncome() {
-    return Utilities::GetAmount("initialPriceIncome", 140);
+    return kInitialPriceIncome.Get();
 }
 void BuyManager::SetInitialPriceIncome(double price) {
-    Utilities::SetDouble("initialPriceIncome", price);
+    kInitialPriceIncome.Set(price);
 }
 // These three are read every frame: each read keeps where its key sits in the store.
 int BuyManager::FreePartsAllowed() {
     static KeyLookup lookup;
-    return SaveStore::GetInt("FreePartsAllowed", 0, lookup);
+    return kFreePartsAllowed.Get(lookup);
 }
 void BuyManager::SetFreePartsAllowed(int value) {
-    SaveStore::SetInt("FreePartsAllowed", value);
+    kFreePartsAllowed.Set(value);
 }
 int BuyManager::FreeRevenueBoostAllowed() {
     static KeyLookup lookup;
-    return SaveStore::GetInt("FreeRevenueBoostAllowed", 1, lookup);
+    return ShopState::kFreeRevenueBoostAllowed.Get(lookup);
 }
 void BuyManager::SetFreeRevenueBoostAllowed(int value) {
-    SaveStore::SetInt("FreeRevenueBoostAllowed", value);
+    ShopState::kFreeRevenueBoostAllowed.Set(value);
 }
 float BuyManager::BuyIndex() {
     static KeyLookup lookup;
-    return SaveStore::GetFloat("buyIndex", 1, lookup);
+    return kBuyIndex.Get(lookup);
 }
 void BuyManager::SetBuyIndex(float value) {
-    SaveStore::SetFloat("buyIndex", value);
+    kBuyIndex.Set(value);
 }
 
 // --- buying

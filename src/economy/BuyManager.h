@@ -5,6 +5,7 @@
 // income step the upgrade runs through the revenue pop effect.
 
 #include "foundation/CashCaption.h"
+#include "foundation/ShopState.h"
 #include "foundation/TutorialSteps.h"
 #include "platform/runtime/Component.h"
 #include "platform/ui/Button.h"
@@ -38,17 +39,19 @@ class BuyManager : public Component {
     Ref<GameObject> sellCashDefault;  // look otherwise
 
     // --- persisted
-    static constexpr const char* kInitialPriceBuyPartKey = "InitialPriceBuyPart";
-    static constexpr double kInitialPriceBuyPartDefault = 50;
+    // (the part price and the free upgrades left, which other folders read: ShopState)
+    static constexpr SavedAmount kInitialPriceIncome{"initialPriceIncome", 140};
+    static constexpr SavedInt kFreePartsAllowed{"FreePartsAllowed", 0};
+    static constexpr SavedFloat kBuyIndex{"buyIndex", 1};  // 1 + paid parts
     [[nodiscard]] double InitialPriceBuyPart() const;
     void SetInitialPriceBuyPart(double price);
-    [[nodiscard]] static double InitialPriceIncome();  // "initialPriceIncome", default 140
+    [[nodiscard]] static double InitialPriceIncome();
     static void SetInitialPriceIncome(double price);
-    [[nodiscard]] static int FreePartsAllowed();  // "FreePartsAllowed", default 0
+    [[nodiscard]] static int FreePartsAllowed();
     static void SetFreePartsAllowed(int value);
-    [[nodiscard]] static int FreeRevenueBoostAllowed();  // "FreeRevenueBoostAllowed", default 1
+    [[nodiscard]] static int FreeRevenueBoostAllowed();
     static void SetFreeRevenueBoostAllowed(int value);
-    [[nodiscard]] static float BuyIndex();  // "buyIndex", default 1: 1 + paid parts
+    [[nodiscard]] static float BuyIndex();
     static void SetBuyIndex(float value);
 
     // --- buying (bound to the shop's controls by the scene)

@@ -21,17 +21,16 @@ namespace bt {
 // --- persisted
 
 double CashRewardController::MinimumRevenue() {
-    return Utilities::GetAmount(IdleMoneyGenerator::kMinimumRevenueKey,
-                                IdleMoneyGenerator::kMinimumRevenueDefault);
+    return IdleMoneyGenerator::kMinimumRevenue.Get();
 }
 std::string CashRewardController::QuiteTime() {
-    return SaveStore::GetString(kQuiteTimeKey, "");
+    return kQuiteTime.Get();
 }
 void CashRewardController::SetQuiteTime(const std::string& value) {
-    SaveStore::SetString(kQuiteTimeKey, value);
+    kQuiteTime.Set(value);
 }
 void CashRewardController::RecordQuiteTime() {
-    SetQuiteTime(Clock::Now().FormatFixedPattern());
+    kQuiteTime.SetTime(Clock::Now());
 }
 
 // --- lifecycle
@@ -50,8 +49,7 @@ void CashRewardController::Start() {
     if (duplicate_) return;
     Offer();
     // From here on the save knows when it was last written, however the game ends.
-    SaveStore::StampCommits(kLastCommitTimeKey,
-                            [](std::string& into) { Clock::Now().FormatFixedPattern(into); });
+    kLastCommitTime.StampEveryCommit(&Clock::Now);
 }
 
 GameObject* CashRewardController::Popup() {
@@ -61,9 +59,9 @@ GameObject* CashRewardController::Popup() {
 }
 
 void CashRewardController::PayKeptClaim() {
-    double claim = Utilities::GetAmount(kClaimKey, 0);
+    double claim = kClaim.Get();
     if (!(claim > 0)) return;
-    Utilities::SetDouble(kClaimKey, 0);
+    kClaim.Set(0);
     Log::Info("CashRewardController: paying the offline reward claimed before the game ended");
     if (IdleMoneyGenerator* generator = IdleMoneyGenerator::Instance.Get())
         generator->ShowDollarGainedFromIdleWait(claim);
@@ -73,22 +71,22 @@ void CashRewardController::Offer() {
     PayKeptClaim();
     if (BoardServices::HasTutorial() && !BoardServices::IsTutorialCompleted()) return;
     GameObject* popup = Popup();
-    const double kept = Utilities::GetAmount(kKeptOfferKey, 0);
+    const double kept = kKeptOffer.Get();
     std::string stored = QuiteTime();
-    std::optional<DateTime> left = DateTime::ParseFixedPattern(stored);
+    std::optional<DateTime> left = FixedDateEntry::Parse(stored);
     // A game that was killed never wrote its time of leaving: its last save is the later one.
-    if (auto committed =
-            DateTime::ParseFixedPattern(SaveStore::GetString(kLastCommitTimeKey, ""))) {
+    if (auto committed = kLastCommitTime.Time()) {
         if (!left || *committed - *left > 0) left = committed;
     }
     double earned = 0;
     if (!left) {
         // A lost or damaged time cannot be measured against: nothing for this time away.
-        if (SaveStore::HasKey(kQuiteTimeKey))
-            Log::Warning("CashRewardController: \"QuiteTime\" '" + stored +
+        const std::string key(kQuiteTime.Key());
+        if (kQuiteTime.Stored())
+            Log::Warning("CashRewardController: \"" + key + "\" '" + stored +
                          "' is not a readable time; no offline reward");
         else
-            Log::Warning("CashRewardController: no \"QuiteTime\" stored; no offline reward");
+            Log::Warning("CashRewardController: no \"" + key + "\" stored; no offline reward");
     } else {
         // Measured at the stored time's resolution (whole seconds); negative when the clock
         // was set back.
@@ -106,7 +104,7 @@ void CashRewardController::Offer() {
     }
     if (popup) popup->SetActive(true);
     rewardCashTextAmount = Utilities::AddMoney(kept, earned);
-    Utilities::SetDouble(kKeptOfferKey, rewardCashTextAmount);
+    kKeptOffer.Set(rewardCashTextAmount);
     if (Text* text = rewardCashText.Get())
         text->SetText(Utilities::CashFormatter(rewardCashTextAmount, true, "F2"));
 }
@@ -152,8 +150,8 @@ void CashRewardController::OnClick2XBtn() {
 void CashRewardController::StartClaim(double amount) {
     // From here the claim is the save's: a game ended before the payment pays it next start.
     if (!claiming_ && !paid_) {
-        Utilities::SetDouble(kClaimKey, amount);
-        Utilities::SetDouble(kKeptOfferKey, 0);
+        kClaim.Set(amount);
+        kKeptOffer.Set(0);
         SaveStore::CommitAtFrameEnd();
     }
     claiming_ = true;
@@ -167,8 +165,8 @@ void CashRewardController::Pay(double amount) {
     StartClaim(amount);
     paid_ = true;
     // The payment and the end of the claim (and of the offer) land in one commit.
-    Utilities::SetDouble(kClaimKey, 0);
-    Utilities::SetDouble(kKeptOfferKey, 0);
+    kClaim.Set(0);
+    kKeptOffer.Set(0);
     SaveStore::CommitAtFrameEnd();
     SoundEffects::Play("claim");
     // Everything under the controller goes; the controller itself stays active so that leaving

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/runtime/Component.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -17,14 +18,15 @@ class CashRewardController : public Component {
   public:
     static inline Ref<CashRewardController> instance;  // the single surviving copy
 
-    static constexpr const char* kQuiteTimeKey = "QuiteTime";
+    // When the player last left the game (local time).
+    static constexpr SavedFixedDate kQuiteTime{"QuiteTime"};
     // Written with every save after this start's offer: the time of leaving after a kill.
-    static constexpr const char* kLastCommitTimeKey = "LastCommitTime";
+    static constexpr SavedFixedDate kLastCommitTime{"LastCommitTime"};
     // An offer stays in the save until it is claimed, and a claim until it is paid: whatever
     // ends the game, the next start offers the one or pays the other. Each changes in the
     // frame that also moves the cash, so it reaches the file in the same commit. 0: none.
-    static constexpr const char* kKeptOfferKey = "OfflineRewardOffer";
-    static constexpr const char* kClaimKey = "OfflineRewardClaim";
+    static constexpr SavedAmount kKeptOffer{"OfflineRewardOffer", 0};
+    static constexpr SavedAmount kClaim{"OfflineRewardClaim", 0};
     static constexpr double kRewardPerSecondFactor = 1.5;
     static constexpr float kClaimDelay = 0.4f;  // after the advert closes
 

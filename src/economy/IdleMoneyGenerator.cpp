@@ -8,6 +8,7 @@
 #include "economy/RvsController.h"
 #include "foundation/BoardServices.h"
 #include "foundation/CashManager.h"
+#include "foundation/MatchHandOver.h"
 #include "foundation/TutorialSteps.h"
 #include "foundation/Utilities.h"
 #include "platform/audio/SoundEffects.h"
@@ -15,7 +16,6 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Random.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
@@ -23,30 +23,25 @@ namespace bt {
 // --- persisted
 
 double IdleMoneyGenerator::MinimumRevenue() {
-    return Utilities::GetAmount(IdleMoneyGenerator::kMinimumRevenueKey,
-                                IdleMoneyGenerator::kMinimumRevenueDefault);
+    return kMinimumRevenue.Get();
 }
 void IdleMoneyGenerator::SetMinimumRevenue(double value) {
-    Utilities::SetDouble(IdleMoneyGenerator::kMinimumRevenueKey, value);
+    kMinimumRevenue.Set(value);
 }
 float IdleMoneyGenerator::IncomeX2Timer() {
     return RvsController::IncomeX2Timer();
 }
 double IdleMoneyGenerator::DollarGainedFromRace() {
-    return Utilities::GetAmount(IdleMoneyGenerator::kDollarGainedFromRaceKey,
-                                IdleMoneyGenerator::kDollarGainedFromRaceDefault);
+    return MatchHandOver::kDollarGainedFromRace.Get();
 }
 void IdleMoneyGenerator::SetDollarGainedFromRace(double value) {
-    Utilities::SetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, value);
+    MatchHandOver::kDollarGainedFromRace.Set(value);
 }
 bool IdleMoneyGenerator::IsRaceCompletedForDollarGainedFromRace() {
-    return SaveStore::GetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey,
-                             IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceDefault) ==
-           1;
+    return MatchHandOver::kIsRaceCompletedForDollarGainedFromRace.Get();
 }
 void IdleMoneyGenerator::SetIsRaceCompletedForDollarGainedFromRace(bool value) {
-    SaveStore::SetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey,
-                      value ? 1 : 0);
+    MatchHandOver::kIsRaceCompletedForDollarGainedFromRace.Set(value);
 }
 
 // --- operations

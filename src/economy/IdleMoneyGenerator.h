@@ -6,6 +6,7 @@
 #include "foundation/CashCaption.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -31,18 +32,13 @@ class IdleMoneyGenerator : public Component {
     double currentRevenue = 0;  // income per second paid this frame
 
     // --- persisted
-    static constexpr const char* kMinimumRevenueKey = "minimumRevenue";
-    static constexpr double kMinimumRevenueDefault = 5;
+    // (the fight's payout crosses from the match scene: MatchHandOver)
+    static constexpr SavedAmount kMinimumRevenue{"minimumRevenue", 5};  // income per second
     [[nodiscard]] static double MinimumRevenue();
     static void SetMinimumRevenue(double value);
-    [[nodiscard]] static float IncomeX2Timer();  // "IncomeX2Timer", written by the boosts
-    static constexpr const char* kDollarGainedFromRaceKey = "DollarGainedFromRace";
-    static constexpr double kDollarGainedFromRaceDefault = 0;
+    [[nodiscard]] static float IncomeX2Timer();  // written by the boosts
     [[nodiscard]] static double DollarGainedFromRace();
     static void SetDollarGainedFromRace(double value);
-    static constexpr const char* kIsRaceCompletedForDollarGainedFromRaceKey =
-        "IsRaceCompletedForDollarGainedFromRace";
-    static constexpr int kIsRaceCompletedForDollarGainedFromRaceDefault = 0;
     [[nodiscard]] static bool IsRaceCompletedForDollarGainedFromRace();
     static void SetIsRaceCompletedForDollarGainedFromRace(bool value);
 

@@ -6,7 +6,6 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -32,18 +31,17 @@ void Tick(float dt, Getter get, Setter set, const Ref<GameObject>& overlay,
 // The timers are read every frame: each read keeps where its key sits in the store.
 float RvsController::AutoTapTimer() {
     static KeyLookup lookup;
-    return SaveStore::GetFloat(RvsController::kAutoTapTimerKey, RvsController::kAutoTapTimerDefault,
-                               lookup);
+    return kAutoTapTimer.Get(lookup);
 }
 void RvsController::SetAutoTapTimer(float seconds) {
-    SaveStore::SetFloat(RvsController::kAutoTapTimerKey, seconds);
+    kAutoTapTimer.Set(seconds);
 }
 float RvsController::IncomeX2Timer() {
     static KeyLookup lookup;
-    return SaveStore::GetFloat("IncomeX2Timer", 0, lookup);
+    return kIncomeX2Timer.Get(lookup);
 }
 void RvsController::SetIncomeX2Timer(float seconds) {
-    SaveStore::SetFloat("IncomeX2Timer", seconds);
+    kIncomeX2Timer.Set(seconds);
 }
 
 void RvsController::OnClickAutoTapButton() {

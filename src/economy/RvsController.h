@@ -4,6 +4,7 @@
 // count down in game time while this component runs, so a boost survives a restart.
 
 #include "platform/runtime/Component.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -23,11 +24,11 @@ class RvsController : public Component {
     Ref<Image> incomeX2ButtonOverlayImage;
 
     // --- persisted: seconds left, a boost runs while above 0
-    static constexpr const char* kAutoTapTimerKey = "AutoTapTimer";
-    static constexpr float kAutoTapTimerDefault = 0;
+    static constexpr SavedFloat kAutoTapTimer{"AutoTapTimer", 0};
+    static constexpr SavedFloat kIncomeX2Timer{"IncomeX2Timer", 0};
     [[nodiscard]] static float AutoTapTimer();
     static void SetAutoTapTimer(float seconds);
-    [[nodiscard]] static float IncomeX2Timer();  // "IncomeX2Timer"
+    [[nodiscard]] static float IncomeX2Timer();
     static void SetIncomeX2Timer(float seconds);
 
     // --- controls

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/MatchHandOver.h"
 #include "loadout/IdleCarConfigureController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Random.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
@@ -97,40 +97,40 @@ void FightStatsSettingController::SetStats() {
 }
 
 int FightStatsSettingController::PlayerHitPower() {
-    return SaveStore::GetInt("PlayerHitPower", 0);
+    return MatchHandOver::kPlayerHitPower.Get();
 }
 void FightStatsSettingController::SetPlayerHitPower(int v) {
-    SaveStore::SetInt("PlayerHitPower", v);
+    MatchHandOver::kPlayerHitPower.Set(v);
 }
 int FightStatsSettingController::PlayerHealthValue() {
-    return SaveStore::GetInt("PlayerHealthValue", 0);
+    return MatchHandOver::kPlayerHealthValue.Get();
 }
 void FightStatsSettingController::SetPlayerHealthValue(int v) {
-    SaveStore::SetInt("PlayerHealthValue", v);
+    MatchHandOver::kPlayerHealthValue.Set(v);
 }
 int FightStatsSettingController::PlayerAccuracyValue() {
-    return SaveStore::GetInt("PlayerAccuracyValue", 0);
+    return MatchHandOver::kPlayerAccuracyValue.Get();
 }
 void FightStatsSettingController::SetPlayerAccuracyValue(int v) {
-    SaveStore::SetInt("PlayerAccuracyValue", v);
+    MatchHandOver::kPlayerAccuracyValue.Set(v);
 }
 int FightStatsSettingController::AiHitPower() {
-    return SaveStore::GetInt("AiHitPower", 0);
+    return MatchHandOver::kAiHitPower.Get();
 }
 void FightStatsSettingController::SetAiHitPower(int v) {
-    SaveStore::SetInt("AiHitPower", v);
+    MatchHandOver::kAiHitPower.Set(v);
 }
 int FightStatsSettingController::AiHealthValue() {
-    return SaveStore::GetInt("AiHealthValue", 0);
+    return MatchHandOver::kAiHealthValue.Get();
 }
 void FightStatsSettingController::SetAiHealthValue(int v) {
-    SaveStore::SetInt("AiHealthValue", v);
+    MatchHandOver::kAiHealthValue.Set(v);
 }
 int FightStatsSettingController::AiAccuracyValue() {
-    return SaveStore::GetInt("AiAccuracyValue", 0);
+    return MatchHandOver::kAiAccuracyValue.Get();
 }
 void FightStatsSettingController::SetAiAccuracyValue(int v) {
-    SaveStore::SetInt("AiAccuracyValue", v);
+    MatchHandOver::kAiAccuracyValue.Set(v);
 }
 
 namespace {

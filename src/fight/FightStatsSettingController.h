@@ -28,18 +28,18 @@ class FightStatsSettingController : public Component {
     // --- rolling
     void SetStats();
 
-    // --- persisted, default 0
-    [[nodiscard]] static int PlayerHitPower();  // "PlayerHitPower"
+    // --- persisted: both fighters' stats for the coming fight (MatchHandOver)
+    [[nodiscard]] static int PlayerHitPower();
     static void SetPlayerHitPower(int value);
-    [[nodiscard]] static int PlayerHealthValue();  // "PlayerHealthValue"
+    [[nodiscard]] static int PlayerHealthValue();
     static void SetPlayerHealthValue(int value);
-    [[nodiscard]] static int PlayerAccuracyValue();  // "PlayerAccuracyValue", 0..100
+    [[nodiscard]] static int PlayerAccuracyValue();
     static void SetPlayerAccuracyValue(int value);
-    [[nodiscard]] static int AiHitPower();  // "AiHitPower"
+    [[nodiscard]] static int AiHitPower();
     static void SetAiHitPower(int value);
-    [[nodiscard]] static int AiHealthValue();  // "AiHealthValue"
+    [[nodiscard]] static int AiHealthValue();
     static void SetAiHealthValue(int value);
-    [[nodiscard]] static int AiAccuracyValue();  // "AiAccuracyValue", clamped 0..100
+    [[nodiscard]] static int AiAccuracyValue();
     static void SetAiAccuracyValue(int value);
 
     // floor(minimum + (maximum - minimum) * clamp(index / count, 0, 1)) in single precision;

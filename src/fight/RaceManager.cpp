@@ -6,11 +6,11 @@
 #include "fight/FightStatsSettingController.h"
 #include "fight/LevelManager.h"
 #include "foundation/BoardServices.h"
+#include "foundation/MatchHandOver.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Clock.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/AdController.h"
@@ -34,37 +34,37 @@ constexpr Color kWhite{1, 1, 1, 1};
 // --- persisted
 
 int RaceManager::NumberOfRacesUserHasCompleted() {
-    const int stored = SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
-                                         RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    const int stored = MatchHandOver::kNumberOfRacesUserHasCompleted.Get();
     const int counter = std::clamp(stored, 0, kMostFights);
     // A damaged save: read into range (no sum past the top, no minus in "LEVEL"), said once
     // for each stored value.
     static std::optional<int> reported;
     if (counter != stored && reported != stored) {
         reported = stored;
-        Log::Warning("RaceManager: stored \"" + std::string(kNumberOfRacesUserHasCompletedKey) +
-                     "\" " + std::to_string(stored) + " is out of range; reading " +
+        Log::Warning("RaceManager: stored \"" +
+                     std::string(MatchHandOver::kNumberOfRacesUserHasCompleted.Key()) + "\" " +
+                     std::to_string(stored) + " is out of range; reading " +
                      std::to_string(counter));
     }
     return counter;
 }
 void RaceManager::SetNumberOfRacesUserHasCompleted(int value) {
-    SaveStore::SetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, value);
+    MatchHandOver::kNumberOfRacesUserHasCompleted.Set(value);
 }
 std::string RaceManager::CoolDownTimer() {
-    return SaveStore::GetString("CoolDownTimer", Clock::Now().FormatGeneral());
+    return MatchHandOver::kCoolDownTimer.Get();
 }
 void RaceManager::SetCoolDownTimer(const std::string& value) {
-    SaveStore::SetString("CoolDownTimer", value);
+    MatchHandOver::kCoolDownTimer.Set(value);
 }
 void RaceManager::MarkCoolDownStart() {
-    SetCoolDownTimer(Clock::Now().FormatGeneral());
+    MatchHandOver::kCoolDownTimer.SetTime(Clock::Now());
 }
 bool RaceManager::CanRace() {
-    return SaveStore::GetInt("CanRace", 1) == 1;
+    return kCanRace.Get();
 }
 void RaceManager::SetCanRace(bool value) {
-    SaveStore::SetInt("CanRace", value ? 1 : 0);
+    kCanRace.Set(value);
 }
 
 int RaceManager::LadderPosition(int counter, int length) {
@@ -155,7 +155,7 @@ void RaceManager::OnClickRaceButtonRv() {
 // --- cooldown
 
 std::optional<DateTime> RaceManager::StoredCoolDownStart() {
-    return DateTime::ParseLenient(CoolDownTimer());
+    return MatchHandOver::kCoolDownTimer.Time();
 }
 
 std::string RaceManager::CoolDownText(const DateTime& now, const DateTime& start) {
@@ -180,8 +180,9 @@ Routine RaceManager::StartCoolDownProcess() {
             // A start that reads as no date (another culture wrote it) cannot be waited for:
             // the cooldown ends rather than holding the button forever.
             if (!warned) {
-                Log::Warning("RaceManager: stored CoolDownTimer '" + CoolDownTimer() +
-                             "' is no date; the cooldown ends");
+                Log::Warning("RaceManager: stored " +
+                             std::string(MatchHandOver::kCoolDownTimer.Key()) + " '" +
+                             CoolDownTimer() + "' is no date; the cooldown ends");
                 warned = true;
             }
             break;
@@ -189,7 +190,8 @@ Routine RaceManager::StartCoolDownProcess() {
         if (now.AddSeconds(kMisreadStartSeconds) < *start) {
             // No clock set back within one cooldown puts the start a day ahead: the text was
             // written under another culture and read with day and month swapped.
-            Log::Warning("RaceManager: stored CoolDownTimer '" + CoolDownTimer() +
+            Log::Warning("RaceManager: stored " + std::string(MatchHandOver::kCoolDownTimer.Key()) +
+                         " '" + CoolDownTimer() +
                          "' lies more than a day ahead; the cooldown ends");
             break;
         }

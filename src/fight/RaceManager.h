@@ -11,6 +11,7 @@
 #include "platform/runtime/Math.h"
 #include "platform/services/DateTime.h"
 #include "platform/signal/Signal.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -63,18 +64,16 @@ class RaceManager : public Component {
     [[nodiscard]] static int LadderPosition(int counter, int length);
 
     // --- persisted
-    static constexpr const char* kNumberOfRacesUserHasCompletedKey =
-        "NumberOfRacesUserHasCompleted";
-    static constexpr int kNumberOfRacesUserHasCompletedDefault = 0;
+    // (the counter and the cooldown's start cross to the match scene: MatchHandOver)
+    static constexpr SavedFlag kCanRace{"CanRace", true};
     static constexpr int kMostFights = 1'000'000'000;  // far past any play; no sum overflows
     // The counter as every part of the game reads it: 0 to kMostFights, whatever is stored.
     [[nodiscard]] static int NumberOfRacesUserHasCompleted();
     static void SetNumberOfRacesUserHasCompleted(int value);
-    // "CoolDownTimer": the local time in the culture's general pattern; absent reads as now.
     [[nodiscard]] static std::string CoolDownTimer();
     static void SetCoolDownTimer(const std::string& value);
-    static void MarkCoolDownStart();      // CoolDownTimer = now
-    [[nodiscard]] static bool CanRace();  // "CanRace", default 1
+    static void MarkCoolDownStart();  // CoolDownTimer = now
+    [[nodiscard]] static bool CanRace();
     static void SetCanRace(bool value);
 
     void Start() override;

@@ -2,19 +2,17 @@
 
 #include <string>
 
-#include "economy/BuyManager.h"
 #include "fight/RaceManager.h"
+#include "foundation/ShopState.h"
 #include "foundation/Utilities.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
 
 double RaceProgressUI::InitialPriceBuyPart() {
-    return Utilities::GetAmount(BuyManager::kInitialPriceBuyPartKey,
-                                BuyManager::kInitialPriceBuyPartDefault);
+    return ShopState::kInitialPriceBuyPart.Get();
 }
 
 int RaceProgressUI::NumberOfRacesUserHasCompleted() {

@@ -6,6 +6,8 @@
 #include "foundation/BoardAdverts.h"
 #include "foundation/BoardAnalytics.h"
 #include "foundation/BoardTutorial.h"
+#include "foundation/TutorialProgress.h"
+#include "platform/store/KeyLookup.h"
 
 namespace bt {
 namespace {
@@ -13,7 +15,6 @@ namespace {
 // Plain pointers, set before main by the registering folders: constant-initialised, so the
 // order in which the start-up registrations run does not matter.
 constinit BoardServices::LiveTutorial gLiveTutorial = nullptr;
-constinit BoardServices::SavedFlag gRaceTutorialCompleted = nullptr;
 constinit BoardServices::LiveAdverts gLiveAdverts = nullptr;
 constinit BoardServices::LiveAnalytics gLiveAnalytics = nullptr;
 constinit const bool* gInterShowing = nullptr;
@@ -29,9 +30,8 @@ BoardAnalytics* Analytics() {
 
 }  // namespace
 
-bool BoardServices::SetTutorial(LiveTutorial live, SavedFlag raceTutorialCompleted) {
+bool BoardServices::SetTutorial(LiveTutorial live) {
     gLiveTutorial = live;
-    gRaceTutorialCompleted = raceTutorialCompleted;
     return true;
 }
 
@@ -87,7 +87,8 @@ void BoardServices::CompleteRaceTutorial() {
 }
 
 bool BoardServices::IsRaceTutorialCompleted() {
-    return gRaceTutorialCompleted && gRaceTutorialCompleted();
+    static KeyLookup lookup;
+    return TutorialProgress::kIsRaceTutorialCompleted.Get(lookup);
 }
 
 bool BoardServices::IsRewardedAdAvailable() {

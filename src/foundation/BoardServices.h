@@ -21,14 +21,12 @@ class BoardTutorial;
 class BoardServices {
   public:
     using LiveTutorial = BoardTutorial* (*)();
-    using SavedFlag = bool (*)();
     using LiveAdverts = BoardAdverts* (*)();
     using LiveAnalytics = BoardAnalytics* (*)();
 
     // --- registration, once each at start-up; every call returns true
-    // The live step machine (null while none lives) and its saved flag of the fight tutorial,
-    // which holds with no step machine alive.
-    static bool SetTutorial(LiveTutorial live, SavedFlag raceTutorialCompleted);
+    // The live step machine (null while none lives).
+    static bool SetTutorial(LiveTutorial live);
     static bool SetAdverts(LiveAdverts live);
     static bool SetAnalytics(LiveAnalytics live);
     // Whether an interstitial is on its way, and the signal raised just before one is.

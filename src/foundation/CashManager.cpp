@@ -9,10 +9,10 @@
 namespace bt {
 
 double CashManager::CurrentCash() const {
-    return Utilities::GetDouble(kCurrentCashKey, 0);
+    return kCurrentCash.Get();
 }
 void CashManager::SetCurrentCash(double cash) {
-    Utilities::SetDouble(kCurrentCashKey, cash);
+    kCurrentCash.Set(cash);
 }
 
 void CashManager::AddCash(double cashToAdd) {
@@ -44,7 +44,7 @@ void CashManager::Awake() {
     // Play may take the balance below 0 (a removal the caller did not test), but a start
     // never finds it so: a negative stored balance is damaged and falls back to 0.
     if (double stored = CurrentCash(); stored < 0) {
-        Log::Warning("save: \"" + std::string(kCurrentCashKey) + "\" holds " +
+        Log::Warning("save: \"" + std::string(kCurrentCash.Key()) + "\" holds " +
                      Utilities::DoubleToString(stored) + ", below 0; the balance starts at 0");
         SetCurrentCash(0);
     }

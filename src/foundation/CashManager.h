@@ -4,6 +4,7 @@
 // arriving: coins fly into the wallet and it ticks while the window counts the label up.
 
 #include "platform/runtime/Component.h"
+#include "platform/store/SavedValue.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/ParticleSystem.h"
 
@@ -23,7 +24,7 @@ class CashManager : public Component {
     static constexpr int kRewardCoins = 12;
 
     // --- persisted
-    static constexpr const char* kCurrentCashKey = "currentCash";
+    static constexpr SavedMoney kCurrentCash{"currentCash", 0};
     [[nodiscard]] double CurrentCash() const;
     void SetCurrentCash(double cash);
 

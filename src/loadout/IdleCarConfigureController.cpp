@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "foundation/BoardServices.h"
+#include "foundation/BoardSpawn.h"
 #include "foundation/TutorialSteps.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/SaveStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/ParticleSystem.h"
@@ -35,28 +35,28 @@ void Tint(const Ref<Text>& label, Color color) {
 
 // --- persisted
 
-int IdleCarConfigureController::ReadSlot(const char* name) const {
-    SlotKey& slot = Slot(name);
-    return SaveStore::GetInt(slot.key, kEmptySlot, slot.lookup);
+int IdleCarConfigureController::ReadSlot(const SavedIntPattern& slot) const {
+    SlotKey& k = Slot(slot);
+    return k.value.Get(k.lookup);
 }
 
 int IdleCarConfigureController::CapPartToIndex() const {
-    return ReadSlot(kCapPartToIndexKey);
+    return ReadSlot(LoadoutSlots::kCapPartToIndex);
 }
 void IdleCarConfigureController::SetCapPartToIndex(int value) {
-    SaveStore::SetInt(Key(kCapPartToIndexKey), value);
+    WriteSlot(LoadoutSlots::kCapPartToIndex, value);
 }
 int IdleCarConfigureController::DumbBellsPartToIndex() const {
-    return ReadSlot(kDumbBellsPartToIndexKey);
+    return ReadSlot(LoadoutSlots::kDumbBellsPartToIndex);
 }
 void IdleCarConfigureController::SetDumbBellsPartToIndex(int value) {
-    SaveStore::SetInt(Key(kDumbBellsPartToIndexKey), value);
+    WriteSlot(LoadoutSlots::kDumbBellsPartToIndex, value);
 }
 int IdleCarConfigureController::TreadMillsPartToIndex() const {
-    return ReadSlot(kTreadMillsPartToIndexKey);
+    return ReadSlot(LoadoutSlots::kTreadMillsPartToIndex);
 }
 void IdleCarConfigureController::SetTreadMillsPartToIndex(int value) {
-    SaveStore::SetInt(Key(kTreadMillsPartToIndexKey), value);
+    WriteSlot(LoadoutSlots::kTreadMillsPartToIndex, value);
 }
 
 int IdleCarConfigureController::FittedLevel(types category) const {
@@ -194,7 +194,7 @@ void IdleCarConfigureController::UpdateUI() {
     if (highest > 5) spawnLevel = 2;
     if (highest > 7) spawnLevel = 3;
     if (highest > 9) spawnLevel = 4;
-    if (spawnLevel >= 0) SaveStore::SetInt(GridController::kPartsToSpawnIndexKey, spawnLevel);
+    if (spawnLevel >= 0) BoardSpawn::kPartsToSpawnIndex.Set(spawnLevel);
 }
 
 Color IdleCarConfigureController::FilterColor(

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "foundation/ItemCategory.h"
+#include "foundation/LoadoutSlots.h"
 #include "merge/CharacterLoadout.h"
+#include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
-#include "platform/store/KeyLookup.h"
 
 namespace bt {
 
@@ -21,8 +22,8 @@ class Text;
 class IdleCarConfigureController : public CharacterLoadout {
   public:
     // --- scene-file fields
-    std::string playerType = "Player";     // prefix of the three keys
-    std::vector<Ref<GameObject>> allCaps;  // display object per level, index = level
+    std::string playerType = LoadoutSlots::kPlayer;  // prefix of the three keys
+    std::vector<Ref<GameObject>> allCaps;            // display object per level, index = level
     Ref<ParticleSystem> capUpdateParticles;
     Ref<GameObject> initialCap;  // shown until the first cap is fitted
     std::vector<Ref<GameObject>> allDumbBells;
@@ -43,11 +44,8 @@ class IdleCarConfigureController : public CharacterLoadout {
     // --- runtime
     Ref<CharacterControllerGrid> bodyPartToAdd;  // the part being fitted
 
-    // --- persisted: playerType + key, -1 for an empty slot
-    static constexpr const char* kCapPartToIndexKey = "CapPartToIndex";
-    static constexpr const char* kDumbBellsPartToIndexKey = "DumbBellsPartToIndex";
-    static constexpr const char* kTreadMillsPartToIndexKey = "TreadMillsPartToIndex";
-    static constexpr int kEmptySlot = -1;
+    // --- persisted (LoadoutSlots): playerType + the slot's key, -1 for an empty slot
+    static constexpr int kEmptySlot = LoadoutSlots::kEmptySlot;
     [[nodiscard]] int CapPartToIndex() const;
     void SetCapPartToIndex(int value);
     [[nodiscard]] int DumbBellsPartToIndex() const;
@@ -80,20 +78,20 @@ class IdleCarConfigureController : public CharacterLoadout {
     // playerType + name, composed once per name, and where it sits in the store: the slots
     // are read every frame.
     struct SlotKey {
-        const char* name;
+        const SavedIntPattern* slot;
         std::string type;
-        std::string key;
+        SavedIntPattern::Entry value;
         KeyLookup lookup;
     };
-    [[nodiscard]] SlotKey& Slot(const char* name) const {
+    [[nodiscard]] SlotKey& Slot(const SavedIntPattern& slot) const {
         for (SlotKey& k : keyCache_) {
-            if (k.name == name && k.type == playerType) return k;
+            if (k.slot == &slot && k.type == playerType) return k;
         }
-        keyCache_.push_back({name, playerType, playerType + name, {}});
+        keyCache_.push_back({&slot, playerType, slot.At(playerType), {}});
         return keyCache_.back();
     }
-    [[nodiscard]] const std::string& Key(const char* name) const { return Slot(name).key; }
-    [[nodiscard]] int ReadSlot(const char* name) const;
+    [[nodiscard]] int ReadSlot(const SavedIntPattern& slot) const;
+    void WriteSlot(const SavedIntPattern& slot, int value) { Slot(slot).value.Set(value); }
 
   private:
     mutable std::vector<SlotKey> keyCache_;

@@ -7,7 +7,6 @@
 #include "platform/racing/Vehicle.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
-#include "platform/store/SaveStore.h"
 
 namespace bt {
 
@@ -25,10 +24,10 @@ namespace bt {
         .Register();
 
 float AdjustCarConfiguration::ExtraBoostRpm() {
-    return SaveStore::GetFloat(kExtraBoostRpmKey, 0);
+    return kExtraBoostRpm.Get();
 }
 void AdjustCarConfiguration::SetExtraBoostRpm(float value) {
-    SaveStore::SetFloat(kExtraBoostRpmKey, value);
+    kExtraBoostRpm.Set(value);
 }
 
 float AdjustCarConfiguration::Fraction(int fittedIndex, int count) {

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Ref.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -24,7 +25,7 @@ class AdjustCarConfiguration : public Component {
     float minWeight = 1000, maxWeight = 1400;
 
     // --- persisted
-    static constexpr const char* kExtraBoostRpmKey = "ExtraBoostRpm";
+    static constexpr SavedFloat kExtraBoostRpm{"ExtraBoostRpm", 0};  // added to the engine
     [[nodiscard]] static float ExtraBoostRpm();
     static void SetExtraBoostRpm(float value);
 

@@ -5,8 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "economy/BuyManager.h"
-#include "foundation/Utilities.h"
+#include "foundation/ShopState.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -17,9 +16,7 @@
 namespace bt {
 
 double LevelCompleteFinalMomentumUIController::InitialPriceBuyPart() {
-    return Utilities::GetAmount(BuyManager::kInitialPriceBuyPartKey,
-                                BuyManager::kInitialPriceBuyPartDefault) *
-           3.5;
+    return ShopState::kInitialPriceBuyPart.Get() * 3.5;
 }
 
 float LevelCompleteFinalMomentumUIController::MultiplierAt(float v, float fallback) const {

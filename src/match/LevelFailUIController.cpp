@@ -4,20 +4,19 @@
 
 #include "fight/FightStatsSettingController.h"
 #include "fight/RaceManager.h"
+#include "foundation/MatchHandOver.h"
 #include "match/RaceManagerInRaceModule.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "services/AdController.h"
 
 namespace bt {
 
 bool LevelFailUIController::ShowRetryButton() {
-    return SaveStore::GetInt(LevelFailUIController::kShowRetryButtonKey,
-                             LevelFailUIController::kShowRetryButtonDefault) == 1;
+    return MatchHandOver::kShowRetryButton.Get();
 }
 void LevelFailUIController::SetShowRetryButton(bool value) {
-    SaveStore::SetInt(LevelFailUIController::kShowRetryButtonKey, value ? 1 : 0);
+    MatchHandOver::kShowRetryButton.Set(value);
 }
 
 void LevelFailUIController::Update() {

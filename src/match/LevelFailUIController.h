@@ -20,9 +20,7 @@ class LevelFailUIController : public Component {
     void OnClickRetryBtn();
     void ApplyRetry();  // what an earned retry video does
 
-    // --- persisted
-    static constexpr const char* kShowRetryButtonKey = "ShowRetryButton";
-    static constexpr int kShowRetryButtonDefault = 1;
+    // --- persisted (MatchHandOver: the fight entry sets it again for every fight)
     [[nodiscard]] static bool ShowRetryButton();
     static void SetShowRetryButton(bool value);
 

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "fight/RaceManager.h"
+#include "foundation/MatchHandOver.h"
+#include "match/AdjustCarConfiguration.h"
 #include "match/LevelFailUIController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
-#include "platform/store/SaveStore.h"
 
 namespace bt {
 
 int LoadRaceTracksManager::RaceTrackIndex() {
-    return SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey,
-                             RaceManager::kNumberOfRacesUserHasCompletedDefault);
+    return MatchHandOver::kNumberOfRacesUserHasCompleted.Get();
 }
 
 int LoadRaceTracksManager::SceneIndexFor(int counter, int count) {
@@ -23,7 +22,7 @@ int LoadRaceTracksManager::SceneIndexFor(int counter, int count) {
 
 void LoadRaceTracksManager::OnEnable() {
     LevelFailUIController::SetShowRetryButton(true);
-    SaveStore::SetFloat("ExtraBoostRpm", 0);
+    AdjustCarConfiguration::SetExtraBoostRpm(0);
     const int index =
         SceneIndexFor(RaceTrackIndex(), static_cast<int>(allRaceTracksSceneNames.size()));
     if (index < 0) {

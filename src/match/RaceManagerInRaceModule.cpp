@@ -1,38 +1,31 @@
 #include "match/RaceManagerInRaceModule.h"
 
-#include "economy/BuyManager.h"
-#include "economy/IdleMoneyGenerator.h"
 #include "fight/LevelManager.h"
 #include "fight/RaceManager.h"
-#include "foundation/Utilities.h"
+#include "foundation/MatchHandOver.h"
+#include "foundation/ShopState.h"
 #include "match/LevelCompleteFinalMomentumUIController.h"
 #include "platform/audio/SoundEffects.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/SaveStore.h"
 #include "services/AdController.h"
 #include "services/FBAnalytics.h"
 
 namespace bt {
 
 double RaceManagerInRaceModule::InitialPriceBuyPart() {
-    return Utilities::GetAmount(BuyManager::kInitialPriceBuyPartKey,
-                                BuyManager::kInitialPriceBuyPartDefault);
+    return ShopState::kInitialPriceBuyPart.Get();
 }
 double RaceManagerInRaceModule::DollarGainedFromRace() {
-    return Utilities::GetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey,
-                                IdleMoneyGenerator::kDollarGainedFromRaceDefault);
+    return MatchHandOver::kDollarGainedFromRace.Get();
 }
 void RaceManagerInRaceModule::SetDollarGainedFromRace(double value) {
-    Utilities::SetDouble(IdleMoneyGenerator::kDollarGainedFromRaceKey, value);
+    MatchHandOver::kDollarGainedFromRace.Set(value);
 }
 bool RaceManagerInRaceModule::IsRaceCompletedForDollarGainedFromRace() {
-    return SaveStore::GetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey,
-                             IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceDefault) ==
-           1;
+    return MatchHandOver::kIsRaceCompletedForDollarGainedFromRace.Get();
 }
 void RaceManagerInRaceModule::SetIsRaceCompletedForDollarGainedFromRace(bool value) {
-    SaveStore::SetInt(IdleMoneyGenerator::kIsRaceCompletedForDollarGainedFromRaceKey,
-                      value ? 1 : 0);
+    MatchHandOver::kIsRaceCompletedForDollarGainedFromRace.Set(value);
 }
 int RaceManagerInRaceModule::NumberOfRacesUserHasCompleted() {
     return RaceManager::NumberOfRacesUserHasCompleted();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/BoardServices.h"
+#include "foundation/BoardSpawn.h"
 #include "merge/CharacterControllerGrid.h"
 #include "merge/DustBin.h"
 #include "merge/GridPointData.h"
@@ -17,7 +18,7 @@
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
-#include "platform/store/SaveStore.h"
+#include "platform/store/SavedValue.h"
 #include "platform/tween/Tweens.h"
 #include "platform/visual/JiggleBone.h"
 
@@ -36,35 +37,34 @@ enum class BagKind { Cap = 0, TreadMill = 1, DumbBell = 2 };
 // --- persisted
 
 int GridController::CurrentGrindPointUnlockingQueueIndex() const {
-    return SaveStore::GetInt(kCurrentGrindPointUnlockingQueueIndexKey,
-                             kCurrentGrindPointUnlockingQueueIndexDefault, queueIndexLookup_);
+    return kCurrentGrindPointUnlockingQueueIndex.Get(queueIndexLookup_);
 }
 void GridController::SetCurrentGrindPointUnlockingQueueIndex(int value) {
-    SaveStore::SetInt(kCurrentGrindPointUnlockingQueueIndexKey, value);
+    kCurrentGrindPointUnlockingQueueIndex.Set(value);
 }
 int GridController::PartsToSpawnIndex() const {
-    return SaveStore::GetInt(kPartsToSpawnIndexKey, kPartsToSpawnIndexDefault);
+    return BoardSpawn::kPartsToSpawnIndex.Get();
 }
 void GridController::SetPartsToSpawnIndex(int value) {
-    SaveStore::SetInt(kPartsToSpawnIndexKey, value);
+    BoardSpawn::kPartsToSpawnIndex.Set(value);
 }
 int GridController::FramePartsForRace() const {
-    return SaveStore::GetInt(kFramePartsForRaceKey, kFramePartsForRaceDefault);
+    return kFramePartsForRace.Get();
 }
 void GridController::SetFramePartsForRace(int value) {
-    SaveStore::SetInt(kFramePartsForRaceKey, value);
+    kFramePartsForRace.Set(value);
 }
 int GridController::EnginePartsForRace() const {
-    return SaveStore::GetInt(kEnginePartsForRaceKey, kEnginePartsForRaceDefault);
+    return kEnginePartsForRace.Get();
 }
 void GridController::SetEnginePartsForRace(int value) {
-    SaveStore::SetInt(kEnginePartsForRaceKey, value);
+    kEnginePartsForRace.Set(value);
 }
 int GridController::WheelPartsForRace() const {
-    return SaveStore::GetInt(kWheelPartsForRaceKey, kWheelPartsForRaceDefault);
+    return kWheelPartsForRace.Get();
 }
 void GridController::SetWheelPartsForRace(int value) {
-    SaveStore::SetInt(kWheelPartsForRaceKey, value);
+    kWheelPartsForRace.Set(value);
 }
 
 GridPointData* GridController::CurrentUnlockingGridPointData() const {

@@ -11,6 +11,7 @@
 #include "platform/runtime/Math.h"
 #include "platform/signal/Signal.h"
 #include "platform/store/KeyLookup.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -56,17 +57,12 @@ class GridController : public Component {
     Ref<GridPointData> currentSelectedGridPointData;        // the cell it came from
 
     // --- persisted
-    static constexpr const char* kCurrentGrindPointUnlockingQueueIndexKey =
-        "CurrentGrindPointUnlockingQueueIndex";
-    static constexpr int kCurrentGrindPointUnlockingQueueIndexDefault = 0;
-    static constexpr const char* kPartsToSpawnIndexKey = "PartsToSpawnIndex";
-    static constexpr int kPartsToSpawnIndexDefault = 0;
-    static constexpr const char* kFramePartsForRaceKey = "FramePartsForRace";
-    static constexpr int kFramePartsForRaceDefault = 4;  // caps in a fresh bag
-    static constexpr const char* kEnginePartsForRaceKey = "EnginePartsForRace";
-    static constexpr int kEnginePartsForRaceDefault = 3;  // treadmills
-    static constexpr const char* kWheelPartsForRaceKey = "WheelPartsForRace";
-    static constexpr int kWheelPartsForRaceDefault = 2;  // dumbbells
+    static constexpr SavedInt kCurrentGrindPointUnlockingQueueIndex{
+        "CurrentGrindPointUnlockingQueueIndex", 0};
+    // PartsToSpawnIndex: BoardSpawn. The spawn bag's counts, refilled when it runs empty:
+    static constexpr SavedInt kFramePartsForRace{"FramePartsForRace", 4};    // caps
+    static constexpr SavedInt kEnginePartsForRace{"EnginePartsForRace", 3};  // treadmills
+    static constexpr SavedInt kWheelPartsForRace{"WheelPartsForRace", 2};    // dumbbells
     [[nodiscard]] int CurrentGrindPointUnlockingQueueIndex() const;
     void SetCurrentGrindPointUnlockingQueueIndex(int value);
     [[nodiscard]] int PartsToSpawnIndex() const;

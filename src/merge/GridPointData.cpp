@@ -72,66 +72,57 @@ std::string SavedText(const std::string& key) {
 
 // --- persisted
 
-GridPointData::CachedKey& GridPointData::Cached(const char* prefix) const {
-    // The keys are read every frame: compose each once (prefixes are the class's constants).
-    for (CachedKey& k : keyCache_) {
-        if (k.prefix != prefix) continue;
-        if (k.row != rowIndex || k.column != columnIndex) {
-            k = {prefix, rowIndex, columnIndex, CellKey(prefix, rowIndex, columnIndex), {}};
-        }
-        return k;
+template <class Kind>
+const Saved<Kind, std::string>& GridPointData::Cell(CellValue<Kind>& cell,
+                                                    const SavedPattern<Kind>& pattern) const {
+    if (!cell.value || cell.row != rowIndex || cell.column != columnIndex) {
+        cell.value.emplace(pattern.At(rowIndex, columnIndex));
+        cell.row = rowIndex;
+        cell.column = columnIndex;
+        cell.lookup.Forget();
     }
-    keyCache_.push_back(
-        {prefix, rowIndex, columnIndex, CellKey(prefix, rowIndex, columnIndex), {}});
-    return keyCache_.back();
+    return *cell.value;
 }
 
-const std::string& GridPointData::CellKey(const char* prefix) const {
-    return Cached(prefix).key;
-}
-
-int GridPointData::ReadCell(const char* prefix, int def) const {
-    CachedKey& k = Cached(prefix);
-    return SaveStore::GetInt(k.key, def, k.lookup);
-}
-
-std::string GridPointData::CellKey(const char* prefix, int row, int column) {
-    return std::string(prefix) + std::to_string(row) + "," + std::to_string(column);
+template <class Kind>
+typename Kind::Value GridPointData::ReadCell(CellValue<Kind>& cell,
+                                             const SavedPattern<Kind>& pattern) const {
+    return Cell(cell, pattern).Get(cell.lookup);
 }
 
 void GridPointData::StoreOccupant(int row, int column, types type, int level) {
-    SaveStore::SetInt(CellKey(kIsOccupiedKey, row, column), 1);
-    SaveStore::SetInt(CellKey(kTypeKey, row, column), static_cast<int>(type));
-    SaveStore::SetInt(CellKey(kLevelNumberKey, row, column), level);
+    kIsOccupied.At(row, column).Set(true);
+    kType.At(row, column).Set(static_cast<int>(type));
+    kLevelNumber.At(row, column).Set(level);
 }
 
 bool GridPointData::isOccupied() const {
-    return ReadCell(kIsOccupiedKey, kIsOccupiedDefault) == 1;
+    return ReadCell(occupied_, kIsOccupied);
 }
 
 void GridPointData::SetIsOccupied(bool value) {
-    SaveStore::SetInt(CellKey(kIsOccupiedKey), value ? 1 : 0);
+    Cell(occupied_, kIsOccupied).Set(value);
     if (!value) return;
     if (CharacterControllerGrid* part = characterPlacedHere.Get()) {
-        SaveStore::SetInt(CellKey(kTypeKey), static_cast<int>(part->myType));
-        SaveStore::SetInt(CellKey(kLevelNumberKey), part->characterLevelNumber);
+        Cell(type_, kType).Set(static_cast<int>(part->myType));
+        Cell(level_, kLevelNumber).Set(part->characterLevelNumber);
     }
 }
 
 bool GridPointData::IsLockedInternal() const {
-    return ReadCell(kIsLockedInternalKey, kIsLockedInternalDefault) == 1;
+    return ReadCell(locked_, kIsLockedInternal);
 }
 
 void GridPointData::SetIsLockedInternal(bool value) {
-    SaveStore::SetInt(CellKey(kIsLockedInternalKey), value ? 1 : 0);
+    Cell(locked_, kIsLockedInternal).Set(value);
 }
 
 types GridPointData::StoredType() const {
-    return static_cast<types>(ReadCell(kTypeKey, kTypeDefault));
+    return static_cast<types>(ReadCell(type_, kType));
 }
 
 int GridPointData::StoredLevel() const {
-    return ReadCell(kLevelNumberKey, kLevelNumberDefault);
+    return ReadCell(level_, kLevelNumber);
 }
 
 // --- lifecycle
@@ -151,17 +142,18 @@ void GridPointData::RestorePart() {
     std::string damaged;
     if (IsLockedInternal()) {
         damaged = "a part is recorded in the locked cell";
-    } else if (const std::string& key = CellKey(kTypeKey); SaveStore::HoldsOtherThanInt(key)) {
+    } else if (const std::string key(Cell(type_, kType).Key()); SaveStore::HoldsOtherThanInt(key)) {
         damaged = "\"" + key + "\" holds " + SavedText(key) + ", which is no kind of part";
-    } else if (const std::string& key = CellKey(kLevelNumberKey);
+    } else if (const std::string key(Cell(level_, kLevelNumber).Key());
                SaveStore::HoldsOtherThanInt(key)) {
         damaged = "\"" + key + "\" holds " + SavedText(key) + ", which is no whole level";
     } else if (!board->TemplatesOf(type)) {
-        damaged = "\"" + CellKey(kTypeKey) + "\" holds " + std::to_string(static_cast<int>(type)) +
-                  ", which names no kind of part";
+        damaged = "\"" + std::string(Cell(type_, kType).Key()) + "\" holds " +
+                  std::to_string(static_cast<int>(type)) + ", which names no kind of part";
     } else if (!board->HasTemplate(type, level)) {
-        damaged = "\"" + CellKey(kLevelNumberKey) + "\" holds " + std::to_string(level) +
-                  ", which is no level of " + std::string(CategoryName(type));
+        damaged = "\"" + std::string(Cell(level_, kLevelNumber).Key()) + "\" holds " +
+                  std::to_string(level) + ", which is no level of " +
+                  std::string(CategoryName(type));
     }
     if (!damaged.empty()) {
         Log::Warning("GridPointData: cell " + std::to_string(rowIndex) + "," +
@@ -374,7 +366,7 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
 
     // The save holds the merged part from the drop on, even if the game stops mid-animation.
     SetIsOccupied(true);
-    SaveStore::SetInt(CellKey(kLevelNumberKey), nextLevel);
+    Cell(level_, kLevelNumber).Set(nextLevel);
 
     GameObject& objectA = a->gameObject();
     GameObject& objectB = b->gameObject();

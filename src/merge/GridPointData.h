@@ -8,6 +8,7 @@
 // The bin and the character's drop zone are cells too; they replace the first-frame and
 // per-frame steps with nothing and use only the fields and the tutorial gate.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Math.h"
 #include "platform/signal/SignalConnection.h"
-#include "platform/store/KeyLookup.h"
+#include "platform/store/SavedValue.h"
 #include "platform/ui/Text.h"
 #include "platform/visual/Material.h"
 #include "platform/visual/MeshRenderer.h"
@@ -64,21 +65,17 @@ class GridPointData : public Component {
     bool possilbleMerge = false;  // the last hover found that a drop here merges
     bool possibleSwap = false;    // the last hover found that a drop here swaps
 
-    // --- persisted: "isOccupied{row},{column}" (writing true also writes the part's record)
-    static constexpr const char* kIsOccupiedKey = "isOccupied";
-    static constexpr int kIsOccupiedDefault = 0;
-    static constexpr const char* kTypeKey = "type";
-    static constexpr int kTypeDefault = 0;
-    static constexpr const char* kLevelNumberKey = "levelNumber";
-    static constexpr int kLevelNumberDefault = 0;
-    static constexpr const char* kIsLockedInternalKey = "isLockedInternal";
-    static constexpr int kIsLockedInternalDefault = 1;  // a cell never written is locked
+    // --- persisted: the cell's own values, under keys made from its row and column
+    // (writing isOccupied true also writes the part's record)
+    static constexpr SavedFlagPattern kIsOccupied{"isOccupied{0},{1}", false};
+    static constexpr SavedIntPattern kType{"type{0},{1}", 0};  // the part's `types` value
+    static constexpr SavedIntPattern kLevelNumber{"levelNumber{0},{1}", 0};
+    // A cell never written is locked.
+    static constexpr SavedFlagPattern kIsLockedInternal{"isLockedInternal{0},{1}", true};
     [[nodiscard]] bool isOccupied() const;
     void SetIsOccupied(bool value);  // set characterPlacedHere first
     [[nodiscard]] bool IsLockedInternal() const;
     void SetIsLockedInternal(bool value);
-    [[nodiscard]] const std::string& CellKey(const char* prefix) const;  // "prefix{row},{column}"
-    [[nodiscard]] static std::string CellKey(const char* prefix, int row, int column);
     // Stores a part as lying in the cell at that address (the cell object may be gone).
     static void StoreOccupant(int row, int column, types type, int level);
     [[nodiscard]] types StoredType() const;
@@ -106,16 +103,23 @@ class GridPointData : public Component {
     void OnDisable() override;
 
   private:
-    struct CachedKey {
-        const char* prefix;
-        int row, column;
-        std::string key;
-        KeyLookup lookup;  // where the key's entry is in the save (reads stay fresh)
+    // A cell value's composed key and where its entry is in the save: the keys are read every
+    // frame, so each is composed once per address (reads stay fresh).
+    template <class Kind>
+    struct CellValue {
+        int row = 0, column = 0;
+        std::optional<Saved<Kind, std::string>> value;
+        KeyLookup lookup;
     };
-    mutable std::vector<CachedKey> keyCache_;  // composed keys, read every frame
-    bool showedSale_ = false;                  // this press showed the sell area's ready look
-    [[nodiscard]] CachedKey& Cached(const char* prefix) const;
-    [[nodiscard]] int ReadCell(const char* prefix, int def) const;
+    mutable CellValue<FlagEntry> occupied_, locked_;
+    mutable CellValue<IntEntry> type_, level_;
+    bool showedSale_ = false;  // this press showed the sell area's ready look
+    template <class Kind>
+    [[nodiscard]] const Saved<Kind, std::string>& Cell(CellValue<Kind>& cell,
+                                                       const SavedPattern<Kind>& pattern) const;
+    template <class Kind>
+    [[nodiscard]] typename Kind::Value ReadCell(CellValue<Kind>& cell,
+                                                const SavedPattern<Kind>& pattern) const;
 
     CashCaption priceCaption_;  // the unlock price, shown every frame
 

@@ -8,7 +8,6 @@
 
 #include "platform/racing/PlayerProfile.h"
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 
 namespace bt {
@@ -23,7 +22,7 @@ void BestResultsUI::Open() {
     WindowWithShowHideAnimators::Open();
     Write(BestTotalScoreText, std::to_string(PlayerProfile::TotalScore()));
     // Before the first race there is no best score and no car to name: a dash, not "-: 0".
-    const std::string car = SaveStore::GetString(kBestScoreCarKey, "");
+    const std::string car = kBestScoreCar.Get();
     Write(BestScoreText,
           car.empty() ? std::string("-") : fmt::format("{}: {}", car, PlayerProfile::BestScore()));
     Write(BestRaceTimeText, RaceResultsPanel::FormatRaceTime(PlayerProfile::BestTime()));

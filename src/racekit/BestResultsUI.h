@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/Ref.h"
+#include "platform/store/SavedValue.h"
 #include "ui/WindowWithShowHideAnimators.h"
 
 namespace bt {
@@ -13,7 +14,7 @@ class Text;
 
 class BestResultsUI : public WindowWithShowHideAnimators {
   public:
-    static constexpr const char* kBestScoreCarKey = "RaceBestScoreCar";
+    static constexpr SavedString kBestScoreCar{"RaceBestScoreCar", ""};  // the best run's car
 
     // --- scene-file fields
     Ref<Text> BestTotalScoreText;

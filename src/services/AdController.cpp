@@ -2,7 +2,7 @@
 
 #include "foundation/BoardServices.h"
 #include "foundation/BoardTutorial.h"
-
+#include "foundation/TutorialProgress.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -28,7 +28,7 @@ void AdController::Update() {
 bool AdController::IsRewardedAdAvailable() const {
     BoardTutorial* tutorial = BoardServices::Tutorial();
     bool tutorialPresent = tutorial && !tutorial->gameObject().IsDestroyQueued();
-    if (tutorialPresent && !BoardServices::IsRaceTutorialCompleted()) return false;
+    if (tutorialPresent && !TutorialProgress::kIsRaceTutorialCompleted.Get()) return false;
     return aLRewarded && aLRewarded->isRewardedLoaded;
 }
 

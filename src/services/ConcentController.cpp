@@ -1,16 +1,15 @@
 #include "services/ConcentController.h"
 
 #include "platform/runtime/TypeRegistry.h"
-#include "platform/store/SaveStore.h"
 #include "services/ImplementPrivacySettings.h"
 
 namespace bt {
 
 bool ConcentController::ConsentFormShown() {
-    return SaveStore::GetInt("ConsentFormShown", 0) == 1;
+    return kConsentFormShown.Get();
 }
 void ConcentController::SetConsentFormShown(bool shown) {
-    SaveStore::SetInt("ConsentFormShown", shown ? 1 : 0);
+    kConsentFormShown.Set(shown);
 }
 
 void ConcentController::Start() {

@@ -3,6 +3,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -14,7 +15,8 @@ class ConcentController : public Component {
     Ref<GameObject> consentPanel;
     Ref<ImplementPrivacySettings> implementPrivacySettings;
 
-    // --- persisted: "ConsentFormShown", 1 once accepted
+    // --- persisted: true once accepted
+    static constexpr SavedFlag kConsentFormShown{"ConsentFormShown", false};
     [[nodiscard]] static bool ConsentFormShown();
     static void SetConsentFormShown(bool shown);
 

@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "foundation/BoardServices.h"
+#include "foundation/RemoteTutorialSwitches.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/InvariantText.h"
 #include "platform/services/Log.h"
-#include "platform/store/SaveStore.h"
 #include "services/AdController.h"
 
 namespace bt {
@@ -26,27 +26,29 @@ bool FBAnalytics::IsUsableTapTapTutorialTimer(float seconds) {
     return std::isfinite(seconds) && seconds <= kMostTapTapTutorialTimer;
 }
 void FBAnalytics::SetRemoteInterstitialTimer(float seconds) {
-    SaveStore::SetFloat(FBAnalytics::kRemoteInterstitialTimerKey, seconds);
+    kRemoteInterstitialTimer.Set(seconds);
 }
 float FBAnalytics::TapTapTutorialTimer() {
     // A value stored before the bounds held reads as the default.
-    float seconds = SaveStore::GetFloat("TapTapTutorialTimer", kTapTapTutorialTimerDefault);
-    return IsUsableTapTapTutorialTimer(seconds) ? seconds : kTapTapTutorialTimerDefault;
+    float seconds = RemoteTutorialSwitches::kTapTapTutorialTimer.Get();
+    return IsUsableTapTapTutorialTimer(seconds)
+               ? seconds
+               : RemoteTutorialSwitches::kTapTapTutorialTimer.DefaultValue();
 }
 void FBAnalytics::SetTapTapTutorialTimer(float seconds) {
-    SaveStore::SetFloat("TapTapTutorialTimer", seconds);
+    RemoteTutorialSwitches::kTapTapTutorialTimer.Set(seconds);
 }
 bool FBAnalytics::IsTapTapTutorialOn() {
-    return SaveStore::GetInt("IsTapTapTutorialOn", 0) == 1;
+    return RemoteTutorialSwitches::kIsTapTapTutorialOn.Get();
 }
 void FBAnalytics::SetIsTapTapTutorialOn(bool on) {
-    SaveStore::SetInt("IsTapTapTutorialOn", on ? 1 : 0);
+    RemoteTutorialSwitches::kIsTapTapTutorialOn.Set(on);
 }
 bool FBAnalytics::IsIncomeTutorialOn() {
-    return SaveStore::GetInt("IsIncomeTutorialOn", 0) == 1;
+    return RemoteTutorialSwitches::kIsIncomeTutorialOn.Get();
 }
 void FBAnalytics::SetIsIncomeTutorialOn(bool on) {
-    SaveStore::SetInt("IsIncomeTutorialOn", on ? 1 : 0);
+    RemoteTutorialSwitches::kIsIncomeTutorialOn.Set(on);
 }
 
 // --- events
@@ -105,13 +107,12 @@ std::string FBAnalytics::CategoryName(int myType) {
 }
 
 void FBAnalytics::OnUnlockingNewPart(int partIndex, int myType) {
-    std::string category = CategoryName(myType);
-    std::string key = "UnlockingNewPart_" + category;
-    if (SaveStore::GetInt(key, -1) >= partIndex) return;
-    std::string name = key + "_" + std::to_string(partIndex);
+    const auto reported = kUnlockingNewPart.At(CategoryName(myType));
+    if (reported.Get() >= partIndex) return;
+    std::string name = std::string(reported.Key()) + "_" + std::to_string(partIndex);
     SendEvent(name);
     Log::Info(name);
-    SaveStore::SetInt(key, partIndex);
+    reported.Set(partIndex);
 }
 
 // --- launch
@@ -215,8 +216,7 @@ std::optional<bool> BooleanOf(const RemoteConfigClient& client, const std::strin
 }
 
 float StoredInterstitialInterval() {
-    return SaveStore::GetFloat(FBAnalytics::kRemoteInterstitialTimerKey,
-                               FBAnalytics::kRemoteInterstitialTimerDefault);
+    return FBAnalytics::kRemoteInterstitialTimer.Get();
 }
 
 }  // namespace

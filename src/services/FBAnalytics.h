@@ -6,6 +6,8 @@
 
 #include "foundation/BoardAnalytics.h"
 #include "platform/remoteconfig/RemoteConfigClient.h"
+#include "platform/runtime/Component.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -17,23 +19,25 @@ class FBAnalytics : public BoardAnalytics {
     static constexpr double kSessionTimeoutSeconds = 30 * 60;
 
     // --- persisted tuning from remote configuration
-    static constexpr const char* kRemoteInterstitialTimerKey = "RemoteInterstitialTimer";
-    static constexpr float kRemoteInterstitialTimerDefault = -1;
+    // Seconds between interstitials; below 0 switches them off.
+    static constexpr SavedFloat kRemoteInterstitialTimer{"RemoteInterstitialTimer", -1};
+    // (the tutorial's switches and timer it writes: RemoteTutorialSwitches)
+    // The highest part level of each category already reported ("Cap", "DumbBell", "TreadMill").
+    static constexpr SavedIntPattern kUnlockingNewPart{"UnlockingNewPart_{0}", -1};
     // Bounds of the two remote timings (docs/architecture.md lists every remote key): a
     // positive interval between interstitials is at least this long, 0 starts no countdown and
     // below 0 switches them off; the tap step's duration is finite and at most an hour.
     static constexpr float kLeastInterstitialInterval = 10;
     static constexpr float kMostTapTapTutorialTimer = 3600;
-    static constexpr float kTapTapTutorialTimerDefault = 1;
     // The interval a stored or remote SECONDS means: raised to the least when positive below it.
     [[nodiscard]] static float BoundedInterstitialInterval(float seconds);
     [[nodiscard]] static bool IsUsableTapTapTutorialTimer(float seconds);
     void SetRemoteInterstitialTimer(float seconds);
-    [[nodiscard]] static float TapTapTutorialTimer();  // "TapTapTutorialTimer", default 1
+    [[nodiscard]] static float TapTapTutorialTimer();
     static void SetTapTapTutorialTimer(float seconds);
-    [[nodiscard]] static bool IsTapTapTutorialOn();  // "IsTapTapTutorialOn", 1 = on
+    [[nodiscard]] static bool IsTapTapTutorialOn();
     static void SetIsTapTapTutorialOn(bool on);
-    [[nodiscard]] static bool IsIncomeTutorialOn();  // "IsIncomeTutorialOn", 1 = on
+    [[nodiscard]] static bool IsIncomeTutorialOn();
     static void SetIsIncomeTutorialOn(bool on);
 
     // --- events

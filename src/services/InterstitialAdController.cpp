@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "foundation/BoardServices.h"
+#include "foundation/TutorialProgress.h"
 #include "platform/ads/AdsClient.h"
 #include "platform/racing/RaceHost.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/services/NumberFormat.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "services/FBAnalytics.h"
@@ -18,8 +18,7 @@ namespace bt {
 
 float InterstitialAdController::RemoteInterstitialTimer() const {
     // A value stored before the bounds held is read within them.
-    return FBAnalytics::BoundedInterstitialInterval(SaveStore::GetFloat(
-        FBAnalytics::kRemoteInterstitialTimerKey, FBAnalytics::kRemoteInterstitialTimerDefault));
+    return FBAnalytics::BoundedInterstitialInterval(FBAnalytics::kRemoteInterstitialTimer.Get());
 }
 
 void InterstitialAdController::Start() {
@@ -102,7 +101,7 @@ void InterstitialAdController::ShowInterstitialAd() {
 }
 
 bool InterstitialAdController::ShowsWhenDue() const {
-    return RemoteInterstitialTimer() >= 0 && BoardServices::IsRaceTutorialCompleted();
+    return RemoteInterstitialTimer() >= 0 && TutorialProgress::kIsRaceTutorialCompleted.Get();
 }
 
 void InterstitialAdController::ShowInterstitialAdWithDelay() {

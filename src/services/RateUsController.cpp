@@ -2,15 +2,14 @@
 
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Application.h"
-#include "platform/store/SaveStore.h"
 
 namespace bt {
 
 bool RateUsController::ShowRateUsCheck() {
-    return SaveStore::GetInt("ShowRateUsCheck", 1) == 1;
+    return kShowRateUsCheck.Get();
 }
 void RateUsController::SetShowRateUsCheck(bool show) {
-    SaveStore::SetInt("ShowRateUsCheck", show ? 1 : 0);
+    kShowRateUsCheck.Set(show);
 }
 
 void RateUsController::ShowRateUs() {

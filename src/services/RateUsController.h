@@ -5,6 +5,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -14,7 +15,8 @@ class RateUsController : public Component {
 
     Ref<GameObject> body;  // the visible prompt
 
-    // --- persisted: "ShowRateUsCheck", 1 (the default) while the prompt may show
+    // --- persisted: true (the default) while the prompt may show
+    static constexpr SavedFlag kShowRateUsCheck{"ShowRateUsCheck", true};
     [[nodiscard]] static bool ShowRateUsCheck();
     static void SetShowRateUsCheck(bool show);
 

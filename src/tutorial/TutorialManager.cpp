@@ -3,10 +3,11 @@
 #include "economy/BuyManager.h"
 #include "economy/ClickPerSecond.h"
 #include "foundation/BoardServices.h"
+#include "foundation/LoadoutSlots.h"
+#include "foundation/TutorialProgress.h"
 #include "loadout/IdleCarConfigureController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
-#include "platform/store/SaveStore.h"
 #include "services/FBAnalytics.h"
 
 namespace bt {
@@ -16,31 +17,30 @@ namespace bt {
 // These three are read many times a frame: each keeps where its key sits in the store.
 int TutorialManager::CurrentStep() {
     static KeyLookup lookup;
-    return SaveStore::GetInt("CurrentStep", 0, lookup);
+    return TutorialProgress::kCurrentStep.Get(lookup);
 }
 void TutorialManager::SetCurrentStep(int step) {
-    SaveStore::SetInt("CurrentStep", step);
+    TutorialProgress::kCurrentStep.Set(step);
 }
 bool TutorialManager::IsTutorialCompleted() {
     static KeyLookup lookup;
-    return SaveStore::GetInt("IsTutorialCompleted", 0, lookup) == 1;
+    return TutorialProgress::kIsTutorialCompleted.Get(lookup);
 }
 void TutorialManager::SetIsTutorialCompleted(bool v) {
-    SaveStore::SetInt("IsTutorialCompleted", v ? 1 : 0);
+    TutorialProgress::kIsTutorialCompleted.Set(v);
 }
 bool TutorialManager::IsRaceTutorialReadyToShow() {
-    return SaveStore::GetInt("IsRaceTutorialReadyToShow", 0) == 1;
+    return TutorialProgress::kIsRaceTutorialReadyToShow.Get();
 }
 void TutorialManager::SetIsRaceTutorialReadyToShow(bool v) {
-    SaveStore::SetInt("IsRaceTutorialReadyToShow", v ? 1 : 0);
+    TutorialProgress::kIsRaceTutorialReadyToShow.Set(v);
 }
 bool TutorialManager::IsRaceTutorialCompleted() {
     static KeyLookup lookup;
-    return SaveStore::GetInt(TutorialManager::kIsRaceTutorialCompletedKey,
-                             TutorialManager::kIsRaceTutorialCompletedDefault, lookup) == 1;
+    return TutorialProgress::kIsRaceTutorialCompleted.Get(lookup);
 }
 void TutorialManager::SetIsRaceTutorialCompleted(bool v) {
-    SaveStore::SetInt(TutorialManager::kIsRaceTutorialCompletedKey, v ? 1 : 0);
+    TutorialProgress::kIsRaceTutorialCompleted.Set(v);
 }
 
 // --- lifecycle
@@ -66,11 +66,10 @@ bool TutorialManager::IsStepPlayed(int step) {
 }
 
 bool TutorialManager::IsStepDone(int step) {
-    using Loadout = IdleCarConfigureController;
     switch (step) {
         case kFitTreadMillStep:
-            return SaveStore::GetInt(Loadout::kTreadMillsPartToIndexKey, Loadout::kEmptySlot) !=
-                   Loadout::kEmptySlot;
+            return LoadoutSlots::kTreadMillsPartToIndex.At(LoadoutSlots::kPlayer).Get() !=
+                   LoadoutSlots::kEmptySlot;
         case kIncomeStep:
             return BuyManager::FreeRevenueBoostAllowed() <= 0;
         default:
@@ -184,8 +183,7 @@ void TutorialManager::UpdateRaceTutorial() {
 
 namespace {
 [[maybe_unused]] const bool kOnBoard =
-    BoardServices::SetTutorial([]() -> BoardTutorial* { return TutorialManager::Instance.Get(); },
-                               &TutorialManager::IsRaceTutorialCompleted);
+    BoardServices::SetTutorial([]() -> BoardTutorial* { return TutorialManager::Instance.Get(); });
 
 [[maybe_unused]] const bool kRegistered =
     Reflect<TutorialManager>("TutorialManager")

@@ -30,14 +30,13 @@ class TutorialManager : public BoardTutorial {
     float _initialSpeed = 0;  // the tap meter's change speed saved at step 1
 
     // --- persisted
-    [[nodiscard]] static int CurrentStep();  // "CurrentStep", default 0
+    // (declared in TutorialProgress: the rest of the game reads them)
+    [[nodiscard]] static int CurrentStep();
     static void SetCurrentStep(int step);
-    [[nodiscard]] static bool IsTutorialCompleted();  // "IsTutorialCompleted"
+    [[nodiscard]] static bool IsTutorialCompleted();
     static void SetIsTutorialCompleted(bool value);
-    [[nodiscard]] static bool IsRaceTutorialReadyToShow();  // "IsRaceTutorialReadyToShow"
+    [[nodiscard]] static bool IsRaceTutorialReadyToShow();
     static void SetIsRaceTutorialReadyToShow(bool value);
-    static constexpr const char* kIsRaceTutorialCompletedKey = "IsRaceTutorialCompleted";
-    static constexpr int kIsRaceTutorialCompletedDefault = 0;
     [[nodiscard]] static bool IsRaceTutorialCompleted();
     static void SetIsRaceTutorialCompleted(bool value);
 

@@ -120,7 +120,7 @@ TEST_F(ShopTest, TheSellBackCaptionFollowsThePartPrice) {
 // default instead.
 TEST_F(ShopTest, StoredNegativePricesReadAsTheirDefaults) {
     ClearBoard();
-    SaveStore::SetString(BuyManager::kInitialPriceBuyPartKey, "-100");
+    SaveStore::SetString("InitialPriceBuyPart", "-100");
     SaveStore::SetString("initialPriceIncome", "-1e6");
     BuyManager::SetFreeRevenueBoostAllowed(0);
     SetCash(1000);

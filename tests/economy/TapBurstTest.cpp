@@ -32,7 +32,7 @@ TEST(TapBurstTest, WorthFollowsTheRateTheMeterAndAutoTap) {
     EXPECT_DOUBLE_EQ(TapBurst::TapWorth(), 0.5);
     meter->tapsPerSecond = 12;  // past the top: the bonus is shared
     EXPECT_DOUBLE_EQ(TapBurst::TapWorth(), 0.25);
-    SaveStore::SetFloat(RvsController::kAutoTapTimerKey, 30);
+    SaveStore::SetFloat("AutoTapTimer", 30);
     EXPECT_DOUBLE_EQ(TapBurst::TapWorth(), 0) << "AUTO TAP holds the meter: a tap adds nothing";
 }
 

@@ -99,8 +99,7 @@ TEST_F(RaceManagerTest, ACounterAtTheTopStaysThereWhenAFightIsAccepted) {
     RaceManager* m = Build();
     Step();
     m->OnClickAcceptButton();
-    EXPECT_EQ(SaveStore::GetInt(RaceManager::kNumberOfRacesUserHasCompletedKey, 0),
-              RaceManager::kMostFights);
+    EXPECT_EQ(SaveStore::GetInt("NumberOfRacesUserHasCompleted", 0), RaceManager::kMostFights);
     EXPECT_EQ(RaceManager::NumberOfRacesUserHasCompleted(), RaceManager::kMostFights);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }

@@ -9,20 +9,10 @@
 #include "platform/services/Culture.h"
 #include "platform/services/Log.h"
 #include "platform/store/SaveStore.h"
+#include "support/CultureScope.h"
 
 namespace bt {
 namespace {
-
-class CultureScope {
-  public:
-    explicit CultureScope(const char* name) : saved_(Culture::Current()) {
-        Culture::SetCurrent(*Culture::Get(name));
-    }
-    ~CultureScope() { Culture::SetCurrent(saved_); }
-
-  private:
-    Culture saved_;
-};
 
 struct FormatCase {
     double score;

@@ -39,7 +39,7 @@ TEST(BestResultsUITest, OpenFillsTheRecords) {
     }
     PlayerProfile::AddScore(1200);
     PlayerProfile::AddScore(300);
-    SaveStore::SetString(BestResultsUI::kBestScoreCarKey, "Coupe");
+    SaveStore::SetString("RaceBestScoreCar", "Coupe");
     PlayerProfile::SubmitRaceTime(83.456f);
     PlayerProfile::AddDistance(959.29f);  // not exact in a float
     GameObject* o = world.CreateObject("Results");

@@ -186,7 +186,7 @@ TEST_P(TutorialResumeStepTest, AStartShowsOnlyAStepThatCanBeFinished) {
     const ResumeCase& c = GetParam();
     FBAnalytics::SetIsTapTapTutorialOn(c.tapOn);
     FBAnalytics::SetIsIncomeTutorialOn(c.incomeOn);
-    SaveStore::SetInt("TreadMillsPartToIndex", c.treadMillFitted ? 0 : -1);
+    SaveStore::SetInt("PlayerTreadMillsPartToIndex", c.treadMillFitted ? 0 : -1);
     SaveStore::SetInt("FreeRevenueBoostAllowed", c.freeUpgradeSpent ? 0 : 1);
     TutorialManager::SetCurrentStep(c.step);
     Step();

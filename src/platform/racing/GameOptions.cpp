@@ -4,21 +4,20 @@
 
 #include "platform/racing/Settings.h"
 #include "platform/services/Application.h"
-#include "platform/store/SaveStore.h"
 
 namespace bt {
 
 int GameOptions::CameraIndex() {
-    return SaveStore::GetInt(kCameraIndexKey, 0);
+    return kCameraIndex.Get();
 }
 
 void GameOptions::SetCameraIndex(int index) {
-    SaveStore::SetInt(kCameraIndexKey, index);
+    kCameraIndex.Set(index);
     OnCameraIndexChanged().Invoke(index);
 }
 
 ControlType GameOptions::CurrentControlType() {
-    int v = std::clamp(SaveStore::GetInt(kControlTypeKey, 0), 0,
+    int v = std::clamp(kControlType.Get(), 0,
                        2);  // a damaged value reads as arrows..tilt
     auto type = static_cast<ControlType>(v);
     return type == ControlType::Accelerometr && !HasAccelerometer() ? ControlType::Arrows : type;
@@ -39,17 +38,17 @@ void GameOptions::SetHasAccelerometer(bool has) {
 }
 
 void GameOptions::SetControlType(ControlType type) {
-    SaveStore::SetInt(kControlTypeKey, static_cast<int>(type));
+    kControlType.Set(static_cast<int>(type));
     OnControlTypeChanged().Invoke(type);
 }
 
 ShadowQuality GameOptions::CurrentShadowQuality() {
-    int v = SaveStore::GetInt(kShadowQualityKey, 2);
+    int v = kShadowQuality.Get();
     return static_cast<ShadowQuality>(std::clamp(v, 0, 2));
 }
 
 void GameOptions::SetShadowQuality(ShadowQuality quality) {
-    SaveStore::SetInt(kShadowQualityKey, static_cast<int>(quality));
+    kShadowQuality.Set(static_cast<int>(quality));
     ApplyQuality();
     OnShadowQualityChanged().Invoke(quality);
 }

@@ -3,6 +3,7 @@
 // the race camera view ("CameraIndex"), the on-screen control scheme and the shadow quality.
 
 #include "platform/signal/Signal.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
@@ -11,9 +12,9 @@ enum class ShadowQuality { Off = 0, Low = 1, High = 2 };
 
 class GameOptions {
   public:
-    static constexpr const char* kCameraIndexKey = "CameraIndex";
-    static constexpr const char* kControlTypeKey = "ControlType";
-    static constexpr const char* kShadowQualityKey = "ShadowQuality";
+    static constexpr SavedInt kCameraIndex{"CameraIndex", 0};      // the race camera's view
+    static constexpr SavedInt kControlType{"ControlType", 0};      // a ControlType
+    static constexpr SavedInt kShadowQuality{"ShadowQuality", 2};  // a ShadowQuality
 
     [[nodiscard]] static int CameraIndex();
     static void SetCameraIndex(int index);

@@ -4,39 +4,31 @@
 #include <climits>
 #include <string>
 
-#include "platform/store/SaveStore.h"
-
 namespace bt {
 
-namespace {
-std::string Key(const char* prefix, std::string_view name) {
-    return prefix + std::string(name);
-}
-}  // namespace
-
 bool PlayerProfile::HasNickName() {
-    return SaveStore::HasKey(kNickNameKey);
+    return kNickName.Stored();
 }
 std::string PlayerProfile::NickName() {
-    return SaveStore::GetString(kNickNameKey, "Player");
+    return kNickName.Get();
 }
 void PlayerProfile::SetNickName(std::string_view name) {
-    SaveStore::SetString(kNickNameKey, name);
+    kNickName.Set(name);
 }
 
 int PlayerProfile::GetCarColorIndex(std::string_view carName) {
-    return SaveStore::GetInt(Key(kCarColorKey, carName), 0);
+    return kCarColor.At(carName).Get();
 }
 void PlayerProfile::SetCarColorIndex(std::string_view carName, int index) {
-    SaveStore::SetInt(Key(kCarColorKey, carName), index);
+    kCarColor.At(carName).Set(index);
 }
 
 int PlayerProfile::Money() {
-    return SaveStore::GetInt(kMoneyKey, 0);
+    return kMoney.Get();
 }
 
 void PlayerProfile::SetMoney(int value) {
-    SaveStore::SetInt(kMoneyKey, value);
+    kMoney.Set(value);
     OnMoneyChanged().Invoke(value);
 }
 
@@ -58,50 +50,50 @@ Signal<int>& PlayerProfile::OnMoneyChanged() {
 }
 
 int PlayerProfile::TotalScore() {
-    return SaveStore::GetInt(kTotalScoreKey, 0);
+    return kTotalScore.Get();
 }
 int PlayerProfile::BestScore() {
-    return SaveStore::GetInt(kBestScoreKey, 0);
+    return kBestScore.Get();
 }
 float PlayerProfile::BestTime() {
-    return SaveStore::GetFloat(kBestTimeKey, 0);
+    return kBestTime.Get();
 }
 float PlayerProfile::Distance() {
-    return SaveStore::GetFloat(kDistanceKey, 0);
+    return kDistance.Get();
 }
 
 void PlayerProfile::AddScore(int score) {
-    SaveStore::SetInt(kTotalScoreKey, TotalScore() + score);
-    if (score > BestScore()) SaveStore::SetInt(kBestScoreKey, score);
+    kTotalScore.Set(TotalScore() + score);
+    if (score > BestScore()) kBestScore.Set(score);
 }
 
 void PlayerProfile::SubmitRaceTime(float seconds) {
     if (seconds <= 0) return;
     float best = BestTime();
-    if (best <= 0 || seconds < best) SaveStore::SetFloat(kBestTimeKey, seconds);
+    if (best <= 0 || seconds < best) kBestTime.Set(seconds);
 }
 
 void PlayerProfile::AddDistance(float metres) {
-    if (metres > 0) SaveStore::SetFloat(kDistanceKey, Distance() + metres);
+    if (metres > 0) kDistance.Set(Distance() + metres);
 }
 
 bool PlayerProfile::IsCarBought(std::string_view carName) {
-    return SaveStore::GetInt(Key(kBoughtCarKey, carName), 0) == 1;
+    return kBoughtCar.At(carName).Get();
 }
 void PlayerProfile::SetCarBought(std::string_view carName) {
-    SaveStore::SetInt(Key(kBoughtCarKey, carName), 1);
+    kBoughtCar.At(carName).Set(true);
 }
 bool PlayerProfile::IsTrackBought(std::string_view trackName) {
-    return SaveStore::GetInt(Key(kBoughtTrackKey, trackName), 0) == 1;
+    return kBoughtTrack.At(trackName).Get();
 }
 void PlayerProfile::SetTrackBought(std::string_view trackName) {
-    SaveStore::SetInt(Key(kBoughtTrackKey, trackName), 1);
+    kBoughtTrack.At(trackName).Set(true);
 }
 bool PlayerProfile::IsTrackWon(std::string_view trackName) {
-    return SaveStore::GetInt(Key(kWonTrackKey, trackName), 0) == 1;
+    return kWonTrack.At(trackName).Get();
 }
 void PlayerProfile::SetTrackWon(std::string_view trackName) {
-    SaveStore::SetInt(Key(kWonTrackKey, trackName), 1);
+    kWonTrack.At(trackName).Set(true);
 }
 
 }  // namespace bt

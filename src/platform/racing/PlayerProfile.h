@@ -7,22 +7,23 @@
 #include <string_view>
 
 #include "platform/signal/Signal.h"
+#include "platform/store/SavedValue.h"
 
 namespace bt {
 
 class PlayerProfile {
   public:
-    // --- keys
-    static constexpr const char* kNickNameKey = "nn";
-    static constexpr const char* kCarColorKey = "cci";  // followed by the car's name
-    static constexpr const char* kMoneyKey = "RaceMoney";
-    static constexpr const char* kTotalScoreKey = "RaceTotalScore";
-    static constexpr const char* kBestScoreKey = "RaceBestScore";
-    static constexpr const char* kBestTimeKey = "RaceBestTime";  // seconds; 0: none yet
-    static constexpr const char* kDistanceKey = "RaceDistance";  // metres
-    static constexpr const char* kBoughtCarKey = "RaceCarBought_";
-    static constexpr const char* kBoughtTrackKey = "RaceTrackBought_";
-    static constexpr const char* kWonTrackKey = "RaceTrackWon_";
+    // --- saved values
+    static constexpr SavedString kNickName{"nn", "Player"};   // only its presence is tested
+    static constexpr SavedIntPattern kCarColor{"cci{0}", 0};  // {0}: the car's name
+    static constexpr SavedInt kMoney{"RaceMoney", 0};
+    static constexpr SavedInt kTotalScore{"RaceTotalScore", 0};
+    static constexpr SavedInt kBestScore{"RaceBestScore", 0};
+    static constexpr SavedFloat kBestTime{"RaceBestTime", 0};  // seconds; 0: none yet
+    static constexpr SavedFloat kDistance{"RaceDistance", 0};  // metres
+    static constexpr SavedFlagPattern kBoughtCar{"RaceCarBought_{0}", false};
+    static constexpr SavedFlagPattern kBoughtTrack{"RaceTrackBought_{0}", false};
+    static constexpr SavedFlagPattern kWonTrack{"RaceTrackWon_{0}", false};
 
     // --- nickname
     [[nodiscard]] static bool HasNickName();
