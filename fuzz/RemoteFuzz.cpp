@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.MakeCurrent();
     auto& client = bt::RemoteConfigClient::Get();
     bool fetched = false;
-    client.SetDefaultsAsync({{"RemoteInterstitialTimer", 45LL}}, [](bt::RemoteTask) {});
-    client.FetchAsync(0, [&](bt::RemoteTask task) {
+    client.SeedDefaults({{"RemoteInterstitialTimer", 45LL}}, [](bt::RemoteTask) {});
+    client.Download(0, [&](bt::RemoteTask task) {
         fetched = true;
-        if (task.isCompleted && !task.isFaulted) client.ActivateAsync([](bool) {});
+        if (task.isCompleted && !task.isFaulted) client.ApplyDownloaded([](bool) {});
     });
     for (int frame = 0; frame < 12; ++frame) world.Step(1.0f / 60);
     if (!fetched) std::abort();  // a fetch always answers, failed or not

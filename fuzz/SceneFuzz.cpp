@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bt::fuzz::QuietLog();
     bt::World world;
     world.MakeCurrent();
-    (void)world.LoadSceneFromJson("Fuzz", bt::fuzz::AsText(data, size));
+    (void)world.OpenSceneFromJson("Fuzz", bt::fuzz::AsText(data, size));
     return 0;
 }

@@ -476,7 +476,7 @@ def regime():
         holder = s.add(f"View{i}", rig, [], active=(i == 0))
         cam = s.add(f"Camera{i}", holder, [comp("Camera", fieldOfView=fov, farClipPlane=800),
                                            comp("CameraPullIn", MaxScreenShare=0.08)],
-                    tag="MainCamera", position=pos, rotation=rot)
+                    tag="ViewCamera", position=pos, rotation=rot)
         s.objects[holder - 1]["components"] = [comp("CameraControllerForNitros", mainCamera=cam, fovRange=[fov, fov + 15])]
         views.append({"CameraHolder": holder, "SetPositionSpeed": [6, 3, 20][i],
                       "VelocityMultiplier": [0.15, 0.3, 0.05][i], "EnableRotation": True,

@@ -44,7 +44,7 @@ std::pair<std::string, std::string> SplitMember(const std::string& token) {
 
 // The component that has `member`: the target component itself, or on an object target the
 // first of its components that knows the name.
-Component* OwnerOfMember(GameObject* object, Component* component, const std::string& member,
+Component* OwnerOfMember(SceneObject* object, Component* component, const std::string& member,
                          bool wantMethod) {
     auto has = [&](Component* c) {
         if (!c || !c->Type()) return false;
@@ -60,7 +60,7 @@ Component* OwnerOfMember(GameObject* object, Component* component, const std::st
 }
 
 // The label text of an object: its first component with a "text" field (Text, input fields).
-std::optional<std::string> LabelText(GameObject& object) {
+std::optional<std::string> LabelText(SceneObject& object) {
     for (const auto& c : object.components()) {
         if (!c->Type()) continue;
         if (const FieldInfo* f = c->Type()->FindField("text")) return ValueToText(f->get(*c));
@@ -68,7 +68,7 @@ std::optional<std::string> LabelText(GameObject& object) {
     return std::nullopt;
 }
 
-bool PrintLabel(ConsoleContext& console, GameObject& object, std::string& error) {
+bool PrintLabel(ConsoleContext& console, SceneObject& object, std::string& error) {
     auto text = LabelText(object);
     if (!text) {
         error = "'" + object.name + "' has no text";
@@ -82,7 +82,7 @@ bool PrintLabel(ConsoleContext& console, GameObject& object, std::string& error)
 // (empty for the object itself) and the words after the target.
 struct MemberTarget {
     std::string word;
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     Component* component = nullptr;
     std::string member;
     std::vector<std::string> rest;
@@ -121,7 +121,7 @@ bool ObjectState(ConsoleContext& console, const std::string& verb, const MemberT
         error = "usage: " + verb + " TARGET[.member]";
         return false;
     }
-    GameObject* subject = target.object;
+    SceneObject* subject = target.object;
     if (!target.member.empty()) {
         Component* owner = OwnerOfMember(target.object, target.component, target.member, false);
         if (!owner) {
@@ -135,7 +135,7 @@ bool ObjectState(ConsoleContext& console, const std::string& verb, const MemberT
         }
     }
     if (verb == "active") {
-        console.Print(subject && subject->activeInHierarchy() ? "true" : "false");
+        console.Print(subject && subject->liveInTree() ? "true" : "false");
         return true;
     }
     return PrintLabel(console, *subject, error);
@@ -202,7 +202,7 @@ bool ReadField(ConsoleContext& console, const std::string& verb, Component& owne
         console.Print(ValueToText(f.get(owner)));
         return true;
     }
-    GameObject* label = f.target(owner);
+    SceneObject* label = f.target(owner);
     if (!label) {
         error = target.member + " refers to no object";
         return false;
@@ -377,9 +377,9 @@ bool Console::Dispatch(const std::vector<std::string>& words, const std::string&
     return false;
 }
 
-bool Console::LoadScene(const std::string& name, std::string& error) {
+bool Console::OpenScene(const std::string& name, std::string& error) {
     World& w = world();
-    w.LoadScene(name);
+    w.OpenScene(name);
     // The load runs at the end of this frame; the next frame is the scene's first.
     RunFrames(1);
     if (!w.IsSceneLoaded(name)) {
@@ -401,7 +401,7 @@ bool Console::Core(const std::vector<std::string>& words, std::string& error, bo
     };
     if (verb == "scene") {
         if (!argCount(1, "scene NAME")) return false;
-        return LoadScene(words[1], error);
+        return OpenScene(words[1], error);
     }
     if (verb == "frames") {
         if (!argCount(1, "frames N")) return false;
@@ -472,7 +472,7 @@ bool Console::Core(const std::vector<std::string>& words, std::string& error, bo
 }
 
 bool Console::ResolveTarget(const std::vector<std::string>& args, size_t& index,
-                            GameObject*& object, Component*& component, std::string& error) {
+                            SceneObject*& object, Component*& component, std::string& error) {
     object = nullptr;
     component = nullptr;
     if (index >= args.size()) {
@@ -528,7 +528,7 @@ bool Console::ResolveTarget(const std::vector<std::string>& args, size_t& index,
         return false;
     }
     component = all[ordinal == 0 ? 0 : static_cast<size_t>(ordinal - 1)];
-    object = &component->gameObject();
+    object = &component->sceneObject();
     return true;
 }
 

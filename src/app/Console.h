@@ -31,7 +31,7 @@ class Console final : public ConsoleContext {
     void Print(std::string line) override;
     void RunFrames(int count) override;
     [[nodiscard]] float FrameTime() const override { return session_.options().frameTime; }
-    bool ResolveTarget(const std::vector<std::string>& args, size_t& index, GameObject*& object,
+    bool ResolveTarget(const std::vector<std::string>& args, size_t& index, SceneObject*& object,
                        Component*& component, std::string& error) override;
     bool RunLine(const std::string& line, std::string& error) override;
 
@@ -48,7 +48,7 @@ class Console final : public ConsoleContext {
     bool StoreCommand(const std::vector<std::string>& words, std::string& error);
     bool ClockCommand(const std::vector<std::string>& words, std::string& error);
     bool AppCommand(const std::vector<std::string>& words, std::string& error);
-    bool LoadScene(const std::string& name, std::string& error);
+    bool OpenScene(const std::string& name, std::string& error);
 
     GameSession& session_;
     std::vector<std::string>* capture_ = nullptr;  // set while `expect` runs its command

@@ -37,7 +37,7 @@ std::optional<Vector2> ReadPoint(const std::vector<std::string>& args, std::stri
 }
 
 // The object a TARGET[.member] names: the target's own object, or the one its field refers to.
-GameObject* ResolveSubject(ConsoleContext& console, const std::vector<std::string>& args,
+SceneObject* ResolveSubject(ConsoleContext& console, const std::vector<std::string>& args,
                            std::string& error) {
     if (args.empty()) {
         error = "a target is missing";
@@ -55,7 +55,7 @@ GameObject* ResolveSubject(ConsoleContext& console, const std::vector<std::strin
         }
     }
     size_t index = 0;
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     Component* component = nullptr;
     if (!console.ResolveTarget(words, index, object, component, error)) return nullptr;
     if (index < words.size() && member.empty() && words[index].size() > 1 &&
@@ -84,22 +84,22 @@ GameObject* ResolveSubject(ConsoleContext& console, const std::vector<std::strin
         error = "no field '" + member + "' on " + args[0];
         return nullptr;
     }
-    GameObject* subject = fieldOf(owner)->target(*owner);
+    SceneObject* subject = fieldOf(owner)->target(*owner);
     if (!subject) error = member + " refers to no object";
     return subject;
 }
 
-// A widget's centre, or the main camera's view of a scene object.
-std::optional<Vector2> ScreenPointOf(const GameObject& object, std::string& error) {
+// A widget's centre, or the view camera's view of a scene object.
+std::optional<Vector2> ScreenPointOf(const SceneObject& object, std::string& error) {
     if (auto rect = EventSystem::ScreenRectOf(object)) return rect->Center();
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::current();
     if (!camera) {
-        error = "'" + object.name + "' is no widget and there is no main camera";
+        error = "'" + object.name + "' is no widget and there is no view camera";
         return std::nullopt;
     }
     Vector3 p = camera->WorldToScreenPoint(object.transform().position());
     if (p.z <= 0) {
-        error = "'" + object.name + "' is behind the main camera";
+        error = "'" + object.name + "' is behind the view camera";
         return std::nullopt;
     }
     return Vector2(p.x, p.y);
@@ -107,7 +107,7 @@ std::optional<Vector2> ScreenPointOf(const GameObject& object, std::string& erro
 
 std::optional<Vector2> TargetPoint(ConsoleContext& console, const std::vector<std::string>& args,
                                    std::string& error) {
-    GameObject* subject = ResolveSubject(console, args, error);
+    SceneObject* subject = ResolveSubject(console, args, error);
     if (!subject) return std::nullopt;
     return ScreenPointOf(*subject, error);
 }
@@ -155,14 +155,14 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
 [[maybe_unused]] const bool kClick = ConsoleRegistry::AddCommand(
     "click", "click TARGET.member",
     [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
-        GameObject* subject = ResolveSubject(console, args, error);
+        SceneObject* subject = ResolveSubject(console, args, error);
         if (!subject) return false;
-        Button* button = subject->GetComponent<Button>();
+        Button* button = subject->FindComponent<Button>();
         if (!button) {
             error = "'" + subject->name + "' is no button";
             return false;
         }
-        if (!subject->activeInHierarchy() || !button->enabled()) {
+        if (!subject->liveInTree() || !button->enabled()) {
             error = "the button '" + subject->name + "' is hidden";
             return false;
         }
@@ -253,7 +253,7 @@ bool HoldKey(ConsoleContext& console, const std::vector<std::string>& args, std:
     [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
         auto point = ReadPoint(args, error);
         if (!point) return false;
-        GameObject* hit = console.world().Service<EventSystem>().WidgetAt(*point);
+        SceneObject* hit = console.world().Service<EventSystem>().WidgetAt(*point);
         console.Print(hit ? hit->Path() : "none");
         return true;
     });
@@ -268,10 +268,10 @@ bool HoldKey(ConsoleContext& console, const std::vector<std::string>& args, std:
             return false;
         }
         auto print = [&](const Selectable* control) {
-            if (!control->isActiveAndEnabled() || !control->IsInteractable()) return;
-            auto rect = RectLayout::ScreenRectOf(control->gameObject());
+            if (!control->isRunning() || !control->IsInteractable()) return;
+            auto rect = RectLayout::ScreenRectOf(control->sceneObject());
             if (!rect) return;
-            console.Print(fmt::format("control {} {} {} {} {}", control->gameObject().Path(),
+            console.Print(fmt::format("control {} {} {} {} {}", control->sceneObject().Path(),
                                       std::lround(rect->x), std::lround(rect->y),
                                       std::lround(rect->width), std::lround(rect->height)));
         };

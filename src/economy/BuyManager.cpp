@@ -36,8 +36,8 @@ bool CanSpawn() {
     return board && board->CanSpawnObject();
 }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.Get()) o->SetLive(shown);
 }
 
 }  // namespace
@@ -162,8 +162,8 @@ void BuyManager::AddCashBack() {
 
 void BuyManager::SetSellNowState(bool show) {
     bool completed = BoardServices::IsTutorialCompleted();
-    if (GameObject* ready = sellCashReady.Get()) ready->SetActive(completed && show);
-    if (GameObject* idle = sellCashDefault.Get()) idle->SetActive(completed && !show);
+    if (SceneObject* ready = sellCashReady.Get()) ready->SetLive(completed && show);
+    if (SceneObject* idle = sellCashDefault.Get()) idle->SetLive(completed && !show);
 }
 
 // --- lifecycle
@@ -187,13 +187,13 @@ void BuyManager::RefreshBuyButton() {
     buyCaption_.Show(caption, price, true, "F2", "BUY PARTS ");
     SetShown(freePartsImage, false);
     if (button) button->SetInteractable(price <= cash && room);
-    if (GameObject* marker = buyPartButtonAdImage.Get()) {
+    if (SceneObject* marker = buyPartButtonAdImage.Get()) {
         if (price <= cash || !room)
-            marker->SetActive(false);
+            marker->SetLive(false);
         else if (BoardServices::IsRewardedAdAvailable() && BoardServices::IsTutorialCompleted())
-            marker->SetActive(true);
+            marker->SetLive(true);
         // The buy button stays unpressable while its advert marker shows.
-        if (marker->activeSelf() && button) button->SetInteractable(false);
+        if (marker->liveSelf() && button) button->SetInteractable(false);
     }
 }
 

@@ -26,17 +26,17 @@ class BuyManager : public Component {
     float revenueIncreaseRateMaximum = 0.2f;
     float partsIncreaseRateMinimum = 0.1f;
     float partsIncreaseRateMaximum = 0.2f;
-    Ref<GameObject> freePartsImage;
-    Ref<GameObject> freeRevenueBoostImage;
+    Ref<SceneObject> freePartsImage;
+    Ref<SceneObject> freeRevenueBoostImage;
     Ref<Button> buyPartButton;
     Ref<Text> buyPartButtonText;
-    Ref<GameObject> buyPartButtonAdImage;
+    Ref<SceneObject> buyPartButtonAdImage;
     Ref<Button> incomeButton;
     Ref<Text> incomeText;
-    Ref<GameObject> incomeButtonAdImage;
+    Ref<SceneObject> incomeButtonAdImage;
     Ref<Text> sellCashText;
-    Ref<GameObject> sellCashReady;    // look of the sell-back area while an item is held
-    Ref<GameObject> sellCashDefault;  // look otherwise
+    Ref<SceneObject> sellCashReady;    // look of the sell-back area while an item is held
+    Ref<SceneObject> sellCashDefault;  // look otherwise
 
     // --- persisted
     // (the part price and the free upgrades left, which other folders read: ShopState)

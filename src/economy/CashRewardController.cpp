@@ -7,7 +7,7 @@
 #include "foundation/BoardServices.h"
 #include "foundation/Utilities.h"
 #include "platform/audio/SoundEffects.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Clock.h"
@@ -38,11 +38,11 @@ void CashRewardController::RecordQuiteTime() {
 void CashRewardController::Awake() {
     if (CashRewardController* first = instance.Get(); first && first != this) {
         duplicate_ = true;
-        world().Destroy(&gameObject());
+        world().Destroy(&sceneObject());
         return;
     }
     instance = this;
-    world().KeepAcrossScenes(&gameObject());
+    world().KeepAcrossScenes(&sceneObject());
 }
 
 void CashRewardController::Start() {
@@ -52,10 +52,10 @@ void CashRewardController::Start() {
     kLastCommitTime.StampEveryCommit(&Clock::Now);
 }
 
-GameObject* CashRewardController::Popup() {
+SceneObject* CashRewardController::Popup() {
     auto& children = transform().children();
     if (children.empty() || !children.front()) return nullptr;
-    return &children.front()->gameObject();
+    return &children.front()->sceneObject();
 }
 
 void CashRewardController::PayKeptClaim() {
@@ -70,7 +70,7 @@ void CashRewardController::PayKeptClaim() {
 void CashRewardController::Offer() {
     PayKeptClaim();
     if (BoardServices::HasTutorial() && !BoardServices::IsTutorialCompleted()) return;
-    GameObject* popup = Popup();
+    SceneObject* popup = Popup();
     const double kept = kKeptOffer.Get();
     std::string stored = QuiteTime();
     std::optional<DateTime> left = FixedDateEntry::Parse(stored);
@@ -99,10 +99,10 @@ void CashRewardController::Offer() {
     }
     // An offer the last start showed and nobody claimed comes back, with this time's on top.
     if (!(kept + earned > 0)) {
-        if (popup) popup->SetActive(false);
+        if (popup) popup->SetLive(false);
         return;
     }
-    if (popup) popup->SetActive(true);
+    if (popup) popup->SetLive(true);
     rewardCashTextAmount = Utilities::AddMoney(kept, earned);
     kKeptOffer.Set(rewardCashTextAmount);
     if (Text* text = rewardCashText.Get())
@@ -172,7 +172,7 @@ void CashRewardController::Pay(double amount) {
     // Everything under the controller goes; the controller itself stays active so that leaving
     // the game is still recorded after a claim (a hidden object hears no pause or quit).
     for (Transform* child : transform().children()) {
-        if (child) child->gameObject().SetActive(false);
+        if (child) child->sceneObject().SetLive(false);
     }
     if (IdleMoneyGenerator* generator = IdleMoneyGenerator::Instance.Get())
         generator->ShowDollarGainedFromIdleWait(amount);

@@ -60,7 +60,7 @@ class CashRewardController : public Component {
     void OnAppQuit() override;
 
   private:
-    [[nodiscard]] GameObject* Popup();
+    [[nodiscard]] SceneObject* Popup();
     void Offer();
     void PayKeptClaim();  // a claim the last start began but did not pay
     void StartClaim(double amount);

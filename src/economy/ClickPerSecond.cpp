@@ -89,14 +89,14 @@ bool ClickPerSecond::TapsCount() {
 }
 
 void ClickPerSecond::Update() {
-    float dt = Time::deltaTime();
+    float dt = Time::frameSeconds();
     if (!TapsCount()) {
         Idle(dt);
         return;
     }
 
     float now = Time::timeSinceLevelLoad();
-    if (Input::GetMouseButtonUp(0)) RecordTap(now);
+    if (Input::PointerWentUp(0)) RecordTap(now);
 
     float sum = 0;
     for (float& tap : _taps) {

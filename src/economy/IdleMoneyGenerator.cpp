@@ -12,7 +12,7 @@
 #include "foundation/TutorialSteps.h"
 #include "foundation/Utilities.h"
 #include "platform/audio/SoundEffects.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Random.h"
@@ -59,7 +59,7 @@ void IdleMoneyGenerator::UpdateRevenueGeneration(bool jump) {
 void IdleMoneyGenerator::ShowGained(double amount) {
     SoundEffects::Play("coin");
     if (Text* text = dollarGainedFromRaceText.Get()) {
-        text->gameObject().SetActive(true);
+        text->sceneObject().SetLive(true);
         text->SetText(Utilities::CashFormatter(amount, true, "F2") + "+");
     }
 }
@@ -71,7 +71,7 @@ void IdleMoneyGenerator::ShowDollarGainedFromIdleWait(double cashToGive) {
 
 void IdleMoneyGenerator::ShowDollarGainedFromRaceText() {
     if (!IsRaceCompletedForDollarGainedFromRace()) {
-        if (Text* text = dollarGainedFromRaceText.Get()) text->gameObject().SetActive(false);
+        if (Text* text = dollarGainedFromRaceText.Get()) text->sceneObject().SetLive(false);
         return;
     }
     double amount = DollarGainedFromRace();
@@ -92,15 +92,15 @@ void IdleMoneyGenerator::Start() {
 
 void IdleMoneyGenerator::PlaceRevenueText(float t) {
     Text* text = currentRevenueText.Get();
-    GameObject* from = currentRevenueTextInit.Get();
-    GameObject* to = currentRevenueTextEnd.Get();
+    SceneObject* from = currentRevenueTextInit.Get();
+    SceneObject* to = currentRevenueTextEnd.Get();
     if (!text || !from || !to) return;
-    GameObject& label = text->gameObject();
+    SceneObject& label = text->sceneObject();
     // A label on a canvas is laid out by its rectangle, a label in the world by its position.
-    if (label.rectTransform() && from->rectTransform() && to->rectTransform()) {
-        Vector2 a = from->rectTransform()->anchoredPosition,
-                b = to->rectTransform()->anchoredPosition;
-        label.rectTransform()->anchoredPosition = a + (b - a) * t;
+    if (label.widgetRect() && from->widgetRect() && to->widgetRect()) {
+        Vector2 a = from->widgetRect()->anchorOffset,
+                b = to->widgetRect()->anchorOffset;
+        label.widgetRect()->anchorOffset = a + (b - a) * t;
         return;
     }
     Vector3 a = from->transform().position(), b = to->transform().position();

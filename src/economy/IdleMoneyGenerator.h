@@ -23,8 +23,8 @@ class IdleMoneyGenerator : public Component {
     float revenueIncreaseRateMinimum = 0.1f;
     float revenueIncreaseRateMaximum = 0.2f;
     Ref<Text> currentRevenueText;
-    Ref<GameObject> currentRevenueTextInit;  // where the income text sits at intensity 0
-    Ref<GameObject> currentRevenueTextEnd;   // ... and at 1
+    Ref<SceneObject> currentRevenueTextInit;  // where the income text sits at intensity 0
+    Ref<SceneObject> currentRevenueTextEnd;   // ... and at 1
     Color minimumRevenueColor{1, 1, 1, 1};
     Color maximumRevenueColor{1, 0.85f, 0.2f, 1};
 

@@ -4,7 +4,7 @@
 
 #include "foundation/BoardServices.h"
 #include "foundation/TutorialSteps.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/WidgetRect.h"
@@ -21,24 +21,24 @@ namespace bt {
 namespace {
 
 // A label on a canvas moves by its anchored position, one in the world by its position.
-Vector3 PlaceOf(GameObject& o) {
-    if (WidgetRect* r = o.rectTransform()) return {r->anchoredPosition.x, r->anchoredPosition.y, 0};
+Vector3 PlaceOf(SceneObject& o) {
+    if (WidgetRect* r = o.widgetRect()) return {r->anchorOffset.x, r->anchorOffset.y, 0};
     return o.transform().position();
 }
 
-void SetPlace(GameObject& o, Vector3 p) {
-    if (WidgetRect* r = o.rectTransform())
-        r->anchoredPosition = Vector2(p.x, p.y);
+void SetPlace(SceneObject& o, Vector3 p) {
+    if (WidgetRect* r = o.widgetRect())
+        r->anchorOffset = Vector2(p.x, p.y);
     else
         o.transform().SetPosition(p);
 }
 
-Tween MovePlace(GameObject& o, Vector3 to, float duration) {
-    Ref<GameObject> ref(&o);
+Tween MovePlace(SceneObject& o, Vector3 to, float duration) {
+    Ref<SceneObject> ref(&o);
     return TweenValue(
         o, [ref] { return ref ? PlaceOf(*ref.Get()) : Vector3(0); },
         [ref](Vector3 v) {
-            if (GameObject* g = ref.Get()) SetPlace(*g, v);
+            if (SceneObject* g = ref.Get()) SetPlace(*g, v);
         },
         to, duration);
 }
@@ -62,29 +62,29 @@ void IncreaseRevenueEffect::Awake() {
 void IncreaseRevenueEffect::Start() {
     for (Text* label : {plusText.Get(), incrementText.Get()}) {
         if (!label) continue;
-        Vector3 p = PlaceOf(label->gameObject());
-        SetPlace(label->gameObject(), p + Vector3(0, kDropHeight, 0));
+        Vector3 p = PlaceOf(label->sceneObject());
+        SetPlace(label->sceneObject(), p + Vector3(0, kDropHeight, 0));
     }
 }
 
 void IncreaseRevenueEffect::ShowEffect() {
     // Off for the effect only, so the press cannot start it twice.
     if (Button* button = increaseRevenueBtn.Get()) button->SetEnabled(false);
-    if (Image* hand = handImage.Get()) HandColour(*hand, handImageColor, 0.3f).SetDelay(1.2f);
+    if (Image* hand = handImage.Get()) HandColour(*hand, handImageColor, 0.3f).Delay(1.2f);
     StartRoutine(ScaleTween(imageInitialRect, imageTargetRect, toScaleRect, 0.3f, 1));
     if (Text* plus = plusText.Get()) {
-        GameObject& o = plus->gameObject();
+        SceneObject& o = plus->sceneObject();
         MovePlace(o, PlaceOf(o) - Vector3(0, kDropHeight, 0), 0.4f)
-            .SetEase(Ease::OutBack)
-            .SetDelay(1);
+            .Easing(Ease::OutBack)
+            .Delay(1);
     }
     Ref<IncreaseRevenueEffect> self(this);
     if (Text* increment = incrementText.Get()) {
-        GameObject& o = increment->gameObject();
+        SceneObject& o = increment->sceneObject();
         MovePlace(o, PlaceOf(o) - Vector3(0, kDropHeight, 0), 0.4f)
-            .SetEase(Ease::OutBack)
-            .SetDelay(1.4f)
-            .OnComplete([self] {
+            .Easing(Ease::OutBack)
+            .Delay(1.4f)
+            .WhenDone([self] {
                 if (IncreaseRevenueEffect* e = self.Get()) e->StageTwo();
             });
     } else {
@@ -97,26 +97,26 @@ void IncreaseRevenueEffect::ShowEffect() {
 void IncreaseRevenueEffect::StageTwo() {
     StartRoutine(ScaleTween(imageTargetRect, imageInitialRect, toScaleRect, 0.3f, 0.5f));
     Text* into = initialText.Get();
-    Vector3 goal = into ? PlaceOf(into->gameObject()) : Vector3(0);
+    Vector3 goal = into ? PlaceOf(into->sceneObject()) : Vector3(0);
     if (Text* plus = plusText.Get())
-        MovePlace(plus->gameObject(), goal, 0.4f).SetEase(Ease::InBack).SetDelay(0.2f);
+        MovePlace(plus->sceneObject(), goal, 0.4f).Easing(Ease::InBack).Delay(0.2f);
     Ref<IncreaseRevenueEffect> self(this);
     auto next = [self] {
         if (IncreaseRevenueEffect* e = self.Get()) e->StageThree();
     };
     if (Text* increment = incrementText.Get())
-        MovePlace(increment->gameObject(), goal, 0.4f)
-            .SetEase(Ease::InBack)
-            .SetDelay(0.4f)
-            .OnComplete(next);
+        MovePlace(increment->sceneObject(), goal, 0.4f)
+            .Easing(Ease::InBack)
+            .Delay(0.4f)
+            .WhenDone(next);
     else
         DelayedCall(*this, 0.8f, next);
 }
 
 void IncreaseRevenueEffect::StageThree() {
     if (ParticleSystem* particles = increaseParticles.Get()) particles->Play();
-    if (Text* plus = plusText.Get()) plus->gameObject().SetActive(false);
-    if (Text* increment = incrementText.Get()) increment->gameObject().SetActive(false);
+    if (Text* plus = plusText.Get()) plus->sceneObject().SetLive(false);
+    if (Text* increment = incrementText.Get()) increment->sceneObject().SetLive(false);
     if (Image* hand = handImage.Get()) HandColour(*hand, Color{1, 1, 1, 1}, 0.2f);
     Ref<IncreaseRevenueEffect> self(this);
     auto complete = [self] {
@@ -136,8 +136,8 @@ void IncreaseRevenueEffect::StageThree() {
     });
     if (Text* label = initialText.Get())
         TweenScale(label->transform(), 0.24f, 0.2f)
-            .SetLoops(2, LoopType::Yoyo)
-            .OnComplete(complete);
+            .Repeat(2, RepeatKind::Yoyo)
+            .WhenDone(complete);
     else
         DelayedCall(*this, 0.4f, complete);
     if (BuyManager* shop = BuyManager::Instance.Get())
@@ -154,30 +154,30 @@ void IncreaseRevenueEffect::OnDestroy() {
     ReleasePurchase();
 }
 
-Routine IncreaseRevenueEffect::ScaleTween(Ref<GameObject> start, Ref<GameObject> end,
-                                          Ref<GameObject> toScale, float time, float delay) {
+Routine IncreaseRevenueEffect::ScaleTween(Ref<SceneObject> start, Ref<SceneObject> end,
+                                          Ref<SceneObject> toScale, float time, float delay) {
     co_await WaitSeconds(delay);
-    GameObject* a = start.Get();
-    GameObject* b = end.Get();
-    if (!a || !b || !a->rectTransform() || !b->rectTransform()) co_return;
-    Vector2 fromPosition = a->rectTransform()->anchoredPosition,
-            toPosition = b->rectTransform()->anchoredPosition;
-    Vector2 fromSize = a->rectTransform()->sizeDelta, toSize = b->rectTransform()->sizeDelta;
+    SceneObject* a = start.Get();
+    SceneObject* b = end.Get();
+    if (!a || !b || !a->widgetRect() || !b->widgetRect()) co_return;
+    Vector2 fromPosition = a->widgetRect()->anchorOffset,
+            toPosition = b->widgetRect()->anchorOffset;
+    Vector2 fromSize = a->widgetRect()->extraSize, toSize = b->widgetRect()->extraSize;
     float t = 0;
     while (true) {
         co_await NextFrame();
-        GameObject* target = toScale.Get();
-        if (!target || !target->rectTransform()) co_return;
-        WidgetRect& rect = *target->rectTransform();
-        t += Time::deltaTime() / time;
+        SceneObject* target = toScale.Get();
+        if (!target || !target->widgetRect()) co_return;
+        WidgetRect& rect = *target->widgetRect();
+        t += Time::frameSeconds() / time;
         if (t > 1) {
-            rect.anchoredPosition = toPosition;
-            rect.sizeDelta = toSize;
+            rect.anchorOffset = toPosition;
+            rect.extraSize = toSize;
             co_return;
         }
         float k = std::clamp(t, 0.0f, 1.0f);
-        rect.anchoredPosition = fromPosition + (toPosition - fromPosition) * k;
-        rect.sizeDelta = fromSize + (toSize - fromSize) * k;
+        rect.anchorOffset = fromPosition + (toPosition - fromPosition) * k;
+        rect.extraSize = fromSize + (toSize - fromSize) * k;
     }
 }
 

@@ -24,9 +24,9 @@ class IncreaseRevenueEffect : public Component {
     Ref<Text> initialText;  // the income label the others fly into
     Ref<Text> plusText;     // "+"
     Ref<Text> incrementText;
-    Ref<GameObject> toScaleRect;       // the highlight
-    Ref<GameObject> imageInitialRect;  // its rest rectangle (same parent as the highlight)
-    Ref<GameObject> imageTargetRect;   // its grown rectangle
+    Ref<SceneObject> toScaleRect;       // the highlight
+    Ref<SceneObject> imageInitialRect;  // its rest rectangle (same parent as the highlight)
+    Ref<SceneObject> imageTargetRect;   // its grown rectangle
     Ref<ParticleSystem> increaseParticles;
     Ref<Button> increaseRevenueBtn;
     Ref<Image> handImage;  // the tutorial hand
@@ -34,7 +34,7 @@ class IncreaseRevenueEffect : public Component {
 
     // --- operations
     void ShowEffect();
-    Routine ScaleTween(Ref<GameObject> start, Ref<GameObject> end, Ref<GameObject> toScale,
+    Routine ScaleTween(Ref<SceneObject> start, Ref<SceneObject> end, Ref<SceneObject> toScale,
                        float time, float delay);
 
     // --- lifecycle

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/BoardServices.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -15,13 +15,13 @@ namespace {
 using Getter = float (*)();
 using Setter = void (*)(float);
 
-void Tick(float dt, Getter get, Setter set, const Ref<GameObject>& overlay,
+void Tick(float dt, Getter get, Setter set, const Ref<SceneObject>& overlay,
           const Ref<Image>& fill) {
     float left = get();
     // May land slightly below 0 for one frame; the next frame writes 0.
     set(left > 0 ? left - dt : 0);
     left = get();
-    if (GameObject* o = overlay.Get()) o->SetActive(left > 0);
+    if (SceneObject* o = overlay.Get()) o->SetLive(left > 0);
     if (Image* image = fill.Get())
         image->fillAmount = std::clamp(left / RvsController::kBoostSeconds, 0.0f, 1.0f);
 }
@@ -58,12 +58,12 @@ void RvsController::OnClickIncomeX2Button() {
 
 void RvsController::Update() {
     bool shown = BoardServices::IsRaceTutorialCompleted();
-    if (Button* b = autoTapButton.Get()) b->gameObject().SetActive(shown);
-    if (Button* b = incomeX2Button.Get()) b->gameObject().SetActive(shown);
+    if (Button* b = autoTapButton.Get()) b->sceneObject().SetLive(shown);
+    if (Button* b = incomeX2Button.Get()) b->sceneObject().SetLive(shown);
     bool advert = BoardServices::IsRewardedAdAvailable();
     if (Button* b = autoTapButton.Get()) b->SetInteractable(advert && AutoTapTimer() <= 0);
     if (Button* b = incomeX2Button.Get()) b->SetInteractable(advert && IncomeX2Timer() <= 0);
-    float dt = Time::deltaTime();
+    float dt = Time::frameSeconds();
     Tick(dt, &AutoTapTimer, &SetAutoTapTimer, autoTapButtonOverlay, autoTapButtonOverlayImage);
     Tick(dt, &IncomeX2Timer, &SetIncomeX2Timer, incomeX2ButtonOverlay, incomeX2ButtonOverlayImage);
 }

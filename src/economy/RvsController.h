@@ -17,10 +17,10 @@ class RvsController : public Component {
 
     // --- scene-file fields
     Ref<Button> autoTapButton;
-    Ref<GameObject> autoTapButtonOverlay;  // shown while the boost runs
+    Ref<SceneObject> autoTapButtonOverlay;  // shown while the boost runs
     Ref<Image> autoTapButtonOverlayImage;  // its fill: share of the time left
     Ref<Button> incomeX2Button;
-    Ref<GameObject> incomeX2ButtonOverlay;
+    Ref<SceneObject> incomeX2ButtonOverlay;
     Ref<Image> incomeX2ButtonOverlayImage;
 
     // --- persisted: seconds left, a boost runs while above 0

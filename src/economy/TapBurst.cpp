@@ -7,7 +7,7 @@
 #include "foundation/Utilities.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeRegistry.h"
@@ -47,7 +47,7 @@ void TapBurst::Start() {
             label->text.reserve(32);
             rising_[i].alpha = label->color.a;
             // Kept active and clear when free: showing one then changes no hierarchy.
-            label->gameObject().SetActive(true);
+            label->sceneObject().SetLive(true);
             label->color.a = 0;
         }
     }
@@ -65,25 +65,25 @@ void TapBurst::Tap(Vector2 at) {
             rising_[i].at = at;
         }
     }
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::current();
     if (bursts.empty() || !camera) return;
     ParticleSystem* sparksAt = bursts[nextBurst_++ % bursts.size()].Get();
     if (!sparksAt) return;
     // Thrown towards the camera: the sparks open round the finger.
     Transform& t = sparksAt->transform();
-    t.SetPosition(camera->ScreenPointToRay(Vector3(at, 0)).GetPoint(burstDistance));
+    t.SetPosition(camera->RayThroughScreenPoint(Vector3(at, 0)).GetPoint(burstDistance));
     t.LookAt(camera->transform().position());
     sparksAt->Clear();
     sparksAt->Emit(sparks);
 }
 
 void TapBurst::Update() {
-    sinceLabel_ += Time::deltaTime();
-    if (ClickPerSecond::TapsCount() && Input::GetMouseButtonUp(0)) {
+    sinceLabel_ += Time::frameSeconds();
+    if (ClickPerSecond::TapsCount() && Input::PointerWentUp(0)) {
         const Vector3 p = Input::mousePosition();
         Tap({p.x, p.y});
     }
-    const float dt = Time::deltaTime();
+    const float dt = Time::frameSeconds();
     for (size_t i = 0; i < labels.size() && i < kMaxLabels; ++i) {
         Rising& r = rising_[i];
         if (r.age < 0) continue;
@@ -98,7 +98,7 @@ void TapBurst::Update() {
         }
         // Alternate sides, so quick taps on one spot do not stack their numbers.
         const float side = (i % 2 == 0 ? -1.0f : 1.0f) * 45;
-        label->gameObject().EnsureWidgetRect().anchoredPosition =
+        label->sceneObject().EnsureWidgetRect().anchorOffset =
             r.at + Vector2(side, 70 + labelRise * k);
         label->color.a = r.alpha * std::min(1.0f, (1 - k) * 2.5f);
     }

@@ -29,7 +29,7 @@ AccuracyBarController::AccuracyBarController()
 
 // Taken when the bar wakes, before the turn loop's first frame can shrink it.
 void AccuracyBarController::Awake() {
-    _localScale = transform().localScale;
+    _localScale = transform().relativeScale;
 }
 
 float AccuracyBarController::Power() const {
@@ -41,12 +41,12 @@ float AccuracyBarController::Power() const {
 
 void AccuracyBarController::Grow(CharacterSlapController* fighter, float delay) {
     StopTweens(transform());
-    transform().localScale = Vector3(0);
+    transform().relativeScale = Vector3(0);
     Ref<CharacterSlapController> target(fighter);
     TweenScale(transform(), _localScale, kGrowSeconds)
-        .SetEase(Ease::OutBack)
-        .SetDelay(delay)
-        .OnComplete([target] {
+        .Easing(Ease::OutBack)
+        .Delay(delay)
+        .WhenDone([target] {
             if (CharacterSlapController* c = target.Get()) c->allowSlap = true;
         });
 }
@@ -60,18 +60,18 @@ void AccuracyBarController::ScaleUpWithDelay(CharacterSlapController* aiSlapCont
 }
 
 void AccuracyBarController::TurnOffMesh() {
-    Ref<GameObject> self(&gameObject());
+    Ref<SceneObject> self(&sceneObject());
     TweenScale(transform(), Vector3(0), kShrinkSeconds)
-        .SetDelay(kShowDamageSeconds)
-        .OnComplete([self] {
-            if (GameObject* o = self.Get()) o->SetActive(false);
+        .Delay(kShowDamageSeconds)
+        .WhenDone([self] {
+            if (SceneObject* o = self.Get()) o->SetLive(false);
         });
 }
 
 // --- sweep
 
 void AccuracyBarController::StartAnimation() {
-    gameObject().SetActive(true);
+    sceneObject().SetLive(true);
     StopAllRoutines();
     StartRoutine(Sweep());
 }
@@ -96,9 +96,9 @@ AccuracyBarController::Sample AccuracyBarController::SampleAt(float p) const {
 }
 
 void AccuracyBarController::PlaceArrow(float a) {
-    GameObject* arrowObject = arrow.Get();
-    GameObject* left = leftPoint.Get();
-    GameObject* right = rightPoint.Get();
+    SceneObject* arrowObject = arrow.Get();
+    SceneObject* left = leftPoint.Get();
+    SceneObject* right = rightPoint.Get();
     if (!arrowObject || !left || !right) return;
     const Vector3 from = left->transform().position();
     const Vector3 to = right->transform().position();
@@ -116,7 +116,7 @@ Routine AccuracyBarController::Sweep() {
     while (true) {
         const CharacterSlapAccuracyController* accuracy = characterSlapAccuracyController.Get();
         const float sweepSeconds = accuracy ? accuracy->CurrentAccuracy() : 1.0f;
-        const float step = sweepSeconds > 0 ? Time::deltaTime() / sweepSeconds : 1.0f;
+        const float step = sweepSeconds > 0 ? Time::frameSeconds() / sweepSeconds : 1.0f;
         p += forward ? step : -step;
         const Sample s = SampleAt(p);
         currentTForPower = s.power;
@@ -148,8 +148,8 @@ void AccuracyBarController::SetRandomValue(CharacterSlapController* aiSlapContro
 
 void AccuracyBarController::ShowDrawn() {
     StopTweens(transform());
-    gameObject().SetActive(true);
-    transform().localScale = _localScale;
+    sceneObject().SetLive(true);
+    transform().relativeScale = _localScale;
     // Left of the middle by how far the draw fell short of it.
     PlaceArrow(currentTForAnimation / 2);
 }

@@ -25,8 +25,8 @@ class AccuracyBarController : public Component {
     AccuracyBarController();
 
     // --- scene-file fields
-    Ref<GameObject> leftPoint, rightPoint;  // the ends; the arrow takes their pose
-    Ref<GameObject> arrow;
+    Ref<SceneObject> leftPoint, rightPoint;  // the ends; the arrow takes their pose
+    Ref<SceneObject> arrow;
     Ref<CharacterSlapAccuracyController> characterSlapAccuracyController;
     AnimationCurve animationCurve;  // shapes the motion within each half; 0..1 over 0..1
 

@@ -14,24 +14,24 @@ int AiCharacterSetterFightModule::OpponentIndex(int counter, int ladderLength) {
 }
 
 void AiCharacterSetterFightModule::Awake() {
-    for (const Ref<GameObject>& o : allAiCharactersForAvatar) {
-        if (GameObject* g = o.Get()) g->SetActive(false);
+    for (const Ref<SceneObject>& o : allAiCharactersForAvatar) {
+        if (SceneObject* g = o.Get()) g->SetLive(false);
     }
-    for (const Ref<GameObject>& o : allAiCharactersForFight) {
-        if (GameObject* g = o.Get()) g->SetActive(false);
+    for (const Ref<SceneObject>& o : allAiCharactersForFight) {
+        if (SceneObject* g = o.Get()) g->SetLive(false);
     }
     const int counter = RaceManager::NumberOfRacesUserHasCompleted();
     const int index = OpponentIndex(counter, static_cast<int>(allAiCharactersForFight.size()));
     if (index < 0) return;
     const auto i = static_cast<size_t>(index);
     if (i < allAiCharactersForAvatar.size()) {
-        if (GameObject* g = allAiCharactersForAvatar[i].Get()) g->SetActive(true);
+        if (SceneObject* g = allAiCharactersForAvatar[i].Get()) g->SetLive(true);
     }
-    GameObject* fighter = allAiCharactersForFight[i].Get();
+    SceneObject* fighter = allAiCharactersForFight[i].Get();
     if (!fighter) return;
-    fighter->SetActive(true);
+    fighter->SetLive(true);
     if (SlapTurnManager* manager = slapTurnManager.Get()) {
-        manager->aiSlapController = fighter->GetComponent<CharacterSlapController>();
+        manager->aiSlapController = fighter->FindComponent<CharacterSlapController>();
     }
 }
 

@@ -12,8 +12,8 @@ class SlapTurnManager;
 
 class AiCharacterSetterFightModule : public Component {
   public:
-    std::vector<Ref<GameObject>> allAiCharactersForAvatar;  // same ladder order as the panel's
-    std::vector<Ref<GameObject>> allAiCharactersForFight;   // each with a CharacterSlapController
+    std::vector<Ref<SceneObject>> allAiCharactersForAvatar;  // same ladder order as the panel's
+    std::vector<Ref<SceneObject>> allAiCharactersForFight;   // each with a CharacterSlapController
     Ref<SlapTurnManager> slapTurnManager;
 
     // (counter - 1) mod 10: the counter was raised on accept.

@@ -48,7 +48,7 @@ void CharacterSlapController::Update() {
     Animator* animator = myAnimator.Get();
     if (animator) animator->SetFloat(MyTurn, isMyTurn ? 1.0f : 0.0f);
     if (!allowSlap || !isMyTurn) return;
-    const bool released = allowMouseInput && Input::GetMouseButtonUp(0);
+    const bool released = allowMouseInput && Input::PointerWentUp(0);
     if (!released && !manualHitCall) return;
     manualHitCall = false;
     allowSlap = false;
@@ -95,7 +95,7 @@ void CharacterSlapController::TakeDamage(float animationT, float hitDamageValue,
     // The impact: a slap sound, a flash of the victim and a shake as hard as the slap.
     const float impact = Clamp01(hitPowerLevel) * Clamp01(animationT);
     SoundEffects::Play("slap_hit", 1.15f - 0.3f * impact);
-    if (HitFlash* flash = GetComponent<HitFlash>()) flash->Flash();
+    if (HitFlash* flash = FindComponent<HitFlash>()) flash->Flash();
     CameraShake::ShakeAll(0.04f + 0.1f * impact);
     if (IsAlive()) {
         if (Animator* animator = myAnimator.Get()) animator->SetTrigger(GetSlap);

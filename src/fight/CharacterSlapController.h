@@ -18,15 +18,15 @@ class SlapTurnManager;
 class CharacterSlapController : public Component {
   public:
     // --- animator parameters
-    static constexpr int Slap = StringToHash("Slap");
-    static constexpr int MyTurn = StringToHash("MyTurn");
-    static constexpr int SlapIntensity = StringToHash("SlapIntensity");
-    static constexpr int GoodSlapLevel = StringToHash("GoodSlapLevel");
-    static constexpr int ReactionAfterHitLevel = StringToHash("ReactionAfterHitLevel");
-    static constexpr int SlapReceiveIntensity = StringToHash("SlapReceiveIntensity");
-    static constexpr int GetSlap = StringToHash("GetSlap");
-    static constexpr int WinAnimationLevel = StringToHash("WinAnimationLevel");
-    static constexpr int PlayWinAnimation = StringToHash("PlayWinAnimation");
+    static constexpr int Slap = ParameterId("Slap");
+    static constexpr int MyTurn = ParameterId("MyTurn");
+    static constexpr int SlapIntensity = ParameterId("SlapIntensity");
+    static constexpr int GoodSlapLevel = ParameterId("GoodSlapLevel");
+    static constexpr int ReactionAfterHitLevel = ParameterId("ReactionAfterHitLevel");
+    static constexpr int SlapReceiveIntensity = ParameterId("SlapReceiveIntensity");
+    static constexpr int GetSlap = ParameterId("GetSlap");
+    static constexpr int WinAnimationLevel = ParameterId("WinAnimationLevel");
+    static constexpr int PlayWinAnimation = ParameterId("PlayWinAnimation");
     static constexpr int kWinAnimations = 12;
     static constexpr float kGoodSlapFactor = 0.75f;
 

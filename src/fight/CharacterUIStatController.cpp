@@ -27,7 +27,7 @@ void CharacterUIStatController::DecreaseHealth(float currentHealth, float decrea
     if (Text* t = currentHealthText.Get()) t->SetText(Whole(currentHealth));
     if (Text* t = damageHealthText.Get()) {
         t->SetText("-" + Whole(decreaseHealth));
-        t->gameObject().SetActive(true);
+        t->sceneObject().SetLive(true);
     }
     if (TweenAnimation* punch = currentHealthTextAnimation.Get()) punch->Restart();
     const float target = startHealth == 0 ? 0 : std::clamp(currentHealth / startHealth, 0.0f, 1.0f);
@@ -44,7 +44,7 @@ Routine CharacterUIStatController::AnimateSlider(Slider* currentSlider, float en
     const float start = slider->value;
     float p = 0;
     while (p <= 1) {
-        p += time > 0 ? Time::deltaTime() / time : 2.0f;
+        p += time > 0 ? Time::frameSeconds() / time : 2.0f;
         Slider* s = slider.Get();
         if (!s) co_return;
         s->value = start + (endValue - start) * std::clamp(p, 0.0f, 1.0f);

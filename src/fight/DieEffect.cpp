@@ -8,9 +8,9 @@
 namespace bt {
 
 void DieEffect::Start() {
-    myAnimator = GetComponent<Animator>();
+    myAnimator = FindComponent<Animator>();
     // Until the knockout the animation drives every body part.
-    for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) {
+    for (Rigidbody* body : FindComponentsInChildren<Rigidbody>()) {
         body->SetVelocity(Vector3(0));
         body->isKinematic = true;
     }
@@ -18,7 +18,7 @@ void DieEffect::Start() {
 }
 
 void DieEffect::TriggerDieEffect() {
-    for (Rigidbody* body : GetComponentsInChildren<Rigidbody>()) {
+    for (Rigidbody* body : FindComponentsInChildren<Rigidbody>()) {
         body->SetVelocity(Vector3(0));
         body->isKinematic = false;
         // Pushed above its middle, the figure tips over as it flies back, and lies down.
@@ -27,7 +27,7 @@ void DieEffect::TriggerDieEffect() {
                                  PushKind::VelocityChange);
     }
     if (Animator* animator = myAnimator.Get()) animator->SetEnabled(false);
-    if (LimpJoints* limp = GetComponent<LimpJoints>()) limp->GoLimp();
+    if (LimpJoints* limp = FindComponent<LimpJoints>()) limp->GoLimp();
 }
 
 namespace {

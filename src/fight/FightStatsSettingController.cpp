@@ -51,7 +51,7 @@ void Show(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.Get()) t->SetText(text);
 }
 
-int Count(const std::vector<Ref<GameObject>>& list) {
+int Count(const std::vector<Ref<SceneObject>>& list) {
     return static_cast<int>(list.size());
 }
 

@@ -12,7 +12,7 @@ void LevelManager::ReloadScene() {
         Log::Error("LevelManager on '" + name() + "': no scene name to load");
         return;
     }
-    world().LoadScene(sceneName);
+    world().OpenScene(sceneName);
 }
 
 void LevelManager::Start() {

@@ -19,12 +19,12 @@ namespace bt {
 
 namespace {
 
-void SetActive(const Ref<GameObject>& object, bool value) {
-    if (GameObject* o = object.Get()) o->SetActive(value);
+void SetLive(const Ref<SceneObject>& object, bool value) {
+    if (SceneObject* o = object.Get()) o->SetLive(value);
 }
 
 void SetTextActive(const Ref<Text>& label, bool value) {
-    if (Text* t = label.Get()) t->gameObject().SetActive(value);
+    if (Text* t = label.Get()) t->sceneObject().SetLive(value);
 }
 
 constexpr Color kWhite{1, 1, 1, 1};
@@ -76,8 +76,8 @@ int RaceManager::LadderPosition(int counter, int length) {
 // --- first frame
 
 void RaceManager::Start() {
-    SetActive(raceCanvas, false);
-    SetActive(statsForRace, false);
+    SetLive(raceCanvas, false);
+    SetLive(statsForRace, false);
     if (Text* t = currentRace.Get()) {
         t->SetText(
             std::to_string(LadderPosition(NumberOfRacesUserHasCompleted(), kStagesPerRound) + 1) +
@@ -93,7 +93,7 @@ void RaceManager::Start() {
 void RaceManager::SetReady() {
     if (Button* b = raceButton.Get()) b->SetInteractable(true);
     SetTextActive(coolDownTimerText, false);
-    SetActive(raceButtonRv, false);
+    SetLive(raceButtonRv, false);
     if (Text* t = currentRace.Get()) t->color = kWhite;
     SetCanRace(true);
 }
@@ -103,10 +103,10 @@ void RaceManager::SetReady() {
 void RaceManager::OnClickRaceButton() {
     Log::Info("OnClickRaceButton()():  ");
     if (FightStatsSettingController* stats = statsSettingController.Get()) stats->SetStats();
-    for (const Ref<GameObject>& opponent : allAiOpponents) SetActive(opponent, false);
+    for (const Ref<SceneObject>& opponent : allAiOpponents) SetLive(opponent, false);
     if (!allAiOpponents.empty()) {
         const int count = static_cast<int>(allAiOpponents.size());
-        SetActive(allAiOpponents[static_cast<size_t>(
+        SetLive(allAiOpponents[static_cast<size_t>(
                       LadderPosition(NumberOfRacesUserHasCompleted(), count))],
                   true);
     }
@@ -114,8 +114,8 @@ void RaceManager::OnClickRaceButton() {
         const int index = Random::Range(0, static_cast<int>(allNames.size()));
         if (Text* t = enemyName.Get()) t->SetText(allNames[static_cast<size_t>(index)]);
     }
-    SetActive(raceCanvas, true);
-    SetActive(statsForRace, true);
+    SetLive(raceCanvas, true);
+    SetLive(statsForRace, true);
     if (AdController* ads = AdController::Instance.Get()) ads->HideBanner();
 }
 
@@ -123,8 +123,8 @@ void RaceManager::OnClickAcceptButton() {
     OnFightAccepted.Invoke();
     MarkCoolDownStart();
     BoardServices::CompleteRaceTutorial();
-    SetActive(raceCanvas, false);
-    SetActive(statsForRace, false);
+    SetLive(raceCanvas, false);
+    SetLive(statsForRace, false);
     SetNumberOfRacesUserHasCompleted(std::min(NumberOfRacesUserHasCompleted(), kMostFights - 1) +
                                      1);
     SetCanRace(false);
@@ -133,8 +133,8 @@ void RaceManager::OnClickAcceptButton() {
 }
 
 void RaceManager::OnClickCancelButton() {
-    SetActive(raceCanvas, false);
-    SetActive(statsForRace, false);
+    SetLive(raceCanvas, false);
+    SetLive(statsForRace, false);
     if (AdController* ads = AdController::Instance.Get()) ads->ShowBanner();
 }
 
@@ -197,7 +197,7 @@ Routine RaceManager::StartCoolDownProcess() {
         }
         if (!(now < start->AddSeconds(kCoolDownSeconds))) break;
         AdController* ads = AdController::Instance.Get();
-        SetActive(raceButtonRv, ads && ads->IsRewardedAdAvailable());
+        SetLive(raceButtonRv, ads && ads->IsRewardedAdAvailable());
         if (Text* t = coolDownTimerText.Get()) t->SetText(CoolDownText(now, *start));
         co_await NextFrame();
     }

@@ -33,15 +33,15 @@ class RaceManager : public Component {
 
     // --- scene-file fields
     std::vector<std::string> allNames;
-    std::vector<Ref<GameObject>> allAiOpponents;  // one figure per ladder position
+    std::vector<Ref<SceneObject>> allAiOpponents;  // one figure per ladder position
     Ref<Text> enemyName;
     Ref<Text> currentRace;  // stage text
-    Ref<GameObject> raceCanvas;
-    Ref<GameObject> statsForRace;
+    Ref<SceneObject> raceCanvas;
+    Ref<SceneObject> statsForRace;
     Ref<FightStatsSettingController> statsSettingController;
     Ref<LevelManager> levelManager;
     Ref<Button> raceButton;
-    Ref<GameObject> raceButtonRv;  // skips the cooldown with a video
+    Ref<SceneObject> raceButtonRv;  // skips the cooldown with a video
     Ref<Text> coolDownTimerText;
     Color disableColor{0.5f, 0.5f, 0.5f, 1};
 

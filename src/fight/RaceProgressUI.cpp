@@ -22,8 +22,8 @@ int RaceProgressUI::NumberOfRacesUserHasCompleted() {
 void RaceProgressUI::Start() {
     if (Text* t = levelNo.Get())
         t->SetText("LEVEL " + std::to_string(NumberOfRacesUserHasCompleted()));
-    if (GameObject* o = levelCompleteUI.Get()) o->SetActive(false);
-    if (GameObject* o = levelFailUI.Get()) o->SetActive(false);
+    if (SceneObject* o = levelCompleteUI.Get()) o->SetLive(false);
+    if (SceneObject* o = levelFailUI.Get()) o->SetLive(false);
     const double price = InitialPriceBuyPart();
     if (Text* t = levelCompleteUIRewardText.Get()) {
         t->SetText("Reward: " + Utilities::CashFormatter(price * kWinRewardFactor, true, "F2"));
@@ -35,17 +35,17 @@ void RaceProgressUI::Start() {
 }
 
 void RaceProgressUI::OnPlayerWonTheFight() {
-    if (GameObject* o = levelCompleteUI.Get()) o->SetActive(true);
-    if (GameObject* o = levelFailUI.Get()) o->SetActive(false);
+    if (SceneObject* o = levelCompleteUI.Get()) o->SetLive(true);
+    if (SceneObject* o = levelFailUI.Get()) o->SetLive(false);
     SoundEffects::Play("win_jingle");
-    gameObject().SetActive(false);
+    sceneObject().SetLive(false);
 }
 
 void RaceProgressUI::OnPlayerLossTheFight() {
-    if (GameObject* o = levelFailUI.Get()) o->SetActive(true);
-    if (GameObject* o = levelCompleteUI.Get()) o->SetActive(false);
+    if (SceneObject* o = levelFailUI.Get()) o->SetLive(true);
+    if (SceneObject* o = levelCompleteUI.Get()) o->SetLive(false);
     SoundEffects::Play("lose");
-    gameObject().SetActive(false);
+    sceneObject().SetLive(false);
 }
 
 namespace {

@@ -14,9 +14,9 @@ class RaceProgressUI : public Component {
     static constexpr float kLossRewardFactor = 0.35f;  // single precision, widened when used
 
     // --- scene-file fields
-    Ref<GameObject> levelCompleteUI;
+    Ref<SceneObject> levelCompleteUI;
     Ref<Text> levelCompleteUIRewardText;
-    Ref<GameObject> levelFailUI;
+    Ref<SceneObject> levelFailUI;
     Ref<Text> levelFailUIRewardText;
     Ref<Text> levelNo;
 

@@ -8,11 +8,11 @@
 namespace bt {
 
 namespace {
-void SetActive(const Ref<GameObject>& object, bool value) {
-    if (GameObject* o = object.Get()) o->SetActive(value);
+void SetLive(const Ref<SceneObject>& object, bool value) {
+    if (SceneObject* o = object.Get()) o->SetLive(value);
 }
 void Hide(AccuracyBarController* bar) {
-    if (bar) bar->gameObject().SetActive(false);
+    if (bar) bar->sceneObject().SetLive(false);
 }
 }  // namespace
 
@@ -31,7 +31,7 @@ void SlapTurnManager::Start() {
 
 void SlapTurnManager::AfterUpdate() {
     const CharacterSlapController* player = playerSlapController.Get();
-    SetActive(tapHint, isPlayerTurn && player && player->isMyTurn && player->allowSlap);
+    SetLive(tapHint, isPlayerTurn && player && player->isMyTurn && player->allowSlap);
 }
 
 void SlapTurnManager::GiveDamage(float animationT, float hitDamageValue, float hitPowerLevel) {
@@ -65,8 +65,8 @@ void SlapTurnManager::GiveDamage(float animationT, float hitDamageValue, float h
 }
 
 void SlapTurnManager::SwitchCamera() {
-    SetActive(playerCamera, isPlayerTurn);
-    SetActive(aiCamera, !isPlayerTurn);
+    SetLive(playerCamera, isPlayerTurn);
+    SetLive(aiCamera, !isPlayerTurn);
     // The bars change hands with the view; the player's own bar grows in on its own delay.
     if (isPlayerTurn) {
         Hide(aiAccuracyBarController.Get());
@@ -87,10 +87,10 @@ void SlapTurnManager::ShowWinCamera() {
     // The spent bars go as the result shows.
     Hide(playerAccuracyBarController.Get());
     Hide(aiAccuracyBarController.Get());
-    SetActive(playerCamera, false);
-    SetActive(aiCamera, false);
-    SetActive(winPlayerCamera, isPlayerTurn);
-    SetActive(winAiCamera, !isPlayerTurn);
+    SetLive(playerCamera, false);
+    SetLive(aiCamera, false);
+    SetLive(winPlayerCamera, isPlayerTurn);
+    SetLive(winAiCamera, !isPlayerTurn);
 }
 
 namespace {

@@ -23,10 +23,10 @@ class SlapTurnManager : public Component {
     Ref<AccuracyBarController> playerAccuracyBarController;
     Ref<AccuracyBarController> aiAccuracyBarController;
     bool isPlayerTurn = true;  // after a knockout: who landed the last slap
-    Ref<GameObject> playerCamera, aiCamera;
-    Ref<GameObject> winPlayerCamera, winAiCamera;
+    Ref<SceneObject> playerCamera, aiCamera;
+    Ref<SceneObject> winPlayerCamera, winAiCamera;
     Ref<RaceProgressUI> raceProgressUI;  // optional
-    Ref<GameObject> tapHint;  // optional: "Tap when the arrow is in the green!", shown only
+    Ref<SceneObject> tapHint;  // optional: "Tap when the arrow is in the green!", shown only
                               // while the player's slap may be released
 
     // --- turn loop

@@ -17,7 +17,7 @@ void CashManager::SetCurrentCash(double cash) {
 
 void CashManager::AddCash(double cashToAdd) {
     SetCurrentCash(
-        Utilities::AddMoney(CurrentCash(), static_cast<double>(Time::deltaTime()) * cashToAdd));
+        Utilities::AddMoney(CurrentCash(), static_cast<double>(Time::frameSeconds()) * cashToAdd));
 }
 
 void CashManager::AddCashInstant(double cashToAdd) {
@@ -52,7 +52,7 @@ void CashManager::Awake() {
 
 void CashManager::Update() {
     if (counted_ >= 0) {
-        counted_ += Time::deltaTime();
+        counted_ += Time::frameSeconds();
         if (counted_ >= nextTick_ && counted_ < kCountUpSeconds) {
             SoundEffects::Play("coin");
             nextTick_ += kTickSeconds;

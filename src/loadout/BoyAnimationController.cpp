@@ -7,8 +7,8 @@
 namespace bt {
 namespace {
 // Computed once for the whole class.
-const int kStartRunning = Animator::StringToHash("startRunning");
-const int kDumbBellEquipped = Animator::StringToHash("dumbBellEquipped");
+const int kStartRunning = Animator::ParameterId("startRunning");
+const int kDumbBellEquipped = Animator::ParameterId("dumbBellEquipped");
 }  // namespace
 
 void BoyAnimationController::Update() {

@@ -5,7 +5,7 @@
 #include "economy/ClickPerSecond.h"
 #include "foundation/BoardServices.h"
 #include "loadout/IdleCarConfigureController.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/visual/ParticleSystem.h"
@@ -20,7 +20,7 @@ float Lerp(float a, float b, float t) {
 void EnvironmentLooping::Start() {
     for (size_t i = 0; i < allEnvironmentParts.size() && i < allEnvironmentLocalPositions.size();
          ++i) {
-        if (GameObject* piece = allEnvironmentParts[i].Get())
+        if (SceneObject* piece = allEnvironmentParts[i].Get())
             allEnvironmentLocalPositions[i] = piece->transform().localPosition;
     }
 }
@@ -38,19 +38,19 @@ void EnvironmentLooping::FixedUpdate() {
     bool tutorial = !loadout || loadout->DumbBellsPartToIndex() < 0;
     float speed = tutorial ? Lerp(minMovementSpeedForTutorial, maxMovementSpeedForTutorial, e)
                            : Lerp(minMovementSpeed, maxMovementSpeed, e);
-    float move = Time::fixedDeltaTime() * speed;
+    float move = Time::stepSeconds() * speed;
     for (auto& part : allEnvironmentParts) {
-        if (GameObject* piece = part.Get()) piece->transform().localPosition.z -= move;
+        if (SceneObject* piece = part.Get()) piece->transform().localPosition.z -= move;
     }
 
     if (allEnvironmentParts.empty()) return;
-    GameObject* first = allEnvironmentParts.front().Get();
+    SceneObject* first = allEnvironmentParts.front().Get();
     if (!first || first->transform().localPosition.z > leftLimit) return;
     std::rotate(allEnvironmentParts.begin(), allEnvironmentParts.begin() + 1,
                 allEnvironmentParts.end());
     for (size_t i = 0; i < allEnvironmentParts.size() && i < allEnvironmentLocalPositions.size();
          ++i) {
-        if (GameObject* piece = allEnvironmentParts[i].Get())
+        if (SceneObject* piece = allEnvironmentParts[i].Get())
             piece->transform().localPosition = allEnvironmentLocalPositions[i];
     }
 }

@@ -4,7 +4,7 @@
 
 #include "economy/ClickPerSecond.h"
 #include "loadout/IdleCarConfigureController.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 
@@ -26,9 +26,9 @@ void IdleCameraRotationOnTaps::Update() {
         std::clamp(ClickPerSecond::TapsPerSecondRangeForEnvironment / kFullEffectAt, 0.0f, 1.0f);
     const IdleCarConfigureController* loadout = idleCarConfigureController.Get();
     bool tutorial = !loadout || loadout->DumbBellsPartToIndex() < 0;
-    GameObject* from = (tutorial ? minMovementForTutorial : minMovement).Get();
-    GameObject* to = (tutorial ? maxMovementForTutorial : maxMovement).Get();
-    GameObject* guide = dummyTransform.Get();
+    SceneObject* from = (tutorial ? minMovementForTutorial : minMovement).Get();
+    SceneObject* to = (tutorial ? maxMovementForTutorial : maxMovement).Get();
+    SceneObject* guide = dummyTransform.Get();
     if (from && to && guide) {
         Transform& g = guide->transform();
         Vector3 goal = from->transform().position() +
@@ -39,14 +39,14 @@ void IdleCameraRotationOnTaps::Update() {
     }
     if (guide) {
         Transform& camera = transform();
-        float k = std::clamp(speed * Time::deltaTime(), 0.0f, 1.0f);
+        float k = std::clamp(speed * Time::frameSeconds(), 0.0f, 1.0f);
         Transform& g = guide->transform();
         camera.SetPosition(camera.position() + (g.position() - camera.position()) * k);
         camera.SetRotation(Blend(camera.rotation(), g.rotation(), k));
     }
-    GameObject* capFrom = minMovementCap.Get();
-    GameObject* capTo = maxMovementCap.Get();
-    if (GameObject* caption = capText.Get(); caption && capFrom && capTo) {
+    SceneObject* capFrom = minMovementCap.Get();
+    SceneObject* capTo = maxMovementCap.Get();
+    if (SceneObject* caption = capText.Get(); caption && capFrom && capTo) {
         Vector3 p0 = capFrom->transform().position(), p1 = capTo->transform().position();
         caption->transform().SetPosition(p0 + (p1 - p0) * a);
     }

@@ -15,13 +15,13 @@ class IdleCameraRotationOnTaps : public Component {
     static constexpr float kFullEffectAt = 0.9f;
 
     // --- scene-file fields
-    Ref<GameObject> minMovementForTutorial, maxMovementForTutorial;  // framings before a dumbbell
-    Ref<GameObject> minMovement, maxMovement;
+    Ref<SceneObject> minMovementForTutorial, maxMovementForTutorial;  // framings before a dumbbell
+    Ref<SceneObject> minMovement, maxMovement;
     float speed = 2;
     Ref<IdleCarConfigureController> idleCarConfigureController;
-    Ref<GameObject> dummyTransform;  // the guide the camera follows
-    Ref<GameObject> minMovementCap, maxMovementCap;
-    Ref<GameObject> capText;
+    Ref<SceneObject> dummyTransform;  // the guide the camera follows
+    Ref<SceneObject> minMovementCap, maxMovementCap;
+    Ref<SceneObject> capText;
 
     void Update() override;
 };

@@ -21,8 +21,8 @@ constexpr float kReturnFlightSeconds = 0.5f;
 constexpr int kTreadMillTutorialStep = TutorialSteps::kFitTreadMill;
 constexpr int kDumbBellTutorialStep = TutorialSteps::kFitDumbBell;
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.Get()) o->SetLive(shown);
 }
 void Play(ParticleSystem* particles) {
     if (particles) particles->Play();
@@ -105,7 +105,7 @@ void IdleCarConfigureController::UpdateCarParts() {
     UpdateUI();
 }
 
-int IdleCarConfigureController::UpdateCarPart(const std::vector<Ref<GameObject>>& partsListToUse,
+int IdleCarConfigureController::UpdateCarPart(const std::vector<Ref<SceneObject>>& partsListToUse,
                                               int currentBodyPart,
                                               ParticleSystem* particleSystemToPlay) {
     CharacterControllerGrid* part = bodyPartToAdd.Get();
@@ -123,7 +123,7 @@ int IdleCarConfigureController::UpdateCarPart(const std::vector<Ref<GameObject>>
         }
         if (GridController* board = GridController::Instance.Get()) {
             board->SpawnPartToReturn(part->lastGridPoint.Get(), part->myType, currentBodyPart,
-                                     &part->gameObject(), kReturnFlightSeconds);
+                                     &part->sceneObject(), kReturnFlightSeconds);
         }
     }
     int shown = std::clamp(level, 0, last);
@@ -158,7 +158,7 @@ void IdleCarConfigureController::ShowInitialCarParts() {
 }
 
 void IdleCarConfigureController::ShowInitialCarPart(
-    const std::vector<Ref<GameObject>>& partsListToUse, int currentBodyPart) {
+    const std::vector<Ref<SceneObject>>& partsListToUse, int currentBodyPart) {
     for (const auto& display : partsListToUse) SetShown(display, false);
     if (currentBodyPart == kEmptySlot || partsListToUse.empty()) return;
     int level = std::clamp(currentBodyPart, 0, static_cast<int>(partsListToUse.size()) - 1);
@@ -173,7 +173,7 @@ void IdleCarConfigureController::UpdateUI() {
         const Ref<Text>& name;
         const Ref<Text>& tier;
         int level;
-        const std::vector<Ref<GameObject>>& list;
+        const std::vector<Ref<SceneObject>>& list;
     };
     for (const Slot& s : {Slot{bodyText, bodyTierText, cap, allCaps},
                           Slot{wheelText, wheelTierText, dumbBell, allDumbBells},
@@ -198,26 +198,26 @@ void IdleCarConfigureController::UpdateUI() {
 }
 
 Color IdleCarConfigureController::FilterColor(
-    int currentBodyRef, const std::vector<Ref<GameObject>>& partsToCheck) const {
+    int currentBodyRef, const std::vector<Ref<SceneObject>>& partsToCheck) const {
     if (currentBodyRef == kEmptySlot) return levelZeroColor;
     if (currentBodyRef + 1 == static_cast<int>(partsToCheck.size())) return levelMaxColor;
     return levelMidColor;
 }
 
 std::string IdleCarConfigureController::FilterTier(
-    int currentBodyRef, const std::vector<Ref<GameObject>>& partsToCheck) const {
+    int currentBodyRef, const std::vector<Ref<SceneObject>>& partsToCheck) const {
     if (static_cast<int>(partsToCheck.size()) == currentBodyRef + 1) return "MAX";
     return prefixForTier + std::to_string(currentBodyRef + 1);
 }
 
-void IdleCarConfigureController::DoScaleUpAnimation(GameObject* partToUse) {
+void IdleCarConfigureController::DoScaleUpAnimation(SceneObject* partToUse) {
     if (!partToUse) return;
     // A pop-in still running would hand us its shrunken scale: finish it first.
     StopTweens(*partToUse, true);
-    Vector3 scale = partToUse->transform().localScale;
-    partToUse->transform().localScale = Vector3(0);
-    partToUse->SetActive(true);
-    TweenScale(partToUse->transform(), scale, kPopInSeconds).SetEase(Ease::OutBack);
+    Vector3 scale = partToUse->transform().relativeScale;
+    partToUse->transform().relativeScale = Vector3(0);
+    partToUse->SetLive(true);
+    TweenScale(partToUse->transform(), scale, kPopInSeconds).Easing(Ease::OutBack);
 }
 
 namespace {

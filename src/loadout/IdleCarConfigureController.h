@@ -23,16 +23,16 @@ class IdleCarConfigureController : public CharacterLoadout {
   public:
     // --- scene-file fields
     std::string playerType = LoadoutSlots::kPlayer;  // prefix of the three keys
-    std::vector<Ref<GameObject>> allCaps;            // display object per level, index = level
+    std::vector<Ref<SceneObject>> allCaps;            // display object per level, index = level
     Ref<ParticleSystem> capUpdateParticles;
-    Ref<GameObject> initialCap;  // shown until the first cap is fitted
-    std::vector<Ref<GameObject>> allDumbBells;
+    Ref<SceneObject> initialCap;  // shown until the first cap is fitted
+    std::vector<Ref<SceneObject>> allDumbBells;
     Ref<ParticleSystem> dumbBell1UpdateParticles;
     Ref<ParticleSystem> dumbBell2UpdateParticles;
-    std::vector<Ref<GameObject>> allTreadMills;
+    std::vector<Ref<SceneObject>> allTreadMills;
     Ref<ParticleSystem> treadMillUpdateParticles;
-    Ref<GameObject> carDriver;   // the figure once a cap or a treadmill is fitted
-    Ref<GameObject> pushDriver;  // the figure before that
+    Ref<SceneObject> carDriver;   // the figure once a cap or a treadmill is fitted
+    Ref<SceneObject> pushDriver;  // the figure before that
     Ref<Text> bodyText, bodyTierText;
     Ref<Text> wheelText, wheelTierText;
     Ref<Text> engineText, engineTierText;
@@ -57,19 +57,19 @@ class IdleCarConfigureController : public CharacterLoadout {
     // --- fitting
     void UpdateCarParts(CharacterControllerGrid* bodyPart) override;
     void UpdateCarParts();
-    int UpdateCarPart(const std::vector<Ref<GameObject>>& partsListToUse, int currentBodyPart,
+    int UpdateCarPart(const std::vector<Ref<SceneObject>>& partsListToUse, int currentBodyPart,
                       ParticleSystem* particleSystemToPlay);
 
     // --- display
     void ShowInitialCarParts();
-    void ShowInitialCarPart(const std::vector<Ref<GameObject>>& partsListToUse,
+    void ShowInitialCarPart(const std::vector<Ref<SceneObject>>& partsListToUse,
                             int currentBodyPart);
     void UpdateUI();
     [[nodiscard]] Color FilterColor(int currentBodyRef,
-                                    const std::vector<Ref<GameObject>>& partsToCheck) const;
+                                    const std::vector<Ref<SceneObject>>& partsToCheck) const;
     [[nodiscard]] std::string FilterTier(int currentBodyRef,
-                                         const std::vector<Ref<GameObject>>& partsToCheck) const;
-    static void DoScaleUpAnimation(GameObject* partToUse);
+                                         const std::vector<Ref<SceneObject>>& partsToCheck) const;
+    static void DoScaleUpAnimation(SceneObject* partToUse);
 
     // --- lifecycle
     void OnEnable() override;

@@ -8,7 +8,7 @@
 
 namespace bt {
 
-const int IdleCarMoverOnTaps::kRunningSpeed = Animator::StringToHash("runningSpeed");
+const int IdleCarMoverOnTaps::kRunningSpeed = Animator::ParameterId("runningSpeed");
 
 void IdleCarMoverOnTaps::Update() {
     float c = ClickPerSecond::TapsPerSecondRangeForCar;

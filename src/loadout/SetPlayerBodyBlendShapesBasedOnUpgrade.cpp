@@ -44,7 +44,7 @@ void SetPlayerBodyBlendShapesBasedOnUpgrade::Start() {
 
 void SetPlayerBodyBlendShapesBasedOnUpgrade::Update() {
     float target = TargetWeight();
-    float step = speed * Time::deltaTime();
+    float step = speed * Time::frameSeconds();
     for (const auto& mesh : allBody) {
         BlendShapeMesh* m = mesh.Get();
         if (!m) continue;

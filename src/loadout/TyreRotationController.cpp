@@ -1,7 +1,7 @@
 #include "loadout/TyreRotationController.h"
 
 #include "economy/ClickPerSecond.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 
 namespace bt {

@@ -36,8 +36,8 @@ float AdjustCarConfiguration::Fraction(int fittedIndex, int count) {
 }
 
 void AdjustCarConfiguration::OnEnable() {
-    if (!myVehicle) myVehicle.Reset(GetComponent<Vehicle>());
-    if (!myRb) myRb.Reset(GetComponent<Rigidbody>());
+    if (!myVehicle) myVehicle.Reset(FindComponent<Vehicle>());
+    if (!myRb) myRb.Reset(FindComponent<Rigidbody>());
     if (!carConfigureController) {
         carConfigureController.Reset(world().FindFirst<IdleCarConfigureController>(true));
     }

@@ -58,7 +58,7 @@ BoostSystem::BoostSystem(const BoostSystem& other)
       pickNitro(other.pickNitro) {}
 
 void BoostSystem::Start() {
-    rb.Reset(GetComponent<Rigidbody>());
+    rb.Reset(FindComponent<Rigidbody>());
     triggerRampBoost = false;
     Subscribe();
 }
@@ -66,7 +66,7 @@ void BoostSystem::Start() {
 void BoostSystem::Subscribe() {
     // The race controller may add the tracker after this car's first frame: keep trying.
     if (subscribedTo_) return;
-    PositioningCar* tracker = GetComponent<PositioningCar>();
+    PositioningCar* tracker = FindComponent<PositioningCar>();
     if (!tracker) return;
     subscribedTo_.Reset(tracker);
     Ref<BoostSystem> self(this);
@@ -82,11 +82,11 @@ void BoostSystem::OnRaceFinished() {
     // The in-progress flags and the camera's view amount stay as they are.
     if (_rampRoutine) StopRoutine(_rampRoutine);
     if (_nitroRoutine) StopRoutine(_nitroRoutine);
-    if (particleSystemForNitro) particleSystemForNitro->SetActive(false);
+    if (particleSystemForNitro) particleSystemForNitro->SetLive(false);
 }
 
 void BoostSystem::OnTriggerEnter(Collider& other) {
-    GameObject& o = other.gameObject();
+    SceneObject& o = other.sceneObject();
     if (o.HasTag("RampTrigger")) {
         triggerRampBoost = true;
     } else if (o.HasTag("Nitro") && pickNitro) {
@@ -123,7 +123,7 @@ void BoostSystem::Push(float amount) {
 namespace {
 // While the game is paused the boosts neither advance nor push.
 bool Paused() {
-    return std::abs(Time::timeScale()) < 1e-5f;
+    return std::abs(Time::clockRate()) < 1e-5f;
 }
 }  // namespace
 
@@ -135,7 +135,7 @@ bool BoostSystem::RaceRunning() {
 
 Routine BoostSystem::RampBoostRoutine() {
     // Progress runs by the fixed step per rendered frame, not by the frame time.
-    const float step = Time::fixedDeltaTime();
+    const float step = Time::stepSeconds();
     float p = 0;
     do co_await EndOfFrame();
     while (Paused());
@@ -158,7 +158,7 @@ Routine BoostSystem::RampBoostRoutine() {
 }
 
 Routine BoostSystem::NitroBoostRoutine() {
-    const float step = Time::fixedDeltaTime();
+    const float step = Time::stepSeconds();
     nitroBoostInProgress = true;
     float p = 0;
     do co_await EndOfFrame();
@@ -169,7 +169,7 @@ Routine BoostSystem::NitroBoostRoutine() {
         do co_await EndOfFrame();
         while (Paused());
     } while (p <= 1);
-    if (particleSystemForNitro) particleSystemForNitro->SetActive(true);
+    if (particleSystemForNitro) particleSystemForNitro->SetLive(true);
     p = 0;
     do co_await EndOfFrame();
     while (Paused());
@@ -191,7 +191,7 @@ Routine BoostSystem::NitroBoostRoutine() {
         while (Paused());
     } while (p <= 1);
     nitroBoostInProgress = false;
-    if (particleSystemForNitro) particleSystemForNitro->SetActive(false);
+    if (particleSystemForNitro) particleSystemForNitro->SetLive(false);
     CameraControllerForNitros::Range = 0;
 }
 

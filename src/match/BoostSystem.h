@@ -35,7 +35,7 @@ class BoostSystem : public Component {
     float nitroBoostTimer = 1.5f;
     float nitroBoostHoldTime = 0.5f;  // seconds
     float nitroBoostRemovalTime = 0.5f;
-    Ref<GameObject> particleSystemForNitro;  // the flame, optional
+    Ref<SceneObject> particleSystemForNitro;  // the flame, optional
     bool triggerRampBoost = false;
     bool triggerNitroBoost = false;
     bool pickNitro = true;

@@ -20,7 +20,7 @@ namespace bt {
         .Register();
 
 void CustomAirControls::Start() {
-    rb.Reset(GetComponent<Rigidbody>());
+    rb.Reset(FindComponent<Rigidbody>());
 }
 
 float CustomAirControls::Horizontal() const {
@@ -32,7 +32,7 @@ void CustomAirControls::CustomFixedUpdate() {
     Rigidbody* body = rb.Get();
     if (!body || transform().position().y < minHeightForInAir) return;
     float h = Horizontal();
-    float s = Time::fixedDeltaTime();
+    float s = Time::stepSeconds();
     body->SetVelocity(body->velocity() + transform().right() * (h * effectSpeedMovement * s) +
                       Physics::gravity() * s * 0.5f);
     Vector3 w = body->angularVelocity();

@@ -20,14 +20,14 @@ int EnvironmentController::EnvironmentFor(int counter, bool decrement) {
 
 void EnvironmentController::Start() {
     const int band = EnvironmentFor(NumberOfRacesUserHasCompleted(), decrementTheNumber);
-    const Ref<GameObject>* environments[] = {&grassEnvironment, &sandEnvironment, &snowEnvironment,
+    const Ref<SceneObject>* environments[] = {&grassEnvironment, &sandEnvironment, &snowEnvironment,
                                              &pyramidEnvironment, &ruinsEnvironment};
-    const Ref<GameObject>* labels[] = {&grassEnvironmentText, &sandEnvironmentText,
+    const Ref<SceneObject>* labels[] = {&grassEnvironmentText, &sandEnvironmentText,
                                        &snowEnvironmentText, &pyramidEnvironmentText,
                                        &ruinsEnvironmentText};
     for (int i = 0; i < 5; ++i) {
-        if (GameObject* o = environments[i]->Get()) o->SetActive(i == band);
-        if (GameObject* o = labels[i]->Get()) o->SetActive(i == band);
+        if (SceneObject* o = environments[i]->Get()) o->SetLive(i == band);
+        if (SceneObject* o = labels[i]->Get()) o->SetLive(i == band);
     }
 }
 

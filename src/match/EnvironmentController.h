@@ -12,9 +12,9 @@ class EnvironmentController : public Component {
 
     // --- scene-file fields
     bool decrementTheNumber = false;  // the scene is entered after the counter was raised
-    Ref<GameObject> grassEnvironment, sandEnvironment, snowEnvironment, pyramidEnvironment,
+    Ref<SceneObject> grassEnvironment, sandEnvironment, snowEnvironment, pyramidEnvironment,
         ruinsEnvironment;
-    Ref<GameObject> grassEnvironmentText, sandEnvironmentText, snowEnvironmentText,
+    Ref<SceneObject> grassEnvironmentText, sandEnvironmentText, snowEnvironmentText,
         pyramidEnvironmentText, ruinsEnvironmentText;  // each optional
 
     [[nodiscard]] static int NumberOfRacesUserHasCompleted();

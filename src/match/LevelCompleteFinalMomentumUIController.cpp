@@ -34,7 +34,7 @@ void LevelCompleteFinalMomentumUIController::OnEnable() {
 void LevelCompleteFinalMomentumUIController::Start() {
     stop = false;
     moveLeft = false;
-    if (GameObject* n = niddle.Get())
+    if (SceneObject* n = niddle.Get())
         n->transform().SetLocalEulerAngles(Vector3(0, 0, kStartAngle));
     currentValue = 0.5f;
 }
@@ -45,11 +45,11 @@ void LevelCompleteFinalMomentumUIController::Update() {
         claim->SetInteractable(ads && ads->IsRewardedAdAvailable());
     }
     if (stop) return;
-    const float step = movementSpeed > 0 ? Time::deltaTime() / movementSpeed : 1.0f;
+    const float step = movementSpeed > 0 ? Time::frameSeconds() / movementSpeed : 1.0f;
     currentValue = std::clamp(currentValue + (moveLeft ? -step : step), 0.0f, 1.0f);
-    GameObject* n = niddle.Get();
-    GameObject* l = left.Get();
-    GameObject* r = right.Get();
+    SceneObject* n = niddle.Get();
+    SceneObject* l = left.Get();
+    SceneObject* r = right.Get();
     if (n && l && r) {
         n->transform().SetRotation(glm::normalize(
             glm::lerp(l->transform().rotation(), r->transform().rotation(), currentValue)));

@@ -20,7 +20,7 @@ class LevelCompleteFinalMomentumUIController : public Component {
     Ref<Button> claimButton;              // the video claim
     std::vector<Vector2> ranges;          // [x, y] within 0..1, together covering 0..1
     std::vector<float> xMultiplierValue;  // one per range
-    Ref<GameObject> niddle;
+    Ref<SceneObject> niddle;
 
     // --- state
     float multiplierValue = 1;  // under the needle
@@ -35,7 +35,7 @@ class LevelCompleteFinalMomentumUIController : public Component {
 
     // --- scene-file fields
     Ref<RateUsController> rateUsController;
-    Ref<GameObject> left, right;  // the needle's orientation at 0 and at 1
+    Ref<SceneObject> left, right;  // the needle's orientation at 0 and at 1
 
     // The base win reward: the stored part price times 3.5.
     [[nodiscard]] static double InitialPriceBuyPart();

@@ -22,7 +22,7 @@ void LevelFailUIController::SetShowRetryButton(bool value) {
 void LevelFailUIController::Update() {
     Button* button = retryButton.Get();
     if (!button) return;
-    button->gameObject().SetActive(ShowRetryButton());
+    button->sceneObject().SetLive(ShowRetryButton());
     const AdController* ads = AdController::Instance.Get();
     button->SetInteractable(ads && ads->IsRewardedAdAvailable());
 }

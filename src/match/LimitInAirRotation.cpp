@@ -62,20 +62,20 @@ float LimitInAirRotation::ClampAngle(float angle, float min, float max) {
 }
 
 float LimitInAirRotation::EaseAngleTowards(float current, float target, float& velocity,
-                                           float smoothTime, float deltaTime) {
+                                           float smoothTime, float frameSeconds) {
     target = current + AngleBetween(current, target);
-    return SmoothDamp(current, target, velocity, smoothTime, deltaTime);
+    return SmoothDamp(current, target, velocity, smoothTime, frameSeconds);
 }
 
 void LimitInAirRotation::Start() {
-    rb.Reset(GetComponent<Rigidbody>());
-    bodyTilt.Reset(GetComponent<BodyTilt>());
+    rb.Reset(FindComponent<Rigidbody>());
+    bodyTilt.Reset(FindComponent<BodyTilt>());
 }
 
 void LimitInAirRotation::CustomFixedUpdate() {
     Rigidbody* body = rb.Get();
     if (!body) return;
-    const float step = Time::fixedDeltaTime();
+    const float step = Time::stepSeconds();
     // The spin is smoothed as the body reports it (rad/s): turned into degrees first, a spin
     // above pi rad/s would be pulled towards a whole turn instead of towards rest.
     Vector3 w = body->angularVelocity();

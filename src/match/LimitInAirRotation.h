@@ -26,7 +26,7 @@ class LimitInAirRotation : public VehicleStepListener {
     [[nodiscard]] static float ClampAngle(float angle, float min, float max);
     // Critically damped smoothing of an angle (degrees) toward a target along the shorter arc.
     [[nodiscard]] static float EaseAngleTowards(float current, float target, float& velocity,
-                                                float smoothTime, float deltaTime);
+                                                float smoothTime, float frameSeconds);
 
     void Start() override;
     void CustomFixedUpdate() override;

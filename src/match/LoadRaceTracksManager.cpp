@@ -29,7 +29,7 @@ void LoadRaceTracksManager::OnEnable() {
         Log::Error("LoadRaceTracksManager on '" + name() + "': no match scenes to choose from");
         return;
     }
-    world().LoadScene(allRaceTracksSceneNames[static_cast<size_t>(index)]);
+    world().OpenScene(allRaceTracksSceneNames[static_cast<size_t>(index)]);
 }
 
 namespace {

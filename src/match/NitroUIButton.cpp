@@ -40,7 +40,7 @@ BoostSystem* NitroUIButton::Boost() {
         // The car is spawned after the interface loads: take the player's once it is there.
         if (RaceHost* host = RaceHost::Current()) {
             if (Vehicle* car = host->RacePlayerCar())
-                boostSystem.Reset(car->GetComponent<BoostSystem>());
+                boostSystem.Reset(car->FindComponent<BoostSystem>());
         }
     }
     return boostSystem.Get();
@@ -56,12 +56,12 @@ void NitroUIButton::Update() {
     }
     // With no charge left, the video mark stands where the count would.
     const bool videoOnly = video && !boost->nitroBoostInProgress && boost->availableNitro <= 0;
-    if (adImage) adImage->SetActive(videoOnly);
-    if (availableNitro) availableNitro->gameObject().SetActive(!videoOnly);
+    if (adImage) adImage->SetLive(videoOnly);
+    if (availableNitro) availableNitro->sceneObject().SetLive(!videoOnly);
     // The keyboard's N and the pad's right shoulder press the button while it can act.
     const bool pressed =
         Input::GetKeyDown(KeyCode::N) || Input::GetJoystickButtonDown(kNitroPadButton);
-    if (pressed && myButton && myButton->IsInteractable() && std::abs(Time::timeScale()) > 1e-5f) {
+    if (pressed && myButton && myButton->IsInteractable() && std::abs(Time::clockRate()) > 1e-5f) {
         OnClickApplyNos();
     }
 }
@@ -90,22 +90,22 @@ void NitroUIButton::OnClickApplyNos() {
 Routine NitroUIButton::startNitroProgress() {
     // A press during the countdown fills the gauge with the boost, from GO on.
     while (!BoostSystem::RaceRunning()) co_await NextFrame();
-    if (BGImage) BGImage->SetActive(true);
-    if (fillImage) fillImage->gameObject().SetActive(true);
+    if (BGImage) BGImage->SetLive(true);
+    if (fillImage) fillImage->sceneObject().SetLive(true);
     float p = 0;
     while (p <= 1) {
-        p += Time::deltaTime() / initialTimer;
+        p += Time::frameSeconds() / initialTimer;
         if (fillImage) fillImage->SetFillAmount(p);
         co_await NextFrame();
     }
     p = 0;
     while (p <= 1) {
-        p += Time::deltaTime() / (nitroTimer - initialTimer);
+        p += Time::frameSeconds() / (nitroTimer - initialTimer);
         if (fillImage) fillImage->SetFillAmount(1 - p);
         co_await NextFrame();
     }
-    if (BGImage) BGImage->SetActive(false);
-    if (fillImage) fillImage->gameObject().SetActive(false);
+    if (BGImage) BGImage->SetLive(false);
+    if (fillImage) fillImage->sceneObject().SetLive(false);
 }
 
 }  // namespace bt

@@ -18,10 +18,10 @@ class Text;
 class NitroUIButton : public Component {
   public:
     // --- scene-file fields
-    Ref<GameObject> adImage;
+    Ref<SceneObject> adImage;
     Ref<Text> availableNitro;
     Ref<BoostSystem> boostSystem;  // unset: the player's car's, once it exists
-    Ref<GameObject> BGImage;
+    Ref<SceneObject> BGImage;
     Ref<Image> fillImage;
     Ref<Button> myButton;
     float nitroTimer = 3;       // seconds: the gauge's whole time

@@ -1,6 +1,6 @@
 #include "match/TyreSelectionController.h"
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 
 namespace bt {
@@ -13,10 +13,10 @@ namespace bt {
 
 void TyreSelectionController::OnEnable() {
     for (auto& o : objectsToTurnOff) {
-        if (o) o->SetActive(false);
+        if (o) o->SetLive(false);
     }
     for (auto& o : objectsToTurnOn) {
-        if (o) o->SetActive(true);
+        if (o) o->SetLive(true);
     }
 }
 

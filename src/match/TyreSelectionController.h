@@ -10,8 +10,8 @@ namespace bt {
 
 class TyreSelectionController : public Component {
   public:
-    std::vector<Ref<GameObject>> objectsToTurnOff;
-    std::vector<Ref<GameObject>> objectsToTurnOn;
+    std::vector<Ref<SceneObject>> objectsToTurnOff;
+    std::vector<Ref<SceneObject>> objectsToTurnOn;
 
     void OnEnable() override;
 };

@@ -35,7 +35,7 @@ void WayPointSetter::OnDestroy() {
         path->RemoveChangedListener(listener_);
 }
 
-void WayPointSetter::LayOut(const std::vector<Ref<GameObject>>& list) {
+void WayPointSetter::LayOut(const std::vector<Ref<SceneObject>>& list) {
     BezierPath* path = pathCreator.Get();
     distanceTravelled = startOffset;
     for (const auto& w : list) {

@@ -14,8 +14,8 @@ class BezierPath;
 
 class WayPointSetter : public Component {
   public:
-    std::vector<Ref<GameObject>> allWayPoints;
-    std::vector<Ref<GameObject>> allWayPointsVisual;
+    std::vector<Ref<SceneObject>> allWayPoints;
+    std::vector<Ref<SceneObject>> allWayPointsVisual;
     Ref<BezierPath> pathCreator;
     EndOfPathInstruction endOfPathInstruction = EndOfPathInstruction::Loop;
     float offset = 5;
@@ -30,7 +30,7 @@ class WayPointSetter : public Component {
     void OnDestroy() override;
 
   private:
-    void LayOut(const std::vector<Ref<GameObject>>& list);
+    void LayOut(const std::vector<Ref<SceneObject>>& list);
     int listener_ = 0;
 };
 

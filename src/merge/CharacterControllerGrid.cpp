@@ -51,7 +51,7 @@ bool CharacterControllerGrid::CanMerge(const CharacterControllerGrid& held,
            held.characterLevelNumber <= HighestMergeableLevel(held.myType);
 }
 
-GameObject* CharacterControllerGrid::NextLevelTemplate() const {
+SceneObject* CharacterControllerGrid::NextLevelTemplate() const {
     const NextReferenceScriptable* next = nextUpgrade.Get();
     return next ? next->nextUpgrade.Get() : nullptr;
 }
@@ -116,7 +116,7 @@ void CharacterControllerGrid::OnRelease() {
 
     GridPointData* target = tempGridPoint.Get();
     CharacterLoadout* loadout = dynamic_cast<IdleCarConfigureComunicator*>(target)
-                                    ? target->GetComponent<CharacterLoadout>()
+                                    ? target->FindComponent<CharacterLoadout>()
                                     : nullptr;
     if (dynamic_cast<DustBin*>(target)) {
         GridController::OnPartSold.Invoke();
@@ -135,12 +135,12 @@ void CharacterControllerGrid::OnRelease() {
             }
         }
         isSelected = false;
-        world().Destroy(&gameObject());
+        world().Destroy(&sceneObject());
     } else if (loadout) {
         loadout->UpdateCarParts(this);
         SoundEffects::Play("fit");
         isSelected = false;
-        world().Destroy(&gameObject());
+        world().Destroy(&sceneObject());
     } else {
         // A drop zone without a loadout on its object is no target: the part goes home.
         if (target && !dynamic_cast<IdleCarConfigureComunicator*>(target)) lastGridPoint = target;
@@ -205,14 +205,14 @@ void CharacterControllerGrid::OnDisable() {
 }
 
 void CharacterControllerGrid::Update() {
-    if (!BoardServices::IsInterShowing() && Input::GetMouseButtonUp(0)) OnRelease();
+    if (!BoardServices::IsInterShowing() && Input::PointerWentUp(0)) OnRelease();
     if (isSelected != inFront_) ShowInFront(isSelected);
 }
 
 // The part in the hand is drawn over the runner and the board it passes.
 void CharacterControllerGrid::ShowInFront(bool inFront) {
     inFront_ = inFront;
-    for (Renderer* r : gameObject().GetComponentsInChildren<Renderer>(true)) r->inFront = inFront;
+    for (Renderer* r : sceneObject().FindComponentsInChildren<Renderer>(true)) r->inFront = inFront;
 }
 
 void CharacterControllerGrid::OnDestroy() {

@@ -45,7 +45,7 @@ class CharacterControllerGrid : public Component {
     // their codes are equal (the board's per-frame hint search compares these).
     static constexpr long long kNoItem = -1;
     [[nodiscard]] static long long ItemCode(const CharacterControllerGrid* part);
-    [[nodiscard]] GameObject* NextLevelTemplate() const;
+    [[nodiscard]] SceneObject* NextLevelTemplate() const;
 
     // --- drag
     void SetInitialPosition(GridPointData* gridPointData);  // picks the part up from that cell

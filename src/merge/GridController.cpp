@@ -83,8 +83,8 @@ void GridController::Awake() {
         Row& row = grid[i];
         row.gridPointData.clear();
         for (size_t j = 0; j < row.rowRef.size(); ++j) {
-            GameObject* placement = row.rowRef[j].Get();
-            GridPointData* cell = placement ? placement->GetComponent<GridPointData>() : nullptr;
+            SceneObject* placement = row.rowRef[j].Get();
+            GridPointData* cell = placement ? placement->FindComponent<GridPointData>() : nullptr;
             if (!cell) {
                 Log::Error("GridController: grid row " + std::to_string(i) + " column " +
                            std::to_string(j) + " has no cell");
@@ -101,12 +101,12 @@ void GridController::Start() {
 }
 
 void GridController::Update() {
-    if (BoardServices::IsInterShowing() || !Input::GetMouseButton(0)) return;
+    if (BoardServices::IsInterShowing() || !Input::PointerIsDown(0)) return;
     Camera* camera = RayCamera();
     CharacterControllerGrid* held = currentSelectedCharacter.Get();
     if (!camera || !held) return;
-    RaycastHit hit;
-    if (Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, Physics::kInfinity,
+    RayHit hit;
+    if (Physics::Raycast(camera->RayThroughScreenPoint(Input::mousePosition()), hit, Physics::kInfinity,
                          rayCastLayer)) {
         held->SetPosition(hit.point);
     }
@@ -114,7 +114,7 @@ void GridController::Update() {
 
 Camera* GridController::RayCamera() const {
     if (Camera* c = mainCamera.Get()) return c;
-    return Camera::main();
+    return Camera::current();
 }
 
 // --- cells
@@ -187,7 +187,7 @@ bool GridController::SpawnRandomParts() {
 }
 
 namespace {
-GameObject* TemplateAt(const std::vector<Ref<GameObject>>& list, int index) {
+SceneObject* TemplateAt(const std::vector<Ref<SceneObject>>& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<size_t>(index)]) {
         Log::Error("GridController: no part template at level " + std::to_string(index));
         return nullptr;
@@ -196,11 +196,11 @@ GameObject* TemplateAt(const std::vector<Ref<GameObject>>& list, int index) {
 }
 }  // namespace
 
-bool GridController::SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning,
+bool GridController::SpawnObject(const std::vector<Ref<SceneObject>>& listToUseForSpawning,
                                  int index) {
     GridPointData* cell = GetAvailableIndex();
     if (!cell) return false;
-    GameObject* original = TemplateAt(listToUseForSpawning, index);
+    SceneObject* original = TemplateAt(listToUseForSpawning, index);
     if (!original) return false;
     Vector3 from =
         spawnPointPart ? spawnPointPart->transform().position() : cell->transform().position();
@@ -208,22 +208,22 @@ bool GridController::SpawnObject(const std::vector<Ref<GameObject>>& listToUseFo
     return true;
 }
 
-void GridController::SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning,
-                                 int index, GridPointData* gridPointData, GameObject* spawnPoint,
+void GridController::SpawnObject(const std::vector<Ref<SceneObject>>& listToUseForSpawning,
+                                 int index, GridPointData* gridPointData, SceneObject* spawnPoint,
                                  float transitionTime) {
     if (!gridPointData) return;
-    GameObject* original = TemplateAt(listToUseForSpawning, index);
+    SceneObject* original = TemplateAt(listToUseForSpawning, index);
     if (!original) return;
-    GameObject* from = spawnPoint ? spawnPoint : &gridPointData->gameObject();
+    SceneObject* from = spawnPoint ? spawnPoint : &gridPointData->sceneObject();
     PlaceCopy(*original, gridPointData, from->transform().position(), from->transform().rotation(),
               transitionTime);
 }
 
-GridPointData* GridController::PlaceCopy(GameObject& original, GridPointData* cell,
+GridPointData* GridController::PlaceCopy(SceneObject& original, GridPointData* cell,
                                          Vector3 position, Quaternion rotation,
                                          float transitionTime) {
-    GameObject* copy = world().Instantiate(original, position, rotation);
-    auto* part = copy->GetComponent<CharacterControllerGrid>();
+    SceneObject* copy = world().Instantiate(original, position, rotation);
+    auto* part = copy->FindComponent<CharacterControllerGrid>();
     if (!part) {
         Log::Error("GridController: template '" + original.name +
                    "' carries no CharacterControllerGrid");
@@ -231,11 +231,11 @@ GridPointData* GridController::PlaceCopy(GameObject& original, GridPointData* ce
         return nullptr;
     }
     TweenMove(copy->transform(), cell->RestPosition(), transitionTime);
-    Ref<GameObject> landed(copy);
+    Ref<SceneObject> landed(copy);
     TweenRotateQuaternion(copy->transform(), original.transform().rotation(), transitionTime)
-        .OnComplete([landed] {
-            if (GameObject* o = landed.Get()) {
-                if (auto* jiggle = o->GetComponent<JiggleBone>()) jiggle->SetRestingRotation();
+        .WhenDone([landed] {
+            if (SceneObject* o = landed.Get()) {
+                if (auto* jiggle = o->FindComponent<JiggleBone>()) jiggle->SetRestingRotation();
             }
         });
     BindPartToCell(part, cell);
@@ -250,7 +250,7 @@ void GridController::BindPartToCell(CharacterControllerGrid* part, GridPointData
     cell->SetIsOccupied(true);
 }
 
-const std::vector<Ref<GameObject>>* GridController::TemplatesOf(types type) const {
+const std::vector<Ref<SceneObject>>* GridController::TemplatesOf(types type) const {
     switch (type) {
         case types::CAP:
             return &allCaps;
@@ -263,14 +263,14 @@ const std::vector<Ref<GameObject>>* GridController::TemplatesOf(types type) cons
 }
 
 bool GridController::HasTemplate(types type, int levelNumber) const {
-    const std::vector<Ref<GameObject>>* list = TemplatesOf(type);
+    const std::vector<Ref<SceneObject>>* list = TemplatesOf(type);
     return list && levelNumber >= 0 && levelNumber < static_cast<int>(list->size()) &&
            (*list)[static_cast<size_t>(levelNumber)];
 }
 
 void GridController::SpawnPartToReturn(GridPointData* gridPointData, types type, int levelNumber,
-                                       GameObject* spawnPoint, float transitionTime) {
-    if (const std::vector<Ref<GameObject>>* list = TemplatesOf(type))
+                                       SceneObject* spawnPoint, float transitionTime) {
+    if (const std::vector<Ref<SceneObject>>* list = TemplatesOf(type))
         SpawnObject(*list, levelNumber, gridPointData, spawnPoint, transitionTime);
 }
 
@@ -298,18 +298,18 @@ void GridController::SpawnEngines(GridPointData* spawnAtThisPoint) {
 GridPointData* GridController::OnCharacterIsMoving(int rayCastLayerToUse) {
     Camera* camera = RayCamera();
     if (!camera) return nullptr;
-    RaycastHit hit;
-    if (!Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, Physics::kInfinity,
+    RayHit hit;
+    if (!Physics::Raycast(camera->RayThroughScreenPoint(Input::mousePosition()), hit, Physics::kInfinity,
                           rayCastLayerToUse)) {
         return nullptr;
     }
-    GameObject* object = hit.gameObject();
+    SceneObject* object = hit.sceneObject();
     if (!object) return nullptr;
     CharacterControllerGrid* held = currentSelectedCharacter.Get();
-    if (auto* zone = object->GetComponent<IdleCarConfigureComunicator>())
+    if (auto* zone = object->FindComponent<IdleCarConfigureComunicator>())
         return zone->AddThisBodyPart(held);
-    if (auto* bin = object->GetComponent<DustBin>()) return bin->ThrowThisToDustbin(held);
-    if (auto* cell = object->GetComponent<GridPointData>()) {
+    if (auto* bin = object->FindComponent<DustBin>()) return bin->ThrowThisToDustbin(held);
+    if (auto* cell = object->FindComponent<GridPointData>()) {
         ForEachCell([held](GridPointData& c) { c.SetForAvailable(held); });
         return cell->SetForWillBePlacedHere(held);
     }

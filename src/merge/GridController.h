@@ -24,7 +24,7 @@ class CharacterLoadout;
 // themselves, rebuilt when the board is created.
 struct Row {
     using IsReflected = void;
-    std::vector<Ref<GameObject>> rowRef;
+    std::vector<Ref<SceneObject>> rowRef;
     std::vector<Ref<GridPointData>> gridPointData;
     template <class V>
     static void Reflect(V& v) {
@@ -42,15 +42,15 @@ class GridController : public Component {
     static inline Signal<bool> OnSaleOffered;
 
     // --- scene-file fields
-    Ref<Camera> mainCamera;          // none: the main camera
-    Ref<GameObject> spawnPointPart;  // where bought parts appear before they fly to their cell
+    Ref<Camera> mainCamera;          // none: the view camera
+    Ref<SceneObject> spawnPointPart;  // where bought parts appear before they fly to their cell
     int rayCastLayer = 0;            // the drag surface the held part follows
     float yOffset = 0.25f;           // rest height of a part above its cell
     std::vector<Row> grid;
     std::vector<Ref<GridPointData>> allGrindPointUnlockingQueue;
-    std::vector<Ref<GameObject>> allDumbBells;  // templates, index = level
-    std::vector<Ref<GameObject>> allTreadMills;
-    std::vector<Ref<GameObject>> allCaps;
+    std::vector<Ref<SceneObject>> allDumbBells;  // templates, index = level
+    std::vector<Ref<SceneObject>> allTreadMills;
+    std::vector<Ref<SceneObject>> allCaps;
 
     // --- runtime selection
     Ref<CharacterControllerGrid> currentSelectedCharacter;  // the held part
@@ -80,13 +80,13 @@ class GridController : public Component {
     [[nodiscard]] bool CanSpawnObject() const;
     bool SpawnRandomParts();
     // The templates of a category, index = level; null for a value that names no category.
-    [[nodiscard]] const std::vector<Ref<GameObject>>* TemplatesOf(types type) const;
+    [[nodiscard]] const std::vector<Ref<SceneObject>>* TemplatesOf(types type) const;
     [[nodiscard]] bool HasTemplate(types type, int levelNumber) const;
     void SpawnPartToReturn(GridPointData* gridPointData, types type, int levelNumber,
-                           GameObject* spawnPoint, float transitionTime);
-    bool SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index);
-    void SpawnObject(const std::vector<Ref<GameObject>>& listToUseForSpawning, int index,
-                     GridPointData* gridPointData, GameObject* spawnPoint, float transitionTime);
+                           SceneObject* spawnPoint, float transitionTime);
+    bool SpawnObject(const std::vector<Ref<SceneObject>>& listToUseForSpawning, int index);
+    void SpawnObject(const std::vector<Ref<SceneObject>>& listToUseForSpawning, int index,
+                     GridPointData* gridPointData, SceneObject* spawnPoint, float transitionTime);
     [[nodiscard]] GridPointData* GetAvailableIndex() const;
     void SpawnCap();
     void SpawnDumbBell();
@@ -137,7 +137,7 @@ class GridController : public Component {
   private:
     mutable KeyLookup queueIndexLookup_;  // every cell asks for the queue position every frame
     void BindPartToCell(CharacterControllerGrid* part, GridPointData* cell);
-    GridPointData* PlaceCopy(GameObject& original, GridPointData* cell, Vector3 position,
+    GridPointData* PlaceCopy(SceneObject& original, GridPointData* cell, Vector3 position,
                              Quaternion rotation, float transitionTime);
 };
 

@@ -40,12 +40,12 @@ constexpr float kMergedSettleSeconds = 0.3f;
 constexpr float kMergedStartScale = 0.5f;
 constexpr int kMergeTutorialStep = TutorialSteps::kMerge;
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get(); o && o->activeSelf() != shown) o->SetActive(shown);
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.Get(); o && o->liveSelf() != shown) o->SetLive(shown);
 }
 void SetShown(const Ref<Text>& label, bool shown) {
-    if (Text* t = label.Get(); t && t->gameObject().activeSelf() != shown)
-        t->gameObject().SetActive(shown);
+    if (Text* t = label.Get(); t && t->sceneObject().liveSelf() != shown)
+        t->sceneObject().SetLive(shown);
 }
 void SetCaption(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.Get(); t && t->GetText() != text) t->SetText(text);
@@ -161,7 +161,7 @@ void GridPointData::RestorePart() {
         SetIsOccupied(false);
         return;
     }
-    board->SpawnPartToReturn(this, type, level, &gameObject(), kRestoreSeconds);
+    board->SpawnPartToReturn(this, type, level, &sceneObject(), kRestoreSeconds);
 }
 
 void GridPointData::OnEnable() {
@@ -178,19 +178,19 @@ void GridPointData::OnDisable() {
 
 void GridPointData::Update() {
     if (BoardServices::IsInterShowing()) return;
-    if (Input::GetMouseButtonDown(0)) {
+    if (Input::PointerWentDown(0)) {
         characterPlacedHereForTutorial = characterPlacedHere;
-        Camera* camera = mainCamera ? mainCamera.Get() : Camera::main();
-        RaycastHit hit;
+        Camera* camera = mainCamera ? mainCamera.Get() : Camera::current();
+        RayHit hit;
         if (camera &&
-            Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit,
+            Physics::Raycast(camera->RayThroughScreenPoint(Input::mousePosition()), hit,
                              Physics::kInfinity, rayCastLayer) &&
-            hit.gameObject() == &gameObject() && !EventSystem::Current().IsPointerOverWidget()) {
+            hit.sceneObject() == &sceneObject() && !EventSystem::Current().IsPointerOverWidget()) {
             // A press on a button or dialog over the cell is that widget's alone.
             PressStep();
         }
     }
-    if (Input::GetMouseButtonUp(0)) {
+    if (Input::PointerWentUp(0)) {
         characterPlacedHereForTutorial = characterPlacedHere;
         // A press that held nothing (the part was busy merging) still ends the sale look; a
         // drag's release ends it too, so either order is the same.
@@ -205,7 +205,7 @@ void GridPointData::Update() {
 void GridPointData::PressStep() {
     GridController* board = GridController::Instance.Get();
     if (IsLockedInternal()) {
-        if (auto* shake = GetComponent<TweenAnimation>()) shake->Restart();
+        if (auto* shake = FindComponent<TweenAnimation>()) shake->Restart();
     }
     if (BoardServices::TutorialStep() < unLockAfterTutorialIndex) return;
     if (board && board->CurrentUnlockingGridPointData() == this && IsLockedInternal()) {
@@ -229,7 +229,7 @@ void GridPointData::PressStep() {
         GridController::OnSaleOffered.Invoke(true);
         showedSale_ = true;
         if (CharacterControllerGrid* part = characterPlacedHere.Get()) {
-            if (auto* jiggle = part->GetComponent<JiggleBone>()) jiggle->StartJiggle();
+            if (auto* jiggle = part->FindComponent<JiggleBone>()) jiggle->StartJiggle();
             board->currentSelectedCharacter = part;
             board->currentSelectedGridPointData = this;
             part->SetInitialPosition(this);
@@ -351,7 +351,7 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
     if (!possilbleMerge) return false;
     CharacterControllerGrid* a = characterControllerGrid;
     CharacterControllerGrid* b = characterPlacedHere.Get();
-    GameObject* next = b ? b->NextLevelTemplate() : nullptr;
+    SceneObject* next = b ? b->NextLevelTemplate() : nullptr;
     if (!a || !b || a == b || !next) return false;
 
     BoardServices::CompleteTutorialStep(kMergeTutorialStep);
@@ -359,8 +359,8 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
     possilbleMerge = false;
     const types mergedType = b->myType;
     const int mergedLevel = b->characterLevelNumber;
-    const int nextLevel = next->GetComponent<CharacterControllerGrid>()
-                              ? next->GetComponent<CharacterControllerGrid>()->characterLevelNumber
+    const int nextLevel = next->FindComponent<CharacterControllerGrid>()
+                              ? next->FindComponent<CharacterControllerGrid>()->characterLevelNumber
                               : mergedLevel + 1;
     SoundEffects::Play("merge", 1.0f + 0.06f * static_cast<float>(std::clamp(nextLevel, 0, 20)));
 
@@ -368,50 +368,50 @@ bool GridPointData::CheckForMerge(CharacterControllerGrid* characterControllerGr
     SetIsOccupied(true);
     Cell(level_, kLevelNumber).Set(nextLevel);
 
-    GameObject& objectA = a->gameObject();
-    GameObject& objectB = b->gameObject();
-    for (GameObject* o : {&objectA, &objectB}) {
-        if (auto* jiggle = o->GetComponent<JiggleBone>()) world().Destroy(jiggle);
-        if (auto* part = o->GetComponent<CharacterControllerGrid>()) world().Destroy(part);
+    SceneObject& objectA = a->sceneObject();
+    SceneObject& objectB = b->sceneObject();
+    for (SceneObject* o : {&objectA, &objectB}) {
+        if (auto* jiggle = o->FindComponent<JiggleBone>()) world().Destroy(jiggle);
+        if (auto* part = o->FindComponent<CharacterControllerGrid>()) world().Destroy(part);
     }
 
     const Vector3 peak = transform().position() + transform().up() * (2 * YOffset());
     Tween spinA, spinB;
-    for (GameObject* o : {&objectA, &objectB}) {
+    for (SceneObject* o : {&objectA, &objectB}) {
         TweenMove(o->transform(), peak, kMergeRiseSeconds);
         Tween spin = TweenRotate(o->transform(), Vector3(0, 180, 0), kMergeSpinSeconds,
-                                 RotateMode::LocalAxisAdd)
-                         .SetLoops(-1, LoopType::Incremental);
+                                 TurnMode::AddOnOwnAxes)
+                         .Repeat(-1, RepeatKind::Accumulate);
         (o == &objectA ? spinA : spinB) = spin;
     }
     TweenScale(objectA.transform(), kMergeGrowScale, kMergeGrowSeconds);
     Ref<GridPointData> self(this);
-    Ref<GameObject> refA(&objectA), refB(&objectB), refNext(next);
-    TweenScale(objectB.transform(), kMergeGrowScale, kMergeGrowSeconds).OnComplete([=]() mutable {
+    Ref<SceneObject> refA(&objectA), refB(&objectB), refNext(next);
+    TweenScale(objectB.transform(), kMergeGrowScale, kMergeGrowSeconds).WhenDone([=]() mutable {
         spinA.Kill();
         spinB.Kill();
         World& w = World::Current();
-        if (GameObject* o = refA.Get()) w.Destroy(o);
-        if (GameObject* o = refB.Get()) w.Destroy(o);
+        if (SceneObject* o = refA.Get()) w.Destroy(o);
+        if (SceneObject* o = refB.Get()) w.Destroy(o);
         GridPointData* cell = self.Get();
-        GameObject* original = refNext.Get();
+        SceneObject* original = refNext.Get();
         if (!cell || !original) return;
-        GameObject* merged = w.Instantiate(*original, peak, original->transform().rotation());
-        auto* part = merged->GetComponent<CharacterControllerGrid>();
+        SceneObject* merged = w.Instantiate(*original, peak, original->transform().rotation());
+        auto* part = merged->FindComponent<CharacterControllerGrid>();
         cell->characterPlacedHere = part;
         if (part) {
             part->lastGridPoint = cell;
             part->tempGridPoint = cell;
         }
-        merged->transform().localScale = Vector3(kMergedStartScale);
+        merged->transform().relativeScale = Vector3(kMergedStartScale);
         TweenMove(merged->transform(), cell->RestPosition(), kMergedSettleSeconds)
-            .SetEase(Ease::OutBack);
-        Ref<GameObject> grown(merged);
-        TweenScale(merged->transform(), original->transform().localScale, kMergedSettleSeconds)
-            .SetEase(Ease::OutBack)
-            .OnComplete([grown] {
-                if (GameObject* o = grown.Get()) {
-                    if (auto* jiggle = o->GetComponent<JiggleBone>()) jiggle->StartJiggle();
+            .Easing(Ease::OutBack);
+        Ref<SceneObject> grown(merged);
+        TweenScale(merged->transform(), original->transform().relativeScale, kMergedSettleSeconds)
+            .Easing(Ease::OutBack)
+            .WhenDone([grown] {
+                if (SceneObject* o = grown.Get()) {
+                    if (auto* jiggle = o->FindComponent<JiggleBone>()) jiggle->StartJiggle();
                 }
             });
     });

@@ -31,7 +31,7 @@ class CharacterLoadout;
 class GridPointData : public Component {
   public:
     // --- scene-file fields: press ray and hover look
-    Ref<Camera> mainCamera;    // none: the main camera
+    Ref<Camera> mainCamera;    // none: the view camera
     int rayCastLayer = 0;      // layers the press ray can hit
     Ref<MeshRenderer> myMesh;  // the cell surface
     Material greyMaterial;     // neutral
@@ -41,20 +41,20 @@ class GridPointData : public Component {
     // --- scene-file fields: lock and unlock offer
     bool isLocked = false;  // false: unlocked from the start
     double price = 0;       // unlock price; 0 or less is free
-    Ref<GameObject> lockedImage;
-    Ref<GameObject> lockedNoCashNoAd;
+    Ref<SceneObject> lockedImage;
+    Ref<SceneObject> lockedNoCashNoAd;
     Ref<Text> lockedNoCashNoAdText;
-    Ref<GameObject> unLockImageWithCash;
-    Ref<GameObject> unLockImageWithAd;
-    Ref<GameObject> unLockImageWithAdImage;
+    Ref<SceneObject> unLockImageWithCash;
+    Ref<SceneObject> unLockImageWithAd;
+    Ref<SceneObject> unLockImageWithAdImage;
     Ref<Text> priceText;
     Ref<Text> priceTextWithAd;
-    Ref<GameObject> freeImage;
+    Ref<SceneObject> freeImage;
 
     // --- address (written by the board when it is created) and scene-file extras
     int rowIndex = 0;
     int columnIndex = 0;
-    Ref<GameObject> gridPointGraphics;  // the cell's visual object; no step reads it
+    Ref<SceneObject> gridPointGraphics;  // the cell's visual object; no step reads it
     int unLockAfterTutorialIndex = 0;   // tutorial step from which the cell reacts at all
     int blockIndex = 0;                 // no step reads it
 

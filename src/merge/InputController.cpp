@@ -19,7 +19,7 @@ Vector2 MoveToward(Vector2 from, Vector2 to, float factor) {
     return from + (to - from) * factor;
 }
 float Factor(float sensitivity) {
-    return std::clamp(Time::deltaTime() * sensitivity, 0.0f, 1.0f);
+    return std::clamp(Time::frameSeconds() * sensitivity, 0.0f, 1.0f);
 }
 }  // namespace
 
@@ -37,9 +37,9 @@ void InputController::OnEnable() {
 void InputController::Update() {
     if (!Enable_Input) return;
     if (E_inputType == InputType::Editor) {
-        if (Input::GetMouseButtonDown(0) && IsInside)
+        if (Input::PointerWentDown(0) && IsInside)
             PointerDown(Input::mousePosition());
-        else if (!Input::GetMouseButton(0) || !IsInside)
+        else if (!Input::PointerIsDown(0) || !IsInside)
             PointerUp();
         else
             Dragging(Input::mousePosition());

@@ -34,24 +34,24 @@ GridController* Board(std::string& error) {
 }
 
 template <class T>
-GameObject* Single(ConsoleContext& ctx, const char* what, std::string& error) {
+SceneObject* Single(ConsoleContext& ctx, const char* what, std::string& error) {
     auto found = ctx.world().FindAll<T>();
     if (found.empty()) {
         error = std::string("no ") + what + " in the loaded scenes";
         return nullptr;
     }
-    return &found.front()->gameObject();
+    return &found.front()->sceneObject();
 }
 
 // Where the pointer must be to point at an object: its collider's centre on screen.
-bool ScreenPointOf(GameObject& object, Vector2& out, std::string& error) {
-    Camera* camera = Camera::main();
+bool ScreenPointOf(SceneObject& object, Vector2& out, std::string& error) {
+    Camera* camera = Camera::current();
     if (!camera) {
-        error = "no main camera to drag with";
+        error = "no view camera to drag with";
         return false;
     }
     Vector3 world = object.transform().position();
-    if (auto* collider = object.GetComponent<Collider>()) world = collider->worldCenter();
+    if (auto* collider = object.FindComponent<Collider>()) world = collider->worldCenter();
     Vector3 screen = camera->WorldToScreenPoint(world);
     if (screen.z <= 0) {
         error = "'" + object.name + "' is behind the camera";
@@ -64,8 +64,8 @@ bool ScreenPointOf(GameObject& object, Vector2& out, std::string& error) {
 bool Drag(ConsoleContext& ctx, const std::vector<std::string>& args, std::string& error) {
     const char* usage = "usage: drag cell R C cell R C|character|bin";
     size_t index = 0;
-    GameObject* from = nullptr;
-    GameObject* to = nullptr;
+    SceneObject* from = nullptr;
+    SceneObject* to = nullptr;
     Component* component = nullptr;
     if (args.empty() || args[0] != "cell") {
         error = std::string("drag: FROM must be a cell; ") + usage;
@@ -82,7 +82,7 @@ bool Drag(ConsoleContext& ctx, const std::vector<std::string>& args, std::string
         error = usage;
         return false;
     }
-    auto* target = to->GetComponent<GridPointData>();
+    auto* target = to->FindComponent<GridPointData>();
     if (!target) {
         error = "drag: TO must be a cell, character or bin, not '" + to->name + "'";
         return false;
@@ -134,7 +134,7 @@ bool PrintBoard(ConsoleContext& ctx, const std::vector<std::string>& args, std::
 
 [[maybe_unused]] const bool kCell = ConsoleRegistry::AddTarget(
     "cell", 2,
-    [](ConsoleContext&, const std::vector<std::string>& words, std::string& error) -> GameObject* {
+    [](ConsoleContext&, const std::vector<std::string>& words, std::string& error) -> SceneObject* {
         int row = 0, column = 0;
         if (!ParseInt(words[0], row) || !ParseInt(words[1], column)) {
             error = "cell wants a row and a column, not '" + words[0] + " " + words[1] + "'";
@@ -147,7 +147,7 @@ bool PrintBoard(ConsoleContext& ctx, const std::vector<std::string>& args, std::
             error = "no cell " + words[0] + "," + words[1] + " on the board";
             return nullptr;
         }
-        return &cell->gameObject();
+        return &cell->sceneObject();
     });
 [[maybe_unused]] const bool kCharacter = ConsoleRegistry::AddTarget(
     "character", 0, [](ConsoleContext& ctx, const std::vector<std::string>&, std::string& error) {

@@ -8,7 +8,7 @@ namespace bt {
 
 class NextReferenceScriptable : public Component {
   public:
-    Ref<GameObject> nextUpgrade;  // template of the next level of the same category
+    Ref<SceneObject> nextUpgrade;  // template of the next level of the same category
 };
 
 }  // namespace bt

@@ -11,15 +11,15 @@ namespace bt {
 
 void AttentionUI::Awake() {
     const bool mobile = Application::IsMobilePlatform();
-    if (GameObject* pc = PCTextObject.Get()) pc->SetActive(!mobile);
-    if (GameObject* phone = MobileTextObject.Get()) phone->SetActive(mobile);
+    if (SceneObject* pc = PCTextObject.Get()) pc->SetLive(!mobile);
+    if (SceneObject* phone = MobileTextObject.Get()) phone->SetLive(mobile);
 }
 
 void AttentionUI::Update() {
     if (Input::touchCount() == 0 && !Input::anyKey()) return;
     world().Destroy(this);  // once only, even while the load is on its way
     SoundControllerInUI::PlayAudioClip(ClickClip);
-    LoadingScreen::LoadScene(NextSceneName);
+    LoadingScreen::OpenScene(NextSceneName);
 }
 
 namespace {

@@ -14,8 +14,8 @@ class AttentionUI : public Component {
     // --- scene-file fields
     std::string ClickClip;  // sound name
     std::string NextSceneName = "MainMenuScene";
-    Ref<GameObject> PCTextObject;      // the desktop prompt
-    Ref<GameObject> MobileTextObject;  // the phone prompt
+    Ref<SceneObject> PCTextObject;      // the desktop prompt
+    Ref<SceneObject> MobileTextObject;  // the phone prompt
 
     void Awake() override;
     void Update() override;

@@ -18,7 +18,7 @@ namespace bt {
         .Register();
 
 void BodyTilt::Start() {
-    if (!Car) Car.Reset(GetComponent<Vehicle>());
+    if (!Car) Car.Reset(FindComponent<Vehicle>());
 }
 
 float BodyTilt::LeanFor(float speed, float a) const {

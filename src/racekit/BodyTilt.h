@@ -11,7 +11,7 @@ class Vehicle;
 
 class BodyTilt : public Component {
   public:
-    Ref<GameObject> Body;
+    Ref<SceneObject> Body;
     float MaxAngle = 10;
     float AngleVelocityMultiplier = 0.2f;
     float RearAngleVelocityMultiplier = 0.4f;

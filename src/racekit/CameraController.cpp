@@ -55,7 +55,7 @@ void CameraController::Awake() {
 
 void CameraController::AwakeSingleton() {
     for (auto& p : CamerasPreset) {
-        if (p.CameraHolder) p.CameraHolder->SetActive(false);
+        if (p.CameraHolder) p.CameraHolder->SetLive(false);
     }
     ActivePresetIndex = Wrap(GameOptions::CameraIndex());
     UpdateActiveCamera();
@@ -77,10 +77,10 @@ Vector3 CameraController::TargetPoint() {
 void CameraController::UpdateActiveCamera() {
     if (CamerasPreset.empty()) return;
     if (CameraPreset* old = ActivePreset(); old && old->CameraHolder)
-        old->CameraHolder->SetActive(false);
+        old->CameraHolder->SetLive(false);
     activeIndex_ = Wrap(ActivePresetIndex);
     CameraPreset& preset = CamerasPreset[static_cast<size_t>(activeIndex_)];
-    if (preset.CameraHolder) preset.CameraHolder->SetActive(true);
+    if (preset.CameraHolder) preset.CameraHolder->SetLive(true);
     SqrMinDistance = preset.MinDistanceForRotation + preset.MinDistanceForRotation;
     if (preset.EnableRotation && preset.CameraHolder) {
         Vector3 from = transform().position();
@@ -111,7 +111,7 @@ void CameraController::Start() {
 void CameraController::AfterUpdate() {
     CameraPreset* preset = ActivePreset();
     if (!preset) return;
-    float dt = Time::deltaTime();
+    float dt = Time::frameSeconds();
     Vector3 target = TargetPoint();
     if (preset->EnableRotation && preset->CameraHolder) {
         Vector3 from = transform().position();
@@ -130,7 +130,7 @@ void CameraController::AfterUpdate() {
     transform().SetPosition(position + (target - position) * (dt * preset->SetPositionSpeed));
     // The view's camera keeps out of the other cars from where the rig now stands.
     if (preset->CameraHolder) {
-        if (CameraPullIn* pull = preset->CameraHolder->GetComponentInChildren<CameraPullIn>())
+        if (CameraPullIn* pull = preset->CameraHolder->FindComponentInChildren<CameraPullIn>())
             pull->Apply();
     }
     if (Input::GetKeyDown(KeyCode::C) || Input::GetJoystickButtonDown(2)) SetNextCamera();

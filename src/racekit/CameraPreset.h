@@ -6,12 +6,12 @@
 
 namespace bt {
 
-class GameObject;
+class SceneObject;
 
 struct CameraPreset {
     using IsReflected = void;
 
-    Ref<GameObject> CameraHolder;  // active only while this view is
+    Ref<SceneObject> CameraHolder;  // active only while this view is
     float SetPositionSpeed = 1;    // follow rate, per second
     float VelocityMultiplier = 0;  // seconds of the car's velocity ahead of it
     bool EnableRotation = false;

@@ -8,7 +8,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/racing/Vehicle.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Ref.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
@@ -43,10 +43,10 @@ Vector3 HalfSize(const std::string& mesh) {
     return {0.5f, 0.5f, 0.5f};
 }
 
-void CollectDrawnCorners(const Transform& car, const GameObject& o, Vector3& lo, Vector3& hi,
+void CollectDrawnCorners(const Transform& car, const SceneObject& o, Vector3& lo, Vector3& hi,
                          bool& any) {
-    if (!o.activeInHierarchy()) return;
-    if (const auto* r = o.GetComponent<MeshRenderer>(); r && r->enabled()) {
+    if (!o.liveInTree()) return;
+    if (const auto* r = o.FindComponent<MeshRenderer>(); r && r->enabled()) {
         Vector3 h = HalfSize(r->mesh);
         for (int i = 0; i < 8; ++i) {
             Vector3 c{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
@@ -57,12 +57,12 @@ void CollectDrawnCorners(const Transform& car, const GameObject& o, Vector3& lo,
         }
     }
     for (const Transform* child : o.transform().children())
-        CollectDrawnCorners(car, child->gameObject(), lo, hi, any);
+        CollectDrawnCorners(car, child->sceneObject(), lo, hi, any);
 }
 
 }  // namespace
 
-bool CameraPullIn::DrawnBox(const GameObject& car, Vector3& lo, Vector3& hi) {
+bool CameraPullIn::DrawnBox(const SceneObject& car, Vector3& lo, Vector3& hi) {
     bool any = false;
     CollectDrawnCorners(car.transform(), car, lo, hi, any);
     return any;
@@ -127,7 +127,7 @@ const CameraPullIn::Box* CameraPullIn::BoxOf(Vehicle& car) {
     }
     std::erase_if(boxes_, [](const Box& box) { return !box.car; });
     Box box{Ref<Vehicle>(&car), {0, 0, 0}, {0, 0, 0}, false};
-    box.drawn = DrawnBox(car.gameObject(), box.lo, box.hi);
+    box.drawn = DrawnBox(car.sceneObject(), box.lo, box.hi);
     boxes_.push_back(box);
     return box.drawn ? &boxes_.back() : nullptr;
 }
@@ -141,7 +141,7 @@ void CameraPullIn::BeginFrame() {
     const Transform* rig = transform().parent();
     frame_.rigToWorld = rig ? rig->LocalToWorld() : glm::mat4(1);
     frame_.rigRotation = rig ? rig->rotation() : Quaternion{1, 0, 0, 0};
-    const Camera* camera = GetComponent<Camera>();
+    const Camera* camera = FindComponent<Camera>();
     frame_.hasCamera = camera != nullptr;
     if (camera) {
         frame_.lens = {std::tan(glm::radians(camera->fieldOfView) * 0.5f), Camera::aspect(),
@@ -195,7 +195,7 @@ void CameraPullIn::Apply() {
     Vehicle* player = GameController::PlayerCar();
     for (const auto& ref : GameController::AllCars()) {
         Vehicle* car = ref.Get();
-        if (!car || car == player || !car->gameObject().activeInHierarchy()) continue;
+        if (!car || car == player || !car->sceneObject().liveInTree()) continue;
         if (const Box* box = BoxOf(*car)) {
             const glm::mat4 toWorld = car->transform().LocalToWorld();
             const Vector3 size = box->hi - box->lo;
@@ -220,7 +220,7 @@ void CameraPullIn::Apply() {
     float next = best;
     if (best < place_) {
         // Ease out, but only as far as the way stays clear.
-        float eased = std::max(best, place_ - Time::deltaTime() * ReleaseRate);
+        float eased = std::max(best, place_ - Time::frameSeconds() * ReleaseRate);
         if (ClearAt(eased))
             next = eased;
         else if (ClearAt(place_))

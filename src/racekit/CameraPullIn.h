@@ -14,7 +14,7 @@
 namespace bt {
 
 class Camera;
-class GameObject;
+class SceneObject;
 class Transform;
 class Vehicle;
 
@@ -65,7 +65,7 @@ class CameraPullIn : public Component {
     float place_ = 0;
     Frame frame_;
     // The box around a car's drawn parts, in the car's frame; false when nothing is drawn.
-    static bool DrawnBox(const GameObject& car, Vector3& lo, Vector3& hi);
+    static bool DrawnBox(const SceneObject& car, Vector3& lo, Vector3& hi);
     // A box placed in the world: its low corner and its three edges from there.
     struct PlacedBox {
         Vector3 corner;

@@ -13,7 +13,7 @@ void CarInSelectMenuShowcase::SetColor(const CarColorPreset& color) {
 }
 
 void CarInSelectMenuShowcase::Update() {
-    if (turnSpeed != 0) transform().Rotate({0, turnSpeed * Time::deltaTime(), 0});
+    if (turnSpeed != 0) transform().Rotate({0, turnSpeed * Time::frameSeconds(), 0});
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/racing/PlayerProfile.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
@@ -14,7 +14,7 @@
 namespace bt {
 
 void CarSetColorUI::Awake() {
-    if (ColorPresentUI* swatch = ColorPresentRef.Get()) swatch->gameObject().SetActive(false);
+    if (ColorPresentUI* swatch = ColorPresentRef.Get()) swatch->sceneObject().SetLive(false);
 }
 
 void CarSetColorUI::SelectCar(std::shared_ptr<const CarPreset> car,
@@ -28,7 +28,7 @@ void CarSetColorUI::Rebuild() {
     for (const Ref<ColorPresentUI>& swatch : Colors) {
         if (ColorPresentUI* s = swatch.Get()) {
             s->SelectColor(false);
-            s->gameObject().SetActive(false);
+            s->sceneObject().SetLive(false);
         }
     }
     const CarPreset* car = CurrentCar.get();
@@ -46,22 +46,22 @@ void CarSetColorUI::Rebuild() {
         }
         ColorPresentUI* swatch = i < Colors.size() ? Colors[i].Get() : nullptr;
         if (!swatch) {
-            GameObject* copy =
-                world().Instantiate(original->gameObject(), original->transform().parent());
-            swatch = copy ? copy->GetComponent<ColorPresentUI>() : nullptr;
+            SceneObject* copy =
+                world().Instantiate(original->sceneObject(), original->transform().parent());
+            swatch = copy ? copy->FindComponent<ColorPresentUI>() : nullptr;
             if (!swatch) break;
-            const WidgetRect* from = original->gameObject().rectTransform();
-            if (WidgetRect* rect = copy->rectTransform(); rect && from) {
-                const float step = OffsetBetweenPresets + from->sizeDelta.x;
-                rect->anchoredPosition =
-                    from->anchoredPosition + Vector2(static_cast<float>(i) * step, 0);
+            const WidgetRect* from = original->sceneObject().widgetRect();
+            if (WidgetRect* rect = copy->widgetRect(); rect && from) {
+                const float step = OffsetBetweenPresets + from->extraSize.x;
+                rect->anchorOffset =
+                    from->anchorOffset + Vector2(static_cast<float>(i) * step, 0);
             }
             if (i < Colors.size())
                 Colors[i] = swatch;
             else
                 Colors.emplace_back(swatch);
         }
-        swatch->gameObject().SetActive(true);
+        swatch->sceneObject().SetLive(true);
         swatch->SelectColor(false);
         swatch->InitColor(car->Colors[i]);
         if (Button* button = swatch->GetButton()) {

@@ -34,7 +34,7 @@ void CarSoundController::Start() {
         SetEnabled(false);
         return;
     }
-    car_.Reset(GetComponent<Vehicle>());
+    car_.Reset(FindComponent<Vehicle>());
     // The clips it switches between are read now, not in the race frame that first needs one.
     const SoundSettings& sounds = Settings::Instance().GetSoundSettings();
     for (const std::string& clip :

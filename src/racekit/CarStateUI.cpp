@@ -37,7 +37,7 @@ float CarStateUI::NeedleAngle(float speedMs) const {
 }
 
 void CarStateUI::Update() {
-    if (GameController::RaceIsEnded()) gameObject().SetActive(false);
+    if (GameController::RaceIsEnded()) sceneObject().SetLive(false);
     auto& cars = GameController::AllCars();
     Vehicle* car = nullptr;
     if (carToCheck < 0) {

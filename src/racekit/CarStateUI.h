@@ -14,7 +14,7 @@ class CarStateUI : public Component {
     int UpdateFrameCount = 3;
     Ref<Text> SpeedText;
     Ref<Text> CurrentGearText;
-    Ref<GameObject> TahometerArrow;
+    Ref<SceneObject> TahometerArrow;
     float MinArrowAngle = 0;
     float MaxArrowAngle = -315;
     int CurrentFrame = 0;

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/racing/PlayerProfile.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Random.h"
 #include "platform/ui/Button.h"
@@ -23,7 +23,7 @@ std::string ProfileNickName() {
 
 void ChangeNickName::AwakeSingleton() {
     if (PlayerProfile::HasNickName()) {
-        if (GameObject* holder = Holder.Get()) holder->SetActive(false);
+        if (SceneObject* holder = Holder.Get()) holder->SetLive(false);
     } else {
         Show();
     }
@@ -40,7 +40,7 @@ void ChangeNickName::AwakeSingleton() {
 
 void ChangeNickName::Show() {
     if (bt::InputField* field = InputField.Get()) field->SetText(ProfileNickName());
-    if (GameObject* holder = Holder.Get()) holder->SetActive(true);
+    if (SceneObject* holder = Holder.Get()) holder->SetLive(true);
 }
 
 void ChangeNickName::Apply() {
@@ -48,11 +48,11 @@ void ChangeNickName::Apply() {
     if (bt::InputField* field = InputField.Get(); field && !field->text.empty()) {
         PlayerProfile::SetNickName(field->text);
     }
-    if (GameObject* holder = Holder.Get()) holder->SetActive(false);
+    if (SceneObject* holder = Holder.Get()) holder->SetLive(false);
 }
 
 void ChangeNickName::Cancel() {
-    if (GameObject* holder = Holder.Get()) holder->SetActive(false);
+    if (SceneObject* holder = Holder.Get()) holder->SetLive(false);
 }
 
 namespace {

@@ -14,7 +14,7 @@ class InputField;
 class ChangeNickName : public Singleton<ChangeNickName> {
   public:
     // --- scene-file fields
-    Ref<GameObject> Holder;  // the prompt's panel
+    Ref<SceneObject> Holder;  // the prompt's panel
     Ref<Button> ApplyButton;
     Ref<Button> CancelButton;
     Ref<bt::InputField> InputField;

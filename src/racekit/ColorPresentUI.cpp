@@ -1,6 +1,6 @@
 #include "racekit/ColorPresentUI.h"
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -13,13 +13,13 @@ void ColorPresentUI::InitColor(const CarColorPreset& color) {
 }
 
 void ColorPresentUI::SelectColor(bool selected) {
-    if (GameObject* frame = SelectedObject.Get()) frame->SetActive(selected);
+    if (SceneObject* frame = SelectedObject.Get()) frame->SetLive(selected);
     const float s = selected ? InSelectScale : InDeselectScale;
-    transform().localScale = Vector3(s, s, s);
+    transform().relativeScale = Vector3(s, s, s);
 }
 
 Button* ColorPresentUI::GetButton() const {
-    return GetComponent<Button>();
+    return FindComponent<Button>();
 }
 
 namespace {

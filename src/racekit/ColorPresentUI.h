@@ -16,7 +16,7 @@ class ColorPresentUI : public Component {
     // --- scene-file fields
     Ref<Image> MainColorImage;
     Ref<Image> SmoothnessImage;
-    Ref<GameObject> SelectedObject;  // the frame of the selected swatch
+    Ref<SceneObject> SelectedObject;  // the frame of the selected swatch
     float MaxSmoothness = 0.7f;      // highlight opacity at full gloss
     float InSelectScale = 1.2f;
     float InDeselectScale = 0.8f;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/InputState.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Application.h"
@@ -37,12 +37,12 @@ void ControlUI::Awake() {
 
 void ControlUI::ApplyControlType(ControlType type) {
     bool mine = type == ShowControlType;
-    gameObject().SetActive(mine);
+    sceneObject().SetLive(mine);
     if (mine) OnScreenControl::SetCurrent(this);
 }
 
 void ControlUI::OnEnable() {
-    if (ShowOnlyOnMobile && !Application::IsMobilePlatform()) gameObject().SetActive(false);
+    if (ShowOnlyOnMobile && !Application::IsMobilePlatform()) sceneObject().SetLive(false);
 }
 
 }  // namespace bt
@@ -53,7 +53,7 @@ void ControlUI::Update() {
     const std::vector<Vector2> points = world().Service<InputState>().HeldPoints();
     float h = 0, v = 0;
     bool anyPad = false;
-    for (DrivePad* pad : gameObject().GetComponentsInChildren<DrivePad>()) {
+    for (DrivePad* pad : sceneObject().FindComponentsInChildren<DrivePad>()) {
         anyPad = true;
         if (!pad->Hold(points)) continue;
         h += pad->horizontal;

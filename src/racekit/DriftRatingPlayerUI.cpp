@@ -1,6 +1,6 @@
 #include "racekit/DriftRatingPlayerUI.h"
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
@@ -12,7 +12,7 @@ void DriftRatingPlayerUI::UpdateData(const std::string& playerName, int score) {
 }
 
 WidgetRect* DriftRatingPlayerUI::Rect() const {
-    return gameObject().rectTransform();
+    return sceneObject().widgetRect();
 }
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
@@ -20,12 +20,12 @@ constexpr float kIdleAlpha = 0.35f, kHeldAlpha = 0.7f;  // a held pad lights up 
 
 bool DrivePad::Hold(const std::vector<Vector2>& points) {
     bool now = false;
-    if (auto rect = RectLayout::ScreenRectOf(gameObject())) {
+    if (auto rect = RectLayout::ScreenRectOf(sceneObject())) {
         now =
             std::any_of(points.begin(), points.end(), [&](Vector2 p) { return rect->Contains(p); });
     }
     if (now != held) {
-        if (auto* image = gameObject().GetComponent<Image>()) {
+        if (auto* image = sceneObject().FindComponent<Image>()) {
             Color c = image->color;
             c.a = now ? kHeldAlpha : kIdleAlpha;
             image->color = c;

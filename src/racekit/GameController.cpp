@@ -70,7 +70,7 @@ bool GameController::InGameScene() {
     return static_cast<bool>(Instance);
 }
 bool GameController::InPause() {
-    return std::abs(Time::timeScale()) < 1e-5f;
+    return std::abs(Time::clockRate()) < 1e-5f;
 }
 
 std::vector<Vehicle*> GameController::RaceCars() const {
@@ -109,8 +109,8 @@ void GameController::Start() {
 }
 
 Vehicle* GameController::SpawnCar(const std::string& templateName,
-                                  const std::function<void(GameObject&)>& prepare) {
-    GameObject* original = nullptr;
+                                  const std::function<void(SceneObject&)>& prepare) {
+    SceneObject* original = nullptr;
     for (const auto& o : world().objects()) {
         if (o->isTemplate() && o->name == templateName && !o->IsDestroyQueued()) {
             original = o.get();
@@ -124,19 +124,19 @@ Vehicle* GameController::SpawnCar(const std::string& templateName,
     // The copy comes out inactive, so parts taken off it never wake (the loadout would set the
     // mass) and parts put on it wake with the rest. (Copying adds to the world's objects: hold
     // the template itself, not the list's entry.)
-    const bool wasActive = original->activeSelf();
-    original->SetActive(false);
-    GameObject* copy = world().Instantiate(*original);
-    original->SetActive(wasActive);
+    const bool wasActive = original->liveSelf();
+    original->SetLive(false);
+    SceneObject* copy = world().Instantiate(*original);
+    original->SetLive(wasActive);
     if (!copy) return nullptr;
-    Vehicle* v = copy->GetComponent<Vehicle>();
+    Vehicle* v = copy->FindComponent<Vehicle>();
     if (!v) {
         Log::Error("car template '" + templateName + "' has no Vehicle");
         world().Destroy(copy);
         return nullptr;
     }
     prepare(*copy);
-    copy->SetActive(true);
+    copy->SetLive(true);
     return v;
 }
 
@@ -176,7 +176,7 @@ void GameController::UseDebugRegime() {
     WorldLoading::SetDebugRegime(regime);
     if (regime && !regime->RegimeSceneName().empty() &&
         !world().IsSceneLoaded(regime->RegimeSceneName())) {
-        LoadingScreen::LoadSceneAdditive(regime->RegimeSceneName());
+        LoadingScreen::OpenSceneAdditive(regime->RegimeSceneName());
     } else if (!regime) {
         Log::Error("[Debug Scene] no regime named '" + RegimeForDebug + "'");
     }
@@ -195,27 +195,27 @@ void GameController::CollectSceneCars() {
     m_AllCars.clear();
     m_PlayerCar.Reset();
     for (Vehicle* car : world().FindAll<Vehicle>(true)) {
-        if (car->GetComponent<UserControl>()) {
+        if (car->FindComponent<UserControl>()) {
             if (!m_PlayerCar)
                 m_PlayerCar.Reset(car);
             else
                 Log::Error("more than one car carries a player-input component (UserControl)");
         }
         m_AllCars.emplace_back(car);
-        car->gameObject().SetActive(true);
+        car->sceneObject().SetLive(true);
     }
 }
 
 void GameController::HideGridMarkers() {
     for (auto& p : CarPositions) {
-        if (p) p->SetActive(false);
+        if (p) p->SetLive(false);
     }
 }
 
 void GameController::SilenceCars() {
     for (auto& car : m_AllCars) {
         if (!car) continue;
-        for (AudioListener* l : car->gameObject().GetComponents<AudioListener>())
+        for (AudioListener* l : car->sceneObject().FindComponents<AudioListener>())
             world().Destroy(l);
     }
 }
@@ -223,7 +223,7 @@ void GameController::SilenceCars() {
 void GameController::ReplaceSceneCars() {
     // The scene's placeholder cars go.
     for (auto& car : m_AllCars) {
-        if (car) world().Destroy(&car->gameObject());
+        if (car) world().Destroy(&car->sceneObject());
     }
     m_AllCars.clear();
     m_PlayerCar.Reset();
@@ -231,15 +231,15 @@ void GameController::ReplaceSceneCars() {
     SpawnAiCars();
     ShuffleCars();
     // Only the player's car listens.
-    if (m_PlayerCar) m_PlayerCar->gameObject().AddComponent<AudioListener>();
+    if (m_PlayerCar) m_PlayerCar->sceneObject().AttachComponent<AudioListener>();
 }
 
 void GameController::SpawnPlayerCar() {
     auto preset = WorldLoading::PlayerCar();
     if (!preset) return;
-    Vehicle* car = SpawnCar(preset->CarTemplate, [this](GameObject& o) {
-        if (!o.GetComponent<UserControl>()) o.AddComponent<UserControl>();
-        if (AiControl* ai = o.GetComponent<AiControl>()) world().Destroy(ai);
+    Vehicle* car = SpawnCar(preset->CarTemplate, [this](SceneObject& o) {
+        if (!o.FindComponent<UserControl>()) o.AttachComponent<UserControl>();
+        if (AiControl* ai = o.FindComponent<AiControl>()) world().Destroy(ai);
     });
     if (!car) return;
     car->carName = preset->CarName;
@@ -254,9 +254,9 @@ void GameController::SpawnAiCars() {
         auto available = WorldLoading::AvailableCars();
         auto preset = ArrayExtensions::RandomChoice(available);
         if (!preset) continue;
-        Vehicle* car = SpawnCar(preset->CarTemplate, [this](GameObject& o) {
-            if (!o.GetComponent<AiControl>()) o.AddComponent<AiControl>();
-            if (UserControl* input = o.GetComponent<UserControl>()) world().Destroy(input);
+        Vehicle* car = SpawnCar(preset->CarTemplate, [this](SceneObject& o) {
+            if (!o.FindComponent<AiControl>()) o.AttachComponent<AiControl>();
+            if (UserControl* input = o.FindComponent<UserControl>()) world().Destroy(input);
             // The boosts, the loadout's handling and the air control are the player's.
             for (const auto& c : o.components()) {
                 if (IsPlayerOnlyPart(c->TypeName())) world().Destroy(c.get());
@@ -299,7 +299,7 @@ bool GameController::PlaceCarsOnGrid() {
     }
     for (size_t i = 0; i < m_AllCars.size(); ++i) {
         Vehicle* car = m_AllCars[i].Get();
-        GameObject* place = CarPositions[i].Get();
+        SceneObject* place = CarPositions[i].Get();
         if (!car || !place) continue;
         car->transform().SetPosition(place->transform().position());
         car->transform().SetRotation(place->transform().rotation());
@@ -311,20 +311,20 @@ void GameController::ChooseDebugPlayerCar() {
     // The first car drives for the player when nobody does.
     if (!m_PlayerCar && !m_AllCars.empty() && m_AllCars.front()) {
         Vehicle* first = m_AllCars.front().Get();
-        UserControl* input = first->gameObject().AddComponent<UserControl>();
-        if (first->GetComponent<AiControl>()) input->SetEnabled(false);
+        UserControl* input = first->sceneObject().AttachComponent<UserControl>();
+        if (first->FindComponent<AiControl>()) input->SetEnabled(false);
         m_PlayerCar.Reset(first);
     }
     if (m_PlayerCar)
-        m_PlayerCar->gameObject().AddComponent<AudioListener>();
+        m_PlayerCar->sceneObject().AttachComponent<AudioListener>();
     else
         Log::Error("[Debug Scene] PlayerCar not found ");
 }
 
 void GameController::MeasureProgress() {
     for (auto& car : m_AllCars) {
-        if (car && !car->GetComponent<PositioningCar>())
-            car->gameObject().AddComponent<PositioningCar>();
+        if (car && !car->FindComponent<PositioningCar>())
+            car->sceneObject().AttachComponent<PositioningCar>();
     }
 }
 
@@ -343,8 +343,8 @@ Routine GameController::StartCountdown() {
     co_await WaitUntil([] { return LoadingScreen::IsLoaded(); });
     if (!self) co_return;
     if (self->CountdownObject) {
-        GameObject* copy = self->world().Instantiate(*self->CountdownObject);
-        copy->SetActive(true);
+        SceneObject* copy = self->world().Instantiate(*self->CountdownObject);
+        copy->SetLive(true);
         self->countdown_.Reset(copy);
     }
     co_await WaitSeconds(self->CountdownTime);
@@ -352,11 +352,11 @@ Routine GameController::StartCountdown() {
     self->OnStartRaceAction.Invoke();
     self->m_RaceIsStarted = true;
     co_await WaitSeconds(self->DellayCountdownShowHide);
-    if (self && self->countdown_) self->countdown_->SetActive(false);
+    if (self && self->countdown_) self->countdown_->SetLive(false);
 }
 
 void GameController::Update() {
-    if (RaceEntity && Instance.Get() == this) RaceEntity->Update(Time::deltaTime());
+    if (RaceEntity && Instance.Get() == this) RaceEntity->Update(Time::frameSeconds());
 }
 
 void GameController::FixedUpdate() {

@@ -32,10 +32,10 @@ class GameController : public RaceHost {
     GameController(const GameController& other);
 
     // --- scene-file fields
-    Ref<GameObject> CountdownObject;            // template of the countdown display
+    Ref<SceneObject> CountdownObject;            // template of the countdown display
     float CountdownTime = 3;                    // seconds from showing it to the start
     float DellayCountdownShowHide = 1;          // seconds it stays after the start
-    std::vector<Ref<GameObject>> CarPositions;  // the start grid
+    std::vector<Ref<SceneObject>> CarPositions;  // the start grid
     Ref<PositioningSystem> m_PositioningSystem;
     std::string RegimeForDebug;  // regime name used without loading parameters
 
@@ -68,7 +68,7 @@ class GameController : public RaceHost {
     void CustomAwake();
     void InitRaceEntity();
     Routine StartCountdown();
-    [[nodiscard]] Ref<GameObject> CountdownCopy() const { return countdown_; }
+    [[nodiscard]] Ref<SceneObject> CountdownCopy() const { return countdown_; }
 
     // --- RaceHost
     [[nodiscard]] std::vector<Vehicle*> RaceCars() const override;
@@ -110,8 +110,8 @@ class GameController : public RaceHost {
     void MeasureProgress();  // every car gets its progress measure
     // A copy of the car template, set up by `prepare` before any of its components wakes.
     [[nodiscard]] Vehicle* SpawnCar(const std::string& templateName,
-                                    const std::function<void(GameObject&)>& prepare);
-    Ref<GameObject> countdown_;
+                                    const std::function<void(SceneObject&)>& prepare);
+    Ref<SceneObject> countdown_;
     SignalConnection endGame_;  // on its own OnEndGameAction
 };
 

@@ -7,7 +7,7 @@
 #include "platform/racing/Settings.h"
 #include "platform/racing/Vehicle.h"
 #include "platform/racing/WorldLoading.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -26,7 +26,7 @@ void Bind(Component& owner, const Ref<Button>& button, std::function<void()> act
 }  // namespace
 
 void InGameMenu::Start() {
-    if (GameObject* blocker = BlockerImage.Get()) blocker->SetActive(false);
+    if (SceneObject* blocker = BlockerImage.Get()) blocker->SetLive(false);
     Ref<InGameMenu> self(this);
     Bind(*this, SetNextCameraButton, [] {
         if (CameraController* camera = CameraController::Instance.Get()) camera->SetNextCamera();
@@ -70,7 +70,7 @@ void InGameMenu::FollowRewardedVideo() {
     } else if (!video && pausedForVideo_) {
         pausedForVideo_ = false;
         Window* menu = InGameMainMenu.Get();
-        if (!(menu && menu->gameObject().activeSelf())) SetTimeScale(1);  // unless paused since
+        if (!(menu && menu->sceneObject().liveSelf())) SetTimeScale(1);  // unless paused since
     }
 }
 
@@ -80,7 +80,7 @@ void InGameMenu::Update() {
     WindowsController* windows = WindowsController::Instance();
     if (windows && windows->Current()) return;
     Window* menu = InGameMainMenu.Get();
-    if (menu && menu->gameObject().activeSelf()) return;
+    if (menu && menu->sceneObject().liveSelf()) return;
     if (GameController::RaceIsEnded()) return;
     if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetJoystickButtonDown(7)) return;
     Show();
@@ -88,7 +88,7 @@ void InGameMenu::Update() {
 }
 
 void InGameMenu::Show() {
-    if (GameObject* blocker = BlockerImage.Get()) blocker->SetActive(true);
+    if (SceneObject* blocker = BlockerImage.Get()) blocker->SetLive(true);
     if (WindowsController* windows = WindowsController::Instance(); windows && InGameMainMenu) {
         windows->OpenWindow(InGameMainMenu.Get());
     }
@@ -101,7 +101,7 @@ void InGameMenu::OnDisableMainMenu() {
         windows && windows->HasWindowsHistory()) {
         return;
     }
-    if (GameObject* blocker = BlockerImage.Get()) blocker->SetActive(false);
+    if (SceneObject* blocker = BlockerImage.Get()) blocker->SetLive(false);
     SetTimeScale(1);
 }
 
@@ -112,13 +112,13 @@ void InGameMenu::RestartScene() {
         LoadingScreen::LoadTrack(WorldLoading::Track().SceneName,
                                  regime ? regime->RegimeSceneName() : std::string());
     } else {
-        LoadingScreen::LoadScene(world().activeSceneName());
+        LoadingScreen::OpenScene(world().activeSceneName());
     }
 }
 
 void InGameMenu::Exit() {
     SetTimeScale(1);
-    LoadingScreen::LoadScene(Settings::Instance().GetGameSettings().MenuSceneName);
+    LoadingScreen::OpenScene(Settings::Instance().GetGameSettings().MenuSceneName);
 }
 
 void InGameMenu::SetTimeScale(float scale) {
@@ -127,7 +127,7 @@ void InGameMenu::SetTimeScale(float scale) {
 }
 
 bool InGameMenu::IsPaused() const {
-    return Time::timeScale() == 0;
+    return Time::clockRate() == 0;
 }
 
 void InGameMenu::UpdateMixer() {

@@ -16,7 +16,7 @@ class Window;
 class InGameMenu : public Component {
   public:
     // --- scene-file fields
-    Ref<GameObject> BlockerImage;  // full-screen blocker while paused
+    Ref<SceneObject> BlockerImage;  // full-screen blocker while paused
     Ref<Button> SetNextCameraButton;
     Ref<Button> RestartCarButton;
     Ref<Button> PauseButton;

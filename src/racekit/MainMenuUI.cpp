@@ -29,7 +29,7 @@ void MainMenuUI::Awake() {
         KeepConnection(quit->AddListener([] { Application::Quit(); }));
     if (Button* merge = MergeSceneButton.Get()) {
         std::string scene = MergeSceneName;
-        KeepConnection(merge->AddListener([scene] { LoadingScreen::LoadScene(scene); }));
+        KeepConnection(merge->AddListener([scene] { LoadingScreen::OpenScene(scene); }));
     }
     WindowWithShowHideAnimators::Awake();
 }

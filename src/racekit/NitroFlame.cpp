@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/racing/Vehicle.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/visual/ParticleSystem.h"
 
@@ -11,7 +11,7 @@ namespace bt {
 
 void NitroFlame::Update() {
     if (!looked_) {
-        vehicle_ = gameObject().GetComponentInParent<Vehicle>();
+        vehicle_ = sceneObject().FindComponentInParent<Vehicle>();
         looked_ = true;
     }
     const Vehicle* car = vehicle_.Get();

@@ -53,7 +53,7 @@ void PositioningSystem::Start() {
 void PositioningSystem::CustomStart() {
     OrderedCars = {};
     for (const auto& car : GameController::AllCars()) {
-        PositioningCar* tracker = car ? car->GetComponent<PositioningCar>() : nullptr;
+        PositioningCar* tracker = car ? car->FindComponent<PositioningCar>() : nullptr;
         OrderedCars.emplace_back(tracker);
     }
     isStarted = true;
@@ -82,7 +82,7 @@ int PositioningSystem::GetCarPos(const PositioningCar* tracker) {
 }
 
 int PositioningSystem::GetCarPos(const Vehicle* car) {
-    return car ? GetCarPos(car->GetComponent<PositioningCar>()) : -1;
+    return car ? GetCarPos(car->FindComponent<PositioningCar>()) : -1;
 }
 
 }  // namespace bt

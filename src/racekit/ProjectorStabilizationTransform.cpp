@@ -12,11 +12,11 @@ namespace bt {
     Reflect<ProjectorStabilizationTransform>("ProjectorStabilizationTransform").Register();
 
 void ProjectorStabilizationTransform::Start() {
-    Car.Reset(GetComponentInParent<Vehicle>());
+    Car.Reset(FindComponentInParent<Vehicle>());
     if (!Car) {
         Log::Error("ProjectorStabilizationTransform: no car (Vehicle) found in the parents of '" +
-                   gameObject().Path() + "'");
-        world().Destroy(&gameObject());
+                   sceneObject().Path() + "'");
+        world().Destroy(&sceneObject());
     }
 }
 

@@ -37,7 +37,7 @@ bool ParseCount(const std::string& word, int& out) {
 
 // The player's nitro count, read by the booster's field name as the console's get reads it:
 // the race's own commands stay free of the match's headers.
-int NitroOf(const GameObject& car) {
+int NitroOf(const SceneObject& car) {
     const TypeInfo* booster = TypeRegistry::Find("BoostSystem");
     const FieldInfo* nitro = booster ? booster->FindField("availableNitro") : nullptr;
     if (!nitro) return 0;
@@ -62,7 +62,7 @@ void PrintState(ConsoleContext& ctx) {
     for (size_t i = 0; i < cars.size(); ++i) {
         Vehicle* car = cars[i].Get();
         if (!car) continue;
-        PositioningCar* tracker = car->GetComponent<PositioningCar>();
+        PositioningCar* tracker = car->FindComponent<PositioningCar>();
         int position = PositioningSystem::GetCarPos(car);
         // A car finished by force at the end did not finish: "finished false dnf".
         bool dnf = tracker && tracker->IsForceFinished();
@@ -76,7 +76,7 @@ void PrintState(ConsoleContext& ctx) {
         return;
     }
     ctx.Print(fmt::format("player speed {} gear {} nitro {}", std::lround(player->SpeedInHour()),
-                          player->CurrentGear(), NitroOf(player->gameObject())));
+                          player->CurrentGear(), NitroOf(player->sceneObject())));
 }
 
 // The grid places of a track scene (its race's CarPositions), read from the scene file:

@@ -19,7 +19,7 @@ void RacePositionUI::Update() {
     const int cars = static_cast<int>(GameController::AllCars().size());
     const int laps = std::max(1, PositioningSystem::LapsCount());
     PositioningSystem* ranking = PositioningSystem::Instance.Get();
-    const PositioningCar* tracker = tracker_.Of(player->gameObject());
+    const PositioningCar* tracker = tracker_.Of(player->sceneObject());
     // Before the ranking starts every car stands at the start: the grid place is no rank yet.
     const int place = ranking && ranking->isStarted ? PositioningSystem::GetCarPos(tracker) : -1;
     const int lap = std::min((tracker ? tracker->LapsDone(laps) : 0) + 1, laps);

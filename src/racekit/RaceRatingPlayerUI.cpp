@@ -1,6 +1,6 @@
 #include "racekit/RaceRatingPlayerUI.h"
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
@@ -14,7 +14,7 @@ void RaceRatingPlayerUI::UpdateData(const std::string& playerName, int position,
 }
 
 WidgetRect* RaceRatingPlayerUI::Rect() const {
-    return gameObject().rectTransform();
+    return sceneObject().widgetRect();
 }
 
 namespace {

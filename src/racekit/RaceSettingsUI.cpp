@@ -1,7 +1,7 @@
 #include "racekit/RaceSettingsUI.h"
 
 #include "platform/racing/GameOptions.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "platform/ui/Button.h"
@@ -16,7 +16,7 @@ void Paint(const std::vector<Ref<Button>>& row, int chosen, Color on, Color off)
     for (size_t i = 0; i < row.size(); ++i) {
         Button* b = row[i].Get();
         if (!b) continue;
-        if (Image* image = b->GetComponent<Image>())
+        if (Image* image = b->FindComponent<Image>())
             image->color = static_cast<int>(i) == chosen ? on : off;
     }
 }
@@ -26,7 +26,7 @@ void RaceSettingsUI::Awake() {
     // Tilt steering only where there is a sensor to tilt.
     if (ControlTypeButtons.size() > static_cast<size_t>(kAccelerometr)) {
         if (Button* tilt = ControlTypeButtons[kAccelerometr].Get())
-            tilt->gameObject().SetActive(GameOptions::HasAccelerometer());
+            tilt->sceneObject().SetLive(GameOptions::HasAccelerometer());
     }
     GameOptions::ApplyQuality();
 }

@@ -9,7 +9,7 @@
 #include "platform/racing/LoadingScreen.h"
 #include "platform/racing/PlayerProfile.h"
 #include "platform/racing/WorldLoading.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
@@ -26,20 +26,20 @@ namespace bt {
 namespace {
 constexpr float kArrived = 0.05f;  // pixels: close enough to snap
 
-Vector2 PositionOf(GameObject* o) {
-    const WidgetRect* r = o ? o->rectTransform() : nullptr;
-    return r ? r->anchoredPosition : Vector2(0, 0);
+Vector2 PositionOf(SceneObject* o) {
+    const WidgetRect* r = o ? o->widgetRect() : nullptr;
+    return r ? r->anchorOffset : Vector2(0, 0);
 }
 
 // One step toward the target; true once there (and snapped).
-bool Approach(GameObject* o, Vector2 target, float fraction, bool horizontalOnly) {
-    WidgetRect* r = o ? o->rectTransform() : nullptr;
+bool Approach(SceneObject* o, Vector2 target, float fraction, bool horizontalOnly) {
+    WidgetRect* r = o ? o->widgetRect() : nullptr;
     if (!r) return true;
-    r->anchoredPosition += (target - r->anchoredPosition) * fraction;
-    const float gap = horizontalOnly ? std::abs(target.x - r->anchoredPosition.x)
-                                     : std::abs(target.y - r->anchoredPosition.y);
+    r->anchorOffset += (target - r->anchorOffset) * fraction;
+    const float gap = horizontalOnly ? std::abs(target.x - r->anchorOffset.x)
+                                     : std::abs(target.y - r->anchorOffset.y);
     if (gap > kArrived) return false;
-    r->anchoredPosition = target;
+    r->anchorOffset = target;
     return true;
 }
 }  // namespace
@@ -88,10 +88,10 @@ void SelectCarMenuUI::Awake() {
 
 void SelectCarMenuUI::DropBrowseFocus() {
     EventSystem& events = EventSystem::Current();
-    GameObject* focused = events.CurrentSelected();
+    SceneObject* focused = events.CurrentSelected();
     if (!focused) return;
     for (const Ref<Button>& b : {SetNextCarButton, SetPrevCarButton}) {
-        if (b && &b->gameObject() == focused) events.SetSelected(nullptr);
+        if (b && &b->sceneObject() == focused) events.SetSelected(nullptr);
     }
 }
 
@@ -106,7 +106,7 @@ Routine SelectCarMenuUI::FirstFrame() {
 
 void SelectCarMenuUI::SelectCar(std::shared_ptr<const CarPreset> car) {
     if (!car) return;
-    if (GameObject* old = CarInScene.Get()) world().Destroy(old);
+    if (SceneObject* old = CarInScene.Get()) world().Destroy(old);
     CarInScene.Reset();
     if (Text* caption = CarCaptionText.Get()) caption->SetText(car->CarCaption);
     SelectedCar = car;
@@ -114,25 +114,25 @@ void SelectCarMenuUI::SelectCar(std::shared_ptr<const CarPreset> car) {
 
     // The menu scene holds a showcase template per car; a car without one shows its race
     // template.
-    GameObject* original = world().FindByPath(car->CarTemplate + "_Showcase");
+    SceneObject* original = world().FindByPath(car->CarTemplate + "_Showcase");
     if (!original) original = world().FindByPath(car->CarTemplate);
     CarInSelectMenuShowcase* showcase = nullptr;
     if (original) {
-        GameObject* spot = CarPosition.Get();
+        SceneObject* spot = CarPosition.Get();
         const Vector3 position = spot ? spot->transform().position() : Vector3(0, 0, 0);
         const Quaternion rotation = spot ? spot->transform().rotation() : Quaternion(1, 0, 0, 0);
-        GameObject* copy = world().Instantiate(*original, position, rotation);
+        SceneObject* copy = world().Instantiate(*original, position, rotation);
         if (copy) {
-            copy->SetActive(true);
+            copy->SetLive(true);
             CarInScene = copy;
-            showcase = copy->GetComponentInChildren<CarInSelectMenuShowcase>(true);
+            showcase = copy->FindComponentInChildren<CarInSelectMenuShowcase>(true);
         }
     }
     ShowParams(*car);
     if (CarSetColorUI* colours = CarSetColorPanel.Get()) colours->SelectCar(car, showcase);
 
     const bool oneColour = car->Colors.size() == 1;
-    if (Button* b = SelectColorPanelButton.Get()) b->gameObject().SetActive(!oneColour);
+    if (Button* b = SelectColorPanelButton.Get()) b->sceneObject().SetLive(!oneColour);
     if (oneColour) OnSelectParamsPanel();
 }
 
@@ -164,7 +164,7 @@ void SelectCarMenuUI::OnSelectParamsPanel() {
     if (Button* b = SelectParamsPanelButton.Get()) b->SetInteractable(false);
     if (Button* b = SelectColorPanelButton.Get()) b->SetInteractable(true);
     CarSetColorUI* colours = CarSetColorPanel.Get();
-    StartPanelMovement(CarParammsPanel.Get(), colours ? &colours->gameObject() : nullptr,
+    StartPanelMovement(CarParammsPanel.Get(), colours ? &colours->sceneObject() : nullptr,
                        SelectParamsPanelButton);
 }
 
@@ -172,25 +172,25 @@ void SelectCarMenuUI::OnSelectColorPanel() {
     if (Button* b = SelectColorPanelButton.Get()) b->SetInteractable(false);
     if (Button* b = SelectParamsPanelButton.Get()) b->SetInteractable(true);
     CarSetColorUI* colours = CarSetColorPanel.Get();
-    StartPanelMovement(colours ? &colours->gameObject() : nullptr, CarParammsPanel.Get(),
+    StartPanelMovement(colours ? &colours->sceneObject() : nullptr, CarParammsPanel.Get(),
                        SelectColorPanelButton);
 }
 
-void SelectCarMenuUI::StartPanelMovement(GameObject* shown, GameObject* hidden,
+void SelectCarMenuUI::StartPanelMovement(SceneObject* shown, SceneObject* hidden,
                                          const Ref<Button>& highlighted) {
     if (movement_) StopRoutine(movement_);
     movement_ = {};
-    if (!gameObject().activeInHierarchy()) return;
-    const Vector2 target = highlighted ? PositionOf(&highlighted->gameObject())
+    if (!sceneObject().liveInTree()) return;
+    const Vector2 target = highlighted ? PositionOf(&highlighted->sceneObject())
                                        : PositionOf(SelectedButtonBackground.Get());
     movement_ = StartRoutine(MovePanels(shown, hidden, target));
 }
 
-Routine SelectCarMenuUI::MovePanels(Ref<GameObject> shown, Ref<GameObject> hidden,
+Routine SelectCarMenuUI::MovePanels(Ref<SceneObject> shown, Ref<SceneObject> hidden,
                                     Vector2 highlightTarget) {
     for (;;) {
         co_await NextFrame();
-        const float fraction = std::min(1.0f, Time::deltaTime() * MovePanelsSpeed);
+        const float fraction = std::min(1.0f, Time::frameSeconds() * MovePanelsSpeed);
         const bool a = Approach(shown.Get(), PositionOf(ShownPanelPos.Get()), fraction, false);
         const bool b = Approach(hidden.Get(), PositionOf(HiddenPanelPos.Get()), fraction, false);
         const bool c = Approach(SelectedButtonBackground.Get(), highlightTarget, fraction, true);
@@ -202,7 +202,7 @@ Routine SelectCarMenuUI::MovePanels(Ref<GameObject> shown, Ref<GameObject> hidde
 void SelectCarMenuUI::Update() {
     WindowsController* windows = WindowsController::Instance();
     if (!windows || windows->Current() != this) return;
-    const float horizontal = Input::GetAxisRaw("Horizontal");
+    const float horizontal = Input::AxisValueRaw("Horizontal");
     if (horizontal != 0 && !HorizontalIsPressed) {
         if (horizontal > 0)
             NextCar();
@@ -254,8 +254,8 @@ void SelectCarMenuUI::OnDisable() {
 }
 
 void SelectCarMenuUI::SwitchCamera(bool carSelection) {
-    if (GameObject* view = CarSelectCameraView.Get()) view->SetActive(carSelection);
-    if (GameObject* view = MenuCameraView.Get()) view->SetActive(!carSelection);
+    if (SceneObject* view = CarSelectCameraView.Get()) view->SetLive(carSelection);
+    if (SceneObject* view = MenuCameraView.Get()) view->SetLive(!carSelection);
 }
 
 namespace {

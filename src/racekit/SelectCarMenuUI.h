@@ -27,22 +27,22 @@ class SelectCarMenuUI : public WindowWithShopLogic {
     Ref<Button> SetNextCarButton;
     Ref<Button> SetPrevCarButton;
     Ref<Text> CarCaptionText;
-    Ref<GameObject> CarPosition;      // where the showcase car stands
-    Ref<GameObject> CarParammsPanel;  // the parameter panel
+    Ref<SceneObject> CarPosition;      // where the showcase car stands
+    Ref<SceneObject> CarParammsPanel;  // the parameter panel
     Ref<Text> CarParamsText;          // its lines
     Ref<CarSetColorUI> CarSetColorPanel;
     Ref<Button> SelectParamsPanelButton;
     Ref<Button> SelectColorPanelButton;
-    Ref<GameObject> SelectedButtonBackground;  // highlight behind the active panel button
-    Ref<GameObject> ShownPanelPos;             // where the shown panel goes
-    Ref<GameObject> HiddenPanelPos;            // where the hidden one goes
+    Ref<SceneObject> SelectedButtonBackground;  // highlight behind the active panel button
+    Ref<SceneObject> ShownPanelPos;             // where the shown panel goes
+    Ref<SceneObject> HiddenPanelPos;            // where the hidden one goes
     float MovePanelsSpeed = 10;                // fraction of the way per second
-    Ref<GameObject> MenuCameraView;
-    Ref<GameObject> CarSelectCameraView;
+    Ref<SceneObject> MenuCameraView;
+    Ref<SceneObject> CarSelectCameraView;
 
     // --- state
     std::shared_ptr<const CarPreset> SelectedCar;
-    Ref<GameObject> CarInScene;   // the showcase car
+    Ref<SceneObject> CarInScene;   // the showcase car
     bool SubmitIsPressed = true;  // edge detection: held input does nothing until released
     bool HorizontalIsPressed = true;
     std::function<void(std::shared_ptr<const CarPreset>)> OnSelectCarAction;  // replaces the load
@@ -75,8 +75,8 @@ class SelectCarMenuUI : public WindowWithShopLogic {
   private:
     void SwitchCamera(bool carSelection);
     void DropBrowseFocus();
-    void StartPanelMovement(GameObject* shown, GameObject* hidden, const Ref<Button>& highlighted);
-    Routine MovePanels(Ref<GameObject> shown, Ref<GameObject> hidden, Vector2 highlightTarget);
+    void StartPanelMovement(SceneObject* shown, SceneObject* hidden, const Ref<Button>& highlighted);
+    Routine MovePanels(Ref<SceneObject> shown, Ref<SceneObject> hidden, Vector2 highlightTarget);
     Routine FirstFrame();
     void ShowParams(const CarPreset& car);
 

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/racing/PlayerProfile.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "ui/WindowsController.h"
 
@@ -26,10 +26,10 @@ void TotalMoney::Update() {
     if (!label) return;
     WindowsController* windows = WindowsController::Instance();
     const bool shown = windows && windows->HasWindowsHistory();
-    if (&label->gameObject() == &gameObject()) {
+    if (&label->sceneObject() == &sceneObject()) {
         label->SetEnabled(shown);
-    } else if (label->gameObject().activeSelf() != shown) {
-        label->gameObject().SetActive(shown);
+    } else if (label->sceneObject().liveSelf() != shown) {
+        label->sceneObject().SetLive(shown);
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/racing/GameOptions.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
 #include "platform/ui/RectLayout.h"
@@ -106,14 +106,14 @@ SceneRenderer::SceneRenderer(QuadBatch& batch, TextureCache& textures, UiRendere
 void SceneRenderer::Gather(World& world) {
     items_.clear();
     shadows_.clear();
-    // Shapes under a FaceCamera object are drawn turned to the main camera about it.
-    Camera* main = Camera::main();
+    // Shapes under a FaceCamera object are drawn turned to the view camera about it.
+    Camera* main = Camera::current();
     Quaternion facing = main ? main->transform().rotation() : Quaternion(1, 0, 0, 0);
     auto placed = [&](const Renderer& r) {
         glm::mat4 world = r.transform().LocalToWorld();
         if (!main) return world;
         for (const Transform* t = &r.transform(); t; t = t->parent()) {
-            if (!t->gameObject().GetComponent<FaceCamera>()) continue;
+            if (!t->sceneObject().FindComponent<FaceCamera>()) continue;
             glm::mat4 anchor = t->LocalToWorld();
             glm::mat4 turned = glm::translate(glm::mat4(1), t->position()) *
                                glm::mat4_cast(facing) * glm::scale(glm::mat4(1), t->lossyScale());
@@ -171,12 +171,12 @@ void SceneRenderer::SetLights(const glm::mat4& viewProjection, Vector3 eye) {
 }
 
 void SceneRenderer::DrawFigure(const FigurePortrait& portrait, const Rect& area) {
-    GameObject* figure = portrait.figure.Get();
+    SceneObject* figure = portrait.figure.Get();
     if (!figure || !ok_ || area.width <= 0 || area.height <= 0) return;
     // The figure is kept inactive, out of the scene's passes: its renderers are read here.
     items_.clear();
     shadows_.clear();
-    for (MeshRenderer* r : figure->GetComponentsInChildren<MeshRenderer>(true)) {
+    for (MeshRenderer* r : figure->FindComponentsInChildren<MeshRenderer>(true)) {
         AddRenderer(*r, r->mesh, "Cube", 0, r->transform().LocalToWorld());
     }
     if (items_.empty()) return;
@@ -244,7 +244,7 @@ SceneRenderer::Look SceneRenderer::LookOf(const Renderer& r) {
 void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model, const Look& m,
                              const glm::mat4& world, float shape) {
     // Each node's place: its rest pose, turned by a child object of the same name if any.
-    const GameObject& owner = r.gameObject();
+    const SceneObject& owner = r.sceneObject();
     nodes_.resize(model.nodes.size());
     turned_.assign(model.nodes.size(), false);
     for (size_t i = 0; i < model.nodes.size(); ++i) {
@@ -252,7 +252,7 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
         glm::mat4 local = n.rest;
         if (!n.name.empty()) {
             for (const Transform* child : owner.transform().children()) {
-                if (child->gameObject().name != n.name) continue;
+                if (child->sceneObject().name != n.name) continue;
                 local = glm::translate(glm::mat4(1), n.translation) *
                         glm::mat4_cast(n.rotation * child->localRotation) *
                         glm::scale(glm::mat4(1), n.scale);
@@ -586,7 +586,7 @@ void SceneRenderer::DrawLinesAndParticles(World& world, const glm::mat4& viewPro
         // the emitter's depth, so they end under it (the interface draws over them).
         bool homing = false;
         Vector3 target{0, 0, 0};
-        if (GameObject* goal = ps->flyTo.Get(); goal && goal->activeInHierarchy()) {
+        if (SceneObject* goal = ps->flyTo.Get(); goal && goal->liveInTree()) {
             if (std::optional<Rect> r = RectLayout::CanvasRectOf(*goal)) {
                 Vector2 c = r->Center();
                 glm::vec4 clip = viewProjection * glm::vec4(origin, 1);

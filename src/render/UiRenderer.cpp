@@ -8,7 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -85,7 +85,7 @@ void UiRenderer::BeginFrame(World& world) {
     pressed_.clear();
     clock_ = world.time().realtimeSinceStartup;
     for (Selectable* s : world.ComponentsOfType<Selectable>(true)) {
-        if (s->IsPressed() && s->IsInteractable()) pressed_.push_back(&s->gameObject());
+        if (s->IsPressed() && s->IsInteractable()) pressed_.push_back(&s->sceneObject());
         if (s->transition != Selectable::Transition::ColorTint) continue;
         if (Graphic* g = s->TargetGraphic())
             tints_.push_back({g, static_cast<int>(tints_.size()), s->CurrentTint()});
@@ -346,10 +346,10 @@ void UiRenderer::DrawImage(const Image& image, const Rect& r, Color color) {
     }
 }
 
-void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& given, float alpha,
+void UiRenderer::DrawTree(const SceneObject& object, const RectLayout::Frame& given, float alpha,
                           float pixelsPerUnit, const glm::mat4& given_place) {
-    if (!object.activeInHierarchy()) return;
-    if (auto* group = object.GetComponent<WidgetGroup>(); group && group->enabled()) {
+    if (!object.liveInTree()) return;
+    if (auto* group = object.FindComponent<WidgetGroup>(); group && group->enabled()) {
         alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
     }
     RectLayout::Frame frame = given;
@@ -363,9 +363,9 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
     // A widget turned about z turns about its pivot, with its children.
     glm::mat4 place = given_place;
     const Quaternion& turn = object.transform().localRotation;
-    bool turned = std::abs(turn.w) < 0.99999f && !object.GetComponent<Canvas>();
+    bool turned = std::abs(turn.w) < 0.99999f && !object.FindComponent<Canvas>();
     if (turned) {
-        const WidgetRect* rt = const_cast<GameObject&>(object).rectTransform();
+        const WidgetRect* rt = const_cast<SceneObject&>(object).widgetRect();
         Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
         Rect m = frame.Mapped();
         Vector3 p{m.x + m.width * pivot.x, m.y + m.height * pivot.y, 0};
@@ -391,7 +391,7 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
                 drawnText_.emplace_back(label, drawn);
             }
         }
-        if (auto* portrait = object.GetComponent<FigurePortrait>();
+        if (auto* portrait = object.FindComponent<FigurePortrait>();
             portrait && portrait->enabled() && figureDrawer_ && !worldPass_) {
             // Over the widget's own images, under its children.
             batch_.End();
@@ -399,7 +399,7 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
             batch_.Begin(ScreenProjection(), textures_.white());
             batch_.SetTransform(place);
         }
-        if (auto* field = object.GetComponent<InputField>(); field && field->isFocused()) {
+        if (auto* field = object.FindComponent<InputField>(); field && field->isFocused()) {
             // A blinking caret after the shown text.
             if (std::fmod(clock_, 1.0) < 0.6) {
                 Text* shown = field->textComponent.Get();
@@ -415,8 +415,8 @@ void UiRenderer::DrawTree(const GameObject& object, const RectLayout::Frame& giv
         }
     }
     for (Transform* child : object.transform().children()) {
-        const GameObject& c = child->gameObject();
-        if (!c.activeInHierarchy()) continue;
+        const SceneObject& c = child->sceneObject();
+        if (!c.liveInTree()) continue;
         DrawTree(c, RectLayout::ChildFrame(frame, c), alpha, pixelsPerUnit, place);
     }
     if (turned) {
@@ -441,7 +441,7 @@ void UiRenderer::DrawScreenCanvases(World& world, float pixelsPerUnit) {
     batch_.Begin(ScreenProjection(), textures_.white());
     worldPass_ = false;
     for (Canvas* canvas : roots) {
-        DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1, pixelsPerUnit,
+        DrawTree(canvas->sceneObject(), RectLayout::RootFrame(*canvas), 1, pixelsPerUnit,
                  glm::mat4(1));
     }
     batch_.End();
@@ -480,7 +480,7 @@ void UiRenderer::DrawWorldCanvases(World& world, const glm::mat4& viewProjection
                     glm::length(Vector2(b) / b.w - Vector2(a) / a.w) * viewportHeight / 2 / 100;
                 if (dy > 1e-4f) perUnit = std::exp2(std::round(std::log2(dy) * 4) / 4);
             }
-            DrawTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), 1,
+            DrawTree(canvas->sceneObject(), RectLayout::RootFrame(*canvas), 1,
                      std::clamp(perUnit, 0.05f, 4.0f), model);
         }
     }

@@ -20,7 +20,7 @@
 namespace bt {
 
 class World;
-class GameObject;
+class SceneObject;
 class Graphic;
 class Image;
 class Text;
@@ -73,7 +73,7 @@ class UiRenderer {
                    Color color, float pixelsPerUnit, float scale = 1, bool wrap = true);
 
   private:
-    void DrawTree(const GameObject& object, const RectLayout::Frame& frame, float alpha,
+    void DrawTree(const SceneObject& object, const RectLayout::Frame& frame, float alpha,
                   float pixelsPerUnit, const glm::mat4& place);
     void DrawImage(const Image& image, const Rect& rect, Color color);
     // Nine pieces of a shape texture: the corners keep `radius`, the middle stretches.
@@ -91,7 +91,7 @@ class UiRenderer {
     };
     std::vector<Tint> tints_;                              // by graphic, then order
     std::vector<std::pair<const Text*, Rect>> drawnText_;  // for the input caret
-    std::vector<const GameObject*> pressed_;               // held buttons, drawn smaller
+    std::vector<const SceneObject*> pressed_;               // held buttons, drawn smaller
     struct Counting {
         std::string target;  // the label's text
         std::string shown;

@@ -18,7 +18,7 @@ void AdController::Awake() {
     Instance = this;
     isInitialized = false;
     isMergeSceneLoaded = false;
-    world().KeepAcrossScenes(&gameObject());
+    world().KeepAcrossScenes(&sceneObject());
 }
 
 void AdController::Update() {
@@ -27,7 +27,7 @@ void AdController::Update() {
 
 bool AdController::IsRewardedAdAvailable() const {
     BoardTutorial* tutorial = BoardServices::Tutorial();
-    bool tutorialPresent = tutorial && !tutorial->gameObject().IsDestroyQueued();
+    bool tutorialPresent = tutorial && !tutorial->sceneObject().IsDestroyQueued();
     if (tutorialPresent && !TutorialProgress::kIsRaceTutorialCompleted.Get()) return false;
     return aLRewarded && aLRewarded->isRewardedLoaded;
 }
@@ -65,7 +65,7 @@ void AdController::LoadNextScene(int secondsToLoad) {
 void AdController::LoadMergeScene() {
     if (isMergeSceneLoaded) return;
     isMergeSceneLoaded = true;
-    world().LoadScene(mergeScene);
+    world().OpenScene(mergeScene);
     Time::SetTimeScale(1);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/BoardAdverts.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 

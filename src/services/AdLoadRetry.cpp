@@ -27,7 +27,7 @@ void AdLoadRetry::LoadFullScreen(Component& owner, AdFormat format, const std::s
     // This helper is a member of `owner`, so it lives exactly as long as `owner` does.
     Ref<Component> alive(&owner);
     AdsClient::Get().Load(
-        format, adUnitId, AdRequest{},
+        format, adUnitId, AdLoadOptions{},
         [this, alive, lines, failed = std::move(failed), loaded = std::move(loaded)](
             std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
             if (!alive) return;
@@ -38,7 +38,7 @@ void AdLoadRetry::LoadFullScreen(Component& owner, AdFormat format, const std::s
                 return;
             }
             Succeeded();
-            Log::Info(lines.loaded + ad->GetResponseInfo().ToString());
+            Log::Info(lines.loaded + ad->GetFillInfo().ToString());
             loaded(std::move(ad));
         });
 }

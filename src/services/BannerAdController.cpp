@@ -12,14 +12,14 @@ namespace bt {
 void BannerAdController::InitializeBannerAds() {
     if (!_bannerView) CreateBannerView();
     Log::Info("Loading banner ad.");
-    _bannerView->LoadAd(AdRequest{});
+    _bannerView->LoadAd(AdLoadOptions{});
 }
 
 void BannerAdController::CreateBannerView() {
     Log::Info("Creating banner view");
     DestroyAd();
-    _bannerView = AdsClient::Get().CreateBannerView(adUnitId, AdSize::Banner(),
-                                                    static_cast<AdPosition>(bannerPosition));
+    _bannerView = AdsClient::Get().CreateBannerView(adUnitId, BannerSize::Banner(),
+                                                    static_cast<BannerPlace>(bannerPosition));
     ListenToAdEvents();
 }
 
@@ -62,7 +62,7 @@ void BannerAdController::ListenToAdEvents() {
         self->ShowBanner();
         self->_bannerRetryAttempt.Succeeded();
         std::string response =
-            self->_bannerView ? self->_bannerView->GetResponseInfo().ToString() : "";
+            self->_bannerView ? self->_bannerView->GetFillInfo().ToString() : "";
         Log::Info("Banner view loaded an ad with response : " + response);
     };
     view.OnBannerAdLoadFailed = [self](const AdError& error) {
@@ -72,13 +72,13 @@ void BannerAdController::ListenToAdEvents() {
         self->_bannerRetryAttempt.Failed(*self);
         Log::Error("Banner view failed to load an ad with error : " + error.GetMessage());
     };
-    view.OnAdPaid = [](const AdValue& v) {
+    view.OnRevenue = [](const AdEarning& v) {
         Log::Info(fmt::format("Banner view paid {0} {1}.", v.value, v.currencyCode));
     };
-    view.OnAdImpressionRecorded = [] { Log::Info("Banner view recorded an impression."); };
-    view.OnAdClicked = [] { Log::Info("Banner view was clicked."); };
-    view.OnAdFullScreenContentOpened = [] { Log::Info("Banner view full screen content opened."); };
-    view.OnAdFullScreenContentClosed = [] { Log::Info("Banner view full screen content closed."); };
+    view.OnSeen = [] { Log::Info("Banner view recorded an impression."); };
+    view.OnTapped = [] { Log::Info("Banner view was clicked."); };
+    view.OnTakeoverOpened = [] { Log::Info("Banner view full screen content opened."); };
+    view.OnTakeoverClosed = [] { Log::Info("Banner view full screen content closed."); };
 }
 
 namespace {

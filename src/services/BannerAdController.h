@@ -17,7 +17,7 @@ class BannerAdController : public Component {
     // --- scene-file fields
     Ref<Toggle> toggle;  // optional status toggle: on after a load, off after a failure
     std::string adUnitId = "ca-app-pub-3940256099942544/6300978111";
-    int bannerPosition = static_cast<int>(AdPosition::Bottom);  // AdPosition
+    int bannerPosition = static_cast<int>(BannerPlace::Bottom);  // BannerPlace
 
     // --- operations
     void InitializeBannerAds();  // also the retry timer's target

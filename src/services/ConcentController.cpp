@@ -13,17 +13,17 @@ void ConcentController::SetConsentFormShown(bool shown) {
 }
 
 void ConcentController::Start() {
-    if (consentPanel) consentPanel->SetActive(false);
+    if (consentPanel) consentPanel->SetLive(false);
     if (!ConsentFormShown()) ShowConcentPanel();
 }
 
 void ConcentController::ShowConcentPanel() {
-    if (consentPanel) consentPanel->SetActive(true);
+    if (consentPanel) consentPanel->SetLive(true);
 }
 
 void ConcentController::OnClickAcceptButton() {
     SetConsentFormShown(true);
-    if (consentPanel) consentPanel->SetActive(false);
+    if (consentPanel) consentPanel->SetLive(false);
     if (implementPrivacySettings) implementPrivacySettings->Initialize();
 }
 

@@ -2,7 +2,7 @@
 // The first-run consent panel: shown until accepted once; accepting starts the adverts.
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/store/SavedValue.h"
 
 namespace bt {
@@ -12,7 +12,7 @@ class ImplementPrivacySettings;
 class ConcentController : public Component {
   public:
     // --- scene-file fields
-    Ref<GameObject> consentPanel;
+    Ref<SceneObject> consentPanel;
     Ref<ImplementPrivacySettings> implementPrivacySettings;
 
     // --- persisted: true once accepted

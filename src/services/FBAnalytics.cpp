@@ -119,15 +119,15 @@ void FBAnalytics::OnUnlockingNewPart(int partIndex, int myType) {
 
 void FBAnalytics::Start() {
     if (!ins) ins = this;
-    world().KeepAcrossScenes(&gameObject());
+    world().KeepAcrossScenes(&sceneObject());
     Ref<FBAnalytics> self(this);
     try {
-        world().Service<AnalyticsClient>().CheckAndFixDependenciesAsync(
-            [self](DependencyStatus status) {
+        world().Service<AnalyticsClient>().CheckReadinessAsync(
+            [self](Readiness status) {
                 if (!self) return;
-                if (status != DependencyStatus::Available) {
+                if (status != Readiness::Available) {
                     Log::Error("Could not start the analytics client: " +
-                               std::string(DependencyStatusName(status)));
+                               std::string(ReadinessName(status)));
                     return;
                 }
                 self->SetUpAnalytics();
@@ -141,10 +141,10 @@ void FBAnalytics::Start() {
 void FBAnalytics::SetUpAnalytics() {
     try {
         AnalyticsClient& client = world().Service<AnalyticsClient>();
-        client.SetAnalyticsCollectionEnabled(true);
-        client.SetUserProperty(AnalyticsClient::kUserPropertySignUpMethod, kSignUpSource);
-        client.SetUserProperty(AnalyticsClient::kParameterCampaign, kSignUpSource);
-        client.SetSessionTimeoutDuration(kSessionTimeoutSeconds);
+        client.SetCollecting(true);
+        client.SetUserProperty(AnalyticsClient::kSignUpMethodProperty, kSignUpSource);
+        client.SetUserProperty(AnalyticsClient::kCampaignParameter, kSignUpSource);
+        client.SetSessionGapSeconds(kSessionTimeoutSeconds);
         Log::Info("Analytics initialized");
     } catch (const std::exception& e) {
         Log::Error(e.what());
@@ -159,7 +159,7 @@ void FBAnalytics::SetUpRemoteConfig() {
         {"config_test_bool", false},
     };
     Ref<FBAnalytics> self(this);
-    world().Service<RemoteConfigClient>().SetDefaultsAsync(defaults, [self](RemoteTask) {
+    world().Service<RemoteConfigClient>().SeedDefaults(defaults, [self](RemoteTask) {
         if (!self) return;
         Log::Info("RemoteConfig configured and ready!");
         self->FetchDataAsync();
@@ -169,7 +169,7 @@ void FBAnalytics::SetUpRemoteConfig() {
 void FBAnalytics::FetchDataAsync() {
     Log::Info("Fetching data...");
     Ref<FBAnalytics> self(this);
-    world().Service<RemoteConfigClient>().FetchAsync(0, [self](RemoteTask task) {
+    world().Service<RemoteConfigClient>().Download(0, [self](RemoteTask task) {
         if (self) self->FetchComplete(task);
     });
 }
@@ -186,7 +186,7 @@ void FBAnalytics::FetchComplete(RemoteTask task) {
         return;
     }
     Ref<FBAnalytics> self(this);
-    client.ActivateAsync([self](bool) {
+    client.ApplyDownloaded([self](bool) {
         if (self) self->ApplyRemoteValues();
     });
 }

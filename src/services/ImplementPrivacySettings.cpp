@@ -14,9 +14,9 @@ void ImplementPrivacySettings::Start() {
 void ImplementPrivacySettings::Initialize() {
     MediationConsent& networks = AdsClient::Get().consent();
     networks.SetDataUseConsent(MediationConsent::DataUseConsent::NonBehavioral);
-    networks.SetHasUserConsent(true);
-    networks.SetIsAgeRestrictedUser(false);
-    networks.SetDoNotSell(true);
+    networks.SetConsentGiven(true);
+    networks.SetUnderAge(false);
+    networks.SetNoDataSale(true);
     networks.SetPrivacyFramework(MediationConsent::Framework::Gdpr, true, kConsentString);
     networks.SetPrivacyFramework(MediationConsent::Framework::Ccpa, true, kConsentString);
     networks.SetConsentMetadata("gdpr.consent", true);

@@ -75,7 +75,7 @@ Routine InterstitialAdController::Countdown() {
     while (true) {
         // Below 0 it is due; a loaded race track or car race holds it until it is gone.
         if (interstitialTimer >= 0 || HeldBy || RaceHost::Current()) {
-            interstitialTimer -= Time::deltaTime();
+            interstitialTimer -= Time::frameSeconds();
             co_await NextFrame();
             continue;
         }
@@ -123,30 +123,30 @@ void InterstitialAdController::ShowInterstitialAdWithDelay() {
 void InterstitialAdController::RegisterEventHandlers(FullScreenAd& ad) {
     Ref<InterstitialAdController> self(this);
     IsInterShowing = false;
-    ad.OnAdPaid = [](const AdValue& v) {
+    ad.OnRevenue = [](const AdEarning& v) {
         IsInterShowing = false;
         Log::Info(fmt::format("Interstitial ad paid {0} {1}.", v.value, v.currencyCode));
     };
-    ad.OnAdImpressionRecorded = [] {
+    ad.OnSeen = [] {
         IsInterShowing = false;
         Log::Info("Interstitial ad recorded an impression.");
     };
-    ad.OnAdClicked = [] {
+    ad.OnTapped = [] {
         IsInterShowing = false;
         Log::Info("Interstitial ad was clicked.");
     };
-    ad.OnAdFullScreenContentOpened = [] {
+    ad.OnTakeoverOpened = [] {
         IsInterShowing = false;
         Log::Info("Interstitial ad full screen content opened.");
     };
-    ad.OnAdFullScreenContentClosed = [self] {
+    ad.OnTakeoverClosed = [self] {
         IsInterShowing = false;
         if (!self) return;
         self->UpdateAdStatus(false);
         Log::Info("Interstitial ad full screen content closed.");
         self->LoadInterstitialAd();
     };
-    ad.OnAdFullScreenContentFailed = [self](const AdError& error) {
+    ad.OnTakeoverFailed = [self](const AdError& error) {
         IsInterShowing = false;
         if (!self) return;
         self->UpdateAdStatus(false);

@@ -62,12 +62,12 @@ void OpenAppAdController::ShowAppOpenAd() {
 
 void OpenAppAdController::RegisterReloadHandlers(FullScreenAd& ad) {
     Ref<OpenAppAdController> self(this);
-    ad.OnAdFullScreenContentOpened = [] { Log::Info("App open ad full screen content opened."); };
-    ad.OnAdFullScreenContentClosed = [self] {
+    ad.OnTakeoverOpened = [] { Log::Info("App open ad full screen content opened."); };
+    ad.OnTakeoverClosed = [self] {
         Log::Info("App open ad full screen content closed.");
         if (self) self->LoadAppOpenAd();
     };
-    ad.OnAdFullScreenContentFailed = [self](const AdError& error) {
+    ad.OnTakeoverFailed = [self](const AdError& error) {
         Log::Error("App open ad failed to open full screen content with error : " +
                    error.GetMessage());
         if (self) self->LoadAppOpenAd();

@@ -13,18 +13,18 @@ void RateUsController::SetShowRateUsCheck(bool show) {
 }
 
 void RateUsController::ShowRateUs() {
-    if (ShowRateUsCheck() && body) body->SetActive(true);
+    if (ShowRateUsCheck() && body) body->SetLive(true);
 }
 
 void RateUsController::OnClickLaterBtn() {
     SetShowRateUsCheck(false);
-    gameObject().SetActive(false);
+    sceneObject().SetLive(false);
 }
 
 void RateUsController::OnClickRateUsBtn() {
     Application::OpenURL(kStoreLink);
     SetShowRateUsCheck(false);
-    gameObject().SetActive(false);
+    sceneObject().SetLive(false);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/store/SavedValue.h"
 
 namespace bt {
@@ -13,7 +13,7 @@ class RateUsController : public Component {
   public:
     static constexpr const char* kStoreLink = "market://details?id=com.quorvantel.brisktide";
 
-    Ref<GameObject> body;  // the visible prompt
+    Ref<SceneObject> body;  // the visible prompt
 
     // --- persisted: true (the default) while the prompt may show
     static constexpr SavedFlag kShowRateUsCheck{"ShowRateUsCheck", true};

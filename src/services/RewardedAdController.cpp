@@ -57,26 +57,26 @@ void RewardedAdController::SendRewardStatus(bool rewarded) {
 
 void RewardedAdController::RegisterEventHandlers(FullScreenAd& ad) {
     Ref<RewardedAdController> self(this);
-    ad.OnAdPaid = [self](const AdValue& v) {
+    ad.OnRevenue = [self](const AdEarning& v) {
         if (self) self->UpdateAdStatus(false);
         Log::Info(fmt::format("Rewarded ad paid {0} {1}.", v.value, v.currencyCode));
     };
-    ad.OnAdImpressionRecorded = [] { Log::Info("Rewarded ad recorded an impression."); };
-    ad.OnAdClicked = [self] {
+    ad.OnSeen = [] { Log::Info("Rewarded ad recorded an impression."); };
+    ad.OnTapped = [self] {
         if (self) self->UpdateAdStatus(false);
         Log::Info("Rewarded ad was clicked.");
     };
-    ad.OnAdFullScreenContentOpened = [self] {
+    ad.OnTakeoverOpened = [self] {
         if (self) self->UpdateAdStatus(false);
         Log::Info("Rewarded ad full screen content opened.");
     };
-    ad.OnAdFullScreenContentClosed = [self] {
+    ad.OnTakeoverClosed = [self] {
         Log::Info("Rewarded ad full screen content closed.");
         if (!self) return;
         self->UpdateAdStatus(false);
         self->LoadRewardedAd();
     };
-    ad.OnAdFullScreenContentFailed = [self](const AdError& error) {
+    ad.OnTakeoverFailed = [self](const AdError& error) {
         if (self) {
             self->UpdateAdStatus(false);
             self->LoadRewardedAd();

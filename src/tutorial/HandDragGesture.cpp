@@ -4,7 +4,7 @@
 #include "merge/GridPointData.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/Collider.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/WidgetRect.h"
@@ -18,23 +18,23 @@ std::string CellWords(const GridPointData& cell) {
     return "cell " + std::to_string(cell.rowIndex) + " " + std::to_string(cell.columnIndex);
 }
 
-// Puts a canvas marker over a scene point as the main camera sees it.
-bool PlaceOver(GameObject& marker, Vector3 world) {
-    Camera* camera = Camera::main();
-    WidgetRect* rect = marker.rectTransform();
+// Puts a canvas marker over a scene point as the view camera sees it.
+bool PlaceOver(SceneObject& marker, Vector3 world) {
+    Camera* camera = Camera::current();
+    WidgetRect* rect = marker.widgetRect();
     Transform* parent = marker.transform().parent();
     if (!camera || !rect || !parent) return false;
     Vector3 screen = camera->WorldToScreenPoint(world);
-    auto area = RectLayout::CanvasRectOf(parent->gameObject());
+    auto area = RectLayout::CanvasRectOf(parent->sceneObject());
     if (screen.z <= 0 || !area) return false;
     Vector2 anchor(area->x + area->width * rect->anchorMin.x,
                    area->y + area->height * rect->anchorMin.y);
-    rect->anchoredPosition = Vector2(screen.x, screen.y) - anchor;
+    rect->anchorOffset = Vector2(screen.x, screen.y) - anchor;
     return true;
 }
 
-Vector3 PointOf(GameObject& object) {
-    if (auto* collider = object.GetComponent<Collider>()) return collider->worldCenter();
+Vector3 PointOf(SceneObject& object) {
+    if (auto* collider = object.FindComponent<Collider>()) return collider->worldCenter();
     return object.transform().position();
 }
 
@@ -65,7 +65,7 @@ bool HandDragGesture::FindCells() {
 }
 
 std::string HandDragGesture::ConsoleLine() const {
-    if (!gameObject().activeInHierarchy() || !enabled()) return "";
+    if (!sceneObject().liveInTree() || !enabled()) return "";
     const GridPointData* from = fromCell.Get();
     if (!from) return "";
     if (toEqualPart) {
@@ -76,29 +76,29 @@ std::string HandDragGesture::ConsoleLine() const {
 }
 
 void HandDragGesture::HideBoth() {
-    if (GameObject* m = toMarker.Get()) m->SetActive(false);
-    if (GameObject* m = fromMarker.Get()) m->SetActive(false);
+    if (SceneObject* m = toMarker.Get()) m->SetLive(false);
+    if (SceneObject* m = fromMarker.Get()) m->SetLive(false);
 }
 
 void HandDragGesture::Show(bool target) {
-    GameObject* on = (target ? toMarker : fromMarker).Get();
-    GameObject* off = (target ? fromMarker : toMarker).Get();
+    SceneObject* on = (target ? toMarker : fromMarker).Get();
+    SceneObject* off = (target ? fromMarker : toMarker).Get();
     // The marker switched off last clears the hand, so switch off before switching on.
-    if (off) off->SetActive(false);
+    if (off) off->SetLive(false);
     if (!on) return;
-    if (on->activeSelf() && HandPointGraphicController::HandPoint.Get() != on) on->SetActive(false);
-    on->SetActive(true);
+    if (on->liveSelf() && HandPointGraphicController::HandPoint.Get() != on) on->SetLive(false);
+    on->SetLive(true);
     atTarget = target;
 }
 
 bool HandDragGesture::PlaceMarkers() {
     GridPointData* from = fromCell.Get();
-    GameObject* to = toEqualPart ? (toCell ? &toCell->gameObject() : nullptr) : dropTarget.Get();
+    SceneObject* to = toEqualPart ? (toCell ? &toCell->sceneObject() : nullptr) : dropTarget.Get();
     if (!from || !to) return false;
     bool placed = true;
-    if (GameObject* m = fromMarker.Get())
+    if (SceneObject* m = fromMarker.Get())
         placed &= PlaceOver(*m, from->RestPosition() + cellPointOffset);
-    if (GameObject* m = toMarker.Get())
+    if (SceneObject* m = toMarker.Get())
         placed &= PlaceOver(*m, toEqualPart ? toCell->RestPosition() + cellPointOffset
                                             : PointOf(*to) + dropPointOffset);
     return placed;
@@ -114,13 +114,13 @@ void HandDragGesture::Update() {
         HideBoth();
         return;
     }
-    phaseTimer += Time::deltaTime();
-    GameObject* current = (atTarget ? toMarker : fromMarker).Get();
+    phaseTimer += Time::frameSeconds();
+    SceneObject* current = (atTarget ? toMarker : fromMarker).Get();
     if (phaseTimer >= holdSeconds) {
         phaseTimer = 0;
         Show(!atTarget);
     } else if (current &&
-               (!current->activeSelf() || HandPointGraphicController::HandPoint.Get() != current)) {
+               (!current->liveSelf() || HandPointGraphicController::HandPoint.Get() != current)) {
         Show(atTarget);
     }
 }

@@ -19,15 +19,15 @@ class HandDragGesture : public Component {
     int partType = -1;           // category of the part to move; -1: any
     int partLevel = -1;          // its level; -1: the highest there is
     bool toEqualPart = false;    // the target is the cell of an equal part (a merge)
-    Ref<GameObject> dropTarget;  // otherwise this scene object (the character, the bin)
+    Ref<SceneObject> dropTarget;  // otherwise this scene object (the character, the bin)
     std::string dropTargetWord = "character";  // the console's word for it
     // Where on the drop target the hand points, from its middle (world units): beside a figure
     // rather than on it, so the hand does not hide what it shows.
     Vector3 dropPointOffset{0, 0, 0};
     // The same for a part on a cell (both ends of a merge): just in front of the part.
     Vector3 cellPointOffset{0, 0, 0};
-    Ref<GameObject> fromMarker;  // hand markers under this object (inactive in the scene)
-    Ref<GameObject> toMarker;
+    Ref<SceneObject> fromMarker;  // hand markers under this object (inactive in the scene)
+    Ref<SceneObject> toMarker;
     float holdSeconds = 0.9f;  // time the hand target stays at each end
 
     // --- runtime

@@ -1,6 +1,6 @@
 #include "tutorial/HandPointController.h"
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Image.h"
 #include "tutorial/HandPointGraphicController.h"
@@ -8,8 +8,8 @@
 namespace bt {
 
 void HandPointController::OnEnable() {
-    if (auto* image = gameObject().GetComponent<Image>()) image->SetEnabled(false);
-    HandPointGraphicController::HandPoint = &gameObject();
+    if (auto* image = sceneObject().FindComponent<Image>()) image->SetEnabled(false);
+    HandPointGraphicController::HandPoint = &sceneObject();
 }
 
 void HandPointController::OnDisable() {

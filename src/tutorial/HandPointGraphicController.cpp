@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/WidgetRect.h"
@@ -30,33 +30,33 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
 
 }  // namespace
 
-std::optional<Vector2> HandPointGraphicController::PivotOnCanvas(GameObject& object) {
+std::optional<Vector2> HandPointGraphicController::PivotOnCanvas(SceneObject& object) {
     auto rect = RectLayout::CanvasRectOf(object);
-    const WidgetRect* layout = object.rectTransform();
+    const WidgetRect* layout = object.widgetRect();
     if (!rect || !layout) return std::nullopt;
     return Vector2(rect->x + rect->width * layout->pivot.x,
                    rect->y + rect->height * layout->pivot.y);
 }
 
 void HandPointGraphicController::Update() {
-    GameObject* target = HandPoint.Get();
+    SceneObject* target = HandPoint.Get();
     if (Image* image = myImage.Get()) image->SetEnabled(target != nullptr);
     if (!target) return;
-    GameObject* hand = myRect ? myRect.Get() : &gameObject();
-    WidgetRect* own = hand->rectTransform();
-    WidgetRect* goal = target->rectTransform();
+    SceneObject* hand = myRect ? myRect.Get() : &sceneObject();
+    WidgetRect* own = hand->widgetRect();
+    WidgetRect* goal = target->widgetRect();
     if (!own || !goal) return;
-    float dt = Time::deltaTime();
+    float dt = Time::frameSeconds();
 
-    own->sizeDelta = MoveTowards(own->sizeDelta, goal->sizeDelta, sizeSpeed * dt);
+    own->extraSize = MoveTowards(own->extraSize, goal->extraSize, sizeSpeed * dt);
     own->pivot = MoveTowards(own->pivot, goal->pivot, sizeSpeed * dt);
     // Positions are compared on the canvas; the step moves the hand's anchored position.
     auto from = PivotOnCanvas(*hand);
     auto to = PivotOnCanvas(*target);
-    if (from && to) own->anchoredPosition += MoveTowards(*from, *to, movementSpeed * dt) - *from;
+    if (from && to) own->anchorOffset += MoveTowards(*from, *to, movementSpeed * dt) - *from;
     Transform& t = hand->transform();
     t.SetRotation(RotateTowards(t.rotation(), target->transform().rotation(), rotationSpeed * dt));
-    t.localScale = MoveTowards(t.localScale, target->transform().localScale, scaleSpeed * dt);
+    t.relativeScale = MoveTowards(t.relativeScale, target->transform().relativeScale, scaleSpeed * dt);
 }
 
 namespace {

@@ -13,10 +13,10 @@ class Image;
 
 class HandPointGraphicController : public Component {
   public:
-    static inline Ref<GameObject> HandPoint;  // the active marker, or none
+    static inline Ref<SceneObject> HandPoint;  // the active marker, or none
 
     // --- scene-file fields
-    Ref<GameObject> myRect;  // the hand's rectangle; none: its own object
+    Ref<SceneObject> myRect;  // the hand's rectangle; none: its own object
     Ref<Image> myImage;
     float movementSpeed = 2000;  // canvas pixels per second
     float rotationSpeed = 360;   // degrees per second
@@ -24,7 +24,7 @@ class HandPointGraphicController : public Component {
     float sizeSpeed = 400;       // size (pixels) and pivot per second
 
     // Where a widget's pivot lies on its root canvas; none outside a canvas.
-    [[nodiscard]] static std::optional<Vector2> PivotOnCanvas(GameObject& object);
+    [[nodiscard]] static std::optional<Vector2> PivotOnCanvas(SceneObject& object);
 
     void Update() override;
 };

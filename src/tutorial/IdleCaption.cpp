@@ -18,7 +18,7 @@ namespace bt {
 
 void IdleCaption::Show(bool shown) {
     shown_ = shown;
-    if (GameObject* p = panel.Get()) p->SetActive(shown);
+    if (SceneObject* p = panel.Get()) p->SetLive(shown);
 }
 
 void IdleCaption::Start() {
@@ -27,13 +27,13 @@ void IdleCaption::Start() {
 }
 
 void IdleCaption::Update() {
-    if (Input::GetMouseButtonDown(0) || Input::touchCount() > 0 || Input::anyKeyDown()) {
+    if (Input::PointerWentDown(0) || Input::touchCount() > 0 || Input::anyKeyDown()) {
         idle_ = 0;
         if (shown_) Show(false);
         return;
     }
     if (shown_) return;
-    idle_ += Time::unscaledDeltaTime();
+    idle_ += Time::realFrameSeconds();
     if (idle_ < idleSeconds || !BoardServices::IsTutorialCompleted()) return;
     const char* next = NextStep();
     if (*next == '\0') return;
@@ -65,8 +65,8 @@ const char* IdleCaption::NextStep() const {
         }
     }
     // FIGHT counting down its cooldown is no next step yet.
-    if (GameObject* fight = fightButton.Get(); fight && fight->activeInHierarchy()) {
-        const Button* button = fight->GetComponent<Button>();
+    if (SceneObject* fight = fightButton.Get(); fight && fight->liveInTree()) {
+        const Button* button = fight->FindComponent<Button>();
         if (!button || button->IsInteractable()) return kFight;
     }
     if (Button* buy = buyButton.Get(); buy && buy->IsInteractable()) return kBuy;

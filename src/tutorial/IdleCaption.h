@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 
@@ -16,10 +16,10 @@ class Button;
 class IdleCaption : public Component {
   public:
     // --- scene-file fields
-    Ref<GameObject> panel;  // shown with the caption
+    Ref<SceneObject> panel;  // shown with the caption
     Ref<Text> caption;
     Ref<Button> buyButton;        // interactable when a part can be bought
-    Ref<GameObject> fightButton;  // active when a fight is open, interactable off cooldown
+    Ref<SceneObject> fightButton;  // active when a fight is open, interactable off cooldown
     float idleSeconds = 6;
 
     void Start() override;

@@ -4,7 +4,7 @@
 #include "loadout/IdleCarConfigureController.h"
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "tutorial/MergeTutorialArrowPartToPart.h"
 #include "tutorial/TutorialPathController.h"
@@ -19,7 +19,7 @@ void MergeTutorialArrowPartToCar::Update() {
     int step = BoardServices::TutorialStep();
     bool late = step >= kFirstStep || step < 0;
     isPlacingPossible = found && cell && late;
-    GameObject* marker = p0.Get();
+    SceneObject* marker = p0.Get();
     if (!isPlacingPossible) {
         p0Grid = nullptr;
         if (marker) marker->transform().SetPosition(Vector3(0));

@@ -22,7 +22,7 @@ class MergeTutorialArrowPartToCar : public Component {
     Ref<GridPointData> _lastGridPointTransform;  // the cell used last frame
 
     // --- scene-file fields
-    Ref<GameObject> p0;  // marker at the line's start end
+    Ref<SceneObject> p0;  // marker at the line's start end
     Ref<TutorialPathController> tutorialPathController;
     Ref<MergeTutorialArrowPartToPart> mergeTutorialArrowPartToPart;
     Ref<IdleCarConfigureController> idleCarConfigureController;

@@ -2,14 +2,14 @@
 
 #include "merge/GridController.h"
 #include "merge/GridPointData.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "tutorial/TutorialPathController.h"
 
 namespace bt {
 namespace {
-void Park(const Ref<GameObject>& marker, const GridPointData* cell) {
-    if (GameObject* m = marker.Get())
+void Park(const Ref<SceneObject>& marker, const GridPointData* cell) {
+    if (SceneObject* m = marker.Get())
         m->transform().SetPosition(cell ? cell->RestPosition() : Vector3(0));
 }
 }  // namespace

@@ -17,7 +17,7 @@ class MergeTutorialArrowPartToPart : public Component {
     Ref<GridPointData> p0Grid, p1Grid;
 
     // --- scene-file fields
-    Ref<GameObject> p0, p1;  // markers at the two ends
+    Ref<SceneObject> p0, p1;  // markers at the two ends
     Ref<TutorialPathController> tutorialPathController;
 
     void Update() override;

@@ -7,7 +7,7 @@ namespace bt {
 
 void SetUnlockDataOnLineArrow::Update() {
     if (TutorialPathController* path = tutorialPathController.Get())
-        path->SetTarget(&gameObject(), index);
+        path->SetTarget(&sceneObject(), index);
 }
 
 void SetUnlockDataOnLineArrow::OnDisable() {

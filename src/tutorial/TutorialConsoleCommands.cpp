@@ -9,7 +9,7 @@
 
 #include "merge/GridPointData.h"
 #include "platform/console/ConsoleRegistry.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectLayout.h"
@@ -31,7 +31,7 @@ bool LineShown(const Ref<TutorialPathController>& path) {
     return path && path->IsShown();
 }
 
-std::string TapAt(const GameObject& object) {
+std::string TapAt(const SceneObject& object) {
     auto rect = RectLayout::ScreenRectOf(object);
     if (!rect) return "";
     Vector2 c = rect->Center();
@@ -52,12 +52,12 @@ const Button* FightControl(World& world, std::string_view method) {
 // accept (the pointer stays on FIGHT, under the panel).
 std::string FightTutorialLine(World& world) {
     TutorialManager* tutorial = TutorialManager::Instance.Get();
-    if (!tutorial || !tutorial->raceTutorial || !tutorial->raceTutorial->activeInHierarchy())
+    if (!tutorial || !tutorial->raceTutorial || !tutorial->raceTutorial->liveInTree())
         return "";
     if (const Button* accept = FightControl(world, "OnClickAcceptButton"))
-        return TapAt(accept->gameObject());
+        return TapAt(accept->sceneObject());
     if (const Button* fight = FightControl(world, "OnClickRaceButton"))
-        return TapAt(fight->gameObject());
+        return TapAt(fight->sceneObject());
     return "";
 }
 
@@ -66,7 +66,7 @@ std::string HintLine(World& world) {
         std::string line = gesture->ConsoleLine();
         if (!line.empty()) return line;
     }
-    if (GameObject* marker = HandPointGraphicController::HandPoint.Get()) {
+    if (SceneObject* marker = HandPointGraphicController::HandPoint.Get()) {
         if (std::string line = TapAt(*marker); !line.empty()) return line;
     }
     for (MergeTutorialArrowPartToCar* hint : world.FindAll<MergeTutorialArrowPartToCar>()) {

@@ -164,21 +164,21 @@ void TutorialManager::OnRaceTutorialCompleted() {
 
 void TutorialManager::UpdateTutorial() {
     for (auto& checkpoint : allTutorialCheckPoints) {
-        if (checkpoint) checkpoint->SetActive(false);
+        if (checkpoint) checkpoint->SetLive(false);
     }
     if (IsTutorialCompleted()) return;
     int step = CurrentStep();
     if (step >= 0 && step < static_cast<int>(allTutorialCheckPoints.size())) {
         if (auto& checkpoint = allTutorialCheckPoints[static_cast<size_t>(step)])
-            checkpoint->SetActive(true);
+            checkpoint->SetLive(true);
     }
 }
 
 void TutorialManager::UpdateRaceTutorial() {
-    if (raceTutorial) raceTutorial->SetActive(false);
+    if (raceTutorial) raceTutorial->SetLive(false);
     bool ready = IsRaceTutorialReadyToShow();
-    if (raceButton) raceButton->SetActive(ready);
-    if (ready && !IsRaceTutorialCompleted() && raceTutorial) raceTutorial->SetActive(true);
+    if (raceButton) raceButton->SetLive(ready);
+    if (ready && !IsRaceTutorialCompleted() && raceTutorial) raceTutorial->SetLive(true);
 }
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "foundation/BoardTutorial.h"
 #include "foundation/TutorialSteps.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 
@@ -20,9 +20,9 @@ class TutorialManager : public BoardTutorial {
         0.2f;  // tap meter's speed for a second after step 1
 
     // --- scene-file fields
-    Ref<GameObject> raceButton;    // the fight entry button
-    Ref<GameObject> raceTutorial;  // pointer on the fight button while the fight tutorial waits
-    std::vector<Ref<GameObject>> allTutorialCheckPoints;   // one per step
+    Ref<SceneObject> raceButton;    // the fight entry button
+    Ref<SceneObject> raceTutorial;  // pointer on the fight button while the fight tutorial waits
+    std::vector<Ref<SceneObject>> allTutorialCheckPoints;   // one per step
     std::vector<std::string> allTutorialCheckPointsNames;  // analytics name per step
     std::string raceTutorialPointName;
 

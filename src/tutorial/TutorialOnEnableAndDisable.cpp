@@ -9,10 +9,10 @@ void TutorialOnEnableAndDisable::OnEnable() {
     acted_ = onlyIfStepPlayed < 0 || TutorialManager::IsStepPlayed(onlyIfStepPlayed);
     if (!acted_) return;
     for (auto& o : objectsToTurnOff) {
-        if (o) o->SetActive(false);
+        if (o) o->SetLive(false);
     }
     for (auto& o : objectsToTurnOn) {
-        if (o) o->SetActive(true);
+        if (o) o->SetLive(true);
     }
 }
 
@@ -20,10 +20,10 @@ void TutorialOnEnableAndDisable::OnDisable() {
     if (!acted_) return;
     acted_ = false;
     for (auto& o : objectsToTurnOn) {
-        if (o) o->SetActive(false);
+        if (o) o->SetLive(false);
     }
     for (auto& o : objectsToTurnOff) {
-        if (o) o->SetActive(turnOnAfter);
+        if (o) o->SetLive(turnOnAfter);
     }
 }
 

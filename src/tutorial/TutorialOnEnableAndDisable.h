@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 
 class TutorialOnEnableAndDisable : public Component {
   public:
     // --- scene-file fields
-    std::vector<Ref<GameObject>> objectsToTurnOff;
-    std::vector<Ref<GameObject>> objectsToTurnOn;
+    std::vector<Ref<SceneObject>> objectsToTurnOff;
+    std::vector<Ref<SceneObject>> objectsToTurnOn;
     bool turnOnAfter = false;   // bring objectsToTurnOff back when the checkpoint goes
     int onlyIfStepPlayed = -1;  // a tutorial step; -1: always act
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/visual/LineRenderer.h"
@@ -15,7 +15,7 @@ void TutorialPathController::Awake() {
     if (LineRenderer* line = rendererToUse.Get()) line->SetEnabled(false);
 }
 
-void TutorialPathController::SetTarget(GameObject* target, int index) {
+void TutorialPathController::SetTarget(SceneObject* target, int index) {
     if (index == 0)
         start = target;
     else
@@ -61,11 +61,11 @@ void TutorialPathController::MoveTowardsBelt(float steps, std::vector<Vector3>& 
 
 bool TutorialPathController::IsShown() const {
     const LineRenderer* line = rendererToUse.Get();
-    return line && line->enabled() && line->gameObject().activeInHierarchy();
+    return line && line->enabled() && line->sceneObject().liveInTree();
 }
 
 void TutorialPathController::Update() {
-    float dt = Time::deltaTime();
+    float dt = Time::frameSeconds();
     LineRenderer* line = rendererToUse.Get();
     if (showLine) {
         timer = std::clamp(timer + dt, 0.0f, kFadeIn);

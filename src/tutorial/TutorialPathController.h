@@ -27,12 +27,12 @@ class TutorialPathController : public Component {
 
     // --- runtime
     bool showLine = false;  // asked for by the hints
-    Ref<GameObject> start;  // the two ends
-    Ref<GameObject> end;
+    Ref<SceneObject> start;  // the two ends
+    Ref<SceneObject> end;
     float timer = 0;  // fade-in clock, 0..0.5 s
 
     // --- operations
-    void SetTarget(GameObject* target, int index);  // 0: start end, else the far end
+    void SetTarget(SceneObject* target, int index);  // 0: start end, else the far end
     void UnSetTarget();
     [[nodiscard]] std::vector<Vector3> MoveTowardsBelt(float steps) const;
     void MoveTowardsBelt(float steps, std::vector<Vector3>& points) const;  // into a kept buffer

@@ -2,14 +2,14 @@
 
 #include "foundation/BoardServices.h"
 #include "platform/racing/LoadingScreen.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 namespace bt {
 
 void CarRaceEntryButton::OpenCarRace() {
-    LoadingScreen::LoadScene(SceneName);
+    LoadingScreen::OpenScene(SceneName);
 }
 
 void CarRaceEntryButton::Awake() {
@@ -25,8 +25,8 @@ void CarRaceEntryButton::Update() {
     Button* b = EntryButton.Get();
     if (!b) return;
     const bool shown = BoardServices::IsRaceTutorialCompleted();
-    if (&b->gameObject() == &gameObject()) return;  // would switch itself off for good
-    if (b->gameObject().activeSelf() != shown) b->gameObject().SetActive(shown);
+    if (&b->sceneObject() == &sceneObject()) return;  // would switch itself off for good
+    if (b->sceneObject().liveSelf() != shown) b->sceneObject().SetLive(shown);
 }
 
 namespace {

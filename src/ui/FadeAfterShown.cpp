@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
@@ -11,7 +11,7 @@
 namespace bt {
 
 void FadeAfterShown::OnEnable() {
-    graphic_ = gameObject().GetComponent<Graphic>();
+    graphic_ = sceneObject().FindComponent<Graphic>();
     text_ = dynamic_cast<const Text*>(graphic_);
     if (graphic_) alpha_ = graphic_->color.a;
     Restart();
@@ -25,7 +25,7 @@ void FadeAfterShown::Restart() {
 
 void FadeAfterShown::Update() {
     if (text_ && text_->text != shownText_) Restart();
-    age_ += Time::deltaTime();
+    age_ += Time::frameSeconds();
     if (age_ < holdSeconds) return;
     const float left = fadeSeconds > 0 ? 1 - (age_ - holdSeconds) / fadeSeconds : 0;
     if (left > 0) {
@@ -33,7 +33,7 @@ void FadeAfterShown::Update() {
         return;
     }
     if (graphic_) graphic_->color.a = alpha_;
-    gameObject().SetActive(false);
+    sceneObject().SetLive(false);
 }
 
 namespace {

@@ -1,13 +1,13 @@
 #include "ui/HideObjectForBuildStandalone.h"
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Application.h"
 
 namespace bt {
 
 void HideObjectForBuildStandalone::Awake() {
-    if (!Application::IsMobilePlatform()) gameObject().SetActive(false);
+    if (!Application::IsMobilePlatform()) sceneObject().SetLive(false);
 }
 
 namespace {

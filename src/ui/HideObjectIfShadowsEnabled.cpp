@@ -1,13 +1,13 @@
 #include "ui/HideObjectIfShadowsEnabled.h"
 
 #include "platform/racing/GameOptions.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 
 namespace bt {
 
 void HideObjectIfShadowsEnabled::OnQualityChanged() {
-    gameObject().SetActive(GameOptions::CurrentShadowQuality() == ShadowQuality::Off);
+    sceneObject().SetLive(GameOptions::CurrentShadowQuality() == ShadowQuality::Off);
 }
 
 void HideObjectIfShadowsEnabled::Awake() {

@@ -9,7 +9,7 @@
 namespace bt {
 
 void QuitPrompt::Cancel() {
-    if (GameObject* p = panel.Get()) p->SetActive(false);
+    if (SceneObject* p = panel.Get()) p->SetLive(false);
 }
 
 void QuitPrompt::Quit() {
@@ -20,7 +20,7 @@ void QuitPrompt::Quit() {
 void QuitPrompt::Update() {
     if (Application::Platform() != AppPlatform::Desktop || !Input::GetKeyDown(KeyCode::Escape))
         return;
-    if (GameObject* p = panel.Get()) p->SetActive(!p->activeSelf());
+    if (SceneObject* p = panel.Get()) p->SetLive(!p->liveSelf());
 }
 
 namespace {

@@ -3,14 +3,14 @@
 // Cancel and Quit. The back key again, or Cancel, closes it. Phones have their own way out.
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 
 class QuitPrompt : public Component {
   public:
     // --- scene-file fields
-    Ref<GameObject> panel;  // the dialog, hidden until asked for
+    Ref<SceneObject> panel;  // the dialog, hidden until asked for
 
     // --- buttons
     void Cancel();

@@ -1,6 +1,6 @@
 #include "ui/SaveStatusBanner.h"
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
@@ -54,19 +54,19 @@ void SaveStatusBanner::Update() {
 
 void SaveStatusBanner::DismissNotice() {
     dismissed_ = SaveStore::Status().movedAside.size();
-    if (GameObject* notice = Notice.Get()) notice->SetActive(false);
+    if (SceneObject* notice = Notice.Get()) notice->SetLive(false);
 }
 
 void SaveStatusBanner::Show(const SaveStatus& status) {
     std::string words = BannerWords(status);
     const bool banner = !words.empty();
     if (Text* text = BannerText.Get(); text && banner) text->SetText(std::move(words));
-    if (GameObject* holder = Banner.Get()) holder->SetActive(banner);
+    if (SceneObject* holder = Banner.Get()) holder->SetLive(banner);
     // A file moved aside since the last dismissal: the newest one is named.
     const bool notice = status.movedAside.size() > dismissed_;
     if (Text* text = NoticeText.Get(); text && notice)
         text->SetText(NoticeWords(status.movedAside.back()));
-    if (GameObject* holder = Notice.Get()) holder->SetActive(notice);
+    if (SceneObject* holder = Notice.Get()) holder->SetLive(notice);
 }
 
 namespace {

@@ -15,15 +15,15 @@
 
 namespace bt {
 
-class GameObject;
+class SceneObject;
 class Text;
 
 class SaveStatusBanner : public Component {
   public:
     // --- scene-file fields
-    Ref<GameObject> Banner;
+    Ref<SceneObject> Banner;
     Ref<Text> BannerText;
-    Ref<GameObject> Notice;
+    Ref<SceneObject> Notice;
     Ref<Text> NoticeText;
 
     void DismissNotice();

@@ -6,7 +6,7 @@
 namespace bt {
 
 void SetColorForMaskMaterial::SetColor(const CarColorPreset& color) {
-    Renderer* renderer = GetComponent<Renderer>();
+    Renderer* renderer = FindComponent<Renderer>();
     if (!renderer) return;
     renderer->SetPropertyColor("_Color", color.GetColor());
     renderer->SetPropertyFloat("_Smoothness", color.Smoothness());

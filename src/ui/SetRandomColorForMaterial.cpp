@@ -8,7 +8,7 @@ namespace bt {
 
 void SetRandomColorForMaterial::Awake() {
     if (Colors.empty()) return;
-    Renderer* renderer = GetComponent<Renderer>();
+    Renderer* renderer = FindComponent<Renderer>();
     if (!renderer) return;
     const int pick = Random::Range(0, static_cast<int>(Colors.size()));
     renderer->SetPropertyColor("_Color", Colors[static_cast<size_t>(pick)]);

@@ -24,7 +24,7 @@ class Singleton : public Component {
             return;
         }
         instance = static_cast<T*>(this);
-        if (dontDestroyOnLoad) world().KeepAcrossScenes(&gameObject());
+        if (dontDestroyOnLoad) world().KeepAcrossScenes(&sceneObject());
         AwakeSingleton();
     }
 

@@ -35,11 +35,11 @@ void SoundControllerInUI::Play(const std::string& clip) {
     if (!source) {
         AudioSource* original = SourceRef.Get();
         if (!original) {
-            Log::Error("SoundControllerInUI on '" + gameObject().name + "' has no SourceRef");
+            Log::Error("SoundControllerInUI on '" + sceneObject().name + "' has no SourceRef");
             return;
         }
-        GameObject* copy = world().Instantiate(original->gameObject(), &transform());
-        source = copy ? copy->GetComponent<AudioSource>() : nullptr;
+        SceneObject* copy = world().Instantiate(original->sceneObject(), &transform());
+        source = copy ? copy->FindComponent<AudioSource>() : nullptr;
         if (!source) return;
         source->priority = 8 * static_cast<int>(SourcePool.size());
         SourcePool.emplace_back(source);
@@ -50,11 +50,11 @@ void SoundControllerInUI::Play(const std::string& clip) {
 
 void SoundControllerInUI::Awake() {
     if (SoundControllerInUI* existing = Instance.Get(); existing && existing != this) {
-        world().Destroy(&gameObject());
+        world().Destroy(&sceneObject());
         return;
     }
     Instance = this;
-    world().KeepAcrossScenes(&gameObject());
+    world().KeepAcrossScenes(&sceneObject());
 }
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/audio/SoundSettings.h"
 #include "platform/console/ConsoleRegistry.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Application.h"
@@ -14,12 +14,12 @@
 namespace bt {
 
 void SoundSettingsPanel::Awake() {
-    if (GameObject* p = panel.Get()) p->SetActive(false);
+    if (SceneObject* p = panel.Get()) p->SetLive(false);
 }
 
 bool SoundSettingsPanel::IsOpen() const {
-    const GameObject* p = panel.Get();
-    return p && p->activeSelf();
+    const SceneObject* p = panel.Get();
+    return p && p->liveSelf();
 }
 
 void SoundSettingsPanel::ShowSettings() {
@@ -29,20 +29,20 @@ void SoundSettingsPanel::ShowSettings() {
     if (Toggle* t = hapticsToggle.Get()) {
         t->SetIsOnWithoutNotify(settings.haptics());
         // A desktop has nothing to vibrate: no switch that could do nothing.
-        t->gameObject().SetActive(Application::IsMobilePlatform());
+        t->sceneObject().SetLive(Application::IsMobilePlatform());
     }
 }
 
 void SoundSettingsPanel::OnClickOpen() {
-    GameObject* p = panel.Get();
-    if (!p || p->activeSelf()) return;
-    p->SetActive(true);
+    SceneObject* p = panel.Get();
+    if (!p || p->liveSelf()) return;
+    p->SetLive(true);
     ShowSettings();
 }
 
 void SoundSettingsPanel::OnClickDone() {
     if (!IsOpen()) return;
-    panel->SetActive(false);
+    panel->SetLive(false);
     world().Service<SoundSettings>().Done();
 }
 

@@ -16,7 +16,7 @@ class Toggle;
 class SoundSettingsPanel : public Component {
   public:
     // --- scene-file fields
-    Ref<GameObject> panel;  // the window, shown while open
+    Ref<SceneObject> panel;  // the window, shown while open
     Ref<Slider> musicSlider;
     Ref<Slider> effectsSlider;
     Ref<Toggle> hapticsToggle;  // its object shows on phones only

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -10,8 +10,8 @@
 namespace bt {
 
 namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.Get()) o->SetActive(shown);
+void Show(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* o = object.Get()) o->SetLive(shown);
 }
 void Write(const Ref<Text>& label, std::string text) {
     if (Text* t = label.Get()) t->SetText(std::move(text));

@@ -19,10 +19,10 @@ class Text;
 class WindowWithShopLogic : public WindowWithShowHideAnimators {
   public:
     // --- scene-file fields
-    Ref<GameObject> LockedHolder;  // shown while the content is locked
-    Ref<GameObject> PriceHolder;   // shown while money unlocks it
+    Ref<SceneObject> LockedHolder;  // shown while the content is locked
+    Ref<SceneObject> PriceHolder;   // shown while money unlocks it
     Ref<Text> PriceText;
-    Ref<GameObject> CompleteTrackHolder;  // shown while a track must be won first
+    Ref<SceneObject> CompleteTrackHolder;  // shown while a track must be won first
     Ref<Text> CompleteTrackText;
     ButtonState UnlockedState;
     ButtonState MoneyLockState;

@@ -1,7 +1,7 @@
 #include "ui/WindowWithShowHideAnimators.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/WidgetGroup.h"
 #include "ui/SoundControllerInUI.h"
@@ -9,7 +9,7 @@
 namespace bt {
 
 void WindowWithShowHideAnimators::Open() {
-    gameObject().SetActive(true);
+    sceneObject().SetLive(true);
     StopRunning();
     TakePointer(true);
     if (IsInitialized) {
@@ -22,7 +22,7 @@ void WindowWithShowHideAnimators::Open() {
 void WindowWithShowHideAnimators::Close() {
     StopRunning();
     // An inactive window has nothing to hide (and could not run the routine).
-    if (!gameObject().activeInHierarchy()) return;
+    if (!sceneObject().liveInTree()) return;
     // Still drawn while it hides, but the pointer goes to what it uncovers.
     TakePointer(false);
     routine_ = StartRoutine(HideRoutine());
@@ -30,8 +30,8 @@ void WindowWithShowHideAnimators::Close() {
 
 void WindowWithShowHideAnimators::TakePointer(bool take) {
     if (take == !passingPointer_) return;
-    auto* group = GetComponent<WidgetGroup>();
-    if (!group) group = gameObject().AddComponent<WidgetGroup>();
+    auto* group = FindComponent<WidgetGroup>();
+    if (!group) group = sceneObject().AttachComponent<WidgetGroup>();
     if (!take) blockedBefore_ = group->blocksRaycasts;
     group->blocksRaycasts = take && blockedBefore_;
     passingPointer_ = !take;
@@ -44,7 +44,7 @@ void WindowWithShowHideAnimators::StopRunning() {
 
 Animator* WindowWithShowHideAnimators::StateMachine() {
     if (!animatorLooked_) {
-        animator_ = GetComponent<Animator>();
+        animator_ = FindComponent<Animator>();
         animatorLooked_ = true;
     }
     return animator_.Get();
@@ -67,7 +67,7 @@ Routine WindowWithShowHideAnimators::HideRoutine() {
     if (Animator* a = StateMachine()) a->SetTrigger("Hide");
     co_await WaitRealSeconds(DellayToDesableGO);
     routine_ = {};
-    gameObject().SetActive(false);
+    sceneObject().SetLive(false);
 }
 
 namespace {

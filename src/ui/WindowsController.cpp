@@ -10,7 +10,7 @@ namespace bt {
 void WindowsController::AwakeSingleton() {
     // Windows are laid out open in the scene; the stack decides which one shows.
     for (Window* window : world().FindAll<Window>()) {
-        if (&window->gameObject() != &gameObject()) window->gameObject().SetActive(false);
+        if (&window->sceneObject() != &sceneObject()) window->sceneObject().SetLive(false);
     }
 }
 
@@ -57,14 +57,14 @@ void WindowsController::Update() {
         Window* current = CurrentWindow.Get();
         if (current && CurrentWindow != MainWindow.Get()) OnBack(false);
     }
-    if (GameObject* back = BackButton.Get()) {
-        if (back->activeSelf() != HasWindowsHistory()) back->SetActive(HasWindowsHistory());
+    if (SceneObject* back = BackButton.Get()) {
+        if (back->liveSelf() != HasWindowsHistory()) back->SetLive(HasWindowsHistory());
     }
 }
 
 void WindowsController::OpenWindowAt(std::string path) {
-    GameObject* object = world().FindByPath(path);
-    Window* window = object ? object->GetComponent<Window>() : nullptr;
+    SceneObject* object = world().FindByPath(path);
+    Window* window = object ? object->FindComponent<Window>() : nullptr;
     if (!window) {
         Log::Warning("WindowsController: no window at '" + path + "'");
         return;

@@ -16,7 +16,7 @@ class WindowsController : public Singleton<WindowsController> {
   public:
     // --- scene-file fields
     Ref<Window> MainWindow;      // shown while the history is empty
-    Ref<GameObject> BackButton;  // shown exactly while there is history
+    Ref<SceneObject> BackButton;  // shown exactly while there is history
 
     // --- state
     std::vector<Ref<Window>> WindowsHistory;  // last one on top

@@ -18,13 +18,13 @@ class BoostsTest : public EconomyTest {
         rvs = Build(world);
     }
     RvsController* Build(World& w) {
-        auto* c = w.CreateObject("Boosts")->AddComponent<RvsController>();
-        c->autoTapButton = w.CreateObject("AutoTap")->AddComponent<Button>();
+        auto* c = w.CreateObject("Boosts")->AttachComponent<RvsController>();
+        c->autoTapButton = w.CreateObject("AutoTap")->AttachComponent<Button>();
         c->autoTapButtonOverlay = w.CreateObject("AutoTapOverlay");
-        c->autoTapButtonOverlayImage = w.CreateObject("AutoTapFill")->AddComponent<Image>();
-        c->incomeX2Button = w.CreateObject("IncomeX2")->AddComponent<Button>();
+        c->autoTapButtonOverlayImage = w.CreateObject("AutoTapFill")->AttachComponent<Image>();
+        c->incomeX2Button = w.CreateObject("IncomeX2")->AttachComponent<Button>();
         c->incomeX2ButtonOverlay = w.CreateObject("IncomeX2Overlay");
-        c->incomeX2ButtonOverlayImage = w.CreateObject("IncomeX2Fill")->AddComponent<Image>();
+        c->incomeX2ButtonOverlayImage = w.CreateObject("IncomeX2Fill")->AttachComponent<Image>();
         return c;
     }
     RvsController* rvs = nullptr;
@@ -33,12 +33,12 @@ class BoostsTest : public EconomyTest {
 TEST_F(BoostsTest, ButtonsHiddenUntilTheFightTutorialIsDone) {
     RvsController::SetAutoTapTimer(30);
     Step();
-    EXPECT_FALSE(rvs->autoTapButton->gameObject().activeSelf());
-    EXPECT_FALSE(rvs->incomeX2Button->gameObject().activeSelf());
+    EXPECT_FALSE(rvs->autoTapButton->sceneObject().liveSelf());
+    EXPECT_FALSE(rvs->incomeX2Button->sceneObject().liveSelf());
     SaveStore::SetInt("IsRaceTutorialCompleted", 1);
     Step();
-    EXPECT_TRUE(rvs->autoTapButton->gameObject().activeSelf());
-    EXPECT_TRUE(rvs->incomeX2Button->gameObject().activeSelf());
+    EXPECT_TRUE(rvs->autoTapButton->sceneObject().liveSelf());
+    EXPECT_TRUE(rvs->incomeX2Button->sceneObject().liveSelf());
 }
 
 TEST_F(BoostsTest, CountsDownWithOverlayAndFill) {
@@ -46,13 +46,13 @@ TEST_F(BoostsTest, CountsDownWithOverlayAndFill) {
     RvsController::SetIncomeX2Timer(60);
     Step(240);  // 30 s
     EXPECT_FLOAT_EQ(RvsController::IncomeX2Timer(), 30);
-    EXPECT_TRUE(rvs->incomeX2ButtonOverlay->activeSelf());
+    EXPECT_TRUE(rvs->incomeX2ButtonOverlay->liveSelf());
     EXPECT_FLOAT_EQ(rvs->incomeX2ButtonOverlayImage->fillAmount, 0.5f);
     EXPECT_FALSE(rvs->incomeX2Button->interactable);  // no new boost while one runs
-    EXPECT_FALSE(rvs->autoTapButtonOverlay->activeSelf());
+    EXPECT_FALSE(rvs->autoTapButtonOverlay->liveSelf());
     Step(240);
     EXPECT_LE(RvsController::IncomeX2Timer(), 0);
-    EXPECT_FALSE(rvs->incomeX2ButtonOverlay->activeSelf());
+    EXPECT_FALSE(rvs->incomeX2ButtonOverlay->liveSelf());
     EXPECT_FLOAT_EQ(rvs->incomeX2ButtonOverlayImage->fillAmount, 0);
     Step();
     EXPECT_EQ(RvsController::IncomeX2Timer(), 0);

@@ -14,9 +14,9 @@ namespace {
 class BuyManagerSellBackTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        cash = world.CreateObject("Wallet")->AddComponent<CashManager>();
-        shop = world.CreateObject("Shop")->AddComponent<BuyManager>();
-        shop->sellCashText = world.CreateObject("Caption")->AddComponent<Text>();
+        cash = world.CreateObject("Wallet")->AttachComponent<CashManager>();
+        shop = world.CreateObject("Shop")->AttachComponent<BuyManager>();
+        shop->sellCashText = world.CreateObject("Caption")->AttachComponent<Text>();
         shop->sellCashReady = world.CreateObject("Ready");
         shop->sellCashDefault = world.CreateObject("Default");
         world.Step(1.0f / 60);
@@ -39,18 +39,18 @@ TEST_F(BuyManagerSellBackTest, PaysAndShowsHalfTheCurrentPartPrice) {
 
 TEST_F(BuyManagerSellBackTest, TheReadyLookShowsOnlyOnceTheTutorialIsDone) {
     shop->SetSellNowState(true);  // no tutorial in this scene: counts as done
-    EXPECT_TRUE(shop->sellCashReady->activeSelf());
-    EXPECT_FALSE(shop->sellCashDefault->activeSelf());
+    EXPECT_TRUE(shop->sellCashReady->liveSelf());
+    EXPECT_FALSE(shop->sellCashDefault->liveSelf());
     shop->SetSellNowState(false);
-    EXPECT_FALSE(shop->sellCashReady->activeSelf());
-    EXPECT_TRUE(shop->sellCashDefault->activeSelf());
+    EXPECT_FALSE(shop->sellCashReady->liveSelf());
+    EXPECT_TRUE(shop->sellCashDefault->liveSelf());
 
-    world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    world.CreateObject("Tutorial")->AttachComponent<TutorialManager>();
     TutorialManager::SetIsTutorialCompleted(false);
     world.Step(1.0f / 60);
     shop->SetSellNowState(true);
-    EXPECT_FALSE(shop->sellCashReady->activeSelf());
-    EXPECT_FALSE(shop->sellCashDefault->activeSelf());
+    EXPECT_FALSE(shop->sellCashReady->liveSelf());
+    EXPECT_FALSE(shop->sellCashDefault->liveSelf());
 }
 
 }  // namespace

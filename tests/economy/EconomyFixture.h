@@ -26,13 +26,13 @@ class EconomyTest : public ::testing::Test {
 
     void SetUp() override {
         Random::Reseed(3);
-        cash = world.CreateObject("Cash")->AddComponent<CashManager>();
-        meter = world.CreateObject("Meter")->AddComponent<ClickPerSecond>();
+        cash = world.CreateObject("Cash")->AttachComponent<CashManager>();
+        meter = world.CreateObject("Meter")->AttachComponent<ClickPerSecond>();
         meter->maxTaps = meter->maxTapsForCar = meter->maxTapsForEnvironment = 4;
         meter->tapsPerSecondRangeChangeSpeed = 100;  // follow the count at once
         meter->tapsPerSecondRangeChangeSpeedForCar = 100;
         meter->tapsPerSecondRangeChangeSpeedForEnvironment = 100;
-        income = world.CreateObject("Income")->AddComponent<IdleMoneyGenerator>();
+        income = world.CreateObject("Income")->AttachComponent<IdleMoneyGenerator>();
     }
 
     // A tutorial with eight checkpoints, parked at `step`.
@@ -42,7 +42,7 @@ class EconomyTest : public ::testing::Test {
         // The remote steps played, so that a start parked on one does not pass it.
         SaveStore::SetInt("IsTapTapTutorialOn", 1);
         SaveStore::SetInt("IsIncomeTutorialOn", 1);
-        auto* tutorial = world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+        auto* tutorial = world.CreateObject("Tutorial")->AttachComponent<TutorialManager>();
         for (int i = 0; i < kCheckpoints; ++i) {
             tutorial->allTutorialCheckPoints.emplace_back(
                 world.CreateObject("Checkpoint" + std::to_string(i)));

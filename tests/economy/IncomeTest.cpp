@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, IncomeRateTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IncomeTest, IncomeTextShowsTheRate) {
-    auto* label = world.CreateObject("Rate")->AddComponent<Text>();
+    auto* label = world.CreateObject("Rate")->AttachComponent<Text>();
     income->currentRevenueText = label;
     Step();
     EXPECT_EQ(label->text, Utilities::CashFormatter(5, true, "F2") + " / s");
@@ -175,7 +175,7 @@ TEST_F(IncomeTest, FreeUpgradeIsExactlyTenAndPaidOnesGrowByTheFraction) {
 }
 
 TEST_F(IncomeTest, FightPayoutIsShownAndCreditedOnceAfterOneSecond) {
-    auto* label = world.CreateObject("Gained")->AddComponent<Text>();
+    auto* label = world.CreateObject("Gained")->AttachComponent<Text>();
     income->dollarGainedFromRaceText = label;
     IdleMoneyGenerator::SetDollarGainedFromRace(175);
     IdleMoneyGenerator::SetIsRaceCompletedForDollarGainedFromRace(true);
@@ -189,7 +189,7 @@ TEST_F(IncomeTest, FightPayoutIsShownAndCreditedOnceAfterOneSecond) {
     EXPECT_FALSE(IdleMoneyGenerator::IsRaceCompletedForDollarGainedFromRace());
     income->ShowDollarGainedFromRaceText();  // a second call finds nothing waiting
     EXPECT_EQ(cash->CurrentCash(), 175);
-    EXPECT_FALSE(label->gameObject().activeSelf());
+    EXPECT_FALSE(label->sceneObject().liveSelf());
 }
 
 }  // namespace

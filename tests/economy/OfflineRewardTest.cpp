@@ -30,14 +30,14 @@ class OfflineRewardTest : public EconomyTest {
 
     // The controller with its popup as first child, created as the merge scene would.
     CashRewardController* Create(float giveAfterMinutes = 5) {
-        GameObject* root = world.CreateObject("CashReward");
+        SceneObject* root = world.CreateObject("CashReward");
         popup = world.CreateObject("Popup", &root->transform());
-        auto* controller = root->AddComponent<CashRewardController>();
+        auto* controller = root->AttachComponent<CashRewardController>();
         controller->giveAfterMinutes = giveAfterMinutes;
-        label = world.CreateObject("Amount")->AddComponent<Text>();
+        label = world.CreateObject("Amount")->AttachComponent<Text>();
         controller->rewardCashText = label;
-        claim = world.CreateObject("Claim", &popup->transform())->AddComponent<Button>();
-        claim2X = world.CreateObject("Claim2X", &popup->transform())->AddComponent<Button>();
+        claim = world.CreateObject("Claim", &popup->transform())->AttachComponent<Button>();
+        claim2X = world.CreateObject("Claim2X", &popup->transform())->AttachComponent<Button>();
         controller->claimButton = claim;
         controller->claim2XButton = claim2X;
         Step();
@@ -48,7 +48,7 @@ class OfflineRewardTest : public EconomyTest {
             Clock::Now().AddSeconds(-minutes * 60).FormatFixedPattern());
     }
 
-    GameObject* popup = nullptr;
+    SceneObject* popup = nullptr;
     Text* label = nullptr;
     Button* claim = nullptr;
     Button* claim2X = nullptr;
@@ -57,13 +57,13 @@ class OfflineRewardTest : public EconomyTest {
 TEST_F(OfflineRewardTest, TenMinutesAwayOffers9000AndPaysItOnClose) {
     LeftMinutesAgo(10);
     CashRewardController* reward = Create();
-    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_TRUE(popup->liveSelf());
     EXPECT_DOUBLE_EQ(reward->rewardCashTextAmount, 9000);
     EXPECT_EQ(label->text, Utilities::CashFormatter(9000, true, "F2"));
     double before = cash->CurrentCash();
     reward->OnClickCloseBtn();
     EXPECT_EQ(cash->CurrentCash() - before, 9000);
-    EXPECT_FALSE(popup->activeInHierarchy());
+    EXPECT_FALSE(popup->liveInTree());
 }
 
 TEST_F(OfflineRewardTest, TheAdvertClaimPaysTwice) {
@@ -120,7 +120,7 @@ TEST_P(OfflineClaimOrderTest, PaysOnceWhateverThePressOrder) {
     }
     Step(40);
     EXPECT_DOUBLE_EQ(cash->CurrentCash() - before, c.paid);
-    EXPECT_FALSE(popup->activeInHierarchy());
+    EXPECT_FALSE(popup->liveInTree());
     EXPECT_FALSE(claim->interactable);
     EXPECT_FALSE(claim2X->interactable);
 }
@@ -159,7 +159,7 @@ TEST_F(OfflineRewardTest, TheClaimLocksBothButtonsFromItsStart) {
     NextAdvert(RewardedOutcome::Refuse);  // answered at once, paid 0.4 s later
     reward->OnClick2XBtn();
     Step();
-    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_TRUE(popup->liveSelf());
     EXPECT_FALSE(claim->interactable);
     EXPECT_FALSE(claim2X->interactable);
 }
@@ -171,7 +171,7 @@ TEST_F(OfflineRewardTest, AnAdvertClosedWithoutAnswerLeavesBothButtonsAsTheyWere
     NextAdvert(RewardedOutcome::Close);
     reward->OnClick2XBtn();
     Step(40);
-    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_TRUE(popup->liveSelf());
     EXPECT_TRUE(claim->interactable);
     EXPECT_TRUE(claim2X->interactable);
     double before = cash->CurrentCash();
@@ -193,7 +193,7 @@ class OfflineAwayTest : public OfflineRewardTest, public ::testing::WithParamInt
 TEST_P(OfflineAwayTest, NoOfferUnlessStrictlyLonger) {
     LeftMinutesAgo(GetParam().minutes);
     CashRewardController* reward = Create();
-    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(popup->liveSelf());
     EXPECT_EQ(reward->rewardCashTextAmount, 0);
 }
 
@@ -211,7 +211,7 @@ TEST_P(OfflineUnreadableTest, OffersNothingAndLogsOnce) {
     LogCapture log;
     CashRewardController* reward = Create();
     Step(3);
-    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(popup->liveSelf());
     EXPECT_EQ(reward->rewardCashTextAmount, 0);
     int mentions = 0;
     for (const auto& line : log.Lines())
@@ -233,7 +233,7 @@ TEST_F(OfflineRewardTest, NoOfferDuringTheTutorialPopupKeepsItsState) {
     LeftMinutesAgo(600);
     AddTutorial(4);
     CashRewardController* reward = Create();
-    EXPECT_TRUE(popup->activeSelf());  // as the scene made it
+    EXPECT_TRUE(popup->liveSelf());  // as the scene made it
     EXPECT_EQ(reward->rewardCashTextAmount, 0);
 }
 
@@ -266,9 +266,9 @@ TEST_F(OfflineRewardTest, ASecondCopyRemovesItselfAndOffersNothing) {
     CashRewardController* first = Create();
     double before = cash->CurrentCash();
     first->OnClickCloseBtn();
-    GameObject* second = world.CreateObject("CashReward2");
+    SceneObject* second = world.CreateObject("CashReward2");
     world.CreateObject("Popup2", &second->transform());
-    second->AddComponent<CashRewardController>();
+    second->AttachComponent<CashRewardController>();
     Step();
     EXPECT_EQ(CashRewardController::instance.Get(), first);
     EXPECT_EQ(world.FindAll<CashRewardController>(true).size(), 1u);

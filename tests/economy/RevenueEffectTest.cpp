@@ -19,24 +19,24 @@ class RevenueEffectTest : public EconomyTest {
         EconomyTest::SetUp();
         SaveStore::SetInt("IsIncomeTutorialOn", 1);
         AddTutorial(3);
-        shop = world.CreateObject("Shop")->AddComponent<BuyManager>();
-        effect = world.CreateObject("Effect")->AddComponent<IncreaseRevenueEffect>();
+        shop = world.CreateObject("Shop")->AttachComponent<BuyManager>();
+        effect = world.CreateObject("Effect")->AttachComponent<IncreaseRevenueEffect>();
         auto label = [&](const char* name) {
-            GameObject* o = world.CreateObject(name);
+            SceneObject* o = world.CreateObject(name);
             o->EnsureWidgetRect();
-            return o->AddComponent<Text>();
+            return o->AttachComponent<Text>();
         };
         effect->initialText = label("Income");
         effect->plusText = label("Plus");
         effect->incrementText = label("Increment");
-        effect->increaseRevenueBtn = world.CreateObject("IncomeButton")->AddComponent<Button>();
+        effect->increaseRevenueBtn = world.CreateObject("IncomeButton")->AttachComponent<Button>();
         for (auto* rect :
              {&effect->toScaleRect, &effect->imageInitialRect, &effect->imageTargetRect}) {
-            GameObject* o = world.CreateObject("Rect");
+            SceneObject* o = world.CreateObject("Rect");
             o->EnsureWidgetRect();
             *rect = o;
         }
-        effect->imageTargetRect->rectTransform()->sizeDelta = {300, 300};
+        effect->imageTargetRect->widgetRect()->extraSize = {300, 300};
         Step();
     }
     BuyManager* shop = nullptr;
@@ -44,9 +44,9 @@ class RevenueEffectTest : public EconomyTest {
 };
 
 TEST_F(RevenueEffectTest, BuysAfterTwoPointSixSecondsAndCompletesTheStepAfterThree) {
-    EXPECT_EQ(effect->plusText->gameObject().rectTransform()->anchoredPosition.y, 10);  // raised
-    WidgetRect& highlight = *effect->toScaleRect->rectTransform();
-    const Vector2 rest = highlight.sizeDelta;
+    EXPECT_EQ(effect->plusText->sceneObject().widgetRect()->anchorOffset.y, 10);  // raised
+    WidgetRect& highlight = *effect->toScaleRect->widgetRect();
+    const Vector2 rest = highlight.extraSize;
     ASSERT_NE(rest, Vector2(300, 300));
     shop->IncomeMultiplier();
     EXPECT_FALSE(effect->increaseRevenueBtn->enabled());
@@ -55,19 +55,19 @@ TEST_F(RevenueEffectTest, BuysAfterTwoPointSixSecondsAndCompletesTheStepAfterThr
     auto watch = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             Step();
-            if (highlight.sizeDelta.x > largest.x) largest = highlight.sizeDelta;
+            if (highlight.extraSize.x > largest.x) largest = highlight.extraSize;
         }
     };
     watch(8);  // 1 s: the highlight has not moved yet
-    EXPECT_EQ(highlight.sizeDelta, rest);
+    EXPECT_EQ(highlight.extraSize, rest);
     watch(12);                              // 2.5 s
     EXPECT_EQ(largest, Vector2(300, 300));  // grown to the target rectangle
     EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 1);
     watch(2);  // 2.75 s
     EXPECT_EQ(BuyManager::FreeRevenueBoostAllowed(), 0);
     EXPECT_EQ(IdleMoneyGenerator::MinimumRevenue(), 10);
-    EXPECT_FALSE(effect->plusText->gameObject().activeSelf());
-    EXPECT_EQ(highlight.sizeDelta, rest);                 // and back
+    EXPECT_FALSE(effect->plusText->sceneObject().liveSelf());
+    EXPECT_EQ(highlight.extraSize, rest);                 // and back
     EXPECT_FALSE(effect->increaseRevenueBtn->enabled());  // off while the effect runs
     Step(1);                                              // 2.875 s
     EXPECT_EQ(TutorialManager::CurrentStep(), 3);

@@ -18,10 +18,10 @@ namespace bt::test {
 inline AdController* AddRewardedAdverts(World& world, const std::function<void()>& step) {
     AdsClient::SetDefaultSettings(AdsSettings{});
     SaveStore::SetInt("IsRaceTutorialCompleted", 1);  // adverts are offered from then on
-    GameObject* root = world.CreateObject("AdController");
-    auto* ads = root->AddComponent<AdController>();
+    SceneObject* root = world.CreateObject("AdController");
+    auto* ads = root->AttachComponent<AdController>();
     ads->aLRewarded =
-        world.CreateObject("Rewarded", &root->transform())->AddComponent<RewardedAdController>();
+        world.CreateObject("Rewarded", &root->transform())->AttachComponent<RewardedAdController>();
     ads->aLRewarded->InitializeRewardedAds();
     for (int i = 0; i < 200 && !ads->IsRewardedAdAvailable(); ++i) step();
     EXPECT_TRUE(ads->IsRewardedAdAvailable());

@@ -29,14 +29,14 @@ class ShopTest : public MergeSceneTest {
         shop = BuyManager::Instance.Get();
         ASSERT_NE(shop, nullptr);
         if (!IdleMoneyGenerator::Instance)
-            world.CreateObject("Income")->AddComponent<IdleMoneyGenerator>();
+            world.CreateObject("Income")->AttachComponent<IdleMoneyGenerator>();
         shop->partsIncreaseRateMinimum = shop->partsIncreaseRateMaximum = 0.25f;
         shop->revenueIncreaseRateMinimum = shop->revenueIncreaseRateMaximum = 0.25f;
     }
     // Empties the board so every purchase has room.
     void ClearBoard() {
         for (GridPointData* c : board().AllCells()) {
-            if (auto* part = c->characterPlacedHere.Get()) world.Destroy(&part->gameObject());
+            if (auto* part = c->characterPlacedHere.Get()) world.Destroy(&part->sceneObject());
             c->characterPlacedHere = nullptr;
             if (!c->IsLockedInternal()) c->SetIsOccupied(false);
         }
@@ -89,10 +89,10 @@ TEST_F(ShopTest, FreeUpgradeGivesTenThenPricesRun140_175_218) {
 }
 
 TEST_F(ShopTest, CaptionsOfAFreshGameAndAfterTheFreeUpgrade) {
-    auto* buyCaption = world.CreateObject("BuyCaption")->AddComponent<Text>();
-    auto* incomeCaption = world.CreateObject("IncomeCaption")->AddComponent<Text>();
-    GameObject* freeMarker = world.CreateObject("FreeMarker");
-    auto* incomeButton = world.CreateObject("IncomeButton")->AddComponent<Button>();
+    auto* buyCaption = world.CreateObject("BuyCaption")->AttachComponent<Text>();
+    auto* incomeCaption = world.CreateObject("IncomeCaption")->AttachComponent<Text>();
+    SceneObject* freeMarker = world.CreateObject("FreeMarker");
+    auto* incomeButton = world.CreateObject("IncomeButton")->AttachComponent<Button>();
     shop->buyPartButtonText = buyCaption;
     shop->incomeText = incomeCaption;
     shop->freeRevenueBoostImage = freeMarker;
@@ -101,12 +101,12 @@ TEST_F(ShopTest, CaptionsOfAFreshGameAndAfterTheFreeUpgrade) {
     Step();
     EXPECT_EQ(buyCaption->text, "BUY PARTS " + Utilities::CashFormatter(50, true, "F2"));
     EXPECT_EQ(incomeCaption->text, "");
-    EXPECT_TRUE(freeMarker->activeSelf());
+    EXPECT_TRUE(freeMarker->liveSelf());
     EXPECT_TRUE(incomeButton->interactable);
     shop->IncomeMultiplier();
     Step();
     EXPECT_EQ(incomeCaption->text, Utilities::CashFormatter(140, true, "F2"));
-    EXPECT_FALSE(freeMarker->activeSelf());
+    EXPECT_FALSE(freeMarker->liveSelf());
     EXPECT_FALSE(incomeButton->interactable);  // 140 > 0 and no advert
 }
 
@@ -131,8 +131,8 @@ TEST_F(ShopTest, StoredNegativePricesReadAsTheirDefaults) {
 }
 
 TEST_F(ShopTest, AtTheIncomeStepThePressRunsThePopEffectInstead) {
-    world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
-    auto* effect = world.CreateObject("Effect")->AddComponent<IncreaseRevenueEffect>();
+    world.CreateObject("Tutorial")->AttachComponent<TutorialManager>();
+    auto* effect = world.CreateObject("Effect")->AttachComponent<IncreaseRevenueEffect>();
     TutorialManager::SetIsTutorialCompleted(false);
     TutorialManager::SetCurrentStep(3);
     FBAnalytics::SetIsIncomeTutorialOn(true);  // else a start passes the step

@@ -26,7 +26,7 @@ TEST(TapBurstTest, WorthCaptions) {
 
 TEST(TapBurstTest, WorthFollowsTheRateTheMeterAndAutoTap) {
     World world;
-    auto* meter = world.CreateObject("Meter")->AddComponent<ClickPerSecond>();
+    auto* meter = world.CreateObject("Meter")->AttachComponent<ClickPerSecond>();
     meter->maxTaps = 6;
     IdleMoneyGenerator::SetMinimumRevenue(6);
     EXPECT_DOUBLE_EQ(TapBurst::TapWorth(), 0.5);

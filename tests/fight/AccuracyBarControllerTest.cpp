@@ -15,19 +15,19 @@ class AccuracyBarControllerTest : public FightWorldTest {
         FightWorldTest::SetUp();
         SetStats(41, 100, 30, 100, 0);
         fighter = world.CreateObject("Fighter");
-        power = fighter->AddComponent<CharacterSlapPowerController>();
+        power = fighter->AttachComponent<CharacterSlapPowerController>();
         power->isPlayerStats = true;
-        accuracy = fighter->AddComponent<CharacterSlapAccuracyController>();
+        accuracy = fighter->AttachComponent<CharacterSlapAccuracyController>();
         accuracy->isPlayerStats = true;
         accuracy->minimumAccuracyTime = 1;
         accuracy->maximumAccuracyTime = 3;
-        slap = fighter->AddComponent<CharacterSlapController>();
-        GameObject* barObject = world.CreateObject("Bar");
-        barObject->transform().localScale = {2, 1, 1};  // the full size it wakes with
-        bar = barObject->AddComponent<AccuracyBarController>();
+        slap = fighter->AttachComponent<CharacterSlapController>();
+        SceneObject* barObject = world.CreateObject("Bar");
+        barObject->transform().relativeScale = {2, 1, 1};  // the full size it wakes with
+        bar = barObject->AttachComponent<AccuracyBarController>();
         bar->characterSlapPowerController = power;
         bar->characterSlapAccuracyController = accuracy;
-        bar->hitPowerText = world.CreateObject("BarText")->AddComponent<Text>();
+        bar->hitPowerText = world.CreateObject("BarText")->AttachComponent<Text>();
         bar->leftPoint = world.CreateObject("Left");
         bar->rightPoint = world.CreateObject("Right");
         bar->leftPoint->transform().SetPosition({-1, 0, 0});
@@ -37,7 +37,7 @@ class AccuracyBarControllerTest : public FightWorldTest {
     }
     float ArrowX() const { return bar->arrow->transform().position().x; }
 
-    GameObject* fighter = nullptr;
+    SceneObject* fighter = nullptr;
     CharacterSlapPowerController* power = nullptr;
     CharacterSlapAccuracyController* accuracy = nullptr;
     CharacterSlapController* slap = nullptr;
@@ -116,10 +116,10 @@ TEST_F(AccuracyBarControllerTest, StopShowsTheDamageAndHidesTheBarLater) {
     EXPECT_EQ(bar->hitPowerText->text, std::to_string(static_cast<int>(std::floor(41 * frozen))));
     Run(1);
     EXPECT_EQ(bar->currentTForPower, frozen);
-    EXPECT_TRUE(bar->gameObject().activeSelf());
+    EXPECT_TRUE(bar->sceneObject().liveSelf());
     Run(2.75);
-    EXPECT_FALSE(bar->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(bar->transform().localScale.x, 0);
+    EXPECT_FALSE(bar->sceneObject().liveSelf());
+    EXPECT_FLOAT_EQ(bar->transform().relativeScale.x, 0);
 }
 
 TEST_F(AccuracyBarControllerTest, ReleaseAtTheEndsGivesHalfPower) {
@@ -141,17 +141,17 @@ TEST_F(AccuracyBarControllerTest, RestartingRunsFromTheLeftEndAfterAShortWait) {
 
 TEST_F(AccuracyBarControllerTest, GrowingRestoresTheFullSizeThenAllowsTheSlap) {
     bar->ScaleUp(slap);
-    EXPECT_FLOAT_EQ(bar->transform().localScale.x, 0);
+    EXPECT_FLOAT_EQ(bar->transform().relativeScale.x, 0);
     Run(0.375);
     EXPECT_FALSE(slap->allowSlap);
     Run(0.25);
     EXPECT_TRUE(slap->allowSlap);
-    EXPECT_FLOAT_EQ(bar->transform().localScale.x, 2);
+    EXPECT_FLOAT_EQ(bar->transform().relativeScale.x, 2);
 
     slap->allowSlap = false;
     bar->ScaleUpWithDelay(slap);
     Run(2.875);
-    EXPECT_FLOAT_EQ(bar->transform().localScale.x, 0);  // hidden through the delay
+    EXPECT_FLOAT_EQ(bar->transform().relativeScale.x, 0);  // hidden through the delay
     Run(0.5);
     EXPECT_FALSE(slap->allowSlap);
     Run(0.25);

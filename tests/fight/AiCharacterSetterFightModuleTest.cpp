@@ -19,23 +19,23 @@ class AiCharacterSetterFightModuleTest : public FightWorldTest {};
 
 TEST_F(AiCharacterSetterFightModuleTest, ShowsTheAnnouncedOpponentBeforeAnyoneStarts) {
     RaceManager::SetNumberOfRacesUserHasCompleted(14);  // accepted as the 14th: entry 3
-    GameObject* root = world.CreateObject("Setter");
-    root->SetActive(false);
-    auto* setter = root->AddComponent<AiCharacterSetterFightModule>();
-    setter->slapTurnManager = world.CreateObject("Turns")->AddComponent<SlapTurnManager>();
+    SceneObject* root = world.CreateObject("Setter");
+    root->SetLive(false);
+    auto* setter = root->AttachComponent<AiCharacterSetterFightModule>();
+    setter->slapTurnManager = world.CreateObject("Turns")->AttachComponent<SlapTurnManager>();
     for (int i = 0; i < 10; ++i) {
         setter->allAiCharactersForAvatar.emplace_back(world.CreateObject("Avatar"));
-        GameObject* fighter = world.CreateObject("Fighter" + std::to_string(i));
-        fighter->AddComponent<CharacterSlapController>();
+        SceneObject* fighter = world.CreateObject("Fighter" + std::to_string(i));
+        fighter->AttachComponent<CharacterSlapController>();
         setter->allAiCharactersForFight.emplace_back(fighter);
     }
-    root->SetActive(true);  // wakes now, as a scene load would
+    root->SetLive(true);  // wakes now, as a scene load would
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(setter->allAiCharactersForAvatar[i]->activeSelf(), i == 3);
-        EXPECT_EQ(setter->allAiCharactersForFight[i]->activeSelf(), i == 3);
+        EXPECT_EQ(setter->allAiCharactersForAvatar[i]->liveSelf(), i == 3);
+        EXPECT_EQ(setter->allAiCharactersForFight[i]->liveSelf(), i == 3);
     }
     EXPECT_EQ(setter->slapTurnManager->aiSlapController.Get(),
-              setter->allAiCharactersForFight[3]->GetComponent<CharacterSlapController>());
+              setter->allAiCharactersForFight[3]->FindComponent<CharacterSlapController>());
 }
 
 }  // namespace

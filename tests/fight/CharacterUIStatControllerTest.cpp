@@ -27,7 +27,7 @@ TEST_F(CharacterUIStatControllerTest, HitShowsHealthDamageAndRunsTheBarsApart) {
     ui->DecreaseHealth(60.35f, 60.35f);
     EXPECT_EQ(ui->currentHealthText->text, "60");
     EXPECT_EQ(ui->damageHealthText->text, "-60");
-    EXPECT_TRUE(ui->damageHealthText->gameObject().activeSelf());
+    EXPECT_TRUE(ui->damageHealthText->sceneObject().liveSelf());
     Run(0.375);
     EXPECT_GT(ui->firstSlider->value, 0.5f);
     EXPECT_LT(ui->firstSlider->value, 1.0f);
@@ -56,16 +56,16 @@ TEST_F(CharacterUIStatControllerTest, OverkillAndTinyHits) {
 
 TEST_F(CharacterUIStatControllerTest, ProgressShowsLevelAndRewardsOfThePartPrice) {
     SaveStore::SetInt("NumberOfRacesUserHasCompleted", 1);
-    rig->progress->levelNo = world.CreateObject("Level")->AddComponent<Text>();
+    rig->progress->levelNo = world.CreateObject("Level")->AttachComponent<Text>();
     rig->progress->levelCompleteUIRewardText =
-        world.CreateObject("WinReward")->AddComponent<Text>();
-    rig->progress->levelFailUIRewardText = world.CreateObject("LossReward")->AddComponent<Text>();
+        world.CreateObject("WinReward")->AttachComponent<Text>();
+    rig->progress->levelFailUIRewardText = world.CreateObject("LossReward")->AttachComponent<Text>();
     Step();
     EXPECT_EQ(rig->progress->levelNo->text, "LEVEL 1");
     EXPECT_EQ(rig->progress->levelCompleteUIRewardText->text, "Reward: $175");
     EXPECT_EQ(rig->progress->levelFailUIRewardText->text, "Reward: $17");
-    EXPECT_FALSE(rig->progress->levelCompleteUI->activeSelf());
-    EXPECT_FALSE(rig->progress->levelFailUI->activeSelf());
+    EXPECT_FALSE(rig->progress->levelCompleteUI->liveSelf());
+    EXPECT_FALSE(rig->progress->levelFailUI->liveSelf());
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class FightWorldTest : public ::testing::Test {
 };
 
 struct FighterRig {
-    GameObject* root = nullptr;
+    SceneObject* root = nullptr;
     CharacterSlapController* slap = nullptr;
     CharacterHealthController* health = nullptr;
     CharacterSlapPowerController* power = nullptr;
@@ -130,7 +130,7 @@ class FightRig {
         ProvideAnimator();
         player = Fighter("Player", true);
         ai = Fighter("Ai", false);
-        turns = w.CreateObject("Turns")->AddComponent<SlapTurnManager>();
+        turns = w.CreateObject("Turns")->AttachComponent<SlapTurnManager>();
         turns->playerSlapController = player.slap;
         turns->aiSlapController = ai.slap;
         turns->playerAccuracyBarController = player.bar;
@@ -139,8 +139,8 @@ class FightRig {
         turns->aiCamera = w.CreateObject("AiCamera");
         turns->winPlayerCamera = w.CreateObject("WinPlayerCamera");
         turns->winAiCamera = w.CreateObject("WinAiCamera");
-        GameObject* fightUi = w.CreateObject("FightUI");
-        progress = fightUi->AddComponent<RaceProgressUI>();
+        SceneObject* fightUi = w.CreateObject("FightUI");
+        progress = fightUi->AttachComponent<RaceProgressUI>();
         progress->levelCompleteUI = w.CreateObject("WinWindow");
         progress->levelFailUI = w.CreateObject("LoseWindow");
         turns->raceProgressUI = progress;
@@ -149,13 +149,13 @@ class FightRig {
     FighterRig Fighter(const std::string& name, bool isPlayer) {
         FighterRig f;
         f.root = world.CreateObject(name);
-        f.animator = f.root->AddComponent<Animator>();
+        f.animator = f.root->AttachComponent<Animator>();
         f.animator->controller = kAnimator;
-        f.slap = f.root->AddComponent<CharacterSlapController>();
-        f.health = f.root->AddComponent<CharacterHealthController>();
-        f.power = f.root->AddComponent<CharacterSlapPowerController>();
-        f.accuracy = f.root->AddComponent<CharacterSlapAccuracyController>();
-        f.die = f.root->AddComponent<DieEffect>();
+        f.slap = f.root->AttachComponent<CharacterSlapController>();
+        f.health = f.root->AttachComponent<CharacterHealthController>();
+        f.power = f.root->AttachComponent<CharacterSlapPowerController>();
+        f.accuracy = f.root->AttachComponent<CharacterSlapAccuracyController>();
+        f.die = f.root->AttachComponent<DieEffect>();
         f.health->isPlayerStats = f.power->isPlayerStats = f.accuracy->isPlayerStats = isPlayer;
         f.accuracy->minimumAccuracyTime = 1;
         f.accuracy->maximumAccuracyTime = 2;
@@ -164,23 +164,23 @@ class FightRig {
         f.slap->healthController = f.health;
         f.slap->characterSlapPowerController = f.power;
         f.slap->dieEffect = f.die;
-        GameObject* bodyObject = world.CreateObject(name + "Body", &f.root->transform());
-        bodyObject->AddComponent<BoxCollider>();
-        f.body = bodyObject->AddComponent<Rigidbody>();
-        GameObject* uiObject = world.CreateObject(name + "Stats");
-        f.ui = uiObject->AddComponent<CharacterUIStatController>();
-        f.ui->currentHealthText = world.CreateObject(name + "Health")->AddComponent<Text>();
-        f.ui->damageHealthText = world.CreateObject(name + "Damage")->AddComponent<Text>();
-        f.ui->damageHealthText->gameObject().SetActive(false);
-        f.ui->firstSlider = world.CreateObject(name + "First")->AddComponent<Slider>();
-        f.ui->secondSlider = world.CreateObject(name + "Second")->AddComponent<Slider>();
+        SceneObject* bodyObject = world.CreateObject(name + "Body", &f.root->transform());
+        bodyObject->AttachComponent<BoxCollider>();
+        f.body = bodyObject->AttachComponent<Rigidbody>();
+        SceneObject* uiObject = world.CreateObject(name + "Stats");
+        f.ui = uiObject->AttachComponent<CharacterUIStatController>();
+        f.ui->currentHealthText = world.CreateObject(name + "Health")->AttachComponent<Text>();
+        f.ui->damageHealthText = world.CreateObject(name + "Damage")->AttachComponent<Text>();
+        f.ui->damageHealthText->sceneObject().SetLive(false);
+        f.ui->firstSlider = world.CreateObject(name + "First")->AttachComponent<Slider>();
+        f.ui->secondSlider = world.CreateObject(name + "Second")->AttachComponent<Slider>();
         f.ui->firstSlider->value = f.ui->secondSlider->value = 1;
         f.health->characterUIStatController = f.ui;
-        GameObject* barObject = world.CreateObject(name + "Bar");
-        f.bar = barObject->AddComponent<AccuracyBarController>();
+        SceneObject* barObject = world.CreateObject(name + "Bar");
+        f.bar = barObject->AttachComponent<AccuracyBarController>();
         f.bar->characterSlapPowerController = f.power;
         f.bar->characterSlapAccuracyController = f.accuracy;
-        f.bar->hitPowerText = world.CreateObject(name + "BarText")->AddComponent<Text>();
+        f.bar->hitPowerText = world.CreateObject(name + "BarText")->AttachComponent<Text>();
         f.bar->leftPoint = world.CreateObject(name + "Left");
         f.bar->rightPoint = world.CreateObject(name + "Right");
         f.bar->leftPoint->transform().SetPosition({-1, 0, 0});

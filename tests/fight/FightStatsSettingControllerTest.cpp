@@ -34,7 +34,7 @@ class FightStatsSettingControllerTest : public FightWorldTest {
   protected:
     void SetUp() override {
         FightWorldTest::SetUp();
-        stats = world.CreateObject("Stats")->AddComponent<FightStatsSettingController>();
+        stats = world.CreateObject("Stats")->AttachComponent<FightStatsSettingController>();
         stats->minimumHitPower = 20;
         stats->maximumHitPower = 60;
         stats->minimumHealth = 100;
@@ -44,7 +44,7 @@ class FightStatsSettingControllerTest : public FightWorldTest {
         for (Ref<Text>* label :
              {&stats->hitPowerText, &stats->healthText, &stats->accuracyText,
               &stats->aiHitPowerText, &stats->aiHealthText, &stats->aiAccuracyText}) {
-            *label = world.CreateObject("Label")->AddComponent<Text>();
+            *label = world.CreateObject("Label")->AttachComponent<Text>();
         }
     }
     FightStatsSettingController* stats = nullptr;
@@ -80,8 +80,8 @@ TEST_F(FightStatsSettingControllerTest, NoPartsGiveTheMinimumsAndOpponentRollsSt
 
 TEST_F(FightStatsSettingControllerTest,
        FittedPartsSetThePlayerAndTheOpponentsAccuracyStaysWithin100) {
-    GameObject* character = world.CreateObject("Character");
-    auto* loadout = character->AddComponent<IdleCarConfigureController>();
+    SceneObject* character = world.CreateObject("Character");
+    auto* loadout = character->AttachComponent<IdleCarConfigureController>();
     for (int i = 0; i < 4; ++i) {
         loadout->allDumbBells.emplace_back(world.CreateObject("D"));
         loadout->allCaps.emplace_back(world.CreateObject("C"));

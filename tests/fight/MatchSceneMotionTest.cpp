@@ -27,7 +27,7 @@ class MatchSceneMotionTest : public FightWorldTest {
     void Load(int playerHealth, int aiHealth) {
         SaveStore::SetInt("NumberOfRacesUserHasCompleted", 1);
         SetStats(60, playerHealth, 60, aiHealth);
-        ASSERT_TRUE(world.LoadSceneNow("Match1"));
+        ASSERT_TRUE(world.OpenSceneNow("Match1"));
         Step(2, kDt);
         manager = world.FindFirst<SlapTurnManager>();
         ASSERT_TRUE(manager);
@@ -35,10 +35,10 @@ class MatchSceneMotionTest : public FightWorldTest {
         ai = manager->aiSlapController.Get();
         ASSERT_TRUE(player && ai);
     }
-    static GameObject* Joint(CharacterSlapController* fighter, const char* name) {
+    static SceneObject* Joint(CharacterSlapController* fighter, const char* name) {
         std::vector<Transform*> open{&fighter->transform()};
         for (size_t i = 0; i < open.size(); ++i) {
-            if (open[i]->gameObject().name == name) return &open[i]->gameObject();
+            if (open[i]->sceneObject().name == name) return &open[i]->sceneObject();
             for (Transform* c : open[i]->children()) open.push_back(c);
         }
         return nullptr;
@@ -50,7 +50,7 @@ class MatchSceneMotionTest : public FightWorldTest {
         input.QueuePointer(false, {5, 5});
         Step(1, kDt);
     }
-    GameObject* Hint() const { return manager->tapHint.Get(); }
+    SceneObject* Hint() const { return manager->tapHint.Get(); }
 
     SlapTurnManager* manager = nullptr;
     CharacterSlapController* player = nullptr;
@@ -63,8 +63,8 @@ TEST_F(MatchSceneMotionTest, EveryFighterHasTheJointsTheClipsKey) {
         for (const char* joint :
              {"Hips", "Spine", "Head", "UpperArm.L", "LowerArm.L", "UpperArm.R", "LowerArm.R",
               "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"})
-            EXPECT_TRUE(Joint(fighter, joint)) << fighter->gameObject().name << " has no " << joint;
-        EXPECT_TRUE(fighter->GetComponent<HitFlash>()) << fighter->gameObject().name;
+            EXPECT_TRUE(Joint(fighter, joint)) << fighter->sceneObject().name << " has no " << joint;
+        EXPECT_TRUE(fighter->FindComponent<HitFlash>()) << fighter->sceneObject().name;
     }
     EXPECT_FALSE(world.FindAll<CameraShake>(true).empty());
 }
@@ -77,28 +77,28 @@ TEST_F(MatchSceneMotionTest, EveryBodyPartIsAModelOfItsOwn) {
         std::vector<Transform*> open{&fighter->transform()};
         for (size_t i = 0; i < open.size(); ++i) {
             for (Transform* c : open[i]->children()) open.push_back(c);
-            auto* mesh = open[i]->gameObject().GetComponent<MeshRenderer>();
+            auto* mesh = open[i]->sceneObject().FindComponent<MeshRenderer>();
             if (!mesh) continue;
             ++parts;
-            EXPECT_FALSE(mesh->isPrimitive()) << open[i]->gameObject().name;
+            EXPECT_FALSE(mesh->isPrimitive()) << open[i]->sceneObject().name;
             EXPECT_TRUE(
                 std::filesystem::is_regular_file(Assets::Root() / "models" / (mesh->mesh + ".glb")))
-                << open[i]->gameObject().name << " names " << mesh->mesh;
+                << open[i]->sceneObject().name << " names " << mesh->mesh;
         }
-        EXPECT_GE(parts, 16) << fighter->gameObject().name;
+        EXPECT_GE(parts, 16) << fighter->sceneObject().name;
     }
 }
 
 TEST_F(MatchSceneMotionTest, TheSlapWindsUpSwingsAndTheVictimRecoilsFlashesAndSounds) {
     Load(100, 100);
     Run(0.6, kDt);
-    GameObject* hand = Joint(player, "LowerArm.R");
-    GameObject* victimHead = Joint(ai, "Head");
+    SceneObject* hand = Joint(player, "LowerArm.R");
+    SceneObject* victimHead = Joint(ai, "Head");
     ASSERT_TRUE(hand && victimHead);
-    EXPECT_TRUE(Hint()->activeSelf()) << "the prompt shows while the bar waits for the player";
+    EXPECT_TRUE(Hint()->liveSelf()) << "the prompt shows while the bar waits for the player";
 
     ReleaseFine();
-    EXPECT_FALSE(Hint()->activeSelf()) << "released: the prompt goes";
+    EXPECT_FALSE(Hint()->liveSelf()) << "released: the prompt goes";
     Vector3 atRelease = hand->transform().position();
     Run(0.25, kDt);
     // The wind-up has moved the slapping hand well away within a quarter second.
@@ -109,17 +109,17 @@ TEST_F(MatchSceneMotionTest, TheSlapWindsUpSwingsAndTheVictimRecoilsFlashesAndSo
     EXPECT_EQ(sounds.CountOf("slap_swing"), 1);
     for (int i = 0; i < 24 && sounds.CountOf("slap_hit") == 0; ++i) Step(1, kDt);  // the hand lands
     EXPECT_EQ(sounds.CountOf("slap_hit"), 1);
-    EXPECT_TRUE(ai->GetComponent<HitFlash>()->IsFlashing());
+    EXPECT_TRUE(ai->FindComponent<HitFlash>()->IsFlashing());
     Run(0.05, kDt);
     float turned =
         glm::degrees(glm::angle(glm::inverse(headBefore) * victimHead->transform().localRotation));
     EXPECT_GT(turned, 15) << "the victim's head snaps aside";
-    EXPECT_FALSE(Hint()->activeSelf()) << "the opponent's turn shows no tap prompt";
+    EXPECT_FALSE(Hint()->liveSelf()) << "the opponent's turn shows no tap prompt";
     Run(7, kDt);  // the opponent's slap has landed: the player's turn again, its bar regrowing
     EXPECT_TRUE(manager->isPlayerTurn);
-    EXPECT_FALSE(Hint()->activeSelf());
+    EXPECT_FALSE(Hint()->liveSelf());
     Run(2.5, kDt);  // 3.5 s after the opponent's slap the bar is back and so is the prompt
-    EXPECT_TRUE(Hint()->activeSelf());
+    EXPECT_TRUE(Hint()->liveSelf());
 }
 
 TEST_F(MatchSceneMotionTest, TheLoserFallsAndLiesOnTheFloorWhileTheWinnerCelebrates) {
@@ -129,18 +129,18 @@ TEST_F(MatchSceneMotionTest, TheLoserFallsAndLiesOnTheFloorWhileTheWinnerCelebra
     Run(0.5, kDt);
     ASSERT_FALSE(ai->IsAlive());
     EXPECT_EQ(world.Service<SoundEffects>().CountOf("knockout"), 1);
-    ASSERT_TRUE(ai->GetComponent<LimpJoints>());
-    EXPECT_TRUE(ai->GetComponent<LimpJoints>()->IsLimp());
+    ASSERT_TRUE(ai->FindComponent<LimpJoints>());
+    EXPECT_TRUE(ai->FindComponent<LimpJoints>()->IsLimp());
     Run(1.0, kDt);
-    GameObject* knee = Joint(ai, "LowerLeg.L");  // straight in the scene, never keyed by the clips
+    SceneObject* knee = Joint(ai, "LowerLeg.L");  // straight in the scene, never keyed by the clips
     EXPECT_GT(glm::degrees(glm::angle(knee->transform().localRotation)), 30)
         << "the limbs go slack as the body falls";
-    GameObject* hips = Joint(ai, "Hips");
+    SceneObject* hips = Joint(ai, "Hips");
     ASSERT_TRUE(hips);
     Vector3 up = hips->transform().up();
     EXPECT_LT(hips->transform().position().y, 0.5f) << "the loser's hips are near the floor";
     EXPECT_LT(std::abs(up.y), 0.5f) << "the loser lies rather than stands";
-    Animator* winner = player->GetComponent<Animator>();
+    Animator* winner = player->FindComponent<Animator>();
     EXPECT_EQ(winner->GetCurrentStateName().rfind("Win", 0), 0u) << winner->GetCurrentStateName();
     Run(2.0, kDt);
     EXPECT_LT(hips->transform().position().y, 0.5f) << "and stays down";
@@ -155,19 +155,19 @@ TEST_F(MatchSceneMotionTest, ThePlayersFighterWearsTheLoadoutAndTheBodyShape) {
     SaveStore::SetInt("PlayerTreadMillsPartToIndex", 18);
     Load(100, 100);
     Run(1, kDt);
-    auto* loadout = player->GetComponent<IdleCarConfigureController>();
+    auto* loadout = player->FindComponent<IdleCarConfigureController>();
     ASSERT_TRUE(loadout);
     ASSERT_EQ(loadout->allCaps.size(), 18u);
     for (size_t i = 0; i < loadout->allCaps.size(); ++i)
-        EXPECT_EQ(loadout->allCaps[i]->activeInHierarchy(), i == 4) << "cap " << i;
-    EXPECT_TRUE(loadout->allDumbBells.back()->activeInHierarchy());
-    EXPECT_TRUE(loadout->allTreadMills.back()->activeInHierarchy());
+        EXPECT_EQ(loadout->allCaps[i]->liveInTree(), i == 4) << "cap " << i;
+    EXPECT_TRUE(loadout->allDumbBells.back()->liveInTree());
+    EXPECT_TRUE(loadout->allTreadMills.back()->liveInTree());
     EXPECT_TRUE(loadout->allCaps[4]->transform().IsChildOf(Joint(player, "Head")->transform()));
     EXPECT_FLOAT_EQ(player->powerLevel, 1) << "both slots at their last level: the full shape";
-    GameObject* shirt = Joint(player, "PlayerFighterShirt");
-    GameObject* rivalShirt = Joint(ai, (ai->gameObject().name + "Shirt").c_str());
+    SceneObject* shirt = Joint(player, "PlayerFighterShirt");
+    SceneObject* rivalShirt = Joint(ai, (ai->sceneObject().name + "Shirt").c_str());
     ASSERT_TRUE(shirt && rivalShirt);
-    EXPECT_GT(shirt->transform().localScale.x, rivalShirt->transform().localScale.x * 1.2f);
+    EXPECT_GT(shirt->transform().relativeScale.x, rivalShirt->transform().relativeScale.x * 1.2f);
 }
 
 // The fight's mix, made by the same mixer the devices use, frame by frame alongside the game:
@@ -186,7 +186,7 @@ TEST_F(MatchSceneMotionTest, TheMixSoundsAtEveryHitAndAtTheResult) {
     auto& sounds = world.Service<SoundEffects>();
     int hits = 0;
     bool result = false;
-    GameObject* win = world.FindByPath("Canvas/LevelCompleteUI");
+    SceneObject* win = world.FindByPath("Canvas/LevelCompleteUI");
     ASSERT_TRUE(win);
     for (int frame = 0; frame < 64 * 16 && !(result && mix.size() > marks.back() + kRate);
          ++frame) {
@@ -204,7 +204,7 @@ TEST_F(MatchSceneMotionTest, TheMixSoundsAtEveryHitAndAtTheResult) {
             hits = sounds.CountOf("slap_hit");
             marks.push_back(at);
         }
-        if (!result && win->activeInHierarchy()) {
+        if (!result && win->liveInTree()) {
             result = true;
             marks.push_back(at);
         }

@@ -15,28 +15,28 @@ namespace {
 class RaceManagerTest : public FightWorldTest {
   protected:
     RaceManager* Build() {
-        auto* m = world.CreateObject("RaceManager")->AddComponent<RaceManager>();
+        auto* m = world.CreateObject("RaceManager")->AttachComponent<RaceManager>();
         m->allNames = {"Ann", "Bob", "Cid"};
         for (int i = 0; i < 10; ++i)
             m->allAiOpponents.emplace_back(world.CreateObject("Opponent" + std::to_string(i)));
-        m->enemyName = world.CreateObject("EnemyName")->AddComponent<Text>();
-        m->currentRace = world.CreateObject("Stage")->AddComponent<Text>();
+        m->enemyName = world.CreateObject("EnemyName")->AttachComponent<Text>();
+        m->currentRace = world.CreateObject("Stage")->AttachComponent<Text>();
         m->raceCanvas = world.CreateObject("Panel");
         m->statsForRace = world.CreateObject("StatsPanel");
         m->statsSettingController =
-            world.CreateObject("Stats")->AddComponent<FightStatsSettingController>();
-        m->levelManager = world.CreateObject("Levels")->AddComponent<LevelManager>();
+            world.CreateObject("Stats")->AttachComponent<FightStatsSettingController>();
+        m->levelManager = world.CreateObject("Levels")->AttachComponent<LevelManager>();
         m->levelManager->sceneName = "MatchLoader";
-        m->raceButton = world.CreateObject("RaceButton")->AddComponent<Button>();
+        m->raceButton = world.CreateObject("RaceButton")->AttachComponent<Button>();
         m->raceButtonRv = world.CreateObject("RaceButtonRv");
-        m->coolDownTimerText = world.CreateObject("Timer")->AddComponent<Text>();
+        m->coolDownTimerText = world.CreateObject("Timer")->AttachComponent<Text>();
         m->disableColor = {0.5f, 0.5f, 0.5f, 1};
         return m;
     }
     [[nodiscard]] static int Opponent(const RaceManager& m) {
         int shown = -1;
         for (size_t i = 0; i < m.allAiOpponents.size(); ++i) {
-            if (m.allAiOpponents[i]->activeSelf()) {
+            if (m.allAiOpponents[i]->liveSelf()) {
                 if (shown >= 0) return -2;  // more than one
                 shown = static_cast<int>(i);
             }
@@ -50,14 +50,14 @@ TEST_F(RaceManagerTest, NewInstallIsReadyAtStageOneAgainstTheFirstOpponent) {
     Step();
     EXPECT_EQ(m->currentRace->text, "1-8");
     EXPECT_TRUE(m->raceButton->interactable);
-    EXPECT_FALSE(m->coolDownTimerText->gameObject().activeSelf());
-    EXPECT_FALSE(m->raceButtonRv->activeSelf());
-    EXPECT_FALSE(m->raceCanvas->activeSelf());
+    EXPECT_FALSE(m->coolDownTimerText->sceneObject().liveSelf());
+    EXPECT_FALSE(m->raceButtonRv->liveSelf());
+    EXPECT_FALSE(m->raceCanvas->liveSelf());
     EXPECT_EQ(SaveStore::GetInt("CanRace", -1), 1);
     m->OnClickRaceButton();
     EXPECT_EQ(Opponent(*m), 0);
-    EXPECT_TRUE(m->raceCanvas->activeSelf());
-    EXPECT_TRUE(m->statsForRace->activeSelf());
+    EXPECT_TRUE(m->raceCanvas->liveSelf());
+    EXPECT_TRUE(m->statsForRace->liveSelf());
     EXPECT_TRUE(log.Contains("OnClickRaceButton()():  "));
 }
 
@@ -119,7 +119,7 @@ TEST_F(RaceManagerTest, ReopeningKeepsTheOpponentAndTheCounterButRerollsNameAndS
         aiHealth.insert(FightStatsSettingController::AiHealthValue());
         EXPECT_EQ(FightStatsSettingController::PlayerHealthValue(), 100);
         m->OnClickCancelButton();
-        EXPECT_FALSE(m->raceCanvas->activeSelf());
+        EXPECT_FALSE(m->raceCanvas->liveSelf());
     }
     EXPECT_EQ(RaceManager::NumberOfRacesUserHasCompleted(), 3);
     EXPECT_EQ(names.size(), 3u);
@@ -135,8 +135,8 @@ TEST_F(RaceManagerTest, AcceptCountsTheFightStartsTheCooldownAndLoadsTheMatch) {
     EXPECT_FALSE(RaceManager::CanRace());
     EXPECT_EQ(SaveStore::GetInt("ShowRetryButton", 0), 1);
     EXPECT_EQ(RaceManager::CoolDownTimer(), Clock::Now().FormatGeneral());
-    EXPECT_FALSE(m->raceCanvas->activeSelf());
-    EXPECT_FALSE(m->statsForRace->activeSelf());
+    EXPECT_FALSE(m->raceCanvas->liveSelf());
+    EXPECT_FALSE(m->statsForRace->liveSelf());
     EXPECT_TRUE(world.HasPendingSceneLoad());
 }
 
@@ -147,7 +147,7 @@ TEST_F(RaceManagerTest, CooldownCountsDownAMinuteOnTheWallClock) {
     RaceManager* m = Build();
     Step(4, 0.125f);  // 0.5 s
     EXPECT_FALSE(m->raceButton->interactable);
-    EXPECT_TRUE(m->coolDownTimerText->gameObject().activeSelf());
+    EXPECT_TRUE(m->coolDownTimerText->sceneObject().liveSelf());
     EXPECT_EQ(m->coolDownTimerText->text, "00:59");
     EXPECT_EQ(m->currentRace->color.r, 0.5f);
     Run(59);  // 59.5 s
@@ -155,7 +155,7 @@ TEST_F(RaceManagerTest, CooldownCountsDownAMinuteOnTheWallClock) {
     EXPECT_FALSE(m->raceButton->interactable);
     Step(4, 0.125f);  // 60 s
     EXPECT_TRUE(m->raceButton->interactable);
-    EXPECT_FALSE(m->coolDownTimerText->gameObject().activeSelf());
+    EXPECT_FALSE(m->coolDownTimerText->sceneObject().liveSelf());
     EXPECT_EQ(m->currentRace->color.r, 1.0f);
     EXPECT_TRUE(RaceManager::CanRace());
 }
@@ -230,7 +230,7 @@ TEST_F(RaceManagerTest, ClockSetBackKeepsTheButtonDisabled) {
 }
 
 TEST_F(RaceManagerTest, LevelManagerGoesOnWhenStartedWithoutTheBootScene) {
-    auto* levels = world.CreateObject("Levels")->AddComponent<LevelManager>();
+    auto* levels = world.CreateObject("Levels")->AttachComponent<LevelManager>();
     levels->sceneName = "NoSuchSceneForTests";
     levels->call = true;
     Step();
@@ -238,7 +238,7 @@ TEST_F(RaceManagerTest, LevelManagerGoesOnWhenStartedWithoutTheBootScene) {
 }
 
 TEST_F(RaceManagerTest, LevelManagerStaysWhenNotAsked) {
-    auto* levels = world.CreateObject("Levels")->AddComponent<LevelManager>();
+    auto* levels = world.CreateObject("Levels")->AttachComponent<LevelManager>();
     levels->sceneName = "Merge";
     world.Step(kFrame);
     levels->sceneName.clear();

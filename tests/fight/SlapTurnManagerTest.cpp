@@ -30,12 +30,12 @@ class SlapTurnManagerTest : public FightWorldTest {
 TEST_F(SlapTurnManagerTest, FirstSlapOnlyOnceTheBarHasGrownThenTheOpponentAnswers) {
     Build(40, 200, 30, 200);
     Step(2);  // 0.25 s: the bar is still growing
-    EXPECT_TRUE(rig->turns->playerCamera->activeSelf());
-    EXPECT_FALSE(rig->turns->aiCamera->activeSelf());
+    EXPECT_TRUE(rig->turns->playerCamera->liveSelf());
+    EXPECT_FALSE(rig->turns->aiCamera->liveSelf());
     // Only the bar of the fighter whose turn it is shows.
     auto barsShown = [&] {
-        return std::pair{rig->player.bar->gameObject().activeSelf(),
-                         rig->ai.bar->gameObject().activeSelf()};
+        return std::pair{rig->player.bar->sceneObject().liveSelf(),
+                         rig->ai.bar->sceneObject().liveSelf()};
     };
     EXPECT_EQ(barsShown(), std::pair(true, false));
     Release();  // released at 0.5 s, before the grow tween completes
@@ -60,10 +60,10 @@ TEST_F(SlapTurnManagerTest, FirstSlapOnlyOnceTheBarHasGrownThenTheOpponentAnswer
 
     // Cameras follow 2.5 s later; the opponent slaps by itself 5 s after its turn began.
     Run(2.5);
-    EXPECT_FALSE(rig->turns->playerCamera->activeSelf());
-    EXPECT_TRUE(rig->turns->aiCamera->activeSelf());
+    EXPECT_FALSE(rig->turns->playerCamera->liveSelf());
+    EXPECT_TRUE(rig->turns->aiCamera->liveSelf());
     EXPECT_EQ(barsShown(), std::pair(false, true));
-    EXPECT_EQ(rig->ai.bar->transform().localScale, rig->ai.bar->_localScale);
+    EXPECT_EQ(rig->ai.bar->transform().relativeScale, rig->ai.bar->_localScale);
     Run(2.25);
     EXPECT_FLOAT_EQ(rig->player.health->currentHealth, 200);
     ASSERT_TRUE(RunUntil([&] { return rig->player.health->currentHealth < 200; }, 1.5));
@@ -92,17 +92,17 @@ TEST_F(SlapTurnManagerTest, KnockoutByThePlayerShowsTheWinWindowAndRagdollsTheOp
     EXPECT_TRUE(rig->turns->isPlayerTurn);  // not flipped by the knockout
     Step();
     EXPECT_TRUE(rig->player.animator->IsInState("Win"));
-    EXPECT_FALSE(rig->progress->levelCompleteUI->activeSelf());
+    EXPECT_FALSE(rig->progress->levelCompleteUI->liveSelf());
     Run(1.5);
-    EXPECT_TRUE(rig->progress->levelCompleteUI->activeSelf());
-    EXPECT_FALSE(rig->progress->levelFailUI->activeSelf());
-    EXPECT_FALSE(rig->player.bar->gameObject().activeSelf())
+    EXPECT_TRUE(rig->progress->levelCompleteUI->liveSelf());
+    EXPECT_FALSE(rig->progress->levelFailUI->liveSelf());
+    EXPECT_FALSE(rig->player.bar->sceneObject().liveSelf())
         << "the spent bar goes with the result";
-    EXPECT_FALSE(rig->progress->gameObject().activeSelf());
-    EXPECT_TRUE(rig->turns->winPlayerCamera->activeSelf());
-    EXPECT_FALSE(rig->turns->winAiCamera->activeSelf());
-    EXPECT_FALSE(rig->turns->playerCamera->activeSelf());
-    EXPECT_FALSE(rig->turns->aiCamera->activeSelf());
+    EXPECT_FALSE(rig->progress->sceneObject().liveSelf());
+    EXPECT_TRUE(rig->turns->winPlayerCamera->liveSelf());
+    EXPECT_FALSE(rig->turns->winAiCamera->liveSelf());
+    EXPECT_FALSE(rig->turns->playerCamera->liveSelf());
+    EXPECT_FALSE(rig->turns->aiCamera->liveSelf());
     // The loop is over: no opponent turn was handed out.
     EXPECT_FALSE(rig->ai.slap->isMyTurn);
     Run(6);
@@ -117,10 +117,10 @@ TEST_F(SlapTurnManagerTest, KnockoutByTheOpponentShowsTheLossWindow) {
     EXPECT_FALSE(rig->player.slap->IsAlive());
     EXPECT_FALSE(rig->player.body->isKinematic);
     EXPECT_FALSE(rig->turns->isPlayerTurn);
-    EXPECT_TRUE(rig->progress->levelFailUI->activeSelf());
-    EXPECT_FALSE(rig->progress->levelCompleteUI->activeSelf());
-    EXPECT_TRUE(rig->turns->winAiCamera->activeSelf());
-    EXPECT_FALSE(rig->turns->winPlayerCamera->activeSelf());
+    EXPECT_TRUE(rig->progress->levelFailUI->liveSelf());
+    EXPECT_FALSE(rig->progress->levelCompleteUI->liveSelf());
+    EXPECT_TRUE(rig->turns->winAiCamera->liveSelf());
+    EXPECT_FALSE(rig->turns->winPlayerCamera->liveSelf());
     EXPECT_EQ(rig->player.ui->damageHealthText->text.substr(0, 1), "-");
     EXPECT_FLOAT_EQ(rig->player.ui->firstSlider->value, 0);
     EXPECT_FLOAT_EQ(rig->player.ui->secondSlider->value, 0);
@@ -133,7 +133,7 @@ TEST_F(SlapTurnManagerTest, OpponentWithoutHealthFallsToTheFirstSlap) {
     Run(1);
     EXPECT_FALSE(rig->ai.slap->IsAlive());
     Run(1.5);
-    EXPECT_TRUE(rig->progress->levelCompleteUI->activeSelf());
+    EXPECT_TRUE(rig->progress->levelCompleteUI->liveSelf());
 }
 
 TEST_F(SlapTurnManagerTest, RagdollBodiesFollowTheAnimationUntilTheKnockout) {

@@ -12,10 +12,10 @@ namespace {
 
 TEST(CashManagerTest, ARewardIsCreditedAtOnceWithCoinsAndTicks) {
     World world;
-    auto* cash = world.CreateObject("Wallet")->AddComponent<CashManager>();
+    auto* cash = world.CreateObject("Wallet")->AttachComponent<CashManager>();
     cash->SetCurrentCash(100);
-    cash->currentCashText = world.CreateObject("CashText")->AddComponent<Text>();
-    auto* coins = world.CreateObject("Coins")->AddComponent<ParticleSystem>();
+    cash->currentCashText = world.CreateObject("CashText")->AttachComponent<Text>();
+    auto* coins = world.CreateObject("Coins")->AttachComponent<ParticleSystem>();
     coins->playOnAwake = false;
     coins->startLifetime = 1.1f;
     coins->Stop();

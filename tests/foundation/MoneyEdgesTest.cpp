@@ -71,7 +71,7 @@ TEST(MoneyInTheSave, AStoredNegativeAmountReadsAsTheDefaultWithOneWarning) {
 TEST(Wallet, TakesNoNonFiniteAmountAndHoldsAtTheLargest) {
     World world;
     LogCapture log;
-    auto* cash = world.CreateObject("Cash")->AddComponent<CashManager>();
+    auto* cash = world.CreateObject("Cash")->AttachComponent<CashManager>();
     cash->SetCurrentCash(100);
     cash->AddCashInstant(std::nan(""));
     cash->SetCurrentCash(kInf);
@@ -90,7 +90,7 @@ TEST(Wallet, AStartFindsANegativeStoredBalanceDamagedAndStartsAtZero) {
     World world;
     LogCapture log;
     SaveStore::SetString("currentCash", "-2500");
-    auto* cash = world.CreateObject("Cash")->AddComponent<CashManager>();
+    auto* cash = world.CreateObject("Cash")->AttachComponent<CashManager>();
     EXPECT_EQ(cash->CurrentCash(), 0);
     EXPECT_TRUE(log.Contains("\"currentCash\" holds -2500, below 0"));
     // In play a removal the caller did not test still goes below 0, as before.

@@ -24,10 +24,10 @@ class IdleMotionTest : public ::testing::Test {
         ClickPerSecond::TapsPerSecondRange = 0;
         ClickPerSecond::TapsPerSecondRangeForCar = 0;
         ClickPerSecond::TapsPerSecondRangeForEnvironment = 0;
-        loadout = world.CreateObject("Loadout")->AddComponent<IdleCarConfigureController>();
+        loadout = world.CreateObject("Loadout")->AttachComponent<IdleCarConfigureController>();
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(Time::fixedDeltaTime());
+        for (int i = 0; i < frames; ++i) world.Step(Time::stepSeconds());
     }
     World world;
     IdleCarConfigureController* loadout = nullptr;
@@ -37,9 +37,9 @@ class ScrollingTest : public IdleMotionTest {
   protected:
     void SetUp() override {
         IdleMotionTest::SetUp();
-        scenery = world.CreateObject("Scenery")->AddComponent<EnvironmentLooping>();
+        scenery = world.CreateObject("Scenery")->AttachComponent<EnvironmentLooping>();
         for (int i = 0; i < 4; ++i) {
-            GameObject* piece = world.CreateObject("Piece" + std::to_string(i + 1));
+            SceneObject* piece = world.CreateObject("Piece" + std::to_string(i + 1));
             piece->transform().localPosition = {0, 0, 10.0f * static_cast<float>(i)};
             scenery->allEnvironmentParts.emplace_back(piece);
             pieces.push_back(piece);
@@ -51,26 +51,26 @@ class ScrollingTest : public IdleMotionTest {
         scenery->minMovementSpeed = 20;
         scenery->maxMovementSpeed = 40;
         scenery->idleCarConfigureController = loadout;
-        scenery->windWaves = world.CreateObject("Wind")->AddComponent<ParticleSystem>();
-        scenery->dollarParticles = world.CreateObject("Money")->AddComponent<ParticleSystem>();
+        scenery->windWaves = world.CreateObject("Wind")->AttachComponent<ParticleSystem>();
+        scenery->dollarParticles = world.CreateObject("Money")->AttachComponent<ParticleSystem>();
         scenery->dollarParticles->SetEmissionRate(7);
     }
     float Z(int i) const { return pieces[static_cast<size_t>(i)]->transform().localPosition.z; }
     EnvironmentLooping* scenery = nullptr;
-    std::vector<GameObject*> pieces;
+    std::vector<SceneObject*> pieces;
 };
 
 TEST_F(ScrollingTest, AtRestTheWindIsStillAndTheTutorialSpeedApplies) {
     Step();
     EXPECT_EQ(scenery->windWaves->emissionRate.constantMax, 0);
-    EXPECT_NEAR(Z(1), 10 - 5 * Time::fixedDeltaTime(), 1e-4);
+    EXPECT_NEAR(Z(1), 10 - 5 * Time::stepSeconds(), 1e-4);
 }
 
 TEST_F(ScrollingTest, AFittedDumbbellSwitchesToTheNormalSpeeds) {
     loadout->SetDumbBellsPartToIndex(0);
     ClickPerSecond::TapsPerSecondRangeForEnvironment = 0.5f;
     Step();
-    EXPECT_NEAR(Z(1), 10 - 30 * Time::fixedDeltaTime(), 1e-4);
+    EXPECT_NEAR(Z(1), 10 - 30 * Time::stepSeconds(), 1e-4);
 }
 
 TEST_F(ScrollingTest, TheFirstPiecePastTheLimitGoesToTheBack) {
@@ -85,7 +85,7 @@ TEST_F(ScrollingTest, TheFirstPiecePastTheLimitGoesToTheBack) {
 }
 
 TEST_F(ScrollingTest, MoneyKeepsItsSceneRateUntilTheTutorialIsDone) {
-    world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    world.CreateObject("Tutorial")->AttachComponent<TutorialManager>();
     ClickPerSecond::TapsPerSecondRangeForEnvironment = 1;
     scenery->maxParticleDollarParticles = {2, 12};
     Step();
@@ -96,9 +96,9 @@ TEST_F(ScrollingTest, MoneyKeepsItsSceneRateUntilTheTutorialIsDone) {
 }
 
 TEST_F(IdleMotionTest, CameraGoalLiesHalfwayAtFortyFivePercent) {
-    auto* motion = world.CreateObject("Camera")->AddComponent<IdleCameraRotationOnTaps>();
+    auto* motion = world.CreateObject("Camera")->AttachComponent<IdleCameraRotationOnTaps>();
     auto place = [&](const char* name, Vector3 at) {
-        GameObject* o = world.CreateObject(name);
+        SceneObject* o = world.CreateObject(name);
         o->transform().SetPosition(at);
         return o;
     };
@@ -122,11 +122,11 @@ TEST_F(IdleMotionTest, CameraGoalLiesHalfwayAtFortyFivePercent) {
 }
 
 TEST_F(IdleMotionTest, WheelsTurnPerFrameAndTheBeltWraps) {
-    GameObject* car = world.CreateObject("Car");
-    auto* tyres = car->AddComponent<TyreRotationController>();
+    SceneObject* car = world.CreateObject("Car");
+    auto* tyres = car->AttachComponent<TyreRotationController>();
     tyres->minRotationSpeed = 10;
     tyres->maxRotationSpeed = 30;
-    std::vector<GameObject*> wheels;
+    std::vector<SceneObject*> wheels;
     for (int i = 0; i < 5; ++i)
         wheels.push_back(world.CreateObject("W" + std::to_string(i), &car->transform()));
     ClickPerSecond::TapsPerSecondRangeForCar = 0.5f;
@@ -134,9 +134,9 @@ TEST_F(IdleMotionTest, WheelsTurnPerFrameAndTheBeltWraps) {
     EXPECT_NEAR(wheels[3]->transform().localEulerAngles().x, 20, 1e-3);
     EXPECT_NEAR(wheels[4]->transform().localEulerAngles().x, 0, 1e-3);  // only the first four
 
-    GameObject* beltObject = world.CreateObject("Belt");
-    auto* renderer = beltObject->AddComponent<MeshRenderer>();
-    auto* belt = beltObject->AddComponent<JumpCheckerAnimator>();
+    SceneObject* beltObject = world.CreateObject("Belt");
+    auto* renderer = beltObject->AttachComponent<MeshRenderer>();
+    auto* belt = beltObject->AttachComponent<JumpCheckerAnimator>();
     belt->movementSpeed = 0.25f;
     for (int i = 0; i < 3; ++i) world.Step(0.0625f);
     EXPECT_NEAR(renderer->material.mainTextureOffset().y, 0.75f, 1e-6);

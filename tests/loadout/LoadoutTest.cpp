@@ -44,7 +44,7 @@ void SetFitted(IdleCarConfigureController& l, types type, int level) {
     }
 }
 
-const std::vector<Ref<GameObject>>& Displays(IdleCarConfigureController& l, types type) {
+const std::vector<Ref<SceneObject>>& Displays(IdleCarConfigureController& l, types type) {
     return type == types::CAP        ? l.allCaps
            : type == types::DUMBBELL ? l.allDumbBells
                                      : l.allTreadMills;
@@ -54,7 +54,7 @@ TEST_P(LoadoutFitTest, FollowsTheTable) {
     const FitCase& c = GetParam();
     SetFitted(loadout(), c.type, c.fitted);
     Put(0, 1, c.type, c.dropped);
-    Drag(cell(0, 1).gameObject(), character());
+    Drag(cell(0, 1).sceneObject(), character());
     EXPECT_EQ(loadout().FittedLevel(c.type), c.expected);
     if (c.returned < 0) {
         EXPECT_EQ(Stored(0, 1), "free");
@@ -65,7 +65,7 @@ TEST_P(LoadoutFitTest, FollowsTheTable) {
     Wait(0.7f);
     const auto& displays = Displays(loadout(), c.type);
     for (size_t i = 0; i < displays.size(); ++i) {
-        EXPECT_EQ(displays[i]->activeSelf(), static_cast<int>(i) == c.expected) << i;
+        EXPECT_EQ(displays[i]->liveSelf(), static_cast<int>(i) == c.expected) << i;
     }
     EXPECT_EQ(LiveParts(c.type, c.dropped), c.returned == c.dropped ? 1 : 0);
 }
@@ -82,15 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoadoutTest, AFittedCapHidesTheInitialCapAndShowsItsTier) {
     IdleCarConfigureController& l = loadout();
     EXPECT_EQ(l.bodyTierText->text, "TIER0");
-    EXPECT_TRUE(l.initialCap->activeSelf());
-    EXPECT_TRUE(l.pushDriver->activeSelf());
+    EXPECT_TRUE(l.initialCap->liveSelf());
+    EXPECT_TRUE(l.pushDriver->liveSelf());
     Put(0, 0, types::CAP, 2);
-    Drag(cell(0, 0).gameObject(), character());
+    Drag(cell(0, 0).sceneObject(), character());
     EXPECT_EQ(l.CapPartToIndex(), 2);
     EXPECT_EQ(l.bodyTierText->text, "TIER3");
-    EXPECT_FALSE(l.initialCap->activeSelf());
-    EXPECT_FALSE(l.pushDriver->activeSelf());
-    EXPECT_TRUE(l.carDriver->activeSelf());
+    EXPECT_FALSE(l.initialCap->liveSelf());
+    EXPECT_FALSE(l.pushDriver->liveSelf());
+    EXPECT_TRUE(l.carDriver->liveSelf());
     EXPECT_TRUE(l.capUpdateParticles->isPlaying());
     EXPECT_EQ(l.bodyText->color, l.levelMidColor);
     l.SetCapPartToIndex(17);
@@ -145,7 +145,7 @@ TEST_F(LoadoutTest, TheBodyWeightFollowsTheLoadoutAtItsSpeed) {
 TEST_F(LoadoutTest, ALoadedBodyStartsAtItsTarget) {
     loadout().SetDumbBellsPartToIndex(19);
     loadout().SetTreadMillsPartToIndex(18);
-    world.LoadScene("Merge");
+    world.OpenScene("Merge");
     Step(2);
     auto* body = world.FindFirst<SetPlayerBodyBlendShapesBasedOnUpgrade>();
     EXPECT_FLOAT_EQ(body->currentProgress, 1);
@@ -161,11 +161,11 @@ TEST(BoyAnimation, TheFlagsFollowTheFittedSlots) {
     ASSERT_TRUE(controller) << error;
     AnimatorController::Provide("BoyTest", controller);
     World world;
-    GameObject* boy = world.CreateObject("Boy");
-    auto* loadout = boy->AddComponent<IdleCarConfigureController>();
-    auto* animator = boy->AddComponent<Animator>();
+    SceneObject* boy = world.CreateObject("Boy");
+    auto* loadout = boy->AttachComponent<IdleCarConfigureController>();
+    auto* animator = boy->AttachComponent<Animator>();
     animator->controller = "BoyTest";
-    auto* flags = boy->AddComponent<BoyAnimationController>();
+    auto* flags = boy->AttachComponent<BoyAnimationController>();
     flags->myAnimator = animator;
     flags->idleCarConfigureController = loadout;
     world.Step(1.0f / 60);

@@ -48,10 +48,10 @@ class AirTest : public ::testing::Test {
     AirTest() {
         world.MakeCurrent();
         car = world.CreateObject("Car");
-        rb = car->AddComponent<Rigidbody>();
+        rb = car->AttachComponent<Rigidbody>();
         rb->useGravity = false;
-        stick = world.CreateObject("Stick")->AddComponent<OnScreenStick>();
-        air = car->AddComponent<CustomAirControls>();
+        stick = world.CreateObject("Stick")->AttachComponent<OnScreenStick>();
+        air = car->AttachComponent<CustomAirControls>();
         air->stick = stick;
         air->minHeightForInAir = 2;
         air->effectSpeedMovement = 10;
@@ -59,7 +59,7 @@ class AirTest : public ::testing::Test {
         world.Step(0.02f);
     }
     World world;
-    GameObject* car;
+    SceneObject* car;
     Rigidbody* rb;
     OnScreenStick* stick;
     CustomAirControls* air;
@@ -93,8 +93,8 @@ TEST_F(AirTest, AirborneTheStickPushesSidewaysAndSetsTheYawRate) {
 }
 
 TEST_F(AirTest, LimitPullsARollBackIntoRangeAndSwitchesTheTiltOff) {
-    auto* tilt = car->AddComponent<BodyTilt>();
-    auto* limit = car->AddComponent<LimitInAirRotation>();
+    auto* tilt = car->AttachComponent<BodyTilt>();
+    auto* limit = car->AttachComponent<LimitInAirRotation>();
     limit->rangeZ = {-20, 20};
     limit->rangeX = {-20, 20};
     limit->rangeY = {-360, 360};
@@ -111,7 +111,7 @@ TEST_F(AirTest, LimitPullsARollBackIntoRangeAndSwitchesTheTiltOff) {
 
 TEST_F(AirTest, AFastRollSpinSlowsDownWhileTheRollIsPulledBack) {
     // The spin is in rad/s: 2 and 4 rad/s (the second above pi) must both decay, never grow.
-    auto* limit = car->AddComponent<LimitInAirRotation>();
+    auto* limit = car->AttachComponent<LimitInAirRotation>();
     limit->rangeZ = {-20, 20};
     limit->rangeX = {-20, 20};
     limit->rangeY = {-360, 360};
@@ -134,7 +134,7 @@ TEST_F(AirTest, AFastRollSpinSlowsDownWhileTheRollIsPulledBack) {
 }
 
 TEST_F(AirTest, AnOrientationInRangeLeavesTheSpinAloneOnceTheCorrectionHasDecayed) {
-    auto* limit = car->AddComponent<LimitInAirRotation>();
+    auto* limit = car->AttachComponent<LimitInAirRotation>();
     limit->rangeZ = {-20, 20};
     limit->rangeX = {-20, 20};
     limit->rangeY = {-360, 360};
@@ -153,15 +153,15 @@ class WayPointSetterTest : public ::testing::Test {
   protected:
     WayPointSetterTest() {
         world.MakeCurrent();
-        path = world.CreateObject("Path")->AddComponent<BezierPath>();
+        path = world.CreateObject("Path")->AttachComponent<BezierPath>();
         // A straight path of length 30 along +x.
         path->controlPoints = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}};
-        setter = world.CreateObject("Setter")->AddComponent<WayPointSetter>();
+        setter = world.CreateObject("Setter")->AttachComponent<WayPointSetter>();
         setter->pathCreator = path;
         setter->endOfPathInstruction = EndOfPathInstruction::Stop;
     }
-    std::vector<Ref<GameObject>> Markers(int n, const char* prefix) {
-        std::vector<Ref<GameObject>> out;
+    std::vector<Ref<SceneObject>> Markers(int n, const char* prefix) {
+        std::vector<Ref<SceneObject>> out;
         for (int i = 0; i < n; ++i)
             out.emplace_back(world.CreateObject(prefix + std::to_string(i)));
         return out;
@@ -202,19 +202,19 @@ TEST_F(WayPointSetterTest, PathEditsSetTheRunningDistanceFromItsOwnPosition) {
 
 TEST(TyreSelectionControllerTest, EnablingSwitchesTheGroupsAndAnObjectInBothEndsActive) {
     World world;
-    GameObject* a = world.CreateObject("A");
-    GameObject* b = world.CreateObject("B");
-    GameObject* both = world.CreateObject("Both");
-    b->SetActive(false);
-    GameObject* holder = world.CreateObject("Holder");
-    holder->SetActive(false);
-    auto* tyres = holder->AddComponent<TyreSelectionController>();
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* b = world.CreateObject("B");
+    SceneObject* both = world.CreateObject("Both");
+    b->SetLive(false);
+    SceneObject* holder = world.CreateObject("Holder");
+    holder->SetLive(false);
+    auto* tyres = holder->AttachComponent<TyreSelectionController>();
     tyres->objectsToTurnOff = {a, both};
     tyres->objectsToTurnOn = {b, both};
-    holder->SetActive(true);
-    EXPECT_FALSE(a->activeSelf());
-    EXPECT_TRUE(b->activeSelf());
-    EXPECT_TRUE(both->activeSelf());
+    holder->SetLive(true);
+    EXPECT_FALSE(a->liveSelf());
+    EXPECT_TRUE(b->liveSelf());
+    EXPECT_TRUE(both->liveSelf());
 }
 
 }  // namespace

@@ -30,10 +30,10 @@ class BoostTest : public ::testing::Test {
         CameraControllerForNitros::Range = 0;
         car = world.CreateObject("Car");
         car->transform().SetPosition({0, 5, 0});
-        rb = car->AddComponent<Rigidbody>();
+        rb = car->AttachComponent<Rigidbody>();
         rb->useGravity = false;
-        tracker = car->AddComponent<PositioningCar>();
-        boost = car->AddComponent<BoostSystem>();
+        tracker = car->AttachComponent<PositioningCar>();
+        boost = car->AttachComponent<BoostSystem>();
         boost->minHeightForInAirForRampBoost = 1;
         boost->rampBoost = 1;
         boost->rampBoostApplyTime = 0.1f;  // 5 frames at the 0.02 step
@@ -45,7 +45,7 @@ class BoostTest : public ::testing::Test {
         boost->nitroBoostHoldTime = 0.1f;
         boost->nitroBoostRemovalTime = 0.1f;
         flame = world.CreateObject("Flame");
-        flame->SetActive(false);
+        flame->SetLive(false);
         boost->particleSystemForNitro = flame;
         Step(1);
     }
@@ -56,8 +56,8 @@ class BoostTest : public ::testing::Test {
 
     World world;
     LogCapture log;
-    GameObject* car;
-    GameObject* flame;
+    SceneObject* car;
+    SceneObject* flame;
     Rigidbody* rb;
     PositioningCar* tracker;
     BoostSystem* boost;
@@ -101,9 +101,9 @@ TEST_F(BoostTest, TwoRampBoostsAfterALandingRunTogether) {
 }
 
 TEST_F(BoostTest, NitroNeedsAChargeAndWidensThenNarrowsTheView) {
-    GameObject* rig = world.CreateObject("Rig");
-    Camera* camera = rig->AddComponent<Camera>();
-    auto* fov = rig->AddComponent<CameraControllerForNitros>();
+    SceneObject* rig = world.CreateObject("Rig");
+    Camera* camera = rig->AttachComponent<Camera>();
+    auto* fov = rig->AttachComponent<CameraControllerForNitros>();
     fov->mainCamera = camera;
     fov->fovRange = {60, 80};
     boost->availableNitro = 0;
@@ -122,13 +122,13 @@ TEST_F(BoostTest, NitroNeedsAChargeAndWidensThenNarrowsTheView) {
     for (int i = 0; i < 20; ++i) {
         Step(1);
         widest = std::max(widest, camera->fieldOfView);
-        flameSeen = flameSeen || flame->activeSelf();
+        flameSeen = flameSeen || flame->liveSelf();
     }
     EXPECT_GT(widest, 78);
     EXPECT_TRUE(flameSeen);
     Step(40);
     EXPECT_FALSE(boost->nitroBoostInProgress);
-    EXPECT_FALSE(flame->activeSelf());
+    EXPECT_FALSE(flame->liveSelf());
     EXPECT_FLOAT_EQ(CameraControllerForNitros::Range, 0);
     Step(1);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
@@ -170,28 +170,28 @@ TEST_F(BoostTest, RaceFinishedDuringNitroStopsItWhereItIs) {
     boost->availableNitro = 1;
     boost->triggerNitroBoost = true;
     Step(12);  // into the full phase
-    ASSERT_TRUE(flame->activeSelf());
+    ASSERT_TRUE(flame->liveSelf());
     float range = CameraControllerForNitros::Range;
     ASSERT_GT(range, 0);
     tracker->Finish(10);
     Step(40);
     EXPECT_TRUE(boost->nitroBoostInProgress);
-    EXPECT_FALSE(flame->activeSelf());
+    EXPECT_FALSE(flame->liveSelf());
     EXPECT_FLOAT_EQ(CameraControllerForNitros::Range, range);
 }
 
 TEST_F(BoostTest, NitroPickupCountsOnlyWhenPickNitroIsSet) {
-    GameObject* pickup = world.CreateObject("Pickup");
+    SceneObject* pickup = world.CreateObject("Pickup");
     pickup->tag = "Nitro";
-    auto* trigger = pickup->AddComponent<BoxCollider>();
+    auto* trigger = pickup->AttachComponent<BoxCollider>();
     trigger->isTrigger = true;
     boost->pickNitro = false;
     boost->availableNitro = 0;
     boost->OnTriggerEnter(*trigger);
     Step(1);
     EXPECT_EQ(boost->availableNitro, 0);
-    EXPECT_TRUE(static_cast<bool>(Ref<GameObject>(pickup)));
-    Ref<GameObject> ref(pickup);
+    EXPECT_TRUE(static_cast<bool>(Ref<SceneObject>(pickup)));
+    Ref<SceneObject> ref(pickup);
     boost->pickNitro = true;
     boost->OnTriggerEnter(*trigger);
     Step(1);
@@ -200,12 +200,12 @@ TEST_F(BoostTest, NitroPickupCountsOnlyWhenPickNitroIsSet) {
 }
 
 TEST_F(BoostTest, NitroButtonIsDisabledWhileANitroRunsAndShowsTheCharges) {
-    GameObject* ui = world.CreateObject("NitroButton");
-    auto* button = ui->AddComponent<Button>();
-    auto* label = world.CreateObject("Count")->AddComponent<Text>();
-    GameObject* bg = world.CreateObject("BG");
-    auto* fill = world.CreateObject("Fill")->AddComponent<Image>();
-    auto* nitro = ui->AddComponent<NitroUIButton>();
+    SceneObject* ui = world.CreateObject("NitroButton");
+    auto* button = ui->AttachComponent<Button>();
+    auto* label = world.CreateObject("Count")->AttachComponent<Text>();
+    SceneObject* bg = world.CreateObject("BG");
+    auto* fill = world.CreateObject("Fill")->AttachComponent<Image>();
+    auto* nitro = ui->AttachComponent<NitroUIButton>();
     nitro->boostSystem = boost;
     nitro->myButton = button;
     nitro->availableNitro = label;
@@ -221,20 +221,20 @@ TEST_F(BoostTest, NitroButtonIsDisabledWhileANitroRunsAndShowsTheCharges) {
     Step(1);
     EXPECT_TRUE(button->enabled());
     nitro->OnClickApplyNos();
-    EXPECT_TRUE(bg->activeSelf());
+    EXPECT_TRUE(bg->liveSelf());
     Step(2);
     EXPECT_TRUE(boost->nitroBoostInProgress);
     EXPECT_FALSE(button->enabled());
     EXPECT_EQ(label->text, "1");
     Step(30);
-    EXPECT_FALSE(bg->activeSelf()) << "the gauge runs its own time and ends";
+    EXPECT_FALSE(bg->liveSelf()) << "the gauge runs its own time and ends";
     Step(60);
     EXPECT_FALSE(boost->nitroBoostInProgress);
     EXPECT_TRUE(button->enabled());
 }
 
 TEST_F(BoostTest, NoChargeAndNoAdvertClientDoesNothing) {
-    auto* nitro = world.CreateObject("NitroButton")->AddComponent<NitroUIButton>();
+    auto* nitro = world.CreateObject("NitroButton")->AttachComponent<NitroUIButton>();
     nitro->boostSystem = boost;
     boost->availableNitro = 0;
     nitro->OnClickApplyNos();
@@ -260,9 +260,9 @@ class AdjustCarConfigurationTest : public ::testing::TestWithParam<LoadoutCase> 
 TEST_P(AdjustCarConfigurationTest, HandlingFollowsTheFittedParts) {
     const LoadoutCase& c = GetParam();
     World world;
-    GameObject* loadoutObject = world.CreateObject("Loadout");
-    loadoutObject->SetActive(false);
-    auto* loadout = loadoutObject->AddComponent<IdleCarConfigureController>();
+    SceneObject* loadoutObject = world.CreateObject("Loadout");
+    loadoutObject->SetLive(false);
+    auto* loadout = loadoutObject->AttachComponent<IdleCarConfigureController>();
     loadout->allCaps.resize(10);
     loadout->allDumbBells.resize(10);
     loadout->allTreadMills.resize(4);
@@ -270,11 +270,11 @@ TEST_P(AdjustCarConfigurationTest, HandlingFollowsTheFittedParts) {
     SaveStore::SetInt("PlayerDumbBellsPartToIndex", c.dumbBell);
     SaveStore::SetInt("PlayerTreadMillsPartToIndex", c.treadMill);
     SaveStore::SetFloat("ExtraBoostRpm", 0);
-    GameObject* carObject = world.CreateObject("Car");
-    carObject->SetActive(false);
-    auto* body = carObject->AddComponent<Rigidbody>();
-    auto* car = carObject->AddComponent<Vehicle>();
-    auto* adjust = carObject->AddComponent<AdjustCarConfiguration>();
+    SceneObject* carObject = world.CreateObject("Car");
+    carObject->SetLive(false);
+    auto* body = carObject->AttachComponent<Rigidbody>();
+    auto* car = carObject->AttachComponent<Vehicle>();
+    auto* adjust = carObject->AttachComponent<AdjustCarConfiguration>();
     adjust->carConfigureController = loadout;
     adjust->minSteerAngle = 20;
     adjust->maxSteerAngle = 40;
@@ -282,7 +282,7 @@ TEST_P(AdjustCarConfigurationTest, HandlingFollowsTheFittedParts) {
     adjust->maxMinRpm = 7000;
     adjust->minWeight = 1000;
     adjust->maxWeight = 2000;
-    carObject->SetActive(true);
+    carObject->SetLive(true);
     EXPECT_FLOAT_EQ(car->GetCarConfig().MaxSteerAngle, c.steer);
     EXPECT_FLOAT_EQ(car->GetCarConfig().MaxRPM, c.rpm);
     EXPECT_FLOAT_EQ(body->mass, c.mass);
@@ -297,12 +297,12 @@ INSTANTIATE_TEST_SUITE_P(Loadouts, AdjustCarConfigurationTest,
 TEST(AdjustCarConfigurationExtraRpm, ExtraBoostRpmIsAddedToTheRevolutions) {
     World world;
     SaveStore::SetFloat("ExtraBoostRpm", 250);
-    GameObject* carObject = world.CreateObject("Car");
-    carObject->SetActive(false);
-    auto* car = carObject->AddComponent<Vehicle>();
-    auto* adjust = carObject->AddComponent<AdjustCarConfiguration>();
+    SceneObject* carObject = world.CreateObject("Car");
+    carObject->SetLive(false);
+    auto* car = carObject->AttachComponent<Vehicle>();
+    auto* adjust = carObject->AttachComponent<AdjustCarConfiguration>();
     adjust->minRpm = 5000;
-    carObject->SetActive(true);
+    carObject->SetLive(true);
     EXPECT_FLOAT_EQ(car->GetCarConfig().MaxRPM, 5250);
     EXPECT_FLOAT_EQ(AdjustCarConfiguration::ExtraBoostRpm(), 250);
 }

@@ -27,21 +27,21 @@ TEST(EnvironmentController, BandsOfEight) {
 TEST(EnvironmentController, ShowsOnlyTheStagesEnvironmentAndLabel) {
     World world;
     SaveStore::SetInt("NumberOfRacesUserHasCompleted", 17);
-    auto* env = world.CreateObject("Environment")->AddComponent<EnvironmentController>();
+    auto* env = world.CreateObject("Environment")->AttachComponent<EnvironmentController>();
     env->decrementTheNumber = true;
-    Ref<GameObject>* objects[] = {&env->grassEnvironment, &env->sandEnvironment,
+    Ref<SceneObject>* objects[] = {&env->grassEnvironment, &env->sandEnvironment,
                                   &env->snowEnvironment, &env->pyramidEnvironment,
                                   &env->ruinsEnvironment};
-    for (Ref<GameObject>* r : objects) *r = world.CreateObject("Env");
+    for (Ref<SceneObject>* r : objects) *r = world.CreateObject("Env");
     env->snowEnvironmentText = world.CreateObject("SnowLabel");
     env->sandEnvironmentText = world.CreateObject("SandLabel");
     world.Step(0.1f);
-    EXPECT_FALSE(env->grassEnvironment->activeSelf());
-    EXPECT_FALSE(env->sandEnvironment->activeSelf());
-    EXPECT_TRUE(env->snowEnvironment->activeSelf());  // 17 - 1 = 16: the first snow fight
-    EXPECT_FALSE(env->ruinsEnvironment->activeSelf());
-    EXPECT_TRUE(env->snowEnvironmentText->activeSelf());
-    EXPECT_FALSE(env->sandEnvironmentText->activeSelf());
+    EXPECT_FALSE(env->grassEnvironment->liveSelf());
+    EXPECT_FALSE(env->sandEnvironment->liveSelf());
+    EXPECT_TRUE(env->snowEnvironment->liveSelf());  // 17 - 1 = 16: the first snow fight
+    EXPECT_FALSE(env->ruinsEnvironment->liveSelf());
+    EXPECT_TRUE(env->snowEnvironmentText->liveSelf());
+    EXPECT_FALSE(env->sandEnvironmentText->liveSelf());
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ namespace {
 class LevelCompleteFinalMomentumUIControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameObject* o = world.CreateObject("Win");
-        win = o->AddComponent<LevelCompleteFinalMomentumUIController>();
+        SceneObject* o = world.CreateObject("Win");
+        win = o->AttachComponent<LevelCompleteFinalMomentumUIController>();
         win->ranges = {{0, 0.2f}, {0.2f, 0.4f}, {0.4f, 0.6f}, {0.6f, 0.8f}, {0.8f, 1}};
         win->xMultiplierValue = {2, 3, 5, 3, 2};
         win->movementSpeed = 1;
-        win->claimButton = world.CreateObject("Claim")->AddComponent<Button>();
+        win->claimButton = world.CreateObject("Claim")->AttachComponent<Button>();
         win->niddle = world.CreateObject("Needle");
         win->left = world.CreateObject("Left");
         win->right = world.CreateObject("Right");

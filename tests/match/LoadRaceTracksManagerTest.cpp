@@ -24,11 +24,11 @@ TEST(LoadRaceTracksManager, EnablingResetsTheRetryAndBoostAndLoadsTheScene) {
     SaveStore::SetInt("NumberOfRacesUserHasCompleted", 2);
     SaveStore::SetInt("ShowRetryButton", 0);
     SaveStore::SetFloat("ExtraBoostRpm", 300);
-    GameObject* o = world.CreateObject("Loader");
-    o->SetActive(false);
-    auto* loader = o->AddComponent<LoadRaceTracksManager>();
+    SceneObject* o = world.CreateObject("Loader");
+    o->SetLive(false);
+    auto* loader = o->AttachComponent<LoadRaceTracksManager>();
     loader->allRaceTracksSceneNames = {"NoMatchA", "NoMatchB"};
-    o->SetActive(true);
+    o->SetLive(true);
     EXPECT_EQ(SaveStore::GetInt("ShowRetryButton", 0), 1);
     EXPECT_EQ(SaveStore::GetFloat("ExtraBoostRpm", -1), 0);
     world.Step(0.1f);
@@ -38,7 +38,7 @@ TEST(LoadRaceTracksManager, EnablingResetsTheRetryAndBoostAndLoadsTheScene) {
 TEST(LoadRaceTracksManager, EmptyListIsReported) {
     LogCapture log;
     World world;
-    world.CreateObject("Loader")->AddComponent<LoadRaceTracksManager>();
+    world.CreateObject("Loader")->AttachComponent<LoadRaceTracksManager>();
     EXPECT_TRUE(log.Contains("no match scenes"));
     EXPECT_FALSE(world.HasPendingSceneLoad());
 }

@@ -16,22 +16,22 @@ struct NitroVideoRig : BootRig {
     BoostSystem* boost = nullptr;
     NitroUIButton* nitro = nullptr;
     Button* button = nullptr;
-    GameObject* adImage = nullptr;
-    GameObject* gauge = nullptr;
+    SceneObject* adImage = nullptr;
+    SceneObject* gauge = nullptr;
 
     NitroVideoRig() {
         SaveStore::SetInt("IsRaceTutorialCompleted", 1);
         StartAndLoad();
-        GameObject* car = world.CreateObject("Car");
-        car->AddComponent<Rigidbody>()->useGravity = false;
-        boost = car->AddComponent<BoostSystem>();
+        SceneObject* car = world.CreateObject("Car");
+        car->AttachComponent<Rigidbody>()->useGravity = false;
+        boost = car->AttachComponent<BoostSystem>();
         boost->availableNitro = 0;
-        GameObject* ui = world.CreateObject("NitroButton");
-        button = ui->AddComponent<Button>();
+        SceneObject* ui = world.CreateObject("NitroButton");
+        button = ui->AttachComponent<Button>();
         adImage = world.CreateObject("AdImage");
         gauge = world.CreateObject("Gauge");
-        gauge->SetActive(false);
-        nitro = ui->AddComponent<NitroUIButton>();
+        gauge->SetLive(false);
+        nitro = ui->AttachComponent<NitroUIButton>();
         nitro->boostSystem = boost;
         nitro->myButton = button;
         nitro->adImage = adImage;
@@ -44,12 +44,12 @@ TEST(NitroVideoTest, WithoutAChargeTheVideoMarkerShowsAndAnEarnedVideoStartsANit
     NitroVideoRig rig;
     ASSERT_TRUE(rig.ads->IsRewardedAdAvailable());
     EXPECT_TRUE(rig.button->enabled());
-    EXPECT_TRUE(rig.adImage->activeSelf());
+    EXPECT_TRUE(rig.adImage->liveSelf());
     rig.nitro->OnClickApplyNos();
     rig.RunUntil([&] { return rig.boost->nitroBoostInProgress; }, 10);
     EXPECT_TRUE(rig.boost->nitroBoostInProgress);
     EXPECT_EQ(rig.boost->availableNitro, 0) << "the granted charge is spent by the nitro";
-    EXPECT_FALSE(rig.adImage->activeSelf());
+    EXPECT_FALSE(rig.adImage->liveSelf());
 }
 
 TEST(NitroVideoTest, ARefusedVideoGrantsNothingAndStartsNoGauge) {
@@ -60,7 +60,7 @@ TEST(NitroVideoTest, ARefusedVideoGrantsNothingAndStartsNoGauge) {
     EXPECT_EQ(rig.boost->availableNitro, 0);
     EXPECT_FALSE(rig.boost->triggerNitroBoost);
     EXPECT_FALSE(rig.boost->nitroBoostInProgress);
-    EXPECT_FALSE(rig.gauge->activeSelf());
+    EXPECT_FALSE(rig.gauge->liveSelf());
 }
 
 }  // namespace

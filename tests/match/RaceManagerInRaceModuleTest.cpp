@@ -25,23 +25,23 @@ struct MatchRig : BootRig {
         StartAndLoad();
         Clock::SetFixed(*DateTime::FromParts(2026, 1, 1, 12, 0, 0));
         SaveStore::SetInt("NumberOfRacesUserHasCompleted", 3);
-        levels = world.CreateObject("Levels")->AddComponent<LevelManager>();
+        levels = world.CreateObject("Levels")->AttachComponent<LevelManager>();
         levels->sceneName = "NoMergeSceneForTests";
-        flow = world.CreateObject("Flow")->AddComponent<RaceManagerInRaceModule>();
+        flow = world.CreateObject("Flow")->AttachComponent<RaceManagerInRaceModule>();
         flow->levelManager = levels;
         flow->myName = "NoMatchSceneForTests";
-        GameObject* winObject = world.CreateObject("Win");
-        winObject->SetActive(false);
-        win = winObject->AddComponent<LevelCompleteFinalMomentumUIController>();
+        SceneObject* winObject = world.CreateObject("Win");
+        winObject->SetLive(false);
+        win = winObject->AttachComponent<LevelCompleteFinalMomentumUIController>();
         win->ranges = {{0, 0.5f}, {0.5f, 1}};
         win->xMultiplierValue = {2, 4};
         flow->finalMomentumUIController = win;
-        GameObject* loseObject = world.CreateObject("Lose");
-        lose = loseObject->AddComponent<LevelFailUIController>();
+        SceneObject* loseObject = world.CreateObject("Lose");
+        lose = loseObject->AttachComponent<LevelFailUIController>();
         lose->raceManager = flow;
         lose->extraHealth25 = 1.25f;
         lose->retryButton =
-            world.CreateObject("Retry", &loseObject->transform())->AddComponent<Button>();
+            world.CreateObject("Retry", &loseObject->transform())->AttachComponent<Button>();
         Step();
         Clock::SetFixed(
             *DateTime::FromParts(2026, 1, 1, 12, 3, 0));  // the fight took three minutes
@@ -83,7 +83,7 @@ TEST(RaceManagerInRaceModule, PlainClaimsStoreThePayoutRestartTheCooldownAndLeav
 
 TEST(RaceManagerInRaceModule, VideoClaimPaysTheFrozenMultiplier) {
     MatchRig rig;
-    rig.win->gameObject().SetActive(true);
+    rig.win->sceneObject().SetLive(true);
     rig.Step();
     rig.win->currentValue = 0.8f;
     rig.Step();
@@ -115,7 +115,7 @@ TEST(RaceManagerInRaceModule, RetryGrowsHealthOnceAndReplaysTheSameMatch) {
     FightStatsSettingController::SetAiHealthValue(140);
     LevelFailUIController::SetShowRetryButton(true);
     rig.Step();
-    EXPECT_TRUE(rig.lose->retryButton->gameObject().activeSelf());
+    EXPECT_TRUE(rig.lose->retryButton->sceneObject().liveSelf());
     EXPECT_TRUE(rig.lose->retryButton->interactable);
     rig.lose->OnClickRetryBtn();
     rig.Run(6);
@@ -128,7 +128,7 @@ TEST(RaceManagerInRaceModule, RetryGrowsHealthOnceAndReplaysTheSameMatch) {
     EXPECT_EQ(RaceManager::CoolDownTimer(), Clock::Now().FormatGeneral());
     EXPECT_FALSE(RaceManagerInRaceModule::IsRaceCompletedForDollarGainedFromRace());
     rig.Step();
-    EXPECT_FALSE(rig.lose->retryButton->gameObject().activeSelf());  // once per accepted fight
+    EXPECT_FALSE(rig.lose->retryButton->sceneObject().liveSelf());  // once per accepted fight
 }
 
 TEST(RaceManagerInRaceModule, RetryNotEarnedChangesNothing) {

@@ -46,7 +46,7 @@ TEST_F(BoardTest, AFreshBagDealsFourCapsThreeTreadmillsTwoDumbbellsThenAnyKind) 
             if (c->isOccupied()) any = c;
         }
         if (!board().CanSpawnObject() && any) {
-            world.Destroy(&any->characterPlacedHere->gameObject());
+            world.Destroy(&any->characterPlacedHere->sceneObject());
             any->SetIsOccupied(false);
         }
         ASSERT_TRUE(board().SpawnRandomParts());
@@ -68,7 +68,7 @@ TEST_F(BoardTest, AFullBoardSpawnsNothingAndKeepsTheBag) {
 TEST_F(BoardTest, TheHeldPartsCellIsNeverChosenForANewPart) {
     for (int c = 1; c < 4; ++c) Put(0, c, types::CAP, 0);
     Put(0, 0, types::TREDMILL, 2);
-    Drag(cell(0, 0).gameObject(), cell(0, 1).gameObject(), /*release=*/false);
+    Drag(cell(0, 0).sceneObject(), cell(0, 1).sceneObject(), /*release=*/false);
     EXPECT_FALSE(cell(0, 0).isOccupied());  // stored free while held
     EXPECT_TRUE(cell(0, 0).isFoodInHand);
     EXPECT_FALSE(board().CanSpawnObject());
@@ -110,7 +110,7 @@ TEST_F(BoardTest, HintsFindTheFirstEqualPairAndTheHighestPart) {
 TEST_F(BoardTest, ARestartShowsTheSamePartsInTheSameCells) {
     Put(0, 0, types::CAP, 3);
     Put(0, 2, types::DUMBBELL, 7);
-    world.LoadScene("Merge");
+    world.OpenScene("Merge");
     Step(3);
     EXPECT_EQ(Stored(0, 0), "Cap 3");
     EXPECT_EQ(Stored(0, 1), "free");

@@ -40,13 +40,13 @@ TEST_F(CellTest, AFreshBoardOffersOnlyTheFirstQueueCell) {
     GridPointData& first = QueueCell(board(), 0);
     GridPointData& third = QueueCell(board(), 2);
     EXPECT_TRUE(first.IsLockedInternal());
-    EXPECT_FALSE(first.lockedImage->activeSelf());
-    EXPECT_TRUE(first.unLockImageWithCash->activeSelf());  // free, so affordable with no cash
-    EXPECT_TRUE(first.freeImage->activeSelf());
-    EXPECT_FALSE(first.priceText->gameObject().activeSelf());
-    EXPECT_TRUE(third.lockedImage->activeSelf());
-    EXPECT_FALSE(third.unLockImageWithCash->activeSelf());
-    EXPECT_FALSE(third.lockedNoCashNoAd->activeSelf());
+    EXPECT_FALSE(first.lockedImage->liveSelf());
+    EXPECT_TRUE(first.unLockImageWithCash->liveSelf());  // free, so affordable with no cash
+    EXPECT_TRUE(first.freeImage->liveSelf());
+    EXPECT_FALSE(first.priceText->sceneObject().liveSelf());
+    EXPECT_TRUE(third.lockedImage->liveSelf());
+    EXPECT_FALSE(third.unLockImageWithCash->liveSelf());
+    EXPECT_FALSE(third.lockedNoCashNoAd->liveSelf());
     EXPECT_FALSE(cell(0, 0).IsLockedInternal());
 }
 
@@ -54,34 +54,34 @@ TEST_F(CellTest, UnlockingTakesExactlyThePriceAndMovesTheQueueOn) {
     GridPointData& free0 = QueueCell(board(), 0);
     GridPointData& free1 = QueueCell(board(), 1);
     GridPointData& paid = QueueCell(board(), 2);
-    world.CreateObject("Analytics")->AddComponent<FBAnalytics>();
+    world.CreateObject("Analytics")->AttachComponent<FBAnalytics>();
     Step();
     SetCash(10);
-    Press(world, ScreenOf(free0.gameObject()));
+    Press(world, ScreenOf(free0.sceneObject()));
     EXPECT_FALSE(free0.IsLockedInternal());
     EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 10);  // free costs nothing
     EXPECT_EQ(board().CurrentGrindPointUnlockingQueueIndex(), 1);
-    Press(world, ScreenOf(free1.gameObject()));
+    Press(world, ScreenOf(free1.sceneObject()));
     EXPECT_EQ(board().CurrentGrindPointUnlockingQueueIndex(), 2);
 
     // Not enough cash and no advert: the offer says so and a press does nothing.
     ASSERT_GT(paid.price, 10);
     Step();
-    EXPECT_TRUE(paid.lockedNoCashNoAd->activeSelf());
+    EXPECT_TRUE(paid.lockedNoCashNoAd->liveSelf());
     EXPECT_EQ(paid.lockedNoCashNoAdText->text, "$25");
-    Press(world, ScreenOf(paid.gameObject()));
+    Press(world, ScreenOf(paid.sceneObject()));
     EXPECT_TRUE(paid.IsLockedInternal());
 
     // A locked cell that is not next stays locked, whatever the cash.
     GridPointData& later = QueueCell(board(), 3);
     SetCash(1e6);
-    Press(world, ScreenOf(later.gameObject()));
+    Press(world, ScreenOf(later.sceneObject()));
     EXPECT_TRUE(later.IsLockedInternal());
 
     SetCash(paid.price);
     Step();
-    EXPECT_TRUE(paid.unLockImageWithCash->activeSelf());
-    Press(world, ScreenOf(paid.gameObject()));
+    EXPECT_TRUE(paid.unLockImageWithCash->liveSelf());
+    Press(world, ScreenOf(paid.sceneObject()));
     EXPECT_FALSE(paid.IsLockedInternal());
     EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 0);
     EXPECT_EQ(board().CurrentGrindPointUnlockingQueueIndex(), 3);
@@ -90,7 +90,7 @@ TEST_F(CellTest, UnlockingTakesExactlyThePriceAndMovesTheQueueOn) {
     EXPECT_TRUE(log.Contains("UnlockingMergeBlock_2"));
     EXPECT_FALSE(log.Contains("UnlockingMergeBlock_3"));
     Step();
-    EXPECT_FALSE(later.lockedImage->activeSelf());  // the next cell now shows its offer
+    EXPECT_FALSE(later.lockedImage->liveSelf());  // the next cell now shows its offer
 }
 
 // Short of cash with an advert ready, the next cell offers the advert: a watched one unlocks it
@@ -100,20 +100,20 @@ class CellAdvertUnlockTest : public MergeSceneTest,
 
 TEST_P(CellAdvertUnlockTest, UnlocksForAWatchedAdvertOnly) {
     const bool earned = GetParam() == RewardedOutcome::Earn;
-    world.CreateObject("Analytics")->AddComponent<FBAnalytics>();
+    world.CreateObject("Analytics")->AttachComponent<FBAnalytics>();
     AddRewardedAdverts(world, [this] { Step(); });
-    Press(world, ScreenOf(QueueCell(board(), 0).gameObject()));
-    Press(world, ScreenOf(QueueCell(board(), 1).gameObject()));
+    Press(world, ScreenOf(QueueCell(board(), 0).sceneObject()));
+    Press(world, ScreenOf(QueueCell(board(), 1).sceneObject()));
     GridPointData& paid = QueueCell(board(), 2);
     ASSERT_EQ(board().CurrentGrindPointUnlockingQueueIndex(), 2);
     SetCash(10);
     Step();
     ASSERT_GT(paid.price, 10);
-    EXPECT_TRUE(paid.unLockImageWithAd->activeSelf());
-    EXPECT_FALSE(paid.lockedNoCashNoAd->activeSelf());
+    EXPECT_TRUE(paid.unLockImageWithAd->liveSelf());
+    EXPECT_FALSE(paid.lockedNoCashNoAd->liveSelf());
     NextAdvert(world, GetParam());
     log.Clear();
-    Press(world, ScreenOf(paid.gameObject()));
+    Press(world, ScreenOf(paid.sceneObject()));
     Wait(4);
     EXPECT_EQ(paid.IsLockedInternal(), !earned);
     EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 10);
@@ -165,25 +165,25 @@ TEST_F(CellTest, AMergedPartPickedUpWhileSettlingFinishesItsSettleFirst) {
     ASSERT_NE(merged(), nullptr);
     Step(1);  // inside the settle
     Ref<CharacterControllerGrid> part = merged();
-    const Vector3 full = board().allDumbBells[4]->transform().localScale;
-    ASSERT_NE(part->transform().localScale,
+    const Vector3 full = board().allDumbBells[4]->transform().relativeScale;
+    ASSERT_NE(part->transform().relativeScale,
               full);  // still growing (the scene's parts start near full size)
-    auto* jiggle = part->GetComponent<JiggleBone>();
+    auto* jiggle = part->FindComponent<JiggleBone>();
     ASSERT_NE(jiggle, nullptr);
 
     InputState& input = world.Service<InputState>();
-    input.QueuePointerMove(ScreenOf(cell(0, 1).gameObject()));
+    input.QueuePointerMove(ScreenOf(cell(0, 1).sceneObject()));
     Step();
-    input.QueuePointer(true, ScreenOf(cell(0, 1).gameObject()));
+    input.QueuePointer(true, ScreenOf(cell(0, 1).sceneObject()));
     Step();
     ASSERT_TRUE(part->isSelected);
-    EXPECT_EQ(part->transform().localScale, full);
+    EXPECT_EQ(part->transform().relativeScale, full);
     EXPECT_TRUE(jiggle->jiggling);
-    Drag(cell(0, 1).gameObject(), cell(0, 2).gameObject(), /*release=*/false);
-    Release(ScreenOf(cell(0, 2).gameObject()));
+    Drag(cell(0, 1).sceneObject(), cell(0, 2).sceneObject(), /*release=*/false);
+    Release(ScreenOf(cell(0, 2).sceneObject()));
     Wait(0.5f);
     ASSERT_NE(part.Get(), nullptr);
-    EXPECT_EQ(part->transform().localScale, full);
+    EXPECT_EQ(part->transform().relativeScale, full);
     EXPECT_EQ(Stored(0, 2), "DumbBell 4");
 }
 
@@ -198,14 +198,14 @@ TEST_F(CellTest, APressDuringAMergeLeavesTheSellAreaAsItWas) {
     Drag(0, 0, 0, 1);
     ASSERT_EQ(cell(0, 1).characterPlacedHere.Get(), nullptr);  // the merge is under way
     InputState& input = world.Service<InputState>();
-    input.QueuePointerMove(ScreenOf(cell(0, 1).gameObject()));
+    input.QueuePointerMove(ScreenOf(cell(0, 1).sceneObject()));
     Step();
-    input.QueuePointer(true, ScreenOf(cell(0, 1).gameObject()));
+    input.QueuePointer(true, ScreenOf(cell(0, 1).sceneObject()));
     Step();
-    EXPECT_TRUE(shop->sellCashReady->activeSelf());
-    Release(ScreenOf(cell(0, 1).gameObject()));
-    EXPECT_FALSE(shop->sellCashReady->activeSelf());
-    EXPECT_TRUE(shop->sellCashDefault->activeSelf());
+    EXPECT_TRUE(shop->sellCashReady->liveSelf());
+    Release(ScreenOf(cell(0, 1).sceneObject()));
+    EXPECT_FALSE(shop->sellCashReady->liveSelf());
+    EXPECT_TRUE(shop->sellCashDefault->liveSelf());
 }
 
 TEST_F(CellTest, TheHighestMergeableLevelMergesAndTheNextSwaps) {
@@ -241,10 +241,10 @@ TEST_F(CellTest, ALockedCellTurnsRedAndSendsThePartHome) {
     Put(0, 1, types::CAP, 1);
     GridPointData& locked = cell(1, 1);
     ASSERT_TRUE(locked.IsLockedInternal());
-    Drag(cell(0, 1).gameObject(), locked.gameObject(), /*release=*/false);
+    Drag(cell(0, 1).sceneObject(), locked.sceneObject(), /*release=*/false);
     EXPECT_EQ(locked.myMesh->material.name, "CellRed");
     EXPECT_EQ(cell(0, 1).myMesh->material.name, "CellGrey");
-    Release(ScreenOf(locked.gameObject()));
+    Release(ScreenOf(locked.sceneObject()));
     EXPECT_EQ(Stored(0, 1), "Cap 1");
     EXPECT_EQ(Stored(1, 1), "locked");
     EXPECT_EQ(locked.myMesh->material.name, "CellGrey");
@@ -255,9 +255,9 @@ TEST_F(CellTest, ALockedCellTurnsRedAndSendsThePartHome) {
 
 TEST_F(CellTest, AnOpenCellTurnsGreenAndTakesThePart) {
     Put(0, 0, types::TREDMILL, 0);
-    Drag(cell(0, 0).gameObject(), cell(0, 3).gameObject(), /*release=*/false);
+    Drag(cell(0, 0).sceneObject(), cell(0, 3).sceneObject(), /*release=*/false);
     EXPECT_EQ(cell(0, 3).myMesh->material.name, "CellGreen");
-    Release(ScreenOf(cell(0, 3).gameObject()));
+    Release(ScreenOf(cell(0, 3).sceneObject()));
     EXPECT_EQ(Stored(0, 3), "TreadMill 0");
     EXPECT_EQ(Stored(0, 0), "free");
     // Back onto its own cell: it reads free during the drag, so it simply goes there.
@@ -292,7 +292,7 @@ TEST_P(DamagedCellTest, ReadsFreeIsStoredFreeAndWarnsOnce) {
     Put(0, 0, types::CAP, 3);
     d.write(std::to_string(d.row) + "," + std::to_string(d.column));
     log.Clear();
-    world.LoadScene("Merge");
+    world.OpenScene("Merge");
     Step(3);
     const bool locked = cell(d.row, d.column).IsLockedInternal();
     EXPECT_EQ(Stored(d.row, d.column), locked ? "locked" : "free");

@@ -28,7 +28,7 @@ TEST_F(DragTest, SellingPaysHalfThePartPriceAndRefillsTheBag) {
         int before = SaveStore::GetInt(c.key, -100);
         double cash = CashManager::Instance->CurrentCash();
         Put(0, 2, c.type, c.level);
-        Drag(cell(0, 2).gameObject(), bin());
+        Drag(cell(0, 2).sceneObject(), bin());
         EXPECT_EQ(Stored(0, 2), "free");
         EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), cash + 25);
         int defaults = c.type == types::CAP ? 4 : c.type == types::DUMBBELL ? 2 : 3;
@@ -40,41 +40,41 @@ TEST_F(DragTest, SellingPaysHalfThePartPriceAndRefillsTheBag) {
 }
 
 TEST_F(DragTest, WhileTheFightTutorialIsDueSellingPaysButRefillsNothing) {
-    world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    world.CreateObject("Tutorial")->AttachComponent<TutorialManager>();
     TutorialManager::SetIsRaceTutorialReadyToShow(true);
     TutorialManager::SetIsTutorialCompleted(true);
     TutorialManager::SetCurrentStep(20);
     Step();
     Put(0, 0, types::CAP, 3);
-    Drag(cell(0, 0).gameObject(), bin());
+    Drag(cell(0, 0).sceneObject(), bin());
     EXPECT_EQ(Stored(0, 0), "free");
     EXPECT_EQ(board().FramePartsForRace(), 4);
     EXPECT_DOUBLE_EQ(CashManager::Instance->CurrentCash(), 25);
 }
 
 TEST_F(DragTest, TheTutorialGatesTheCharacterForCapsButNotForTreadmills) {
-    world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    world.CreateObject("Tutorial")->AttachComponent<TutorialManager>();
     TutorialManager::SetCurrentStep(1);
     Step();
     Put(0, 0, types::CAP, 2);
     Put(0, 1, types::TREDMILL, 2);
-    Drag(cell(0, 0).gameObject(), character());
+    Drag(cell(0, 0).sceneObject(), character());
     EXPECT_EQ(Stored(0, 0), "Cap 2");
     EXPECT_EQ(loadout().CapPartToIndex(), -1);
-    Drag(cell(0, 1).gameObject(), character());
+    Drag(cell(0, 1).sceneObject(), character());
     EXPECT_EQ(Stored(0, 1), "free");
     EXPECT_EQ(loadout().TreadMillsPartToIndex(), 2);
     EXPECT_EQ(TutorialManager::CurrentStep(),
               2 + 2);  // step 1 done; the switched-off steps skipped
     // The bin opens later still.
-    Drag(cell(0, 0).gameObject(), bin());
+    Drag(cell(0, 0).sceneObject(), bin());
     EXPECT_EQ(Stored(0, 0), "Cap 2");
 }
 
 TEST_F(DragTest, FittingReplacesAndSendsTheOldPartToTheDroppedPartsHome) {
     Put(0, 3, types::TREDMILL, 6);
     loadout().SetTreadMillsPartToIndex(4);
-    Drag(cell(0, 3).gameObject(), character());
+    Drag(cell(0, 3).sceneObject(), character());
     EXPECT_EQ(loadout().TreadMillsPartToIndex(), 6);
     EXPECT_EQ(Stored(0, 3), "TreadMill 4");  // the old treadmill flies back into that cell
     Wait(0.7f);
@@ -103,16 +103,16 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
         auto store = PrefsStore::Open(dir);
         World world;
         world.SetStore(store.get());
-        ASSERT_TRUE(world.LoadSceneNow("Merge"));
+        ASSERT_TRUE(world.OpenSceneNow("Merge"));
         for (int i = 0; i < 3; ++i) world.Step(1.0f / 60);
         GridController& board = *GridController::Instance.Get();
         GridPointData& home = *board.CellAt(0, 0);
-        board.SpawnPartToReturn(&home, types::DUMBBELL, 5, &home.gameObject(), 0.1f);
+        board.SpawnPartToReturn(&home, types::DUMBBELL, 5, &home.sceneObject(), 0.1f);
         for (int i = 0; i < 90; ++i) world.Step(1.0f / 60);  // paced commits have saved it
         store->Flush();
 
         InputState& input = world.Service<InputState>();
-        Camera* camera = Camera::main();
+        Camera* camera = Camera::current();
         Vector3 a = camera->WorldToScreenPoint(home.transform().position());
         Vector3 b = camera->WorldToScreenPoint(board.CellAt(0, 2)->transform().position());
         input.QueuePointer(true, {a.x, a.y});
@@ -143,7 +143,7 @@ TEST(DragSaveTest, ASaveTakenMidDragKeepsTheHeldPart) {
         auto store = PrefsStore::Open(dir);
         World world;
         world.SetStore(store.get());
-        ASSERT_TRUE(world.LoadSceneNow("Merge"));
+        ASSERT_TRUE(world.OpenSceneNow("Merge"));
         for (int i = 0; i < 30; ++i) world.Step(1.0f / 60);
         GridPointData& moved = *GridController::Instance->CellAt(0, 2);
         ASSERT_NE(moved.characterPlacedHere.Get(), nullptr);
@@ -178,11 +178,11 @@ TEST_P(DragInterruptedTest, SendsThePartBackToItsCell) {
     SetCash(500);
     Put(0, 0, types::TREDMILL, 12);
     Put(0, 1, types::TREDMILL, 12);
-    GameObject& over = hover == Hover::EqualPart ? cell(0, 1).gameObject()
+    SceneObject& over = hover == Hover::EqualPart ? cell(0, 1).sceneObject()
                        : hover == Hover::Bin     ? bin()
                                                  : character();
     int bag = board().EnginePartsForRace();
-    Drag(cell(0, 0).gameObject(), over, /*release=*/false);
+    Drag(cell(0, 0).sceneObject(), over, /*release=*/false);
     Ref<CharacterControllerGrid> held = board().currentSelectedCharacter;
     ASSERT_NE(held.Get(), nullptr);
     EXPECT_TRUE(held->holdsCommits());
@@ -234,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DragTest, APartTakenAwayWithItsSceneIsStoredBackHome) {
     Put(0, 2, types::TREDMILL, 7);
-    Drag(cell(0, 2).gameObject(), cell(0, 3).gameObject(), /*release=*/false);
+    Drag(cell(0, 2).sceneObject(), cell(0, 3).sceneObject(), /*release=*/false);
     EXPECT_EQ(Stored(0, 2), "free");
-    world.LoadScene("Merge");
+    world.OpenScene("Merge");
     Step(3);
     EXPECT_EQ(Stored(0, 2), "TreadMill 7");
     EXPECT_EQ(Stored(0, 3), "free");

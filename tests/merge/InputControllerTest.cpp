@@ -14,7 +14,7 @@ namespace {
 class InputControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        controller = world.CreateObject("Steer")->AddComponent<InputController>();
+        controller = world.CreateObject("Steer")->AttachComponent<InputController>();
         controller->E_inputType = InputType::Touch;
         controller->Scenctivity = 0;  // the anchor stays where the press began
         controller->DeScenctivity = 6;
@@ -34,7 +34,7 @@ TEST_F(InputControllerTest, AShortDragToTheLeftRoundsToNoInput) {
     world.Step(kFrame);
     EXPECT_NEAR(controller->Delta, 10.0f / 1080, 1e-6);
     EXPECT_EQ(controller->Dir, Vector2(0, 0));  // (-0.00926, 0.00926) falls in the dead zone
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_FLOAT_EQ(Input::AxisValue("Horizontal"), 0);
 }
 
 TEST_F(InputControllerTest, AFingerHeldStillReleasesTapnHoldAndDecays) {
@@ -46,7 +46,7 @@ TEST_F(InputControllerTest, AFingerHeldStillReleasesTapnHoldAndDecays) {
     float drive = 160.0f / 1080;
     EXPECT_NEAR(controller->Dir.x, drive, 1e-5);
     EXPECT_NEAR(controller->Dir.y, drive, 1e-5);
-    EXPECT_NEAR(Input::GetAxis("Vertical"), drive, 1e-5);
+    EXPECT_NEAR(Input::AxisValue("Vertical"), drive, 1e-5);
     world.Step(kFrame);  // the virtual button shows from the next frame
     EXPECT_TRUE(Input::GetButton("TapnHold"));
     world.Step(kFrame);  // still: stationary

@@ -17,7 +17,7 @@ class TestConsole : public ConsoleContext {
     }
     [[nodiscard]] float FrameTime() const override { return 1.0f / 60; }
     // Only the registered target words; enough for the board's commands.
-    bool ResolveTarget(const std::vector<std::string>& args, size_t& index, GameObject*& object,
+    bool ResolveTarget(const std::vector<std::string>& args, size_t& index, SceneObject*& object,
                        Component*&, std::string& error) override {
         if (index >= args.size()) {
             error = "a target is missing";

@@ -33,7 +33,7 @@ class MergeSceneTest : public ::testing::Test {
         // The board's own rules, past the tutorial's gates (the tutorial has tests of its own).
         SaveStore::SetInt("IsTutorialCompleted", 1);
         SaveStore::SetInt("CurrentStep", 20);
-        ASSERT_TRUE(world.LoadSceneNow("Merge")) << world.lastSceneError();
+        ASSERT_TRUE(world.OpenSceneNow("Merge")) << world.lastSceneError();
         // No income either: these tests count every coin the board moves.
         if (auto* income = world.FindFirst<IdleMoneyGenerator>()) income->SetEnabled(false);
         Step(2);
@@ -52,25 +52,25 @@ class MergeSceneTest : public ::testing::Test {
         return *found;
     }
     IdleCarConfigureController& loadout() { return *world.FindFirst<IdleCarConfigureController>(); }
-    GameObject& character() { return world.FindFirst<IdleCarConfigureComunicator>()->gameObject(); }
-    GameObject& bin() { return world.FindFirst<DustBin>()->gameObject(); }
+    SceneObject& character() { return world.FindFirst<IdleCarConfigureComunicator>()->sceneObject(); }
+    SceneObject& bin() { return world.FindFirst<DustBin>()->sceneObject(); }
 
     // A part of that category and level in that cell, settled.
     CharacterControllerGrid* Put(int r, int c, types type, int level) {
-        board().SpawnPartToReturn(&cell(r, c), type, level, &cell(r, c).gameObject(), 0.1f);
+        board().SpawnPartToReturn(&cell(r, c), type, level, &cell(r, c).sceneObject(), 0.1f);
         Wait(0.2f);
         return cell(r, c).characterPlacedHere.Get();
     }
 
-    Vector2 ScreenOf(GameObject& object) {
+    Vector2 ScreenOf(SceneObject& object) {
         Vector3 at = object.transform().position();
-        if (auto* collider = object.GetComponent<Collider>()) at = collider->worldCenter();
-        Vector3 s = Camera::main()->WorldToScreenPoint(at);
+        if (auto* collider = object.FindComponent<Collider>()) at = collider->worldCenter();
+        Vector3 s = Camera::current()->WorldToScreenPoint(at);
         return {s.x, s.y};
     }
 
     // Press over FROM, move to TO over several frames, hold, and (unless told not to) release.
-    void Drag(GameObject& from, GameObject& to, bool release = true) {
+    void Drag(SceneObject& from, SceneObject& to, bool release = true) {
         InputState& input = world.Service<InputState>();
         Vector2 a = ScreenOf(from), b = ScreenOf(to);
         input.QueuePointerMove(a);
@@ -89,7 +89,7 @@ class MergeSceneTest : public ::testing::Test {
         Step();
     }
     void Drag(int r0, int c0, int r1, int c1) {
-        Drag(cell(r0, c0).gameObject(), cell(r1, c1).gameObject());
+        Drag(cell(r0, c0).sceneObject(), cell(r1, c1).sceneObject());
     }
 
     // "R,C TYPE LEVEL" / "free" / "locked", as the store has it.

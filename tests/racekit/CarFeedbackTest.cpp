@@ -61,10 +61,10 @@ TEST(CarSoundTest, SlipLoudnessAndPitch) {
 TEST(CarSoundTest, OutsideARaceSceneBothSourcesStopAndTheComponentSwitchesOff) {
     World world;
     LogCapture log;
-    GameObject* car = world.CreateObject("Car");
-    auto* engine = world.CreateObject("Engine")->AddComponent<AudioSource>();
+    SceneObject* car = world.CreateObject("Car");
+    auto* engine = world.CreateObject("Engine")->AttachComponent<AudioSource>();
     engine->clip = "none";
-    auto* sound = car->AddComponent<CarSoundController>();
+    auto* sound = car->AttachComponent<CarSoundController>();
     sound->EngineSource = engine;
     world.Step(0.02f);
     EXPECT_FALSE(sound->enabled());
@@ -111,18 +111,18 @@ class CameraTest : public ::testing::Test {
   protected:
     CameraTest() { world.MakeCurrent(); }
     CameraController* MakeRig(int views) {
-        GameObject* rig = world.CreateObject("Rig");
-        rig->SetActive(false);
-        auto* cam = rig->AddComponent<CameraController>();
+        SceneObject* rig = world.CreateObject("Rig");
+        rig->SetLive(false);
+        auto* cam = rig->AttachComponent<CameraController>();
         for (int i = 0; i < views; ++i) {
-            GameObject* holder = world.CreateObject("View" + std::to_string(i), &rig->transform());
-            holder->AddComponent<Camera>();
+            SceneObject* holder = world.CreateObject("View" + std::to_string(i), &rig->transform());
+            holder->AttachComponent<Camera>();
             CameraPreset p;
             p.CameraHolder = holder;
             p.SetPositionSpeed = 5;
             cam->CamerasPreset.push_back(p);
         }
-        rig->SetActive(true);
+        rig->SetLive(true);
         return cam;
     }
     World world;
@@ -132,8 +132,8 @@ TEST_F(CameraTest, StoredIndexIsWrappedIntoTheViews) {
     SaveStore::SetInt("CameraIndex", 5);
     CameraController* cam = MakeRig(3);
     EXPECT_EQ(cam->ActivePresetIndex, 2);
-    EXPECT_TRUE(cam->CamerasPreset[2].CameraHolder->activeSelf());
-    EXPECT_FALSE(cam->CamerasPreset[0].CameraHolder->activeSelf());
+    EXPECT_TRUE(cam->CamerasPreset[2].CameraHolder->liveSelf());
+    EXPECT_FALSE(cam->CamerasPreset[0].CameraHolder->liveSelf());
     EXPECT_EQ(cam->Wrap(-1), 2);
     EXPECT_EQ(cam->Wrap(3), 0);
 }
@@ -145,8 +145,8 @@ TEST_F(CameraTest, NextOnTheLastViewGoesToTheFirstAndIsStored) {
     world.Step(0.02f);
     EXPECT_EQ(cam->ActivePresetIndex, 0);
     EXPECT_EQ(SaveStore::GetInt("CameraIndex", -1), 0);
-    EXPECT_TRUE(cam->CamerasPreset[0].CameraHolder->activeSelf());
-    EXPECT_FALSE(cam->CamerasPreset[2].CameraHolder->activeSelf());
+    EXPECT_TRUE(cam->CamerasPreset[0].CameraHolder->liveSelf());
+    EXPECT_FALSE(cam->CamerasPreset[2].CameraHolder->liveSelf());
 }
 
 TEST_F(CameraTest, SqrMinDistanceIsTwiceTheMinimumAndWithoutARaceTheCameraHolds) {
@@ -173,21 +173,21 @@ TEST(ControlUITest, ShownOnlyForItsSchemeAndHiddenOnDesktopWhenMobileOnly) {
     World world;
     Application::SetPlatform(AppPlatform::Phone);
     GameOptions::SetControlType(ControlType::SteerWheel);
-    GameObject* wheel = world.CreateObject("Wheel");
-    wheel->AddComponent<ControlUI>()->ShowControlType = ControlType::SteerWheel;
-    GameObject* arrows = world.CreateObject("Arrows");
-    arrows->SetActive(false);
-    arrows->AddComponent<ControlUI>();  // Arrows
-    arrows->SetActive(true);
-    EXPECT_FALSE(arrows->activeSelf());
+    SceneObject* wheel = world.CreateObject("Wheel");
+    wheel->AttachComponent<ControlUI>()->ShowControlType = ControlType::SteerWheel;
+    SceneObject* arrows = world.CreateObject("Arrows");
+    arrows->SetLive(false);
+    arrows->AttachComponent<ControlUI>();  // Arrows
+    arrows->SetLive(true);
+    EXPECT_FALSE(arrows->liveSelf());
     GameOptions::SetControlType(ControlType::Arrows);
-    EXPECT_TRUE(arrows->activeSelf());
-    EXPECT_FALSE(wheel->activeSelf());
-    EXPECT_EQ(OnScreenControl::Current(), arrows->GetComponent<ControlUI>());
+    EXPECT_TRUE(arrows->liveSelf());
+    EXPECT_FALSE(wheel->liveSelf());
+    EXPECT_EQ(OnScreenControl::Current(), arrows->FindComponent<ControlUI>());
 
     Application::SetPlatform(AppPlatform::Desktop);
     GameOptions::SetControlType(ControlType::SteerWheel);
-    EXPECT_FALSE(wheel->activeSelf()) << "mobile-only panel on a desktop build";
+    EXPECT_FALSE(wheel->liveSelf()) << "mobile-only panel on a desktop build";
     GameOptions::SetControlType(ControlType::Arrows);
 }
 
@@ -197,17 +197,17 @@ TEST(ControlUITest, HeldPadsDriveAndReleaseWithTheirFingers) {
     World world;
     Application::SetPlatform(AppPlatform::Phone);
     GameOptions::SetControlType(ControlType::Arrows);
-    GameObject* canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    GameObject* panel = world.CreateObject("Arrows", &canvas->transform());
-    auto* control = panel->AddComponent<ControlUI>();
+    SceneObject* canvas = world.CreateObject("Canvas");
+    canvas->AttachComponent<Canvas>();
+    SceneObject* panel = world.CreateObject("Arrows", &canvas->transform());
+    auto* control = panel->AttachComponent<ControlUI>();
     auto addPad = [&](const char* name, Vector2 at, float h, float v) {
-        GameObject* o = world.CreateObject(name, &panel->transform());
+        SceneObject* o = world.CreateObject(name, &panel->transform());
         WidgetRect& r = o->EnsureWidgetRect();
         r.anchorMin = r.anchorMax = {0, 0};
-        r.sizeDelta = {200, 200};
-        r.anchoredPosition = at;
-        auto* pad = o->AddComponent<DrivePad>();
+        r.extraSize = {200, 200};
+        r.anchorOffset = at;
+        auto* pad = o->AttachComponent<DrivePad>();
         pad->horizontal = h;
         pad->vertical = v;
     };
@@ -241,7 +241,7 @@ TEST(ControlUITest, HeldPadsDriveAndReleaseWithTheirFingers) {
     }
     input.SetFinger(7, Vector2{900, 500});
     world.Step(0.02f);
-    panel->SetActive(false);
+    panel->SetLive(false);
     EXPECT_FLOAT_EQ(control->vertical, 0) << "a hidden panel still holds the throttle";
     Application::SetPlatform(AppPlatform::Desktop);
 }
@@ -249,8 +249,8 @@ TEST(ControlUITest, HeldPadsDriveAndReleaseWithTheirFingers) {
 TEST(ProjectorTest, WithoutACarItLogsAndDestroysItself) {
     World world;
     LogCapture log;
-    Ref<GameObject> o(world.CreateObject("Projector"));
-    o->AddComponent<ProjectorStabilizationTransform>();
+    Ref<SceneObject> o(world.CreateObject("Projector"));
+    o->AttachComponent<ProjectorStabilizationTransform>();
     world.Step(0.02f);
     world.Step(0.02f);
     EXPECT_FALSE(o);
@@ -259,10 +259,10 @@ TEST(ProjectorTest, WithoutACarItLogsAndDestroysItself) {
 
 TEST(ProjectorTest, FollowsTheHeadingButNotPitchOrRoll) {
     World world;
-    GameObject* car = world.CreateObject("Car");
-    car->AddComponent<Vehicle>();
-    GameObject* p = world.CreateObject("Projector", &car->transform());
-    p->AddComponent<ProjectorStabilizationTransform>();
+    SceneObject* car = world.CreateObject("Car");
+    car->AttachComponent<Vehicle>();
+    SceneObject* p = world.CreateObject("Projector", &car->transform());
+    p->AttachComponent<ProjectorStabilizationTransform>();
     car->transform().SetRotation(QuaternionFromEuler({20, 90, 15}));
     world.Step(0.02f);
     Vector3 f = p->transform().forward();

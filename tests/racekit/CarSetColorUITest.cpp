@@ -33,38 +33,38 @@ std::shared_ptr<CarPreset> CarWithColours(const char* name, int count) {
 class CarSetColorUITest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameObject* panel = world.CreateObject("ColorPanel");
+        SceneObject* panel = world.CreateObject("ColorPanel");
         panel->EnsureWidgetRect();
-        GameObject* row = world.CreateObject("Row", &panel->transform());
-        GameObject* swatch = world.CreateObject("Swatch", &row->transform());
+        SceneObject* row = world.CreateObject("Row", &panel->transform());
+        SceneObject* swatch = world.CreateObject("Swatch", &row->transform());
         WidgetRect& rect = swatch->EnsureWidgetRect();
-        rect.anchoredPosition = {100, 20};
-        rect.sizeDelta = {80, 80};
-        swatch->AddComponent<Image>();
-        swatch->AddComponent<Button>();
-        GameObject* gloss = world.CreateObject("Gloss", &swatch->transform());
-        GameObject* frame = world.CreateObject("Frame", &swatch->transform());
-        auto* present = swatch->AddComponent<ColorPresentUI>();
-        present->MainColorImage = swatch->GetComponent<Image>();
-        present->SmoothnessImage = gloss->AddComponent<Image>();
+        rect.anchorOffset = {100, 20};
+        rect.extraSize = {80, 80};
+        swatch->AttachComponent<Image>();
+        swatch->AttachComponent<Button>();
+        SceneObject* gloss = world.CreateObject("Gloss", &swatch->transform());
+        SceneObject* frame = world.CreateObject("Frame", &swatch->transform());
+        auto* present = swatch->AttachComponent<ColorPresentUI>();
+        present->MainColorImage = swatch->FindComponent<Image>();
+        present->SmoothnessImage = gloss->AttachComponent<Image>();
         present->SelectedObject = frame;
 
-        panel->SetActive(false);  // wired before it wakes
-        picker = panel->AddComponent<CarSetColorUI>();
+        panel->SetLive(false);  // wired before it wakes
+        picker = panel->AttachComponent<CarSetColorUI>();
         picker->ColorPresentRef = present;
-        panel->SetActive(true);
+        panel->SetLive(true);
 
-        GameObject* car = world.CreateObject("Showcase");
-        body = car->AddComponent<MeshRenderer>();
-        auto* paint = car->AddComponent<SetColorForMaskMaterial>();
-        showcase = car->AddComponent<CarInSelectMenuShowcase>();
+        SceneObject* car = world.CreateObject("Showcase");
+        body = car->AttachComponent<MeshRenderer>();
+        auto* paint = car->AttachComponent<SetColorForMaskMaterial>();
+        showcase = car->AttachComponent<CarInSelectMenuShowcase>();
         showcase->SetColorObjects.emplace_back(paint);
     }
 
     [[nodiscard]] ColorPresentUI& Swatch(int i) const {
         return *picker->Colors[static_cast<size_t>(i)];
     }
-    [[nodiscard]] bool Selected(int i) const { return Swatch(i).SelectedObject->activeSelf(); }
+    [[nodiscard]] bool Selected(int i) const { return Swatch(i).SelectedObject->liveSelf(); }
 
     World world;
     CarSetColorUI* picker = nullptr;
@@ -75,19 +75,19 @@ class CarSetColorUITest : public ::testing::Test {
 TEST_F(CarSetColorUITest, TemplateIsHiddenAndSwatchesLineUpToTheRight) {
     auto car = CarWithColours("Coupe", 3);
     picker->SelectCar(car, showcase);
-    EXPECT_FALSE(picker->ColorPresentRef->gameObject().activeSelf());
+    EXPECT_FALSE(picker->ColorPresentRef->sceneObject().liveSelf());
     ASSERT_EQ(picker->ShownSwatches(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(Swatch(i).gameObject().activeSelf());
-        EXPECT_FLOAT_EQ(Swatch(i).gameObject().rectTransform()->anchoredPosition.x,
+        EXPECT_TRUE(Swatch(i).sceneObject().liveSelf());
+        EXPECT_FLOAT_EQ(Swatch(i).sceneObject().widgetRect()->anchorOffset.x,
                         100.0f + 120.0f * i);
         EXPECT_EQ(Swatch(i).transform().parent(), picker->ColorPresentRef->transform().parent());
     }
     EXPECT_FLOAT_EQ(Swatch(2).MainColorImage->color.r, 0.2f);
     EXPECT_FLOAT_EQ(Swatch(2).SmoothnessImage->color.a, 0.35f);
     EXPECT_TRUE(Selected(0));  // nothing stored: the first colour
-    EXPECT_FLOAT_EQ(Swatch(0).transform().localScale.x, 1.2f);
-    EXPECT_FLOAT_EQ(Swatch(1).transform().localScale.x, 0.8f);
+    EXPECT_FLOAT_EQ(Swatch(0).transform().relativeScale.x, 1.2f);
+    EXPECT_FLOAT_EQ(Swatch(1).transform().relativeScale.x, 0.8f);
 }
 
 TEST_F(CarSetColorUITest, NineColoursWithMaxSevenShowSevenAndLogTheCar) {
@@ -113,7 +113,7 @@ TEST_F(CarSetColorUITest, ClickingASwatchStoresItAndPaintsTheCar) {
     // Another car and back: the stored choice comes back, and buttons carry one listener each.
     picker->SelectCar(CarWithColours("Muscle", 2), showcase);
     EXPECT_TRUE(Selected(0));
-    EXPECT_FALSE(Swatch(2).gameObject().activeSelf());
+    EXPECT_FALSE(Swatch(2).sceneObject().liveSelf());
     picker->SelectCar(car, showcase);
     EXPECT_TRUE(Selected(2));
     EXPECT_EQ(Swatch(0).GetButton()->ListenerCount(), 1);

@@ -17,17 +17,17 @@ namespace {
 class ChangeNickNameTest : public ::testing::Test {
   protected:
     ChangeNickName* MakePrompt() {
-        GameObject* root = world.CreateObject("NickName");
-        root->SetActive(false);
-        auto* prompt = root->AddComponent<ChangeNickName>();
+        SceneObject* root = world.CreateObject("NickName");
+        root->SetLive(false);
+        auto* prompt = root->AttachComponent<ChangeNickName>();
         prompt->Holder = world.CreateObject("Holder", &root->transform());
         prompt->ApplyButton =
-            world.CreateObject("Apply", &root->transform())->AddComponent<Button>();
+            world.CreateObject("Apply", &root->transform())->AttachComponent<Button>();
         prompt->CancelButton =
-            world.CreateObject("Cancel", &root->transform())->AddComponent<Button>();
+            world.CreateObject("Cancel", &root->transform())->AttachComponent<Button>();
         prompt->InputField =
-            world.CreateObject("Field", &root->transform())->AddComponent<InputField>();
-        root->SetActive(true);
+            world.CreateObject("Field", &root->transform())->AttachComponent<InputField>();
+        root->SetLive(true);
         return prompt;
     }
 
@@ -36,18 +36,18 @@ class ChangeNickNameTest : public ::testing::Test {
 
 TEST_F(ChangeNickNameTest, FirstStartShowsAGeneratedNameAndCancelKeepsIt) {
     ChangeNickName* prompt = MakePrompt();
-    EXPECT_TRUE(prompt->Holder->activeSelf());
+    EXPECT_TRUE(prompt->Holder->liveSelf());
     const std::string name = prompt->InputField->text;
     EXPECT_TRUE(std::regex_match(name, std::regex("Player [0-9]{1,5}"))) << name;
     prompt->CancelButton->Click();
-    EXPECT_FALSE(prompt->Holder->activeSelf());
+    EXPECT_FALSE(prompt->Holder->liveSelf());
     EXPECT_EQ(SaveStore::GetString("nn", ""), name);
 
     // The next visit of the menu: stored, so no prompt.
-    world.Destroy(&prompt->gameObject());
+    world.Destroy(&prompt->sceneObject());
     world.Step(0.05f);
     ChangeNickName* again = MakePrompt();
-    EXPECT_FALSE(again->Holder->activeSelf());
+    EXPECT_FALSE(again->Holder->liveSelf());
 }
 
 TEST_F(ChangeNickNameTest, ApplyStoresTheTypedNameButNotAnEmptyOne) {
@@ -55,7 +55,7 @@ TEST_F(ChangeNickNameTest, ApplyStoresTheTypedNameButNotAnEmptyOne) {
     prompt->InputField->SetText("Ace");
     prompt->ApplyButton->Click();
     EXPECT_EQ(PlayerProfile::NickName(), "Ace");
-    EXPECT_FALSE(prompt->Holder->activeSelf());
+    EXPECT_FALSE(prompt->Holder->liveSelf());
 
     prompt->Show();
     EXPECT_EQ(prompt->InputField->text, "Ace");
@@ -66,11 +66,11 @@ TEST_F(ChangeNickNameTest, ApplyStoresTheTypedNameButNotAnEmptyOne) {
 
 TEST_F(ChangeNickNameTest, SecondPromptRemovesItself) {
     ChangeNickName* first = MakePrompt();
-    GameObject* other = world.CreateObject("Other");
-    other->AddComponent<ChangeNickName>();
+    SceneObject* other = world.CreateObject("Other");
+    other->AttachComponent<ChangeNickName>();
     world.Step(0.05f);
     EXPECT_EQ(ChangeNickName::Instance(), first);
-    EXPECT_EQ(other->GetComponent<ChangeNickName>(), nullptr);
+    EXPECT_EQ(other->FindComponent<ChangeNickName>(), nullptr);
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ namespace {
 using ChaseCameraTest = RaceTest;
 
 // The car's drawn parts as one box in the car's frame (primitive meshes around their centre).
-void Extend(const Transform& car, const GameObject& o, Vector3& lo, Vector3& hi, bool& any) {
-    if (!o.activeInHierarchy()) return;
-    if (const auto* r = o.GetComponent<MeshRenderer>()) {
+void Extend(const Transform& car, const SceneObject& o, Vector3& lo, Vector3& hi, bool& any) {
+    if (!o.liveInTree()) return;
+    if (const auto* r = o.FindComponent<MeshRenderer>()) {
         Vector3 h = r->mesh == "Cylinder" || r->mesh == "Capsule" ? Vector3{0.5f, 1, 0.5f}
                                                                   : Vector3{0.5f, 0.5f, 0.5f};
         for (float x : {-h.x, h.x})
@@ -30,12 +30,12 @@ void Extend(const Transform& car, const GameObject& o, Vector3& lo, Vector3& hi,
                     any = true;
                 }
     }
-    for (const Transform* c : o.transform().children()) Extend(car, c->gameObject(), lo, hi, any);
+    for (const Transform* c : o.transform().children()) Extend(car, c->sceneObject(), lo, hi, any);
 }
 
 // Share of the screen under the box's projection; a box reaching behind the camera is cut at
 // the near plane by sampling its edges finely.
-float Coverage(const Camera& cam, const GameObject& car) {
+float Coverage(const Camera& cam, const SceneObject& car) {
     Vector3 lo, hi;
     bool any = false;
     Extend(car.transform(), car, lo, hi, any);
@@ -63,12 +63,12 @@ float Coverage(const Camera& cam, const GameObject& car) {
 }
 
 float WorstOtherCar() {
-    Camera* cam = Camera::main();
+    Camera* cam = Camera::current();
     if (!cam) return 1;
     float worst = 0;
     for (auto& ref : GameController::AllCars()) {
         if (ref.Get() != GameController::PlayerCar())
-            worst = std::max(worst, Coverage(*cam, ref->gameObject()));
+            worst = std::max(worst, Coverage(*cam, ref->sceneObject()));
     }
     return worst;
 }
@@ -78,7 +78,7 @@ TEST_F(ChaseCameraTest, NoOtherCarFillsTheChaseViewOverARace) {
     EnterQuickRace(3);
     for (int frame = 0; frame < 20; ++frame) {
         StepSeconds(frame < 4 ? 0.8f : 2.5f);  // the crowded grid first, then the race
-        ASSERT_NE(Camera::main(), nullptr);
+        ASSERT_NE(Camera::current(), nullptr);
         EXPECT_LE(WorstOtherCar(), 0.1f) << "frame " << frame;
     }
 }

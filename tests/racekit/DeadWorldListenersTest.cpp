@@ -16,9 +16,9 @@ namespace {
 TEST(DeadWorldListenersTest, ThreeWorldsGoneLeaveNoListenerOnMoneyOrOptions) {
     for (int i = 0; i < 3; ++i) {
         World world;
-        world.CreateObject("Money")->AddComponent<TotalMoney>();
-        world.CreateObject("FakeShadow")->AddComponent<HideObjectIfShadowsEnabled>();
-        world.CreateObject("Arrows")->AddComponent<ControlUI>();
+        world.CreateObject("Money")->AttachComponent<TotalMoney>();
+        world.CreateObject("FakeShadow")->AttachComponent<HideObjectIfShadowsEnabled>();
+        world.CreateObject("Arrows")->AttachComponent<ControlUI>();
         world.Step(0.02f);
         EXPECT_EQ(PlayerProfile::OnMoneyChanged().size(), 1u);
     }

@@ -29,9 +29,9 @@ TEST_F(GameControllerTest, QuickRaceSpawnsFourCarsOnTheirOwnGridPlaces) {
         Vehicle* car = ref.Get();
         ASSERT_NE(car, nullptr);
         bool player = car == GameController::PlayerCar();
-        EXPECT_EQ(car->GetComponent<UserControl>() != nullptr, player);
-        EXPECT_EQ(car->GetComponent<AiControl>() != nullptr, !player);
-        if (car->GetComponent<AudioListener>()) {
+        EXPECT_EQ(car->FindComponent<UserControl>() != nullptr, player);
+        EXPECT_EQ(car->FindComponent<AiControl>() != nullptr, !player);
+        if (car->FindComponent<AudioListener>()) {
             ++listeners;
             EXPECT_TRUE(player);
         }
@@ -47,8 +47,8 @@ TEST_F(GameControllerTest, QuickRaceSpawnsFourCarsOnTheirOwnGridPlaces) {
 // The player is one colour; every rival differs from it at a glance, over many draws.
 TEST_F(GameControllerTest, NoRivalWearsThePlayersColour) {
     auto paint = [](Vehicle* car) {
-        GameObject* body = car->bodyRenderers.empty() ? nullptr : car->bodyRenderers[0].Get();
-        Renderer* r = body ? body->GetComponent<Renderer>() : nullptr;
+        SceneObject* body = car->bodyRenderers.empty() ? nullptr : car->bodyRenderers[0].Get();
+        Renderer* r = body ? body->FindComponent<Renderer>() : nullptr;
         return r ? r->material.color : Color{0, 0, 0, 0};
     };
     for (unsigned seed = 1; seed <= 6; ++seed) {
@@ -67,7 +67,7 @@ TEST_F(GameControllerTest, ATrackOpenedDirectlyAfterARaceRunsOnItsOwnNotOnTheOld
     EnterQuickRace(1);
     ASSERT_TRUE(WorldLoading::HasLoadingParams());
     GameController* first = GameController::Instance.Get();
-    world.LoadScene("Track2");
+    world.OpenScene("Track2");
     for (int i = 0; i < 10 && GameController::Instance.Get() == first; ++i) StepFrames(1);
     StepFrames(2);
     ASSERT_TRUE(GameController::Instance);
@@ -88,11 +88,11 @@ TEST_F(GameControllerTest, RaceStartsCountdownTimeAfterLoadingAndHidesTheCountdo
     StepSeconds(2.9f);
     EXPECT_FALSE(GameController::RaceIsStarted());
     ASSERT_TRUE(gc->CountdownCopy());
-    EXPECT_TRUE(gc->CountdownCopy()->activeSelf());
+    EXPECT_TRUE(gc->CountdownCopy()->liveSelf());
     StepSeconds(0.2f);
     EXPECT_TRUE(GameController::RaceIsStarted());
     StepSeconds(1.1f);
-    EXPECT_FALSE(gc->CountdownCopy()->activeSelf());
+    EXPECT_FALSE(gc->CountdownCopy()->liveSelf());
 }
 
 TEST_F(GameControllerTest, WithTheAutopilotEveryCarFinishesEveryLapAndThePlayerIsPaid) {
@@ -113,7 +113,7 @@ TEST_F(GameControllerTest, WithTheAutopilotEveryCarFinishesEveryLapAndThePlayerI
     }
     ASSERT_TRUE(GameController::RaceIsEnded()) << "the race did not end within 150 s";
     for (auto& car : GameController::AllCars()) {
-        PositioningCar* t = car->GetComponent<PositioningCar>();
+        PositioningCar* t = car->FindComponent<PositioningCar>();
         EXPECT_TRUE(t->IsFinished());
         EXPECT_FALSE(t->IsForceFinished()) << "a car was finished by force";
         EXPECT_EQ(t->LapsDone(laps), laps);
@@ -122,7 +122,7 @@ TEST_F(GameControllerTest, WithTheAutopilotEveryCarFinishesEveryLapAndThePlayerI
     auto* panel = world.FindFirst<RaceResultsPanel>(true);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Shown());
-    EXPECT_TRUE(panel->panel->activeInHierarchy());
+    EXPECT_TRUE(panel->panel->liveInTree());
     EXPECT_GT(PlayerProfile::Money(), before);
 }
 
@@ -137,7 +137,7 @@ TEST_F(GameControllerTest, HeadlessRaceIsTheSameForTheSameSeed) {
         StepSeconds(20);
         std::vector<float> progress;
         for (auto& car : GameController::AllCars())
-            progress.push_back(car->GetComponent<PositioningCar>()->ProgressDistance());
+            progress.push_back(car->FindComponent<PositioningCar>()->ProgressDistance());
         active = &world;
         world.MakeCurrent();
         return progress;
@@ -148,7 +148,7 @@ TEST_F(GameControllerTest, HeadlessRaceIsTheSameForTheSameSeed) {
 }
 
 TEST_F(GameControllerTest, NoAiCarsPutsThePlayerAloneOnGridEntryZero) {
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(4)));
+    ASSERT_TRUE(world.OpenSceneFromJson("Small", SmallRaceScene(4)));
     SmallRaceParams(0);
     StepFrames(2);
     ASSERT_EQ(GameController::AllCars().size(), 1u);
@@ -161,7 +161,7 @@ TEST_F(GameControllerTest, NoAiCarsPutsThePlayerAloneOnGridEntryZero) {
 TEST_F(GameControllerTest, FewerGridPlacesThanCarsLogsAndBuildsNoRules) {
     GameController::RaceEntity.reset();
     SmallRaceParams(3);
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(3)));
+    ASSERT_TRUE(world.OpenSceneFromJson("Small", SmallRaceScene(3)));
     StepFrames(2);
     EXPECT_TRUE(
         log.Contains("CarPositions less loaded cars count: CarPositions: 3, Loaded cars: 4"));
@@ -176,20 +176,20 @@ TEST_F(GameControllerTest, DebugModeMakesTheFirstAiCarThePlayerWithDisabledInput
         {"id": 201, "name": "Bot2", "position": [5, 0.05, -30], "components": [
            {"type": "Rigidbody", "fields": {"mass": 1000}}, {"type": "Vehicle", "fields": {}},
            {"type": "AiControl", "fields": {}}]},)";
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(4, cars)));
+    ASSERT_TRUE(world.OpenSceneFromJson("Small", SmallRaceScene(4, cars)));
     StepFrames(2);
     Vehicle* player = GameController::PlayerCar();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->name(), "Bot1");
-    ASSERT_NE(player->GetComponent<UserControl>(), nullptr);
-    EXPECT_FALSE(player->GetComponent<UserControl>()->enabled());
-    EXPECT_NE(player->GetComponent<AudioListener>(), nullptr);
+    ASSERT_NE(player->FindComponent<UserControl>(), nullptr);
+    EXPECT_FALSE(player->FindComponent<UserControl>()->enabled());
+    EXPECT_NE(player->FindComponent<AudioListener>(), nullptr);
     EXPECT_EQ(GameController::AllCars().size(), 2u);
 }
 
 TEST_F(GameControllerTest, DebugModeWithoutCarsLogsButStillBuildsRules) {
     GameController::RaceEntity.reset();
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(4)));
+    ASSERT_TRUE(world.OpenSceneFromJson("Small", SmallRaceScene(4)));
     StepFrames(2);
     EXPECT_TRUE(log.Contains("[Debug Scene] PlayerCar not found "));
     EXPECT_NE(GameController::RaceEntity, nullptr);
@@ -197,10 +197,10 @@ TEST_F(GameControllerTest, DebugModeWithoutCarsLogsButStillBuildsRules) {
 
 TEST_F(GameControllerTest, PlayerCarIsNullOnceTheRaceSceneIsGone) {
     SmallRaceParams(0);
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(2)));
+    ASSERT_TRUE(world.OpenSceneFromJson("Small", SmallRaceScene(2)));
     StepFrames(2);
     ASSERT_NE(GameController::PlayerCar(), nullptr);
-    ASSERT_TRUE(world.LoadSceneFromJson("Empty", R"({"objects": []})"));
+    ASSERT_TRUE(world.OpenSceneFromJson("Empty", R"({"objects": []})"));
     StepFrames(1);
     EXPECT_EQ(GameController::PlayerCar(), nullptr);
     EXPECT_FALSE(GameController::InGameScene());
@@ -208,7 +208,7 @@ TEST_F(GameControllerTest, PlayerCarIsNullOnceTheRaceSceneIsGone) {
 
 TEST_F(GameControllerTest, RankingOrdersByProgressAndAnswersMinusOneForStrangers) {
     SmallRaceParams(2);
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(3)));
+    ASSERT_TRUE(world.OpenSceneFromJson("Small", SmallRaceScene(3)));
     StepFrames(2);
     auto& cars = GameController::AllCars();
     ASSERT_EQ(cars.size(), 3u);
@@ -216,21 +216,21 @@ TEST_F(GameControllerTest, RankingOrdersByProgressAndAnswersMinusOneForStrangers
     ranking->isStarted = false;  // measure nothing more; set the progress by hand
     float progress[] = {120, 80, 200};
     for (size_t i = 0; i < 3; ++i)
-        cars[i]->GetComponent<PositioningCar>()->SetProgressDistance(progress[i]);
+        cars[i]->FindComponent<PositioningCar>()->SetProgressDistance(progress[i]);
     ranking->SortCars();
     EXPECT_FLOAT_EQ(PositioningSystem::OrderedCars[0]->ProgressDistance(), 200);
     EXPECT_FLOAT_EQ(PositioningSystem::OrderedCars[1]->ProgressDistance(), 120);
     EXPECT_EQ(PositioningSystem::GetCarPos(cars[1].Get()), 2);
     EXPECT_EQ(PositioningSystem::GetCarPos(static_cast<const PositioningCar*>(nullptr)), -1);
     // An overtake shows in the next sort.
-    cars[1]->GetComponent<PositioningCar>()->SetProgressDistance(130);
+    cars[1]->FindComponent<PositioningCar>()->SetProgressDistance(130);
     ranking->SortCars();
     EXPECT_EQ(PositioningSystem::GetCarPos(cars[1].Get()), 1);
 }
 
 TEST_F(GameControllerTest, NoSortingBeforeCustomStart) {
     SmallRaceParams(1);
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(2)));
+    ASSERT_TRUE(world.OpenSceneFromJson("Small", SmallRaceScene(2)));
     StepFrames(1);  // the controller's set-up; the ranking starts one frame later
     EXPECT_FALSE(PositioningSystem::Instance->isStarted);
     StepFrames(1);

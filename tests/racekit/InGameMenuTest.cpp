@@ -19,18 +19,18 @@ class InGameMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         auto window = [&](const char* name) {
-            auto* w = world.CreateObject(name)->AddComponent<WindowWithShowHideAnimators>();
+            auto* w = world.CreateObject(name)->AttachComponent<WindowWithShowHideAnimators>();
             w->DellayFirstShow = 0.1f;
             return w;
         };
         mainMenu = window("PauseWindow");
         settings = window("SettingsWindow");
-        controller = world.CreateObject("Windows")->AddComponent<WindowsController>();
-        GameObject* root = world.CreateObject("InGameMenu");
+        controller = world.CreateObject("Windows")->AttachComponent<WindowsController>();
+        SceneObject* root = world.CreateObject("InGameMenu");
         auto button = [&](const char* name) {
-            return world.CreateObject(name, &root->transform())->AddComponent<Button>();
+            return world.CreateObject(name, &root->transform())->AttachComponent<Button>();
         };
-        menu = root->AddComponent<InGameMenu>();
+        menu = root->AttachComponent<InGameMenu>();
         menu->BlockerImage = world.CreateObject("Blocker", &root->transform());
         menu->PauseButton = button("Pause");
         menu->ContinueButton = button("Continue");
@@ -53,7 +53,7 @@ class InGameMenuTest : public ::testing::Test {
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += 0.05f) world.Step(0.05f);
     }
-    [[nodiscard]] bool Blocked() const { return menu->BlockerImage->activeSelf(); }
+    [[nodiscard]] bool Blocked() const { return menu->BlockerImage->liveSelf(); }
 
     World world;
     WindowWithShowHideAnimators* mainMenu = nullptr;
@@ -65,7 +65,7 @@ class InGameMenuTest : public ::testing::Test {
 TEST_F(InGameMenuTest, EscapePausesAndEscapeAgainResumes) {
     EXPECT_FALSE(Blocked());
     Escape();
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(Time::clockRate(), 0);
     EXPECT_TRUE(Blocked());
     EXPECT_EQ(controller->Current(), mainMenu);
     EXPECT_TRUE(menu->ContinueButton->IsSelected());
@@ -73,13 +73,13 @@ TEST_F(InGameMenuTest, EscapePausesAndEscapeAgainResumes) {
 
     Escape();
     Run(0.5f);  // the menu hides in real time, then time runs again
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Time::clockRate(), 1);
     EXPECT_FALSE(Blocked());
-    EXPECT_FALSE(mainMenu->gameObject().activeSelf());
+    EXPECT_FALSE(mainMenu->sceneObject().liveSelf());
     EXPECT_EQ(controller->Current(), nullptr);
 
     Escape();  // and pauses again
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(Time::clockRate(), 0);
 }
 
 TEST_F(InGameMenuTest, ContinueButtonResumes) {
@@ -87,7 +87,7 @@ TEST_F(InGameMenuTest, ContinueButtonResumes) {
     Run(0.3f);
     menu->ContinueButton->Click();
     Run(0.5f);
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Time::clockRate(), 1);
     EXPECT_FALSE(Blocked());
 }
 
@@ -96,33 +96,33 @@ TEST_F(InGameMenuTest, SettingsFromTheMenuKeepTheGamePaused) {
     Run(0.3f);
     menu->SettingsButton->Click();
     Run(0.5f);  // the menu window has gone, the settings are stacked over it
-    EXPECT_FALSE(mainMenu->gameObject().activeSelf());
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_FALSE(mainMenu->sceneObject().liveSelf());
+    EXPECT_EQ(Time::clockRate(), 0);
     EXPECT_TRUE(Blocked());
     Escape();  // back to the menu
     Run(0.5f);
     EXPECT_EQ(controller->Current(), mainMenu);
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(Time::clockRate(), 0);
 }
 
 TEST_F(InGameMenuTest, EscapeAfterTheRaceEndedDoesNothing) {
-    GameObject* host = world.CreateObject("Race");
-    host->SetActive(false);  // a finished race, without running one
-    auto* race = host->AddComponent<GameController>();
+    SceneObject* host = world.CreateObject("Race");
+    host->SetLive(false);  // a finished race, without running one
+    auto* race = host->AttachComponent<GameController>();
     race->m_GameIsEnded = true;
     GameController::Instance = race;
     Escape();
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Time::clockRate(), 1);
     EXPECT_FALSE(Blocked());
     menu->PauseButton->Click();  // the button still pauses
-    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_EQ(Time::clockRate(), 0);
     GameController::Instance.Reset();
 }
 
 TEST_F(InGameMenuTest, RestartAndExitRestoreTimeFirst) {
     menu->PauseButton->Click();
     menu->RestartButton->Click();
-    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(Time::clockRate(), 1);
     EXPECT_FALSE(LoadingScreen::IsLoaded());
 }
 

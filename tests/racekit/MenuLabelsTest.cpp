@@ -21,9 +21,9 @@ namespace {
 
 TEST(VersionTextTest, ReadsDemoVersionAndTheApplicationVersion) {
     World world;
-    GameObject* o = world.CreateObject("Version");
-    auto* label = o->AddComponent<Text>();
-    o->AddComponent<VersionText>()->m_VersionText = label;
+    SceneObject* o = world.CreateObject("Version");
+    auto* label = o->AttachComponent<Text>();
+    o->AttachComponent<VersionText>()->m_VersionText = label;
     world.Step(0.05f);
     EXPECT_EQ(label->text, "Demo version: " + std::string(Application::Version()));
 }
@@ -32,8 +32,8 @@ TEST(BestResultsUITest, OpenFillsTheRecords) {
     World world;
     {
         // Before any race: a dash for the best score, no "-: 0".
-        auto* fresh = world.CreateObject("Fresh")->AddComponent<BestResultsUI>();
-        fresh->BestScoreText = world.CreateObject("FreshBest")->AddComponent<Text>();
+        auto* fresh = world.CreateObject("Fresh")->AttachComponent<BestResultsUI>();
+        fresh->BestScoreText = world.CreateObject("FreshBest")->AttachComponent<Text>();
         fresh->Open();
         EXPECT_EQ(fresh->BestScoreText->text, "-");
     }
@@ -42,10 +42,10 @@ TEST(BestResultsUITest, OpenFillsTheRecords) {
     SaveStore::SetString("RaceBestScoreCar", "Coupe");
     PlayerProfile::SubmitRaceTime(83.456f);
     PlayerProfile::AddDistance(959.29f);  // not exact in a float
-    GameObject* o = world.CreateObject("Results");
-    auto* window = o->AddComponent<BestResultsUI>();
+    SceneObject* o = world.CreateObject("Results");
+    auto* window = o->AttachComponent<BestResultsUI>();
     auto label = [&](const char* name) {
-        return world.CreateObject(name, &o->transform())->AddComponent<Text>();
+        return world.CreateObject(name, &o->transform())->AttachComponent<Text>();
     };
     window->BestTotalScoreText = label("Total");
     window->BestScoreText = label("Best");
@@ -60,17 +60,17 @@ TEST(BestResultsUITest, OpenFillsTheRecords) {
 
 TEST(RatingRowsTest, WriteNamePlaceTimeAndScore) {
     World world;
-    GameObject* row = world.CreateObject("Row");
+    SceneObject* row = world.CreateObject("Row");
     row->EnsureWidgetRect();
-    auto* race = row->AddComponent<RaceRatingPlayerUI>();
-    race->PlayerNameText = world.CreateObject("N", &row->transform())->AddComponent<Text>();
-    race->PositionText = world.CreateObject("P", &row->transform())->AddComponent<Text>();
+    auto* race = row->AttachComponent<RaceRatingPlayerUI>();
+    race->PlayerNameText = world.CreateObject("N", &row->transform())->AttachComponent<Text>();
+    race->PositionText = world.CreateObject("P", &row->transform())->AttachComponent<Text>();
     race->UpdateData("Ace", 2, "01:02.03");  // no time label: the time is skipped
     EXPECT_EQ(race->PlayerNameText->text, "Ace");
     EXPECT_EQ(race->PositionText->text, "2");
     EXPECT_NE(race->Rect(), nullptr);
 
-    auto* drift = row->AddComponent<DriftRatingPlayerUI>();
+    auto* drift = row->AttachComponent<DriftRatingPlayerUI>();
     drift->ScoreText = race->PositionText;
     drift->UpdateData("Ace", 4500);
     EXPECT_EQ(drift->ScoreText->text, "4500");
@@ -78,17 +78,17 @@ TEST(RatingRowsTest, WriteNamePlaceTimeAndScore) {
 
 TEST(AttentionUITest, FirstKeyLoadsTheMenuOnce) {
     World world;
-    GameObject* o = world.CreateObject("Attention");
-    o->SetActive(false);
-    auto* screen = o->AddComponent<AttentionUI>();
+    SceneObject* o = world.CreateObject("Attention");
+    o->SetLive(false);
+    auto* screen = o->AttachComponent<AttentionUI>();
     screen->PCTextObject = world.CreateObject("Pc");
     screen->MobileTextObject = world.CreateObject("Mobile");
-    o->SetActive(true);
-    EXPECT_TRUE(screen->PCTextObject->activeSelf());
-    EXPECT_FALSE(screen->MobileTextObject->activeSelf());
+    o->SetLive(true);
+    EXPECT_TRUE(screen->PCTextObject->liveSelf());
+    EXPECT_FALSE(screen->MobileTextObject->liveSelf());
     world.Step(0.05f);
     EXPECT_TRUE(LoadingScreen::IsLoaded());
-    Ref<GameObject> attention(o);
+    Ref<SceneObject> attention(o);
     world.Service<InputState>().QueueKey(KeyCode::Space, true);
     world.Step(0.05f);
     EXPECT_FALSE(LoadingScreen::IsLoaded());

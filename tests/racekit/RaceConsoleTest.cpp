@@ -17,7 +17,7 @@ class FakeConsole : public ConsoleContext {
         for (int i = 0; i < count; ++i) world_->Step(1.0f / 60);
     }
     [[nodiscard]] float FrameTime() const override { return 1.0f / 60; }
-    bool ResolveTarget(const std::vector<std::string>&, size_t&, GameObject*&, Component*&,
+    bool ResolveTarget(const std::vector<std::string>&, size_t&, SceneObject*&, Component*&,
                        std::string& error) override {
         error = "not here";
         return false;

@@ -47,7 +47,7 @@ TEST_F(RaceHudTest, TheCountdownCountsThreeTwoOneGoASecondApartWithABeepEach) {
             at.push_back(t);
         }
         StepFrames(1);
-        if (!countdown->gameObject().activeInHierarchy()) break;
+        if (!countdown->sceneObject().liveInTree()) break;
     }
     ASSERT_EQ(seen.size(), 4u);
     const char* texts[] = {"3", "2", "1", "GO"};
@@ -71,7 +71,7 @@ TEST_F(RaceHudTest, ThePlaceAndLapOfThePlayersCarAreShown) {
     int place = PositioningSystem::GetCarPos(player) + 1;
     EXPECT_EQ(hud->PositionText->text, std::to_string(place) + "/4");
     EXPECT_EQ(hud->LapText->text, "1/2");
-    PositioningCar* tracker = player->GetComponent<PositioningCar>();
+    PositioningCar* tracker = player->FindComponent<PositioningCar>();
     for (int i = 0; i < 200 && tracker->LapsDone(2) < 1; ++i) StepSeconds(0.5f);
     ASSERT_EQ(tracker->LapsDone(2), 1);
     StepFrames(1);
@@ -83,7 +83,7 @@ TEST_F(RaceHudTest, ThePlaceAndLapOfThePlayersCarAreShown) {
 
 TEST_F(RaceHudTest, TheNKeyFiresTheNitroOnceTheRaceRuns) {
     EnterQuickRace(1);
-    BoostSystem* boost = GameController::PlayerCar()->GetComponent<BoostSystem>();
+    BoostSystem* boost = GameController::PlayerCar()->FindComponent<BoostSystem>();
     ASSERT_NE(boost, nullptr);
     StepSeconds(3.2f);
     ASSERT_TRUE(GameController::RaceIsStarted());
@@ -100,16 +100,16 @@ TEST_F(RaceHudTest, OnAPhoneTheChosenWheelIsShownAndSteers) {
     Application::SetPlatform(AppPlatform::Phone);
     GameOptions::SetControlType(ControlType::SteerWheel);
     EnterQuickRace(0);
-    GameObject* wheel = world.FindByPath("RaceUI/SteerWheelControl");
-    GameObject* arrows = world.FindByPath("RaceUI/ArrowsControl");
+    SceneObject* wheel = world.FindByPath("RaceUI/SteerWheelControl");
+    SceneObject* arrows = world.FindByPath("RaceUI/ArrowsControl");
     ASSERT_NE(wheel, nullptr);
     ASSERT_NE(arrows, nullptr);
-    EXPECT_TRUE(wheel->activeInHierarchy());
-    EXPECT_FALSE(arrows->activeInHierarchy());
+    EXPECT_TRUE(wheel->liveInTree());
+    EXPECT_FALSE(arrows->liveInTree());
     // A thumb held on the wheel's left half and another on the gas pad: steering and throttle
     // at once, for as long as they stay.
     auto centreOf = [&](const char* path) {
-        GameObject* o = world.FindByPath(path);
+        SceneObject* o = world.FindByPath(path);
         EXPECT_NE(o, nullptr) << path;
         auto rect = o ? RectLayout::ScreenRectOf(*o) : std::nullopt;
         return rect ? rect->Center() : Vector2{-1, -1};

@@ -31,8 +31,8 @@ TEST(RaceInterstitialHold, AnInterstitialDueDuringACarRaceWaitsForTheMenus) {
     BootRig rig;
     SaveStore::SetFloat("RemoteInterstitialTimer", 5);
     SaveStore::SetInt("IsRaceTutorialCompleted", 1);
-    GameObject* race = rig.world.CreateObject("GameController");
-    auto* host = race->AddComponent<StandInRace>();
+    SceneObject* race = rig.world.CreateObject("GameController");
+    auto* host = race->AttachComponent<StandInRace>();
     rig.StartAndLoad();
     rig.Run(8);
     EXPECT_FALSE(InterstitialAdController::IsInterShowing) << "shown in the middle of the race";

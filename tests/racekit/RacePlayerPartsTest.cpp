@@ -24,7 +24,7 @@ float TemplateMass(const World& world, const std::string& carName) {
     }
     for (const auto& o : world.objects()) {
         if (o->isTemplate() && o->name == templateName) {
-            if (auto* rb = o->GetComponent<Rigidbody>()) return rb->mass;
+            if (auto* rb = o->FindComponent<Rigidbody>()) return rb->mass;
         }
     }
     return -1;
@@ -40,11 +40,11 @@ TEST_F(RacePlayerPartsTest, WithEveryPartAtTheTopAiCarsKeepTheirTemplatesAndLeav
     float playerMass = player->RB()->mass;
     EXPECT_GT(playerMass, TemplateMass(world, player->carName) + 1)
         << "the loadout did not reach the player";
-    EXPECT_NE(player->GetComponent<BoostSystem>(), nullptr);
+    EXPECT_NE(player->FindComponent<BoostSystem>(), nullptr);
 
     int pickups = 0;
     for (const auto& o : world.objects()) {
-        if (o->HasTag("Nitro") && o->activeInHierarchy()) ++pickups;
+        if (o->HasTag("Nitro") && o->liveInTree()) ++pickups;
     }
     ASSERT_GT(pickups, 0);
 
@@ -55,7 +55,7 @@ TEST_F(RacePlayerPartsTest, WithEveryPartAtTheTopAiCarsKeepTheirTemplatesAndLeav
         EXPECT_FLOAT_EQ(car->RB()->mass, TemplateMass(world, car->carName));
         EXPECT_NE(car->RB()->mass, playerMass);
         for (const char* part : {"BoostSystem", "AdjustCarConfiguration", "CustomAirControls"}) {
-            for (const auto& c : car->gameObject().components()) {
+            for (const auto& c : car->sceneObject().components()) {
                 EXPECT_NE(c->TypeName(), part) << "an AI car carries " << part;
             }
         }
@@ -65,7 +65,7 @@ TEST_F(RacePlayerPartsTest, WithEveryPartAtTheTopAiCarsKeepTheirTemplatesAndLeav
     StepSeconds(45);
     int left = 0;
     for (const auto& o : world.objects()) {
-        if (o->HasTag("Nitro") && o->activeInHierarchy() && !o->IsDestroyQueued()) ++left;
+        if (o->HasTag("Nitro") && o->liveInTree() && !o->IsDestroyQueued()) ++left;
     }
     EXPECT_EQ(left, pickups) << "an AI car took a nitro pickup";
     for (auto& ref : GameController::AllCars()) {
@@ -78,7 +78,7 @@ TEST_F(RacePlayerPartsTest, NitroPressedDuringTheCountdownFiresAtGoAndSpendsNoth
     EnterQuickRace(1);
     Vehicle* player = GameController::PlayerCar();
     ASSERT_NE(player, nullptr);
-    BoostSystem* boost = player->GetComponent<BoostSystem>();
+    BoostSystem* boost = player->FindComponent<BoostSystem>();
     NitroUIButton* button = world.FindFirst<NitroUIButton>();
     ASSERT_NE(boost, nullptr);
     ASSERT_NE(button, nullptr);

@@ -15,13 +15,13 @@ class RaceRulesTest : public RaceTest {
     // Loads the race with every car's driver and tracker switched off; false when it did not.
     bool LoadHandSetRace() {
         SmallRaceParams(2);
-        if (!world.LoadSceneFromJson("Small", SmallRaceScene(3))) return false;
+        if (!world.OpenSceneFromJson("Small", SmallRaceScene(3))) return false;
         StepFrames(2);
         auto& cars = GameController::AllCars();
         if (cars.size() != 3u) return false;
         for (auto& car : cars) {
-            if (auto* ai = car->GetComponent<AiControl>()) ai->SetEnabled(false);
-            car->GetComponent<PositioningCar>()->SetEnabled(false);
+            if (auto* ai = car->FindComponent<AiControl>()) ai->SetEnabled(false);
+            car->FindComponent<PositioningCar>()->SetEnabled(false);
         }
         return true;
     }
@@ -44,12 +44,12 @@ TEST_F(RaceRulesTest, AfterThePlayerFinishesTheRestAreFinishedByForceInTheirRunn
     ASSERT_TRUE(GameController::RaceIsStarted());
     Vehicle* player = GameController::PlayerCar();
     std::vector<Vehicle*> others = Others();
-    others[0]->GetComponent<PositioningCar>()->SetProgressDistance(50);
-    others[1]->GetComponent<PositioningCar>()->SetProgressDistance(80);
-    player->GetComponent<PositioningCar>()->SetProgressDistance(161);  // the square is 160 long
+    others[0]->FindComponent<PositioningCar>()->SetProgressDistance(50);
+    others[1]->FindComponent<PositioningCar>()->SetProgressDistance(80);
+    player->FindComponent<PositioningCar>()->SetProgressDistance(161);  // the square is 160 long
     int money = PlayerProfile::Money();
     StepFrames(2);
-    EXPECT_TRUE(player->GetComponent<PositioningCar>()->IsFinished());
+    EXPECT_TRUE(player->FindComponent<PositioningCar>()->IsFinished());
     EXPECT_FALSE(GameController::RaceIsEnded());
     StepSeconds(1.1f);
     ASSERT_TRUE(GameController::RaceIsEnded());
@@ -60,7 +60,7 @@ TEST_F(RaceRulesTest, AfterThePlayerFinishesTheRestAreFinishedByForceInTheirRunn
     EXPECT_FALSE(results[0].forced);
     EXPECT_EQ(results[1].car.Get(), others[1]);
     EXPECT_TRUE(results[1].forced);
-    EXPECT_TRUE(others[1]->GetComponent<PositioningCar>()->IsForceFinished());
+    EXPECT_TRUE(others[1]->FindComponent<PositioningCar>()->IsForceFinished());
     EXPECT_EQ(results[2].car.Get(), others[0]);
     EXPECT_EQ(PlayerProfile::Money(), money + 1000);
 }
@@ -74,12 +74,12 @@ TEST_F(RaceRulesTest, OnceTheOthersHaveFinishedThePlayerHasAWhileThenIsDnfPaidAs
     Vehicle* player = GameController::PlayerCar();
     std::vector<Vehicle*> others = Others();
     // The player is ahead of the second rival when the first finishes: the clock waits for all.
-    player->GetComponent<PositioningCar>()->SetProgressDistance(100);
-    others[0]->GetComponent<PositioningCar>()->SetProgressDistance(161);
-    others[1]->GetComponent<PositioningCar>()->SetProgressDistance(40);
+    player->FindComponent<PositioningCar>()->SetProgressDistance(100);
+    others[0]->FindComponent<PositioningCar>()->SetProgressDistance(161);
+    others[1]->FindComponent<PositioningCar>()->SetProgressDistance(40);
     StepSeconds(3);
     EXPECT_FALSE(GameController::RaceIsEnded());
-    others[1]->GetComponent<PositioningCar>()->SetProgressDistance(161);
+    others[1]->FindComponent<PositioningCar>()->SetProgressDistance(161);
     int money = PlayerProfile::Money();
     StepSeconds(1.9f);
     EXPECT_FALSE(GameController::RaceIsEnded());
@@ -95,7 +95,7 @@ TEST_F(RaceRulesTest, OnceTheOthersHaveFinishedThePlayerHasAWhileThenIsDnfPaidAs
 
 TEST_F(RaceRulesTest, ADriftRegimeGetsTheDriftRulesWhichScoreSlidingCars) {
     SmallRaceParams(0, true);
-    ASSERT_TRUE(world.LoadSceneFromJson("Small", SmallRaceScene(2)));
+    ASSERT_TRUE(world.OpenSceneFromJson("Small", SmallRaceScene(2)));
     StepFrames(2);
     ASSERT_NE(GameController::RaceEntity, nullptr);
     EXPECT_TRUE(GameController::RaceEntity->IsDrift());

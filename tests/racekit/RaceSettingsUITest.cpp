@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // The menu scene with its settings window open.
 RaceSettingsUI* OpenSettings(World& world) {
-    if (!world.LoadSceneNow("MainMenuScene")) return nullptr;
+    if (!world.OpenSceneNow("MainMenuScene")) return nullptr;
     for (int i = 0; i < 3; ++i) world.Step(1.0f / 60);
     MainMenuUI* menu = world.FindFirst<MainMenuUI>(true);
     if (!menu || !menu->SettingsButton) return nullptr;
@@ -35,7 +35,7 @@ RaceSettingsUI* OpenSettings(World& world) {
 }
 
 Color ColorOf(const Ref<Button>& b) {
-    return b->GetComponent<Image>()->color;
+    return b->FindComponent<Image>()->color;
 }
 
 TEST(RaceSettingsUITest, ChoicesAreStoredAppliedAndReadBackAfterARestart) {
@@ -54,7 +54,7 @@ TEST(RaceSettingsUITest, ChoicesAreStoredAppliedAndReadBackAfterARestart) {
         EXPECT_EQ(Application::TargetFrameRate(), 60) << "the frame target was not applied";
         ASSERT_EQ(settings->ControlTypeButtons.size(), 3u);
         ASSERT_EQ(settings->ShadowQualityButtons.size(), 3u);
-        EXPECT_FALSE(settings->ControlTypeButtons[2]->gameObject().activeSelf())
+        EXPECT_FALSE(settings->ControlTypeButtons[2]->sceneObject().liveSelf())
             << "tilt without a sensor";
         EXPECT_EQ(ColorOf(settings->ControlTypeButtons[0]),
                   settings->ChosenColor);  // arrows by default
@@ -97,7 +97,7 @@ TEST(RaceSettingsUITest, TiltIsOfferedAndKeptOnlyWithASensor) {
     GameOptions::SetHasAccelerometer(true);
     RaceSettingsUI* settings = OpenSettings(world);
     ASSERT_NE(settings, nullptr);
-    ASSERT_TRUE(settings->ControlTypeButtons[2]->gameObject().activeSelf());
+    ASSERT_TRUE(settings->ControlTypeButtons[2]->sceneObject().liveSelf());
     settings->ControlTypeButtons[2]->Click();
     EXPECT_EQ(GameOptions::CurrentControlType(), ControlType::Accelerometr);
     GameOptions::SetHasAccelerometer(false);  // the same save on a device without one

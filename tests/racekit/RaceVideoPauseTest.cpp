@@ -16,7 +16,7 @@ struct VideoRig : BootRig {
     VideoRig() {
         SaveStore::SetInt("IsRaceTutorialCompleted", 1);
         StartAndLoad();
-        menu = world.CreateObject("PauseMenu")->AddComponent<InGameMenu>();
+        menu = world.CreateObject("PauseMenu")->AttachComponent<InGameMenu>();
         Step();
     }
     ~VideoRig() { Time::SetTimeScale(1); }
@@ -38,11 +38,11 @@ TEST(RaceVideoPauseTest, TheRaceStandsStillWhileARewardedVideoShows) {
         rig.ads->ShowRewardedAd([&](bool) { answered = true; });
         rig.Frames(50);
         ASSERT_TRUE(rig.client().showingFullScreen());
-        EXPECT_EQ(Time::timeScale(), 0) << "the race runs on under the video";
+        EXPECT_EQ(Time::clockRate(), 0) << "the race runs on under the video";
         if (closedEarly) rig.client().CloseFullScreen();
         rig.FramesUntilTheVideoEnds();
         rig.Frames(50);  // the facade answers a moment after the close
-        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_EQ(Time::clockRate(), 1);
         EXPECT_EQ(answered, !closedEarly) << "an early close has no answer";
     }
 }
@@ -54,7 +54,7 @@ TEST(RaceVideoPauseTest, AVideoClosingUnderThePauseMenuLeavesTheRacePaused) {
     rig.Frames(50);
     rig.client().CloseFullScreen();
     rig.Frames(50);
-    EXPECT_EQ(Time::timeScale(), 0) << "the player paused before the video: still paused";
+    EXPECT_EQ(Time::clockRate(), 0) << "the player paused before the video: still paused";
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ class RivalsRaceTest : public ::testing::Test {
             bool gone = off > route->offTrackDistance || at.y < centre.y - 2;
             outFor = gone ? outFor + console.FrameTime() : 0;
             out.longestOut = std::max(out.longestOut, outFor);
-            auto* tracker = player->GetComponent<PositioningCar>();
+            auto* tracker = player->FindComponent<PositioningCar>();
             if (tracker && !tracker->IsFinished())
                 out.widest = std::max(out.widest, std::hypot(at.x - centre.x, at.z - centre.z));
         }

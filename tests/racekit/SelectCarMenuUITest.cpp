@@ -46,48 +46,48 @@ class SelectCarMenuUITest : public ::testing::Test {
         WorldLoading::SetLoadingParams(nullptr, {}, track, regime, 3);
 
         for (const auto& c : cars) {
-            GameObject* t = world.CreateObject(c->CarTemplate + "_Showcase");
-            t->AddComponent<CarInSelectMenuShowcase>();
-            t->SetActive(false);
+            SceneObject* t = world.CreateObject(c->CarTemplate + "_Showcase");
+            t->AttachComponent<CarInSelectMenuShowcase>();
+            t->SetLive(false);
         }
 
-        GameObject* root = world.CreateObject("CarSelect");
-        root->SetActive(false);  // wired before it wakes, as a scene does
-        window = root->AddComponent<SelectCarMenuUI>();
+        SceneObject* root = world.CreateObject("CarSelect");
+        root->SetLive(false);  // wired before it wakes, as a scene does
+        window = root->AttachComponent<SelectCarMenuUI>();
         auto child = [&](const char* name) {
-            GameObject* o = world.CreateObject(name, &root->transform());
+            SceneObject* o = world.CreateObject(name, &root->transform());
             o->EnsureWidgetRect();
             return o;
         };
-        window->SetNextCarButton = child("Next")->AddComponent<Button>();
-        window->SetPrevCarButton = child("Prev")->AddComponent<Button>();
-        window->SelectButton = child("Select")->AddComponent<Button>();
-        window->CarCaptionText = child("Caption")->AddComponent<Text>();
+        window->SetNextCarButton = child("Next")->AttachComponent<Button>();
+        window->SetPrevCarButton = child("Prev")->AttachComponent<Button>();
+        window->SelectButton = child("Select")->AttachComponent<Button>();
+        window->CarCaptionText = child("Caption")->AttachComponent<Text>();
         window->CarPosition = child("Spot");
         window->CarPosition->transform().localPosition = {0, 0, 5};
         window->CarParammsPanel = child("Params");
-        GameObject* colourPanel = child("Colours");
-        GameObject* swatch = world.CreateObject("Swatch", &colourPanel->transform());
+        SceneObject* colourPanel = child("Colours");
+        SceneObject* swatch = world.CreateObject("Swatch", &colourPanel->transform());
         swatch->EnsureWidgetRect();
-        swatch->AddComponent<Button>();
-        auto* present = swatch->AddComponent<ColorPresentUI>();
-        present->MainColorImage = swatch->AddComponent<Image>();
-        auto* picker = colourPanel->AddComponent<CarSetColorUI>();
+        swatch->AttachComponent<Button>();
+        auto* present = swatch->AttachComponent<ColorPresentUI>();
+        present->MainColorImage = swatch->AttachComponent<Image>();
+        auto* picker = colourPanel->AttachComponent<CarSetColorUI>();
         picker->ColorPresentRef = present;
         window->CarSetColorPanel = picker;
-        window->SelectParamsPanelButton = child("ParamsTab")->AddComponent<Button>();
-        window->SelectColorPanelButton = child("ColoursTab")->AddComponent<Button>();
-        window->SelectColorPanelButton->gameObject().rectTransform()->anchoredPosition = {200, 0};
+        window->SelectParamsPanelButton = child("ParamsTab")->AttachComponent<Button>();
+        window->SelectColorPanelButton = child("ColoursTab")->AttachComponent<Button>();
+        window->SelectColorPanelButton->sceneObject().widgetRect()->anchorOffset = {200, 0};
         window->SelectedButtonBackground = child("Highlight");
         window->ShownPanelPos = child("ShownPos");
-        window->ShownPanelPos->rectTransform()->anchoredPosition = {0, 100};
+        window->ShownPanelPos->widgetRect()->anchorOffset = {0, 100};
         window->HiddenPanelPos = child("HiddenPos");
-        window->HiddenPanelPos->rectTransform()->anchoredPosition = {0, -900};
+        window->HiddenPanelPos->widgetRect()->anchorOffset = {0, -900};
         window->DellayFirstShow = 0;
 
-        GameObject* menus = world.CreateObject("Windows");
-        controller = menus->AddComponent<WindowsController>();
-        root->SetActive(true);
+        SceneObject* menus = world.CreateObject("Windows");
+        controller = menus->AttachComponent<WindowsController>();
+        root->SetLive(true);
         Run(2);  // past the first frame, which shows the parameter panel
     }
 
@@ -116,7 +116,7 @@ TEST_F(SelectCarMenuUITest, ShowsTheFirstCarOnTheTurntable) {
     EXPECT_FLOAT_EQ(window->CarInScene->transform().position().z, 5);
     EXPECT_EQ(window->CarSetColorPanel->ShownSwatches(), 3);
     EXPECT_EQ(window->CarSetColorPanel->CarOnScene.Get(),
-              window->CarInScene->GetComponent<CarInSelectMenuShowcase>());
+              window->CarInScene->FindComponent<CarInSelectMenuShowcase>());
 }
 
 TEST_F(SelectCarMenuUITest, BrowsingWrapsBothWaysAndReplacesTheShowcaseCar) {
@@ -133,15 +133,15 @@ TEST_F(SelectCarMenuUITest, BrowsingWrapsBothWaysAndReplacesTheShowcaseCar) {
 TEST_F(SelectCarMenuUITest, OneColourCarHidesTheColourTabAndShowsParameters) {
     window->OnSelectColorPanel();
     window->NextCar();  // the van has one colour
-    EXPECT_FALSE(window->SelectColorPanelButton->gameObject().activeSelf());
+    EXPECT_FALSE(window->SelectColorPanelButton->sceneObject().liveSelf());
     EXPECT_FALSE(window->SelectParamsPanelButton->interactable);
     Run(60);
     EXPECT_FALSE(window->PanelsMoving());
-    EXPECT_FLOAT_EQ(window->CarParammsPanel->rectTransform()->anchoredPosition.y, 100);
-    EXPECT_FLOAT_EQ(window->CarSetColorPanel->gameObject().rectTransform()->anchoredPosition.y,
+    EXPECT_FLOAT_EQ(window->CarParammsPanel->widgetRect()->anchorOffset.y, 100);
+    EXPECT_FLOAT_EQ(window->CarSetColorPanel->sceneObject().widgetRect()->anchorOffset.y,
                     -900);
     window->NextCar();
-    EXPECT_TRUE(window->SelectColorPanelButton->gameObject().activeSelf());
+    EXPECT_TRUE(window->SelectColorPanelButton->sceneObject().liveSelf());
 }
 
 TEST_F(SelectCarMenuUITest, PanelsSlideToTheirPlacesAndStop) {
@@ -150,9 +150,9 @@ TEST_F(SelectCarMenuUITest, PanelsSlideToTheirPlacesAndStop) {
     EXPECT_TRUE(window->PanelsMoving());
     Run(60);
     EXPECT_FALSE(window->PanelsMoving());
-    EXPECT_FLOAT_EQ(window->CarSetColorPanel->gameObject().rectTransform()->anchoredPosition.y,
+    EXPECT_FLOAT_EQ(window->CarSetColorPanel->sceneObject().widgetRect()->anchorOffset.y,
                     100);
-    EXPECT_FLOAT_EQ(window->SelectedButtonBackground->rectTransform()->anchoredPosition.x, 200);
+    EXPECT_FLOAT_EQ(window->SelectedButtonBackground->widgetRect()->anchorOffset.x, 200);
     EXPECT_FALSE(window->SelectColorPanelButton->interactable);
     EXPECT_TRUE(window->SelectParamsPanelButton->interactable);
 }
@@ -213,7 +213,7 @@ TEST_F(SelectCarMenuUITest, EnterAfterAClickOnABrowseButtonSelectsTheShownCar) {
     window->OnSelectCarAction = [&chosen](std::shared_ptr<const CarPreset> car) { chosen = car; };
     Run(3);
     // A click focuses the pressed button, then runs its listeners.
-    EventSystem::Current().SetSelected(&window->SetNextCarButton->gameObject());
+    EventSystem::Current().SetSelected(&window->SetNextCarButton->sceneObject());
     window->SetNextCarButton->Click();
     Run(1);
     ASSERT_EQ(Shown(), "Van");

@@ -16,14 +16,14 @@ class TotalMoneyTest : public ::testing::Test {
   protected:
     void SetUp() override {
         PlayerProfile::SetMoney(250);
-        window = world.CreateObject("Garage")->AddComponent<WindowWithShowHideAnimators>();
-        controller = world.CreateObject("Windows")->AddComponent<WindowsController>();
-        GameObject* holder = world.CreateObject("Money");
-        holder->SetActive(false);  // wired before it wakes, as a scene does
-        label = world.CreateObject("Label", &holder->transform())->AddComponent<Text>();
-        money = holder->AddComponent<TotalMoney>();
+        window = world.CreateObject("Garage")->AttachComponent<WindowWithShowHideAnimators>();
+        controller = world.CreateObject("Windows")->AttachComponent<WindowsController>();
+        SceneObject* holder = world.CreateObject("Money");
+        holder->SetLive(false);  // wired before it wakes, as a scene does
+        label = world.CreateObject("Label", &holder->transform())->AttachComponent<Text>();
+        money = holder->AttachComponent<TotalMoney>();
         money->TotalMoneyText = label;
-        holder->SetActive(true);
+        holder->SetLive(true);
         world.Step(0.05f);
     }
 
@@ -41,18 +41,18 @@ TEST_F(TotalMoneyTest, ShowsTheKitMoneyAndFollowsChanges) {
 }
 
 TEST_F(TotalMoneyTest, HiddenWithoutWindowHistory) {
-    EXPECT_FALSE(label->gameObject().activeSelf());
+    EXPECT_FALSE(label->sceneObject().liveSelf());
     controller->OpenWindow(window);
     world.Step(0.05f);
-    EXPECT_TRUE(label->gameObject().activeSelf());
+    EXPECT_TRUE(label->sceneObject().liveSelf());
     controller->OnBack(false);
     world.Step(0.05f);
-    EXPECT_FALSE(label->gameObject().activeSelf());
+    EXPECT_FALSE(label->sceneObject().liveSelf());
 }
 
 TEST_F(TotalMoneyTest, StopsListeningWhenDestroyed) {
     Ref<Text> kept(label);
-    world.Destroy(&money->gameObject());
+    world.Destroy(&money->sceneObject());
     world.Step(0.05f);
     PlayerProfile::AddMoney(1);  // must not reach the destroyed label
     EXPECT_FALSE(kept);

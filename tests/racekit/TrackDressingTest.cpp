@@ -24,7 +24,7 @@ class TrackDressingTest : public RaceTest, public ::testing::WithParamInterface<
     float OffRoute(Vector3 p) const {
         std::vector<Vector3> points;
         for (const auto& o : world.objects()) {
-            if (o->name.rfind("Waypoint", 0) == 0 && o->activeInHierarchy())
+            if (o->name.rfind("Waypoint", 0) == 0 && o->liveInTree())
                 points.push_back(o->transform().position());
         }
         float best = 1e9f;
@@ -45,7 +45,7 @@ TEST_P(TrackDressingTest, TheAutopilotFinishesEveryLapInsideTheBarriers) {
     EnterQuickRace(3, GetParam());
     int walls = 0;
     for (const auto& o : world.objects()) {
-        if (o->name.rfind("Barrier", 0) == 0 && o->GetComponent<BoxCollider>()) ++walls;
+        if (o->name.rfind("Barrier", 0) == 0 && o->FindComponent<BoxCollider>()) ++walls;
     }
     EXPECT_GT(walls, 20) << "the track has no barriers";
     const int laps = PositioningSystem::LapsCount();
@@ -57,7 +57,7 @@ TEST_P(TrackDressingTest, TheAutopilotFinishesEveryLapInsideTheBarriers) {
     }
     ASSERT_TRUE(GameController::RaceIsEnded()) << "the race did not end within 200 s";
     for (auto& car : GameController::AllCars()) {
-        PositioningCar* t = car->GetComponent<PositioningCar>();
+        PositioningCar* t = car->FindComponent<PositioningCar>();
         EXPECT_EQ(t->LapsDone(laps), laps);
         EXPECT_FALSE(t->IsForceFinished()) << car->carName << " was finished by force";
     }
@@ -82,7 +82,7 @@ TEST_P(TrackDressingTest, TheWheelsOfAMovingCarTurn) {
     Vehicle* car = GameController::PlayerCar();
     ASSERT_GT(car->SpeedInHour(), 10);
     ASSERT_EQ(car->wheels.size(), 4u);
-    GameObject* rear = car->wheels[2].Get();
+    SceneObject* rear = car->wheels[2].Get();
     ASSERT_NE(rear, nullptr);
     ASSERT_GT(rear->transform().childCount(), 0) << "no spokes to see the turning by";
     Quaternion before = rear->transform().localRotation;

@@ -25,7 +25,7 @@ namespace {
 // bottom left a hand pointing at (300, 300).
 constexpr const char* kScene = R"({
   "objects": [
-    {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 2.5, -4],
+    {"id": 1, "name": "View Camera", "tag": "ViewCamera", "position": [0, 2.5, -4],
      "rotation": [30, 0, 0],
      "components": [{"type": "Camera", "fields": {"clearColor": [0, 0, 1, 1]}}]},
     {"id": 2, "name": "Part", "scale": [1.6, 1.6, 1.6],

@@ -27,7 +27,7 @@ namespace {
 // buttons, the second not interactable.
 constexpr const char* kProbeScene = R"({
   "objects": [
-    {"id": 1, "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -6],
+    {"id": 1, "name": "View Camera", "tag": "ViewCamera", "position": [0, 0, -6],
      "components": [{"type": "Camera", "fields": {"clearColor": [0, 0, 1, 1]}}]},
     {"id": 2, "name": "Cube", "rotation": [20, 30, 0], "scale": [2, 2, 2],
      "components": [{"type": "MeshRenderer",

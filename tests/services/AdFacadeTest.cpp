@@ -73,7 +73,7 @@ struct RewardRig : BootRig {
 TEST(AdFacadeReward, DroppedWhileTheFightTutorialIsPending) {
     RewardRig rig;
     SaveStore::SetInt("IsRaceTutorialCompleted", 0);
-    rig.world.CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    rig.world.CreateObject("Tutorial")->AttachComponent<TutorialManager>();
     ASSERT_TRUE(rig.rewarded->isRewardedLoaded);
     EXPECT_FALSE(rig.ads->IsRewardedAdAvailable());
     rig.ads->ShowRewardedAd(rig.Recorder());

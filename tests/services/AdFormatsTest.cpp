@@ -139,8 +139,8 @@ TEST(InterstitialCountdown, PendingFightTutorialStartsNoShowWhenDue) {
 
 TEST(InterstitialCountdown, HeldWhileARaceTrackIsLoaded) {
     CountdownRig rig(5);
-    GameObject* track = rig.world.CreateObject("Track");
-    track->AddComponent<LoadRaceTrack>();
+    SceneObject* track = rig.world.CreateObject("Track");
+    track->AttachComponent<LoadRaceTrack>();
     rig.StartAndLoad();
     rig.Run(12);
     EXPECT_FALSE(InterstitialAdController::IsInterShowing);

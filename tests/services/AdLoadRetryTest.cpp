@@ -16,7 +16,7 @@ TEST_P(LateAnswerTest, IsDroppedWhenTheFormatIsGone) {
     BootRig rig(s);
     rig.initializer->CustomInitialized();
     ASSERT_GT(rig.RunUntil([&] { return !rig.TimesOf("Loading the rewarded ad.").empty(); }, 5), 0);
-    rig.world.Destroy(&rig.rewarded->gameObject());
+    rig.world.Destroy(&rig.rewarded->sceneObject());
     rig.Run(3);  // the answer is due 0.5 s after the request; a retry would follow within 1.1 s
     EXPECT_TRUE(rig.TimesOf("Rewarded ad loaded with response").empty());
     EXPECT_TRUE(rig.TimesOf("Rewarded ad failed to load").empty());

@@ -19,16 +19,16 @@ struct StatusToggle {
     SignalConnection heard;
 
     StatusToggle(World& world, const char* name) {
-        GameObject* o = world.CreateObject(name);
-        toggle = o->AddComponent<Toggle>();
-        mark = world.CreateObject("Mark", &o->transform())->AddComponent<Image>();
+        SceneObject* o = world.CreateObject(name);
+        toggle = o->AttachComponent<Toggle>();
+        mark = world.CreateObject("Mark", &o->transform())->AttachComponent<Image>();
         toggle->graphic = mark;
         heard = toggle->AddListener([this](bool) { ++notified; });
     }
     void ExpectShows(bool on) const {
-        EXPECT_EQ(toggle->isOn, on) << toggle->gameObject().name;
-        EXPECT_EQ(mark->enabled(), on) << toggle->gameObject().name;
-        EXPECT_EQ(notified, 0) << toggle->gameObject().name;  // a mirror, not a press
+        EXPECT_EQ(toggle->isOn, on) << toggle->sceneObject().name;
+        EXPECT_EQ(mark->enabled(), on) << toggle->sceneObject().name;
+        EXPECT_EQ(notified, 0) << toggle->sceneObject().name;  // a mirror, not a press
     }
 };
 
@@ -37,7 +37,7 @@ struct WidgetRig : BootRig {
     StatusToggle bannerLoaded{world, "BannerToggle"};
     StatusToggle interstitialLoaded{world, "InterstitialToggle"};
     StatusToggle rewardedLoaded{world, "RewardedToggle"};
-    Text* countdown = world.CreateObject("CountdownLabel")->AddComponent<Text>();
+    Text* countdown = world.CreateObject("CountdownLabel")->AttachComponent<Text>();
 
     explicit WidgetRig(AdsSettings settings = {}) : BootRig(settings) {
         ads->toggle = initialized.toggle;
@@ -91,12 +91,12 @@ TEST(AdStatusWidgets, SceneFileWiresTypedWidgets) {
             {"type": "Toggle", "fields": {}}]},
         {"id": 3, "name": "CountdownLabel", "parent": null, "components": [
             {"type": "Text", "fields": {}}]}]})";
-    ASSERT_TRUE(world.LoadSceneFromJson("Wired", kWired)) << world.lastSceneError();
+    ASSERT_TRUE(world.OpenSceneFromJson("Wired", kWired)) << world.lastSceneError();
     auto* controller = world.FindAll<InterstitialAdController>(true).front();
     ASSERT_TRUE(controller->toggle);
-    EXPECT_EQ(controller->toggle->gameObject().name, "LoadedToggle");
+    EXPECT_EQ(controller->toggle->sceneObject().name, "LoadedToggle");
     ASSERT_TRUE(controller->timer);
-    EXPECT_EQ(controller->timer->gameObject().name, "CountdownLabel");
+    EXPECT_EQ(controller->timer->sceneObject().name, "CountdownLabel");
 
     constexpr const char* kMiswired = R"({"objects": [
         {"id": 1, "name": "Rewarded", "parent": null, "components": [
@@ -104,7 +104,7 @@ TEST(AdStatusWidgets, SceneFileWiresTypedWidgets) {
         {"id": 2, "name": "JustALabel", "parent": null, "components": [
             {"type": "Text", "fields": {}}]}]})";
     LogCapture log;
-    EXPECT_FALSE(world.LoadSceneFromJson("Miswired", kMiswired));
+    EXPECT_FALSE(world.OpenSceneFromJson("Miswired", kMiswired));
     EXPECT_NE(world.lastSceneError().find("JustALabel"), std::string::npos)
         << world.lastSceneError();
     EXPECT_TRUE(world.IsSceneLoaded("Wired"));

@@ -34,7 +34,7 @@ struct BootRig {
         AdsClient::SetDefaultSettings(settings);
         RemoteConfigClient::ResetServer();
         AnalyticsClient::ClearStateFolder();
-        AnalyticsClient::SetDependencyStatus(DependencyStatus::Available);
+        AnalyticsClient::SetReadiness(Readiness::Available);
         InterstitialAdController::IsInterShowing = false;
         return settings;
     }
@@ -50,19 +50,19 @@ struct BootRig {
     explicit BootRig(AdsSettings settings = {}) {
         Prepare(settings);
         world.MakeCurrent();
-        GameObject* root = world.CreateObject("AdController");
-        ads = root->AddComponent<AdController>();
+        SceneObject* root = world.CreateObject("AdController");
+        ads = root->AttachComponent<AdController>();
         ads->mergeScene = "MergeForTests";
         auto child = [&](const char* name) { return world.CreateObject(name, &root->transform()); };
-        banner = child("Banner")->AddComponent<BannerAdController>();
-        interstitial = child("Interstitial")->AddComponent<InterstitialAdController>();
-        appOpen = child("AppOpen")->AddComponent<OpenAppAdController>();
-        rewarded = child("Rewarded")->AddComponent<RewardedAdController>();
+        banner = child("Banner")->AttachComponent<BannerAdController>();
+        interstitial = child("Interstitial")->AttachComponent<InterstitialAdController>();
+        appOpen = child("AppOpen")->AttachComponent<OpenAppAdController>();
+        rewarded = child("Rewarded")->AttachComponent<RewardedAdController>();
         ads->aLBanner = banner;
         ads->aLInterstitial = interstitial;
         ads->aLAppOpenAppImpl = appOpen;
         ads->aLRewarded = rewarded;
-        initializer = world.CreateObject("Boot")->AddComponent<AdsInitializer>();
+        initializer = world.CreateObject("Boot")->AttachComponent<AdsInitializer>();
         initializer->adController = ads;
         Step();
     }

@@ -14,17 +14,17 @@ namespace bt::test {
 namespace {
 
 struct ConsentRig : BootRig {
-    GameObject* panel = nullptr;
+    SceneObject* panel = nullptr;
     ConcentController* consent = nullptr;
     ImplementPrivacySettings* privacy = nullptr;
 
     explicit ConsentRig(bool acceptedBefore) {
         if (acceptedBefore) SaveStore::SetInt("ConsentFormShown", 1);
         panel = world.CreateObject("ConsentPanel");
-        GameObject* flow = world.CreateObject("Consent");
-        privacy = flow->AddComponent<ImplementPrivacySettings>();
+        SceneObject* flow = world.CreateObject("Consent");
+        privacy = flow->AttachComponent<ImplementPrivacySettings>();
         privacy->adsInitializer = initializer;
-        consent = flow->AddComponent<ConcentController>();
+        consent = flow->AttachComponent<ConcentController>();
         consent->consentPanel = panel;
         consent->implementPrivacySettings = privacy;
         Step();
@@ -33,7 +33,7 @@ struct ConsentRig : BootRig {
 
 TEST(Consent, FreshInstallWaitsOnThePanel) {
     ConsentRig rig(false);
-    EXPECT_TRUE(rig.panel->activeSelf());
+    EXPECT_TRUE(rig.panel->liveSelf());
     rig.Run(10);
     EXPECT_FALSE(rig.client().IsInitializing());
     EXPECT_FALSE(rig.ads->isMergeSceneLoaded);
@@ -44,7 +44,7 @@ TEST(Consent, AcceptRecordsTellsEveryNetworkThenStartsTheClient) {
     ConsentRig rig(false);
     rig.consent->OnClickAcceptButton();
     EXPECT_EQ(SaveStore::GetInt("ConsentFormShown", 0), 1);
-    EXPECT_FALSE(rig.panel->activeSelf());
+    EXPECT_FALSE(rig.panel->liveSelf());
     EXPECT_TRUE(rig.client().IsInitializing());
     std::vector<std::string> expected = {
         "network1.dataUseConsent=NonBehavioral",
@@ -66,7 +66,7 @@ TEST(Consent, AcceptRecordsTellsEveryNetworkThenStartsTheClient) {
 
 TEST(Consent, LaterLaunchSkipsThePanelAndStartsOnTheFirstFrame) {
     ConsentRig rig(true);
-    EXPECT_FALSE(rig.panel->activeSelf());
+    EXPECT_FALSE(rig.panel->liveSelf());
     EXPECT_TRUE(rig.client().IsInitializing() || rig.ads->isInitialized);
     EXPECT_EQ(rig.client().consent().Calls().size(), 11u);
 }
@@ -78,8 +78,8 @@ TEST(PrivacyLinks, OpenTheirAddressesAndTheStorePage) {
         opened.push_back(url);
         return true;
     });
-    GameObject* o = world.CreateObject("Links");
-    auto* links = o->AddComponent<PrivacyLinksController>();
+    SceneObject* o = world.CreateObject("Links");
+    auto* links = o->AttachComponent<PrivacyLinksController>();
     links->privacyPolicyLink = "https://example.com/privacy";
     links->termsOfUseLink = "https://example.com/terms";
     // Each press is checked on its own: the last address opened is the one that press names.
@@ -87,7 +87,7 @@ TEST(PrivacyLinks, OpenTheirAddressesAndTheStorePage) {
     EXPECT_EQ(Application::LastOpenedURL(), "https://example.com/privacy");
     links->OnClickTermsOfUseLink();
     EXPECT_EQ(Application::LastOpenedURL(), "https://example.com/terms");
-    auto* rate = world.CreateObject("Rate")->AddComponent<RateUsController>();
+    auto* rate = world.CreateObject("Rate")->AttachComponent<RateUsController>();
     rate->OnClickRateUsBtn();
     Application::SetOpener(nullptr);
     EXPECT_EQ(Application::LastOpenedURL(), "market://details?id=com.quorvantel.brisktide");
@@ -100,23 +100,23 @@ TEST(PrivacyLinks, OpenTheirAddressesAndTheStorePage) {
 
 TEST(RateUs, ShownUntilAnsweredThenNeverAgain) {
     World world;
-    GameObject* prompt = world.CreateObject("Prompt");
-    GameObject* body = world.CreateObject("Body", &prompt->transform());
-    body->SetActive(false);
-    auto* rate = prompt->AddComponent<RateUsController>();
+    SceneObject* prompt = world.CreateObject("Prompt");
+    SceneObject* body = world.CreateObject("Body", &prompt->transform());
+    body->SetLive(false);
+    auto* rate = prompt->AttachComponent<RateUsController>();
     rate->body = body;
     rate->ShowRateUs();
-    EXPECT_TRUE(body->activeSelf());
-    body->SetActive(false);
+    EXPECT_TRUE(body->liveSelf());
+    body->SetLive(false);
     rate->ShowRateUs();
-    EXPECT_TRUE(body->activeSelf());
+    EXPECT_TRUE(body->liveSelf());
     rate->OnClickLaterBtn();
-    EXPECT_FALSE(prompt->activeSelf());
+    EXPECT_FALSE(prompt->liveSelf());
     EXPECT_EQ(SaveStore::GetInt("ShowRateUsCheck", 1), 0);
-    prompt->SetActive(true);
-    body->SetActive(false);
+    prompt->SetLive(true);
+    body->SetLive(false);
     rate->ShowRateUs();
-    EXPECT_FALSE(body->activeSelf());
+    EXPECT_FALSE(body->liveSelf());
 }
 
 }  // namespace

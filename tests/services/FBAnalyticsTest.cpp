@@ -18,7 +18,7 @@ namespace {
 struct AnalyticsRig : BootRig {
     FBAnalytics* fb = nullptr;
     AnalyticsRig() {
-        fb = world.CreateObject("Analytics")->AddComponent<FBAnalytics>();
+        fb = world.CreateObject("Analytics")->AttachComponent<FBAnalytics>();
         Step();
     }
     std::vector<std::string> Events() {
@@ -71,15 +71,15 @@ TEST(FBAnalyticsLaunch, SetsUpCollectionPropertiesAndTimeout) {
 }
 
 TEST(FBAnalyticsLaunch, UnavailableDependenciesStopBothSetUps) {
-    AnalyticsClient::SetDependencyStatus(DependencyStatus::UnavailableMissing);
+    AnalyticsClient::SetReadiness(Readiness::UnavailableMissing);
     LogCapture log;
     World world;
-    world.CreateObject("Analytics")->AddComponent<FBAnalytics>();
+    world.CreateObject("Analytics")->AttachComponent<FBAnalytics>();
     for (int i = 0; i < 50; ++i) world.Step(0.02f);
     EXPECT_TRUE(log.Contains("UnavailableMissing"));
     EXPECT_TRUE(world.Service<AnalyticsClient>().Records().empty());
     EXPECT_FALSE(log.Contains("Fetching data..."));
-    AnalyticsClient::SetDependencyStatus(DependencyStatus::Available);
+    AnalyticsClient::SetReadiness(Readiness::Available);
 }
 
 TEST(FBAnalyticsRemote, FetchedValuesReachTheSaveAndRestartTheCountdown) {

@@ -56,7 +56,7 @@ std::vector<std::string> GameStart::PressableTaps() {
     std::vector<std::string> taps;
     for (Button* button : session_->world().FindAll<Button>()) {
         if (!button->IsInteractable()) continue;
-        auto rect = RectLayout::ScreenRectOf(button->gameObject());
+        auto rect = RectLayout::ScreenRectOf(button->sceneObject());
         if (!rect) continue;
         Vector2 c = rect->Center();
         if (c.x < 0 || c.y < 0 || c.x > 1080 || c.y > 1920) continue;

@@ -17,10 +17,10 @@ TEST_F(DragHandTest, TheHandPointsAtTheCharacterFromBesideIt) {
         if (g->dropTarget) gesture = g;
     ASSERT_NE(gesture, nullptr) << "the fit step shows a drag onto the character";
     Put(0, 0, types::TREDMILL, 0);
-    gesture->gameObject().transform().parent()->gameObject().SetActive(true);
+    gesture->sceneObject().transform().parent()->sceneObject().SetLive(true);
     Wait(gesture->holdSeconds + 0.1f);
     ASSERT_TRUE(gesture->atTarget);
-    GameObject* marker = gesture->toMarker.Get();
+    SceneObject* marker = gesture->toMarker.Get();
     ASSERT_EQ(HandPointGraphicController::HandPoint.Get(), marker);
     auto rect = RectLayout::ScreenRectOf(*marker);
     ASSERT_TRUE(rect);

@@ -20,26 +20,26 @@ class HandTest : public ::testing::Test {
     void SetUp() override {
         HandPointGraphicController::HandPoint = nullptr;
         canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
+        canvas->AttachComponent<Canvas>();
         canvas->EnsureWidgetRect();
-        canvas->rectTransform()->anchorMin = {0, 0};
-        canvas->rectTransform()->anchorMax = {1, 1};
-        canvas->rectTransform()->sizeDelta = {0, 0};
-        GameObject* handObject = Widget("Hand", {0, 0});
-        hand = handObject->AddComponent<HandPointGraphicController>();
-        hand->myImage = handObject->AddComponent<Image>();
+        canvas->widgetRect()->anchorMin = {0, 0};
+        canvas->widgetRect()->anchorMax = {1, 1};
+        canvas->widgetRect()->extraSize = {0, 0};
+        SceneObject* handObject = Widget("Hand", {0, 0});
+        hand = handObject->AttachComponent<HandPointGraphicController>();
+        hand->myImage = handObject->AttachComponent<Image>();
         hand->movementSpeed = 100;
     }
-    GameObject* Widget(const std::string& name, Vector2 at) {
-        GameObject* o = world.CreateObject(name, &canvas->transform());
+    SceneObject* Widget(const std::string& name, Vector2 at) {
+        SceneObject* o = world.CreateObject(name, &canvas->transform());
         o->EnsureWidgetRect();
-        o->rectTransform()->anchoredPosition = at;
+        o->widgetRect()->anchorOffset = at;
         return o;
     }
-    GameObject* Marker(const std::string& name, Vector2 at) {
-        GameObject* o = Widget(name, at);
-        o->AddComponent<Image>();
-        o->AddComponent<HandPointController>();
+    SceneObject* Marker(const std::string& name, Vector2 at) {
+        SceneObject* o = Widget(name, at);
+        o->AttachComponent<Image>();
+        o->AttachComponent<HandPointController>();
         return o;
     }
     void Step(int frames = 1) {
@@ -47,32 +47,32 @@ class HandTest : public ::testing::Test {
     }
 
     World world;
-    GameObject* canvas = nullptr;
+    SceneObject* canvas = nullptr;
     HandPointGraphicController* hand = nullptr;
 };
 
 TEST_F(HandTest, WithoutAMarkerTheHandIsHiddenAndStill) {
     Step(3);
     EXPECT_FALSE(hand->myImage->enabled());
-    EXPECT_EQ(hand->gameObject().rectTransform()->anchoredPosition, Vector2(0, 0));
+    EXPECT_EQ(hand->sceneObject().widgetRect()->anchorOffset, Vector2(0, 0));
 }
 
 TEST_F(HandTest, TravelsAtItsSpeedAndArrivesExactly) {
-    GameObject* marker = Marker("Marker", {100, 0});
-    marker->rectTransform()->sizeDelta = {100, 100};
-    EXPECT_FALSE(marker->GetComponent<Image>()->enabled());  // the marker itself stays invisible
+    SceneObject* marker = Marker("Marker", {100, 0});
+    marker->widgetRect()->extraSize = {100, 100};
+    EXPECT_FALSE(marker->FindComponent<Image>()->enabled());  // the marker itself stays invisible
     Step(4);                                                 // 0.5 s at 100 per second
     EXPECT_TRUE(hand->myImage->enabled());
-    EXPECT_NEAR(hand->gameObject().rectTransform()->anchoredPosition.x, 50, 1e-3);
+    EXPECT_NEAR(hand->sceneObject().widgetRect()->anchorOffset.x, 50, 1e-3);
     Step(5);
-    EXPECT_EQ(hand->gameObject().rectTransform()->anchoredPosition, Vector2(100, 0));
+    EXPECT_EQ(hand->sceneObject().widgetRect()->anchorOffset, Vector2(100, 0));
 }
 
 TEST_F(HandTest, TheLastMarkerSwitchedOffClearsTheTarget) {
-    GameObject* a = Marker("A", {10, 0});
-    GameObject* b = Marker("B", {20, 0});
+    SceneObject* a = Marker("A", {10, 0});
+    SceneObject* b = Marker("B", {20, 0});
     EXPECT_EQ(HandPointGraphicController::HandPoint.Get(), b);
-    a->SetActive(false);
+    a->SetLive(false);
     EXPECT_EQ(HandPointGraphicController::HandPoint.Get(), nullptr);
     Step();
     EXPECT_FALSE(hand->myImage->enabled());
@@ -81,9 +81,9 @@ TEST_F(HandTest, TheLastMarkerSwitchedOffClearsTheTarget) {
 class LineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameObject* o = world.CreateObject("Path");
-        path = o->AddComponent<TutorialPathController>();
-        line = world.CreateObject("Line")->AddComponent<LineRenderer>();
+        SceneObject* o = world.CreateObject("Path");
+        path = o->AttachComponent<TutorialPathController>();
+        line = world.CreateObject("Line")->AttachComponent<LineRenderer>();
         path->rendererToUse = line;
         line->SetEnabled(true);
         path->Awake();  // wired after creation: hide the line as creation does
@@ -97,8 +97,8 @@ class LineTest : public ::testing::Test {
     World world;
     TutorialPathController* path = nullptr;
     LineRenderer* line = nullptr;
-    GameObject* a = nullptr;
-    GameObject* b = nullptr;
+    SceneObject* a = nullptr;
+    SceneObject* b = nullptr;
 };
 
 TEST_F(LineTest, ShowsHalfASecondAfterItIsAskedForAndGoesAtOnce) {

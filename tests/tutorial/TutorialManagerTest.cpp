@@ -20,17 +20,17 @@ class TutorialTest : public ::testing::Test {
 
     void SetUp() override {
         AnalyticsClient::ClearStateFolder();
-        AnalyticsClient::SetDependencyStatus(DependencyStatus::UnavailableOther);  // events only
-        world.CreateObject("Analytics")->AddComponent<FBAnalytics>();
-        meter = world.CreateObject("Meter")->AddComponent<ClickPerSecond>();
+        AnalyticsClient::SetReadiness(Readiness::UnavailableOther);  // events only
+        world.CreateObject("Analytics")->AttachComponent<FBAnalytics>();
+        meter = world.CreateObject("Meter")->AttachComponent<ClickPerSecond>();
         meter->tapsPerSecondRangeChangeSpeed = 3;
-        GameObject* o = world.CreateObject("Tutorial");
+        SceneObject* o = world.CreateObject("Tutorial");
         raceButton = world.CreateObject("RaceButton");
         racePointer = world.CreateObject("RacePointer");
         for (int i = 0; i < kCheckpoints; ++i) {
             checkpoints.push_back(world.CreateObject("Checkpoint" + std::to_string(i)));
         }
-        tutorial = o->AddComponent<TutorialManager>();
+        tutorial = o->AttachComponent<TutorialManager>();
         tutorial->raceButton = raceButton;
         tutorial->raceTutorial = racePointer;
         for (int i = 0; i < kCheckpoints; ++i) {
@@ -39,7 +39,7 @@ class TutorialTest : public ::testing::Test {
         }
         tutorial->raceTutorialPointName = "Fight1";
     }
-    void TearDown() override { AnalyticsClient::SetDependencyStatus(DependencyStatus::Available); }
+    void TearDown() override { AnalyticsClient::SetReadiness(Readiness::Available); }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(0.02f);
@@ -47,7 +47,7 @@ class TutorialTest : public ::testing::Test {
     int Shown() const {
         int shown = -1, count = 0;
         for (size_t i = 0; i < checkpoints.size(); ++i) {
-            if (checkpoints[i]->activeSelf()) {
+            if (checkpoints[i]->liveSelf()) {
                 shown = static_cast<int>(i);
                 ++count;
             }
@@ -66,16 +66,16 @@ class TutorialTest : public ::testing::Test {
     World world;
     TutorialManager* tutorial = nullptr;
     ClickPerSecond* meter = nullptr;
-    GameObject* raceButton = nullptr;
-    GameObject* racePointer = nullptr;
-    std::vector<GameObject*> checkpoints;
+    SceneObject* raceButton = nullptr;
+    SceneObject* racePointer = nullptr;
+    std::vector<SceneObject*> checkpoints;
 };
 
 TEST_F(TutorialTest, FreshGameShowsCheckpointZeroOnlyAndNoFightButton) {
     Step();
     EXPECT_EQ(Shown(), 0);
-    EXPECT_FALSE(raceButton->activeSelf());
-    EXPECT_FALSE(racePointer->activeSelf());
+    EXPECT_FALSE(raceButton->liveSelf());
+    EXPECT_FALSE(racePointer->liveSelf());
 }
 
 TEST_F(TutorialTest, StepOneWithBothSwitchesOffJumpsToFour) {
@@ -147,8 +147,8 @@ TEST_F(TutorialTest, FightTutorialStartsOnceAndCompletesOnce) {
     Step();
     tutorial->ShowRaceTutorial();
     EXPECT_EQ(TutorialManager::CurrentStep(), 0);
-    EXPECT_TRUE(raceButton->activeSelf());
-    EXPECT_TRUE(racePointer->activeSelf());
+    EXPECT_TRUE(raceButton->liveSelf());
+    EXPECT_TRUE(racePointer->liveSelf());
     EXPECT_EQ(Shown(), -1);  // the sequence stays completed
     TutorialManager::SetCurrentStep(3);
     tutorial->ShowRaceTutorial();
@@ -156,8 +156,8 @@ TEST_F(TutorialTest, FightTutorialStartsOnceAndCompletesOnce) {
 
     tutorial->OnRaceTutorialCompleted();
     EXPECT_EQ(TutorialManager::CurrentStep(), kCheckpoints);
-    EXPECT_FALSE(racePointer->activeSelf());
-    EXPECT_TRUE(raceButton->activeSelf());
+    EXPECT_FALSE(racePointer->liveSelf());
+    EXPECT_TRUE(raceButton->liveSelf());
     TutorialManager::SetCurrentStep(2);
     tutorial->OnRaceTutorialCompleted();
     EXPECT_EQ(TutorialManager::CurrentStep(), 2);
@@ -239,21 +239,21 @@ TEST_F(TutorialTest, MissingNameIsReportedNotRead) {
 TEST(TutorialOnEnableAndDisable, HidesWhileShownAndRestoresOnlyWhenAsked) {
     for (bool turnOnAfter : {false, true}) {
         World world;
-        GameObject* off = world.CreateObject("Off");
-        GameObject* on = world.CreateObject("On");
-        on->SetActive(false);
-        GameObject* checkpoint = world.CreateObject("Checkpoint");
-        checkpoint->SetActive(false);
-        auto* c = checkpoint->AddComponent<TutorialOnEnableAndDisable>();
+        SceneObject* off = world.CreateObject("Off");
+        SceneObject* on = world.CreateObject("On");
+        on->SetLive(false);
+        SceneObject* checkpoint = world.CreateObject("Checkpoint");
+        checkpoint->SetLive(false);
+        auto* c = checkpoint->AttachComponent<TutorialOnEnableAndDisable>();
         c->objectsToTurnOff.emplace_back(off);
         c->objectsToTurnOn.emplace_back(on);
         c->turnOnAfter = turnOnAfter;
-        checkpoint->SetActive(true);
-        EXPECT_FALSE(off->activeSelf());
-        EXPECT_TRUE(on->activeSelf());
-        checkpoint->SetActive(false);
-        EXPECT_FALSE(on->activeSelf());
-        EXPECT_EQ(off->activeSelf(), turnOnAfter);
+        checkpoint->SetLive(true);
+        EXPECT_FALSE(off->liveSelf());
+        EXPECT_TRUE(on->liveSelf());
+        checkpoint->SetLive(false);
+        EXPECT_FALSE(on->liveSelf());
+        EXPECT_EQ(off->liveSelf(), turnOnAfter);
     }
 }
 
@@ -262,19 +262,19 @@ TEST(TutorialOnEnableAndDisable, TiedToAStepActsOnlyWhenThatStepIsPlayed) {
     for (bool incomeStepOn : {false, true}) {
         World world;
         SaveStore::SetInt("IsIncomeTutorialOn", incomeStepOn ? 1 : 0);
-        GameObject* button = world.CreateObject("IncomeButton");
-        GameObject* checkpoint = world.CreateObject("Checkpoint");
-        checkpoint->SetActive(false);
-        auto* c = checkpoint->AddComponent<TutorialOnEnableAndDisable>();
+        SceneObject* button = world.CreateObject("IncomeButton");
+        SceneObject* checkpoint = world.CreateObject("Checkpoint");
+        checkpoint->SetLive(false);
+        auto* c = checkpoint->AttachComponent<TutorialOnEnableAndDisable>();
         c->objectsToTurnOff.emplace_back(button);
         c->turnOnAfter = true;
         c->onlyIfStepPlayed = TutorialManager::kIncomeStep;
-        checkpoint->SetActive(true);
-        EXPECT_EQ(button->activeSelf(), !incomeStepOn);
+        checkpoint->SetLive(true);
+        EXPECT_EQ(button->liveSelf(), !incomeStepOn);
         // A switch that changes while the checkpoint shows does not strand the button.
         SaveStore::SetInt("IsIncomeTutorialOn", incomeStepOn ? 0 : 1);
-        checkpoint->SetActive(false);
-        EXPECT_TRUE(button->activeSelf());
+        checkpoint->SetLive(false);
+        EXPECT_TRUE(button->liveSelf());
     }
 }
 

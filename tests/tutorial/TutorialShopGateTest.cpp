@@ -33,12 +33,12 @@ TEST_P(TutorialShopGateTest, ShopButtonsFollowTheStepsToCome) {
     SaveStore::SetInt("IsTapTapTutorialOn", c.tapStep ? 1 : 0);
     SaveStore::SetInt("IsIncomeTutorialOn", c.incomeStep ? 1 : 0);
     SaveStore::SetInt("CurrentStep", c.step);
-    ASSERT_TRUE(world.LoadSceneNow("Merge")) << world.lastSceneError();
+    ASSERT_TRUE(world.OpenSceneNow("Merge")) << world.lastSceneError();
     for (int i = 0; i < 2; ++i) world.Step(1.0f / 60);
     BuyManager* shop = BuyManager::Instance.Get();
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->buyPartButton->gameObject().activeInHierarchy(), c.buyShown);
-    EXPECT_EQ(shop->incomeButton->gameObject().activeInHierarchy(), c.incomeShown);
+    EXPECT_EQ(shop->buyPartButton->sceneObject().liveInTree(), c.buyShown);
+    EXPECT_EQ(shop->incomeButton->sceneObject().liveInTree(), c.incomeShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/World.h"
 #include "platform/services/Log.h"
 #include "platform/store/PrefsStore.h"
@@ -25,13 +25,13 @@ const char* const kScenes[] = {"Boot",   "Merge",       "MainMenuScene", "Match1
                                "Match2", "Race_Regime", "RaceAttention"};
 
 SaveStatusBanner* BannerIn(World& world, const std::string& scene) {
-    if (!world.LoadSceneNow(scene)) return nullptr;
+    if (!world.OpenSceneNow(scene)) return nullptr;
     world.Step(1.0f / 60.0f);
     return world.FindFirst<SaveStatusBanner>();
 }
 
-bool Shown(const Ref<GameObject>& object) {
-    return object && object->activeInHierarchy();
+bool Shown(const Ref<SceneObject>& object) {
+    return object && object->liveInTree();
 }
 
 class SaveStatusBannerTest : public ::testing::TestWithParam<const char*> {};
@@ -80,7 +80,7 @@ TEST(SaveStatusBanner, ADamagedSaveIsNamedOnceAndTheNoticeGoesWhenTapped) {
 
     auto* ok = world.FindByPath("Canvas/SaveStatus/SaveNotice/SaveNoticeButton");
     ASSERT_NE(ok, nullptr);
-    ASSERT_TRUE(ok->GetComponent<Button>()->Click());
+    ASSERT_TRUE(ok->FindComponent<Button>()->Click());
     EXPECT_FALSE(Shown(banner->Notice));
     // Told once: the next screen does not tell it again.
     banner = BannerIn(world, "Merge");

@@ -35,8 +35,8 @@ TEST_F(SoundControllerInUITest, FirstSoundMakesThePlayerAndPlays) {
     EXPECT_TRUE(Source(0).isPlaying());
     EXPECT_EQ(Source(0).clip, "click");
     EXPECT_EQ(Source(0).priority, 0);
-    EXPECT_EQ(&Source(0).transform().parent()->gameObject(), &Player().gameObject());
-    EXPECT_EQ(Player().gameObject().sceneId(), -1);  // survives scene loads
+    EXPECT_EQ(&Source(0).transform().parent()->sceneObject(), &Player().sceneObject());
+    EXPECT_EQ(Player().sceneObject().sceneId(), -1);  // survives scene loads
 }
 
 TEST_F(SoundControllerInUITest, NoClipMakesNoPlayer) {
@@ -68,9 +68,9 @@ TEST_F(SoundControllerInUITest, OverlappingSoundsGrowThePoolAndIdleSourcesAreReu
 TEST_F(SoundControllerInUITest, ASecondPlayerObjectIsDestroyed) {
     SoundControllerInUI::CheckController();
     SoundControllerInUI* first = SoundControllerInUI::Instance.Get();
-    GameObject* other = world.CreateObject("Other");
-    Ref<GameObject> otherRef(other);
-    other->AddComponent<SoundControllerInUI>();
+    SceneObject* other = world.CreateObject("Other");
+    Ref<SceneObject> otherRef(other);
+    other->AttachComponent<SoundControllerInUI>();
     world.Step(0.05f);
     EXPECT_EQ(SoundControllerInUI::Instance.Get(), first);
     EXPECT_FALSE(otherRef);

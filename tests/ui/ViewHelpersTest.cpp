@@ -22,11 +22,11 @@ namespace {
 TEST(SetRandomColorForMaterialTest, OneColourIsAlwaysTheOneApplied) {
     for (int i = 0; i < 5; ++i) {
         World world;
-        GameObject* o = world.CreateObject("Crowd");
-        o->SetActive(false);
-        auto* renderer = o->AddComponent<MeshRenderer>();
-        o->AddComponent<SetRandomColorForMaterial>()->Colors = {Color{0.2f, 0.4f, 0.6f, 1}};
-        o->SetActive(true);
+        SceneObject* o = world.CreateObject("Crowd");
+        o->SetLive(false);
+        auto* renderer = o->AttachComponent<MeshRenderer>();
+        o->AttachComponent<SetRandomColorForMaterial>()->Colors = {Color{0.2f, 0.4f, 0.6f, 1}};
+        o->SetLive(true);
         EXPECT_FLOAT_EQ(renderer->GetColor("_Color").b, 0.6f);
         EXPECT_FLOAT_EQ(renderer->material.color.b, 1);  // the material itself is untouched
     }
@@ -34,20 +34,20 @@ TEST(SetRandomColorForMaterialTest, OneColourIsAlwaysTheOneApplied) {
 
 TEST(SetRandomColorForMaterialTest, EmptyListLeavesTheRendererAlone) {
     World world;
-    GameObject* o = world.CreateObject("Crowd");
-    auto* renderer = o->AddComponent<MeshRenderer>();
-    o->AddComponent<SetRandomColorForMaterial>();
+    SceneObject* o = world.CreateObject("Crowd");
+    auto* renderer = o->AttachComponent<MeshRenderer>();
+    o->AttachComponent<SetRandomColorForMaterial>();
     EXPECT_FALSE(renderer->HasPropertyOverrides());
 }
 
 TEST(SetColorForMaskMaterialTest, WritesColourAndSmoothnessAsOverrides) {
     World world;
-    GameObject* o = world.CreateObject("Body");
-    auto* renderer = o->AddComponent<MeshRenderer>();
+    SceneObject* o = world.CreateObject("Body");
+    auto* renderer = o->AttachComponent<MeshRenderer>();
     CarColorPreset red;
     red.m_Color = {1, 0, 0, 1};
     red.m_Smoothness = 0.9f;
-    o->AddComponent<SetColorForMaskMaterial>()->SetColor(red);
+    o->AttachComponent<SetColorForMaskMaterial>()->SetColor(red);
     EXPECT_FLOAT_EQ(renderer->GetColor("_Color").g, 0);
     EXPECT_FLOAT_EQ(renderer->GetFloat("_Smoothness"), 0.9f);
     EXPECT_FLOAT_EQ(renderer->material.smoothness, 0.5f);
@@ -55,22 +55,22 @@ TEST(SetColorForMaskMaterialTest, WritesColourAndSmoothnessAsOverrides) {
 
 TEST(FadeAfterShownTest, HoldsFadesHidesAndStartsAgainOnANewText) {
     World world;
-    GameObject* o = world.CreateObject("Gain");
-    auto* label = o->AddComponent<Text>();
+    SceneObject* o = world.CreateObject("Gain");
+    auto* label = o->AttachComponent<Text>();
     label->color.a = 0.8f;
-    o->AddComponent<FadeAfterShown>();
+    o->AttachComponent<FadeAfterShown>();
     label->text = "$5+";
     for (int i = 0; i < 19; ++i) world.Step(0.1f);
     EXPECT_FLOAT_EQ(label->color.a, 0.8f) << "fully shown while held";
     label->text = "$9+";  // a new gain shows its whole time again
     for (int i = 0; i < 22; ++i) world.Step(0.1f);
-    EXPECT_TRUE(o->activeSelf());
+    EXPECT_TRUE(o->liveSelf());
     EXPECT_LT(label->color.a, 0.8f);
     EXPECT_GT(label->color.a, 0.0f);
     for (int i = 0; i < 4; ++i) world.Step(0.1f);
-    EXPECT_FALSE(o->activeSelf());
+    EXPECT_FALSE(o->liveSelf());
     EXPECT_FLOAT_EQ(label->color.a, 0.8f) << "its own opacity back for the next showing";
-    o->SetActive(true);
+    o->SetLive(true);
     world.Step(0.1f);
     EXPECT_FLOAT_EQ(label->color.a, 0.8f);
 }
@@ -78,34 +78,34 @@ TEST(FadeAfterShownTest, HoldsFadesHidesAndStartsAgainOnANewText) {
 TEST(HideObjectIfShadowsEnabledTest, FollowsTheShadowQuality) {
     World world;
     GameOptions::SetShadowQuality(ShadowQuality::Off);
-    GameObject* blob = world.CreateObject("Blob");
-    blob->AddComponent<HideObjectIfShadowsEnabled>();
-    EXPECT_TRUE(blob->activeSelf());
+    SceneObject* blob = world.CreateObject("Blob");
+    blob->AttachComponent<HideObjectIfShadowsEnabled>();
+    EXPECT_TRUE(blob->liveSelf());
     GameOptions::SetShadowQuality(ShadowQuality::High);
-    EXPECT_FALSE(blob->activeSelf());
+    EXPECT_FALSE(blob->liveSelf());
     GameOptions::SetShadowQuality(ShadowQuality::Off);
-    EXPECT_TRUE(blob->activeSelf());
+    EXPECT_TRUE(blob->liveSelf());
 }
 
 TEST(HideObjectIfShadowsEnabledTest, HiddenWhenCreatedWithShadowsOn) {
     World world;
     GameOptions::SetShadowQuality(ShadowQuality::Low);
-    GameObject* blob = world.CreateObject("Blob");
-    blob->AddComponent<HideObjectIfShadowsEnabled>();
-    EXPECT_FALSE(blob->activeSelf());
+    SceneObject* blob = world.CreateObject("Blob");
+    blob->AttachComponent<HideObjectIfShadowsEnabled>();
+    EXPECT_FALSE(blob->liveSelf());
 }
 
 TEST(HideObjectForBuildStandaloneTest, HiddenOnDesktopOnly) {
     World world;
     Application::SetPlatform(AppPlatform::Desktop);
-    GameObject* desktop = world.CreateObject("Stick");
-    desktop->AddComponent<HideObjectForBuildStandalone>();
+    SceneObject* desktop = world.CreateObject("Stick");
+    desktop->AttachComponent<HideObjectForBuildStandalone>();
     Application::SetPlatform(AppPlatform::Phone);
-    GameObject* phone = world.CreateObject("Stick");
-    phone->AddComponent<HideObjectForBuildStandalone>();
+    SceneObject* phone = world.CreateObject("Stick");
+    phone->AttachComponent<HideObjectForBuildStandalone>();
     Application::SetPlatform(AppPlatform::Desktop);
-    EXPECT_FALSE(desktop->activeSelf());
-    EXPECT_TRUE(phone->activeSelf());
+    EXPECT_FALSE(desktop->liveSelf());
+    EXPECT_TRUE(phone->liveSelf());
 }
 
 // Open sets "IsOpen" on entering and clears it on leaving; "Go" is reset when Open is left, so
@@ -135,7 +135,7 @@ TEST(StateBehavioursTest, SwitchBoolAndResetTriggerActOnTheirFlags) {
     ASSERT_TRUE(controller) << error;
     AnimatorController::Provide("UiBehavioursTest", controller);
     World world;
-    auto* animator = world.CreateObject("Panel")->AddComponent<Animator>();
+    auto* animator = world.CreateObject("Panel")->AttachComponent<Animator>();
     animator->controller = "UiBehavioursTest";
     world.Step(0.1f);
     animator->SetTrigger("Go");

@@ -34,17 +34,17 @@ class FixedContent : public LockedContent {
 class WindowWithShopLogicTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = world.CreateObject("Shop")->AddComponent<CountingShopWindow>();
+        window = world.CreateObject("Shop")->AttachComponent<CountingShopWindow>();
         auto child = [this](const char* name) {
             return world.CreateObject(name, &window->transform());
         };
         window->LockedHolder = child("Locked");
         window->PriceHolder = child("Price");
-        window->PriceText = child("PriceText")->AddComponent<Text>();
+        window->PriceText = child("PriceText")->AttachComponent<Text>();
         window->CompleteTrackHolder = child("Track");
-        window->CompleteTrackText = child("TrackText")->AddComponent<Text>();
-        window->SelectButton = child("Select")->AddComponent<Button>();
-        window->ButtonText = child("Caption")->AddComponent<Text>();
+        window->CompleteTrackText = child("TrackText")->AttachComponent<Text>();
+        window->SelectButton = child("Select")->AttachComponent<Button>();
+        window->ButtonText = child("Caption")->AttachComponent<Text>();
         window->UnlockedState.ButtonStr = "Select";
         window->UnlockedState.ColorBlock.normalColor = {0, 1, 0, 1};
         window->MoneyLockState.ButtonStr = "Buy";
@@ -54,7 +54,7 @@ class WindowWithShopLogicTest : public ::testing::Test {
 
     [[nodiscard]] Button& SelectButton() const { return *window->SelectButton; }
     [[nodiscard]] std::string Caption() const { return window->ButtonText->text; }
-    [[nodiscard]] bool Shown(const Ref<GameObject>& o) const { return o->activeSelf(); }
+    [[nodiscard]] bool Shown(const Ref<SceneObject>& o) const { return o->liveSelf(); }
 
     World world;
     CountingShopWindow* window = nullptr;

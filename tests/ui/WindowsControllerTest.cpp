@@ -21,9 +21,9 @@ class WindowsControllerTest : public ::testing::Test {
         main = MakeWindow("Main");
         a = MakeWindow("A");
         b = MakeWindow("B");
-        GameObject* root = world.CreateObject("Menus");
+        SceneObject* root = world.CreateObject("Menus");
         back = world.CreateObject("Back", &root->transform());
-        controller = root->AddComponent<WindowsController>();
+        controller = root->AttachComponent<WindowsController>();
         controller->MainWindow = main;
         controller->BackButton = back;
         world.Step(0.1f);  // the controller's first frame opens the main window
@@ -31,7 +31,7 @@ class WindowsControllerTest : public ::testing::Test {
 
     WindowWithShowHideAnimators* MakeWindow(const char* name) {
         // Laid out active, as in a scene: the controller hides them when it wakes.
-        return world.CreateObject(name)->AddComponent<WindowWithShowHideAnimators>();
+        return world.CreateObject(name)->AttachComponent<WindowWithShowHideAnimators>();
     }
 
     void PressKey(KeyCode key) {
@@ -53,7 +53,7 @@ class WindowsControllerTest : public ::testing::Test {
 
     World world;
     WindowsController* controller = nullptr;
-    GameObject* back = nullptr;
+    SceneObject* back = nullptr;
     WindowWithShowHideAnimators* main = nullptr;
     WindowWithShowHideAnimators* a = nullptr;
     WindowWithShowHideAnimators* b = nullptr;
@@ -61,11 +61,11 @@ class WindowsControllerTest : public ::testing::Test {
 
 TEST_F(WindowsControllerTest, StartsWithOnlyTheMainWindowShownAndNoHistory) {
     EXPECT_EQ(controller->Current(), main);
-    EXPECT_TRUE(main->gameObject().activeSelf());
-    EXPECT_FALSE(a->gameObject().activeSelf());
-    EXPECT_FALSE(b->gameObject().activeSelf());
+    EXPECT_TRUE(main->sceneObject().liveSelf());
+    EXPECT_FALSE(a->sceneObject().liveSelf());
+    EXPECT_FALSE(b->sceneObject().liveSelf());
     EXPECT_FALSE(controller->HasWindowsHistory());
-    EXPECT_FALSE(back->activeSelf());
+    EXPECT_FALSE(back->liveSelf());
 }
 
 TEST_F(WindowsControllerTest, BackWalksDownTheHistoryToTheMainWindow) {
@@ -74,28 +74,28 @@ TEST_F(WindowsControllerTest, BackWalksDownTheHistoryToTheMainWindow) {
     Run(0.5f);
     EXPECT_EQ(History(), (std::vector<Window*>{a, b}));
     EXPECT_EQ(controller->Current(), b);
-    EXPECT_FALSE(a->gameObject().activeSelf());
-    EXPECT_TRUE(back->activeSelf());
+    EXPECT_FALSE(a->sceneObject().liveSelf());
+    EXPECT_TRUE(back->liveSelf());
 
     controller->OnBack(false);
     Run(0.5f);
     EXPECT_EQ(History(), (std::vector<Window*>{a}));
     EXPECT_EQ(controller->Current(), a);
-    EXPECT_TRUE(a->gameObject().activeSelf());
-    EXPECT_FALSE(b->gameObject().activeSelf());
+    EXPECT_TRUE(a->sceneObject().liveSelf());
+    EXPECT_FALSE(b->sceneObject().liveSelf());
 
     controller->OnBack(false);
     Run(0.5f);
     EXPECT_TRUE(History().empty());
     EXPECT_EQ(controller->Current(), main);
-    EXPECT_TRUE(main->gameObject().activeSelf());
-    EXPECT_FALSE(back->activeSelf());
+    EXPECT_TRUE(main->sceneObject().liveSelf());
+    EXPECT_FALSE(back->liveSelf());
 
     // A back with nothing stacked just reopens the main window.
     controller->OnBack(false);
     Run(0.5f);
     EXPECT_EQ(controller->Current(), main);
-    EXPECT_TRUE(main->gameObject().activeSelf());
+    EXPECT_TRUE(main->sceneObject().liveSelf());
 }
 
 TEST_F(WindowsControllerTest, OpeningTheCurrentWindowAgainChangesNothing) {
@@ -116,7 +116,7 @@ TEST_F(WindowsControllerTest, BackKeyDoesNothingWhileTheMainWindowIsCurrent) {
     PressKey(KeyCode::Escape);
     Run(0.5f);
     EXPECT_EQ(controller->Current(), main);
-    EXPECT_TRUE(main->gameObject().activeSelf());
+    EXPECT_TRUE(main->sceneObject().liveSelf());
 }
 
 TEST_F(WindowsControllerTest, ControllerButtonOneGoesBackToo) {
@@ -145,7 +145,7 @@ TEST_F(WindowsControllerTest, CustomBackActionRunsInsteadOfGoingBack) {
 
 TEST_F(WindowsControllerTest, FirstShowWaitsInRealTimeEvenWhilePaused) {
     Time::SetTimeScale(0);
-    auto* animator = b->gameObject().AddComponent<Animator>();
+    auto* animator = b->sceneObject().AttachComponent<Animator>();
     animator->controller = "Window";
     controller->OpenWindow(b);
     world.Step(0.1f);
@@ -165,7 +165,7 @@ TEST_F(WindowsControllerTest, ReopeningWhileHidingKeepsTheWindowShown) {
     world.Step(0.1f);
     controller->OpenWindow(a);  // before its 0.3 s are up
     Run(0.5f);
-    EXPECT_TRUE(a->gameObject().activeSelf());
+    EXPECT_TRUE(a->sceneObject().liveSelf());
 }
 
 // While it hides the window is still drawn but takes no pointer; shown again it takes it, and
@@ -173,16 +173,16 @@ TEST_F(WindowsControllerTest, ReopeningWhileHidingKeepsTheWindowShown) {
 TEST_F(WindowsControllerTest, AHidingWindowLetsThePointerThrough) {
     controller->OpenWindow(a);
     Run(0.5f);
-    EXPECT_TRUE(WidgetGroup::BlocksRaycastsAt(a->gameObject()));
+    EXPECT_TRUE(WidgetGroup::BlocksRaycastsAt(a->sceneObject()));
     controller->OnBack(false);
     world.Step(0.1f);
-    EXPECT_TRUE(a->gameObject().activeSelf());
-    EXPECT_FALSE(WidgetGroup::BlocksRaycastsAt(a->gameObject()));
+    EXPECT_TRUE(a->sceneObject().liveSelf());
+    EXPECT_FALSE(WidgetGroup::BlocksRaycastsAt(a->sceneObject()));
     controller->OpenWindow(a);
-    EXPECT_TRUE(WidgetGroup::BlocksRaycastsAt(a->gameObject()));
+    EXPECT_TRUE(WidgetGroup::BlocksRaycastsAt(a->sceneObject()));
 
-    auto* group = b->GetComponent<WidgetGroup>();
-    if (!group) group = b->gameObject().AddComponent<WidgetGroup>();
+    auto* group = b->FindComponent<WidgetGroup>();
+    if (!group) group = b->sceneObject().AttachComponent<WidgetGroup>();
     group->blocksRaycasts = false;
     controller->OpenWindow(b);
     Run(0.5f);
@@ -198,7 +198,7 @@ TEST_F(WindowsControllerTest, ClosingDuringTheFirstShowCancelsIt) {
     controller->OnBack(false);
     Run(0.6f);
     EXPECT_FALSE(a->IsInitialized);
-    EXPECT_FALSE(a->gameObject().activeSelf());
+    EXPECT_FALSE(a->sceneObject().liveSelf());
 }
 
 TEST_F(WindowsControllerTest, WindowCallbacksFollowItsObject) {
@@ -213,11 +213,11 @@ TEST_F(WindowsControllerTest, WindowCallbacksFollowItsObject) {
 }
 
 TEST_F(WindowsControllerTest, SecondControllerRemovesItselfAndTheFirstStays) {
-    GameObject* other = world.CreateObject("Other");
-    other->AddComponent<WindowsController>();
+    SceneObject* other = world.CreateObject("Other");
+    other->AttachComponent<WindowsController>();
     world.Step(0.05f);
     EXPECT_EQ(WindowsController::Instance(), controller);
-    EXPECT_EQ(other->GetComponent<WindowsController>(), nullptr);
+    EXPECT_EQ(other->FindComponent<WindowsController>(), nullptr);
     EXPECT_TRUE(other->IsAlive());
 }
 

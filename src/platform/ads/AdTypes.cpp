@@ -24,7 +24,7 @@ std::string AdError::ToString() const {
     return "Code: " + std::to_string(code) + ", Message: " + message;
 }
 
-std::string ResponseInfo::ToString() const {
+std::string FillInfo::ToString() const {
     return "{ \"adapter\": \"" + adapter + "\", \"responseId\": \"" + responseId + "\" }";
 }
 

@@ -17,16 +17,16 @@ inline constexpr AdFormat kAllAdFormats[] = {AdFormat::Banner, AdFormat::Interst
 enum class AppState { Foreground, Background };
 [[nodiscard]] std::string_view AppStateName(AppState state) noexcept;  // "Foreground"
 
-enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+enum class BannerPlace { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
-struct AdSize {
+struct BannerSize {
     int width = 320;
     int height = 50;
-    [[nodiscard]] static AdSize Banner() { return {320, 50}; }
+    [[nodiscard]] static BannerSize Banner() { return {320, 50}; }
 };
 
 // Targeting of a load; the simulated client reads nothing from it.
-struct AdRequest {
+struct AdLoadOptions {
     std::map<std::string, std::string> extras;
 };
 
@@ -37,7 +37,7 @@ struct AdError {
     [[nodiscard]] std::string ToString() const;  // "Code: 3, Message: No fill."
 };
 
-struct AdValue {
+struct AdEarning {
     std::int64_t value = 0;  // micros of the currency
     std::string currencyCode = "USD";
 };
@@ -48,7 +48,7 @@ struct Reward {
 };
 
 // Which mediated network answered a load, as the client describes it.
-struct ResponseInfo {
+struct FillInfo {
     std::string adapter = "SimulatedAdapter";
     std::string responseId;
     [[nodiscard]] std::string ToString() const;

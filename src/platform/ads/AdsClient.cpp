@@ -22,7 +22,7 @@ AdsSettings& Defaults() {
 }
 
 constexpr double kCloseEarlySeconds = 1.0;  // a viewer who closes gives up after a second
-const AdValue kPaidValue{1200, "USD"};
+const AdEarning kPaidValue{1200, "USD"};
 
 template <class Ad, class F, class... A>
 void Fire(const std::shared_ptr<Ad>& ad, F Ad::*event, const A&... args) {
@@ -86,8 +86,8 @@ void AdsClient::FrameStart() {
 
 // --- initialisation
 
-void AdsClient::Initialize(InitCallback onComplete) {
-    pendingInit_.push_back(std::move(onComplete));
+void AdsClient::Initialize(InitCallback whenDone) {
+    pendingInit_.push_back(std::move(whenDone));
     if (pendingInit_.size() == 1) ReleasePendingInit();
 }
 
@@ -113,18 +113,18 @@ void AdsClient::ReleasePendingInit() {
 
 // --- loading
 
-void AdsClient::Load(AdFormat format, const std::string& adUnitId, const AdRequest&,
-                     LoadCallback onComplete) {
+void AdsClient::Load(AdFormat format, const std::string& adUnitId, const AdLoadOptions&,
+                     LoadCallback whenDone) {
     if (format == AdFormat::Banner) {
         Log::Error("ads: banners load through a banner view");
         return;
     }
-    Post(settings_.loadDelay, [this, format, adUnitId, cb = std::move(onComplete)] {
+    Post(settings_.loadDelay, [this, format, adUnitId, cb = std::move(whenDone)] {
         if (!settings_.Fills(format)) {
             if (cb) cb(nullptr, AdError{3, "No fill."});
             return;
         }
-        ResponseInfo response{"SimulatedAdapter", "sim-" + std::to_string(nextResponseId_++)};
+        FillInfo response{"SimulatedAdapter", "sim-" + std::to_string(nextResponseId_++)};
         auto ad =
             std::make_shared<FullScreenAd>(*this, alive_, format, adUnitId, response, Clock::Now());
         std::erase_if(delivered_, [](const auto& w) { return w.expired(); });
@@ -133,8 +133,8 @@ void AdsClient::Load(AdFormat format, const std::string& adUnitId, const AdReque
     });
 }
 
-std::shared_ptr<BannerView> AdsClient::CreateBannerView(const std::string& adUnitId, AdSize size,
-                                                        AdPosition position) {
+std::shared_ptr<BannerView> AdsClient::CreateBannerView(const std::string& adUnitId, BannerSize size,
+                                                        BannerPlace position) {
     auto view = std::make_shared<BannerView>(*this, alive_, adUnitId, size, position);
     std::erase_if(banners_, [](const auto& w) { return w.expired(); });
     banners_.push_back(view);
@@ -155,11 +155,11 @@ void AdsClient::LoadBanner(BannerView& view) {
             return;
         }
         v->loaded_ = true;
-        v->response_ = ResponseInfo{"SimulatedAdapter", "sim-" + std::to_string(nextResponseId_++)};
+        v->response_ = FillInfo{"SimulatedAdapter", "sim-" + std::to_string(nextResponseId_++)};
         Fire(v, &BannerView::OnBannerAdLoaded);
         if (v->IsVisible()) {
-            Fire(v, &BannerView::OnAdImpressionRecorded);
-            Fire(v, &BannerView::OnAdPaid, kPaidValue);
+            Fire(v, &BannerView::OnSeen);
+            Fire(v, &BannerView::OnRevenue, kPaidValue);
         }
     });
 }
@@ -187,7 +187,7 @@ void AdsClient::Show(FullScreenAd& ad, std::function<void(const Reward&)> onRewa
     if (!self) return;
     if (ad.shown_) {
         Post(0, [self] {
-            Fire(self, &FullScreenAd::OnAdFullScreenContentFailed,
+            Fire(self, &FullScreenAd::OnTakeoverFailed,
                  AdError{1, "The ad has already been shown."});
         });
         return;
@@ -198,7 +198,7 @@ void AdsClient::Show(FullScreenAd& ad, std::function<void(const Reward&)> onRewa
     if (showing_ || outcome == RewardedOutcome::FailOpen || outcome == RewardedOutcome::Refuse) {
         AdError error = showing_ ? AdError{2, "Another full screen ad is showing."}
                                  : AdError{4, "The ad failed to open (simulated)."};
-        Post(0, [self, error] { Fire(self, &FullScreenAd::OnAdFullScreenContentFailed, error); });
+        Post(0, [self, error] { Fire(self, &FullScreenAd::OnTakeoverFailed, error); });
         return;
     }
     bool earns = outcome == RewardedOutcome::Earn;
@@ -207,9 +207,9 @@ void AdsClient::Show(FullScreenAd& ad, std::function<void(const Reward&)> onRewa
     std::uint64_t id = nextShowId_++;
     showing_ = Showing{self, ad.format(), id, Now() + length, earns, std::move(onReward)};
     Post(0, [self] {
-        Fire(self, &FullScreenAd::OnAdFullScreenContentOpened);
-        Fire(self, &FullScreenAd::OnAdImpressionRecorded);
-        Fire(self, &FullScreenAd::OnAdPaid, kPaidValue);
+        Fire(self, &FullScreenAd::OnTakeoverOpened);
+        Fire(self, &FullScreenAd::OnSeen);
+        Fire(self, &FullScreenAd::OnRevenue, kPaidValue);
     });
     Post(length, [this, id] { FinishShow(id, true); });
 }
@@ -221,7 +221,7 @@ void AdsClient::FinishShow(std::uint64_t id, bool watchedToEnd) {
     auto ad = done.ad.lock();
     if (watchedToEnd && done.earns && done.onReward && ad && !ad->IsDestroyed())
         done.onReward(settings_.reward);
-    Fire(ad, &FullScreenAd::OnAdFullScreenContentClosed);
+    Fire(ad, &FullScreenAd::OnTakeoverClosed);
 }
 
 void AdsClient::CloseFullScreen() {
@@ -251,8 +251,8 @@ double AdsClient::FullScreenRemaining() const {
 
 void AdsClient::EnsureAppStateRelay() {
     if (relay_) return;
-    GameObject* o = world_.CreateObject("AdsAppStateRelay");
-    o->AddComponent<AppStateRelay>();
+    SceneObject* o = world_.CreateObject("AdsAppStateRelay");
+    o->AttachComponent<AppStateRelay>();
     world_.KeepAcrossScenes(o);
     relay_ = o;
 }

@@ -27,7 +27,7 @@
 namespace bt {
 
 class World;
-class GameObject;
+class SceneObject;
 
 class AdsClient {
   public:
@@ -47,7 +47,7 @@ class AdsClient {
 
     // --- initialisation
     using InitCallback = std::function<void(const InitializationStatus&)>;
-    void Initialize(InitCallback onComplete);
+    void Initialize(InitCallback whenDone);
     [[nodiscard]] bool IsInitialized() const noexcept { return initialized_; }
     [[nodiscard]] bool IsInitializing() const noexcept { return !pendingInit_.empty(); }
     // `ads init ok|never|after S`: how initialisation reports from now on; a waiting one is
@@ -57,10 +57,10 @@ class AdsClient {
     // --- loading
     using LoadCallback =
         std::function<void(std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error)>;
-    void Load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
-              LoadCallback onComplete);
+    void Load(AdFormat format, const std::string& adUnitId, const AdLoadOptions& request,
+              LoadCallback whenDone);
     [[nodiscard]] std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId,
-                                                               AdSize size, AdPosition position);
+                                                               BannerSize size, BannerPlace position);
 
     // --- full-screen adverts
     [[nodiscard]] static bool IsShowingFullScreen();  // of the current world, if it has a client
@@ -124,7 +124,7 @@ class AdsClient {
     std::map<int, AppStateListener> appStateListeners_;
     int nextListenerId_ = 1;
     AppState appState_ = AppState::Foreground;
-    Ref<GameObject> relay_;
+    Ref<SceneObject> relay_;
     MediationConsent consent_;
     int nextResponseId_ = 1;
 };

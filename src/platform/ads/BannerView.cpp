@@ -5,14 +5,14 @@
 namespace bt {
 
 BannerView::BannerView(AdsClient& client, std::weak_ptr<const bool> clientAlive,
-                       std::string adUnitId, AdSize size, AdPosition position)
+                       std::string adUnitId, BannerSize size, BannerPlace position)
     : client_(&client),
       clientAlive_(std::move(clientAlive)),
       adUnitId_(std::move(adUnitId)),
       size_(size),
       position_(position) {}
 
-void BannerView::LoadAd(const AdRequest&) {
+void BannerView::LoadAd(const AdLoadOptions&) {
     if (destroyed_ || clientAlive_.expired()) return;
     client_->LoadBanner(*this);
 }

@@ -15,38 +15,38 @@ class AdsClient;
 class BannerView {
   public:
     // --- loading and showing
-    void LoadAd(const AdRequest& request);
+    void LoadAd(const AdLoadOptions& request);
     void Show();
     void Hide();
     void Destroy();
     [[nodiscard]] bool IsVisible() const noexcept { return visible_ && !destroyed_; }
     [[nodiscard]] bool IsLoaded() const noexcept { return loaded_ && !destroyed_; }
     [[nodiscard]] bool IsDestroyed() const noexcept { return destroyed_; }
-    [[nodiscard]] AdPosition position() const noexcept { return position_; }
-    [[nodiscard]] AdSize size() const noexcept { return size_; }
+    [[nodiscard]] BannerPlace position() const noexcept { return position_; }
+    [[nodiscard]] BannerSize size() const noexcept { return size_; }
     [[nodiscard]] const std::string& adUnitId() const noexcept { return adUnitId_; }
-    [[nodiscard]] ResponseInfo GetResponseInfo() const { return response_; }
+    [[nodiscard]] FillInfo GetFillInfo() const { return response_; }
 
     // --- events
     std::function<void()> OnBannerAdLoaded;
     std::function<void(const AdError&)> OnBannerAdLoadFailed;
-    std::function<void(const AdValue&)> OnAdPaid;
-    std::function<void()> OnAdImpressionRecorded;
-    std::function<void()> OnAdClicked;
-    std::function<void()> OnAdFullScreenContentOpened;
-    std::function<void()> OnAdFullScreenContentClosed;
+    std::function<void(const AdEarning&)> OnRevenue;
+    std::function<void()> OnSeen;
+    std::function<void()> OnTapped;
+    std::function<void()> OnTakeoverOpened;
+    std::function<void()> OnTakeoverClosed;
 
     BannerView(AdsClient& client, std::weak_ptr<const bool> clientAlive, std::string adUnitId,
-               AdSize size, AdPosition position);
+               BannerSize size, BannerPlace position);
 
   private:
     friend class AdsClient;
     AdsClient* client_;
     std::weak_ptr<const bool> clientAlive_;
     std::string adUnitId_;
-    AdSize size_;
-    AdPosition position_;
-    ResponseInfo response_;
+    BannerSize size_;
+    BannerPlace position_;
+    FillInfo response_;
     bool visible_ = true;  // a new view shows whatever it loads, as on the device
     bool loaded_ = false;
     bool destroyed_ = false;

@@ -5,7 +5,7 @@
 namespace bt {
 
 FullScreenAd::FullScreenAd(AdsClient& client, std::weak_ptr<const bool> clientAlive,
-                           AdFormat format, std::string adUnitId, ResponseInfo response,
+                           AdFormat format, std::string adUnitId, FillInfo response,
                            DateTime loadedAt)
     : client_(&client),
       clientAlive_(std::move(clientAlive)),

@@ -19,7 +19,7 @@ class FullScreenAd {
     // --- what it is
     [[nodiscard]] AdFormat format() const noexcept { return format_; }
     [[nodiscard]] const std::string& adUnitId() const noexcept { return adUnitId_; }
-    [[nodiscard]] ResponseInfo GetResponseInfo() const { return response_; }
+    [[nodiscard]] FillInfo GetFillInfo() const { return response_; }
     [[nodiscard]] DateTime loadedAt() const noexcept { return loadedAt_; }
 
     // --- showing
@@ -32,15 +32,15 @@ class FullScreenAd {
     [[nodiscard]] bool IsDestroyed() const noexcept { return destroyed_; }
 
     // --- events
-    std::function<void(const AdValue&)> OnAdPaid;
-    std::function<void()> OnAdImpressionRecorded;
-    std::function<void()> OnAdClicked;
-    std::function<void()> OnAdFullScreenContentOpened;
-    std::function<void()> OnAdFullScreenContentClosed;
-    std::function<void(const AdError&)> OnAdFullScreenContentFailed;
+    std::function<void(const AdEarning&)> OnRevenue;
+    std::function<void()> OnSeen;
+    std::function<void()> OnTapped;
+    std::function<void()> OnTakeoverOpened;
+    std::function<void()> OnTakeoverClosed;
+    std::function<void(const AdError&)> OnTakeoverFailed;
 
     FullScreenAd(AdsClient& client, std::weak_ptr<const bool> clientAlive, AdFormat format,
-                 std::string adUnitId, ResponseInfo response, DateTime loadedAt);
+                 std::string adUnitId, FillInfo response, DateTime loadedAt);
 
   private:
     friend class AdsClient;
@@ -48,7 +48,7 @@ class FullScreenAd {
     std::weak_ptr<const bool> clientAlive_;  // the client is a world service; ads may outlive it
     AdFormat format_;
     std::string adUnitId_;
-    ResponseInfo response_;
+    FillInfo response_;
     DateTime loadedAt_;
     bool shown_ = false;
     bool destroyed_ = false;

@@ -17,13 +17,13 @@ void MediationConsent::SetDataUseConsent(DataUseConsent level) {
                   (level == DataUseConsent::NonBehavioral ? "NonBehavioral" : "Behavioral"));
 }
 
-void MediationConsent::SetHasUserConsent(bool consent) {
+void MediationConsent::SetConsentGiven(bool consent) {
     Record(2, std::string("hasUserConsent=") + Bool(consent));
 }
-void MediationConsent::SetIsAgeRestrictedUser(bool restricted) {
+void MediationConsent::SetUnderAge(bool restricted) {
     Record(2, std::string("isAgeRestrictedUser=") + Bool(restricted));
 }
-void MediationConsent::SetDoNotSell(bool doNotSell) {
+void MediationConsent::SetNoDataSale(bool doNotSell) {
     Record(2, std::string("doNotSell=") + Bool(doNotSell));
 }
 

@@ -16,9 +16,9 @@ class MediationConsent {
     void SetDataUseConsent(DataUseConsent level);
 
     // --- network 2: three flags
-    void SetHasUserConsent(bool consent);
-    void SetIsAgeRestrictedUser(bool restricted);
-    void SetDoNotSell(bool doNotSell);
+    void SetConsentGiven(bool consent);
+    void SetUnderAge(bool restricted);
+    void SetNoDataSale(bool doNotSell);
 
     // --- network 3: privacy frameworks, each required or not, with a consent string
     enum class Framework { Gdpr, Ccpa };

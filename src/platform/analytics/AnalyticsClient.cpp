@@ -17,7 +17,7 @@ namespace {
 
 struct Config {
     std::optional<std::filesystem::path> folder;
-    DependencyStatus status = DependencyStatus::Available;
+    Readiness status = Readiness::Available;
 };
 Config& Cfg() {
     static Config config;
@@ -35,23 +35,23 @@ std::filesystem::path OlderFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string_view DependencyStatusName(DependencyStatus status) noexcept {
+std::string_view ReadinessName(Readiness status) noexcept {
     switch (status) {
-        case DependencyStatus::Available:
+        case Readiness::Available:
             return "Available";
-        case DependencyStatus::UnavailableDisabled:
+        case Readiness::UnavailableDisabled:
             return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid:
+        case Readiness::UnavailableInvalid:
             return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing:
+        case Readiness::UnavailableMissing:
             return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission:
+        case Readiness::UnavailablePermission:
             return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdaterequired:
-            return "UnavailableUpdaterequired";
-        case DependencyStatus::UnavailableUpdating:
+        case Readiness::UnavailableNeedsUpdate:
+            return "UnavailableNeedsUpdate";
+        case Readiness::UnavailableUpdating:
             return "UnavailableUpdating";
-        case DependencyStatus::UnavailableOther:
+        case Readiness::UnavailableOther:
             return "UnavailableOther";
     }
     return "";
@@ -71,7 +71,7 @@ void AnalyticsClient::SetStateFolder(const std::filesystem::path& folder) {
 void AnalyticsClient::ClearStateFolder() {
     Cfg().folder.reset();
 }
-void AnalyticsClient::SetDependencyStatus(DependencyStatus status) {
+void AnalyticsClient::SetReadiness(Readiness status) {
     Cfg().status = status;
 }
 
@@ -92,14 +92,14 @@ void AnalyticsClient::FrameStart() {
     calls_.RunDue(world_.time().realtimeSinceStartup);
 }
 
-void AnalyticsClient::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone) {
-    DependencyStatus status = Cfg().status;
+void AnalyticsClient::CheckReadinessAsync(std::function<void(Readiness)> onDone) {
+    Readiness status = Cfg().status;
     calls_.Post(world_.time().realtimeSinceStartup, [onDone = std::move(onDone), status] {
         if (onDone) onDone(status);
     });
 }
 
-void AnalyticsClient::SetAnalyticsCollectionEnabled(bool enabled) {
+void AnalyticsClient::SetCollecting(bool enabled) {
     collectionEnabled_ = enabled;
     Append({"", "collection", enabled ? "enabled" : "disabled", {}});
 }
@@ -108,7 +108,7 @@ void AnalyticsClient::SetUserProperty(const std::string& name, const std::string
     Append({"", "user_property", name, {{"value", value}}});
 }
 
-void AnalyticsClient::SetSessionTimeoutDuration(double seconds) {
+void AnalyticsClient::SetSessionGapSeconds(double seconds) {
     nlohmann::json n = seconds;
     Append({"", "session_timeout", "session_timeout", {{"seconds", n.dump()}}});
 }

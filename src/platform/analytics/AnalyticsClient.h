@@ -23,17 +23,17 @@ namespace bt {
 
 class World;
 
-enum class DependencyStatus {
+enum class Readiness {
     Available,
     UnavailableDisabled,
     UnavailableInvalid,
     UnavailableMissing,
     UnavailablePermission,
-    UnavailableUpdaterequired,
+    UnavailableNeedsUpdate,
     UnavailableUpdating,
     UnavailableOther,
 };
-[[nodiscard]] std::string_view DependencyStatusName(DependencyStatus status) noexcept;
+[[nodiscard]] std::string_view ReadinessName(Readiness status) noexcept;
 
 class AnalyticsClient {
   public:
@@ -46,8 +46,8 @@ class AnalyticsClient {
     };
 
     // Standard names of the client.
-    static constexpr const char* kUserPropertySignUpMethod = "sign_up_method";
-    static constexpr const char* kParameterCampaign = "campaign";
+    static constexpr const char* kSignUpMethodProperty = "sign_up_method";
+    static constexpr const char* kCampaignParameter = "campaign";
 
     explicit AnalyticsClient(World& world);
     [[nodiscard]] static AnalyticsClient& Get();  // the current world's
@@ -60,13 +60,13 @@ class AnalyticsClient {
     // $XDG_STATE_HOME/brisktide, else ~/.local/state/brisktide.
     [[nodiscard]] static std::filesystem::path DefaultStateFolder();
     // What the dependency check reports (tests; default available).
-    static void SetDependencyStatus(DependencyStatus status);
+    static void SetReadiness(Readiness status);
 
     // --- the client
-    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone);
-    void SetAnalyticsCollectionEnabled(bool enabled);
+    void CheckReadinessAsync(std::function<void(Readiness)> onDone);
+    void SetCollecting(bool enabled);
     void SetUserProperty(const std::string& name, const std::string& value);
-    void SetSessionTimeoutDuration(double seconds);
+    void SetSessionGapSeconds(double seconds);
     void LogEvent(const std::string& name, const Parameters& parameters = {});
     [[nodiscard]] bool collectionEnabled() const noexcept { return collectionEnabled_; }
 

@@ -53,7 +53,7 @@ Animator::Runtime* Animator::Ready() {
         rt.controller = controller.empty() ? nullptr : AnimatorController::Load(controller, &error);
         if (!rt.controller) {
             rt.failed = true;
-            Log::Error("Animator on '" + gameObject().Path() +
+            Log::Error("Animator on '" + sceneObject().Path() +
                        "': " + (controller.empty() ? std::string("no controller named") : error));
             return nullptr;
         }
@@ -66,7 +66,7 @@ Animator::Runtime* Animator::Ready() {
                 if (auto made = BehaviourRegistry::Make(b.type, b.fields, why))
                     rt.behaviours[i].push_back(std::move(made));
                 else
-                    Log::Error("Animator on '" + gameObject().Path() + "': " + why);
+                    Log::Error("Animator on '" + sceneObject().Path() + "': " + why);
             }
         }
     }
@@ -89,7 +89,7 @@ float* Animator::Slot(int id, AnimatorParameterType type, bool forWrite) {
     if (!rt) return nullptr;
     int index = rt->controller->FindParameter(id);
     if (index < 0) {
-        WarnOnce("p" + std::to_string(id), "Animator on '" + gameObject().Path() + "': parameter " +
+        WarnOnce("p" + std::to_string(id), "Animator on '" + sceneObject().Path() + "': parameter " +
                                                std::to_string(id) + " does not exist in '" +
                                                controller + "'");
         return nullptr;
@@ -101,7 +101,7 @@ float* Animator::Slot(int id, AnimatorParameterType type, bool forWrite) {
                         : p.type == type || (!forWrite && type == AnimatorParameterType::Bool &&
                                              p.type == AnimatorParameterType::Trigger);
     if (!fits) {
-        WarnOnce("t" + std::to_string(id), "Animator on '" + gameObject().Path() +
+        WarnOnce("t" + std::to_string(id), "Animator on '" + sceneObject().Path() +
                                                "': parameter '" + p.name + "' has another type");
         return nullptr;
     }
@@ -161,7 +161,7 @@ void Animator::Play(std::string_view stateName, float normalized) {
     if (!rt) return;
     int index = rt->controller->FindState(stateName);
     if (index < 0) {
-        WarnOnce("s" + std::string(stateName), "Animator on '" + gameObject().Path() +
+        WarnOnce("s" + std::string(stateName), "Animator on '" + sceneObject().Path() +
                                                    "': no state named '" + std::string(stateName) +
                                                    "'");
         return;
@@ -179,7 +179,7 @@ void Animator::Enter(int state, float normalized) {
         for (auto& b : leaving) b->OnStateExit(*this, old);
     }
     for (auto& joint : rt.joints) {  // the next clip blends in from where the figure is
-        if (GameObject* o = joint.object.Get()) {
+        if (SceneObject* o = joint.object.Get()) {
             joint.fromPosition = o->transform().localPosition;
             joint.fromRotation = o->transform().localRotation;
         }
@@ -255,7 +255,7 @@ bool Animator::TryTransitions(bool exitTimeOnly) {
 // --- the frame -------------------------------------------------------------------------------
 
 void Animator::Update() {
-    Advance(Time::deltaTime() * speed);
+    Advance(Time::frameSeconds() * speed);
 }
 
 void Animator::Advance(float seconds) {
@@ -295,7 +295,7 @@ Transform* Animator::FindJoint(const Transform& root, std::string_view name) {
     // Breadth first: the joint nearest the root wins when names repeat.
     std::vector<Transform*> open(root.children().begin(), root.children().end());
     for (size_t i = 0; i < open.size(); ++i) {
-        if (open[i]->gameObject().name == name) return open[i];
+        if (open[i]->sceneObject().name == name) return open[i];
         for (Transform* child : open[i]->children()) open.push_back(child);
     }
     return nullptr;
@@ -307,9 +307,9 @@ void Animator::BindJoints() {
     rt.joints.clear();
     for (const std::string& name : rt.controller->joints) {
         Runtime::Joint joint;
-        if (Transform* t = FindJoint(gameObject().transform(), name))
-            joint.object = &t->gameObject();
-        if (GameObject* o = joint.object.Get()) {
+        if (Transform* t = FindJoint(sceneObject().transform(), name))
+            joint.object = &t->sceneObject();
+        if (SceneObject* o = joint.object.Get()) {
             joint.restPosition = joint.fromPosition = o->transform().localPosition;
             joint.restRotation = joint.fromRotation = o->transform().localRotation;
         }
@@ -327,7 +327,7 @@ void Animator::ApplyPoses(float seconds) {
     float t = s.clip.loop ? std::fmod(rt.time, s.clip.length) : std::min(rt.time, s.clip.length);
     for (size_t i = 0; i < rt.joints.size(); ++i) {
         Runtime::Joint& joint = rt.joints[i];
-        GameObject* o = joint.object.Get();
+        SceneObject* o = joint.object.Get();
         if (!o) continue;
         Vector3 position = joint.restPosition;
         Quaternion rotation = joint.restRotation;
@@ -384,12 +384,12 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
 
 void Animator::FireEvent(const AnimationEventDef& e) {
     std::vector<Ref<Component>> receivers;
-    for (const auto& c : gameObject().components()) {
+    for (const auto& c : sceneObject().components()) {
         if (c->IsDestroyQueued() || !c->Type() || !c->Type()->FindMethod(e.function)) continue;
         receivers.emplace_back(c.get());
     }
     if (receivers.empty()) {
-        WarnOnce("e" + e.function, "'" + gameObject().Path() + "' AnimationEvent '" + e.function +
+        WarnOnce("e" + e.function, "'" + sceneObject().Path() + "' AnimationEvent '" + e.function +
                                        "' on state '" + GetCurrentStateName() +
                                        "' has no receiver! Are you missing a component?");
         return;
@@ -404,7 +404,7 @@ void Animator::FireEvent(const AnimationEventDef& e) {
         std::string error;
         if (!InvokeMethod(*c, e.function, arg, &error))
             WarnOnce("a" + e.function,
-                     "'" + gameObject().Path() + "' AnimationEvent '" + e.function + "': " + error);
+                     "'" + sceneObject().Path() + "' AnimationEvent '" + e.function + "': " + error);
     }
 }
 

@@ -3,7 +3,7 @@
 // loaded on first use. Every Update (while enabled and active) the animator:
 //   1. tries the transitions whose conditions hold (Any first, then the current state's; a
 //      trigger used by the transition taken is consumed) and switches at most once;
-//   2. advances the current state by Time::deltaTime * speed * the state's speed, firing each
+//   2. advances the current state by Time::frameSeconds * speed * the state's speed, firing each
 //      clip event exactly once per pass of the clip over its time (also many passes in one
 //      long frame), by calling the named method on every component of this object that has it;
 //   3. tells the state's behaviours OnStateUpdate.
@@ -38,25 +38,25 @@ class Animator : public Component {
     std::string controller;  // asset name
     float speed = 1;
 
-    // --- parameters, by name or by StringToHash(name)
-    [[nodiscard]] static int StringToHash(std::string_view name) noexcept {
-        return bt::StringToHash(name);
+    // --- parameters, by name or by ParameterId(name)
+    [[nodiscard]] static int ParameterId(std::string_view name) noexcept {
+        return bt::ParameterId(name);
     }
-    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(std::string_view name, float value) { SetFloat(ParameterId(name), value); }
     void SetFloat(int id, float value);
-    [[nodiscard]] float GetFloat(std::string_view name) { return GetFloat(StringToHash(name)); }
+    [[nodiscard]] float GetFloat(std::string_view name) { return GetFloat(ParameterId(name)); }
     [[nodiscard]] float GetFloat(int id);
-    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(std::string_view name, int value) { SetInteger(ParameterId(name), value); }
     void SetInteger(int id, int value);
-    [[nodiscard]] int GetInteger(std::string_view name) { return GetInteger(StringToHash(name)); }
+    [[nodiscard]] int GetInteger(std::string_view name) { return GetInteger(ParameterId(name)); }
     [[nodiscard]] int GetInteger(int id);
-    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(std::string_view name, bool value) { SetBool(ParameterId(name), value); }
     void SetBool(int id, bool value);
-    [[nodiscard]] bool GetBool(std::string_view name) { return GetBool(StringToHash(name)); }
+    [[nodiscard]] bool GetBool(std::string_view name) { return GetBool(ParameterId(name)); }
     [[nodiscard]] bool GetBool(int id);
-    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(std::string_view name) { SetTrigger(ParameterId(name)); }
     void SetTrigger(int id);
-    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(ParameterId(name)); }
     void ResetTrigger(int id);
 
     // --- states
@@ -90,7 +90,7 @@ class Animator : public Component {
         bool failed = false;
         // Joints, one per AnimatorController::joints; found on the first posed frame.
         struct Joint {
-            Ref<GameObject> object;
+            Ref<SceneObject> object;
             Vector3 restPosition{0};
             Quaternion restRotation{1, 0, 0, 0};
             Vector3 fromPosition{0};  // the pose the last state change blends from

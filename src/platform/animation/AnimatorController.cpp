@@ -175,7 +175,7 @@ bool ParseState(Reader& r, const Json& js, const std::string& where, AnimatorSta
     if (!js.is_object()) return r.Fail(where, "a state must be an object");
     if (!r.Text(js, "name", s.name, where, true)) return false;
     std::string at = where + " '" + s.name + "'";
-    s.nameHash = StringToHash(s.name);
+    s.nameHash = ParameterId(s.name);
     if (!r.Number(js, "speed", s.speed, at)) return false;
     if (js.contains("clip")) {
         const Json& jc = js["clip"];
@@ -273,7 +273,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
                     return r.Fail(where, "default must be a number or a bool (" + why + ")"),
                            fail();
             }
-            p.id = StringToHash(p.name);
+            p.id = ParameterId(p.name);
             if (c->FindParameter(p.id) >= 0)
                 return r.Fail(where, "parameter '" + p.name + "' is listed twice"), fail();
             c->parameters.push_back(std::move(p));
@@ -347,7 +347,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
                         !r.Text(jc, "mode", mode, cw, false) ||
                         !r.Number(jc, "threshold", cd.threshold, cw))
                         return fail();
-                    cd.parameter = c->FindParameter(StringToHash(parameter));
+                    cd.parameter = c->FindParameter(ParameterId(parameter));
                     if (cd.parameter < 0)
                         return r.Fail(cw, "no parameter named '" + parameter + "'"), fail();
                     if (!ParseMode(mode, cd.mode))

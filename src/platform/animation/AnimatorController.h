@@ -54,7 +54,7 @@ enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 struct AnimatorParameter {
     std::string name;
-    int id = 0;  // StringToHash(name)
+    int id = 0;  // ParameterId(name)
     AnimatorParameterType type = AnimatorParameterType::Float;
     float defaultValue = 0;  // bools and triggers: 0 or 1
 };
@@ -144,7 +144,7 @@ class AnimatorController {
 };
 
 // The id of a parameter or state name, the same on every run (32-bit FNV-1a).
-[[nodiscard]] constexpr int StringToHash(std::string_view name) noexcept {
+[[nodiscard]] constexpr int ParameterId(std::string_view name) noexcept {
     std::uint32_t h = 2166136261u;
     for (char c : name) {
         h ^= static_cast<unsigned char>(c);

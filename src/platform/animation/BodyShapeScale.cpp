@@ -17,13 +17,13 @@ void BodyShapeScale::AfterUpdate() {
     if (rest_.size() != parts.size()) {
         rest_.clear();
         for (const auto& part : parts) {
-            GameObject* o = part.Get();
-            rest_.push_back(o ? o->transform().localScale : Vector3(1));
+            SceneObject* o = part.Get();
+            rest_.push_back(o ? o->transform().relativeScale : Vector3(1));
         }
     }
     const Vector3 k = Vector3(1) + (fullScale - Vector3(1)) * Shape();
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (GameObject* o = parts[i].Get()) o->transform().localScale = rest_[i] * k;
+        if (SceneObject* o = parts[i].Get()) o->transform().relativeScale = rest_[i] * k;
     }
 }
 

@@ -17,7 +17,7 @@ class BlendShapeMesh;
 class BodyShapeScale : public Component {
   public:
     Ref<BlendShapeMesh> source;
-    std::vector<Ref<GameObject>> parts;
+    std::vector<Ref<SceneObject>> parts;
     Vector3 fullScale{1.3f, 1.0f, 1.3f};
 
     [[nodiscard]] float Shape() const;  // 0 start pose .. 1 full shape

@@ -24,7 +24,7 @@ void CameraShake::ShakeAll(float strength) {
 
 void CameraShake::AfterUpdate() {
     if (!IsShaking()) return;
-    float dt = Time::unscaledDeltaTime();
+    float dt = Time::realFrameSeconds();
     elapsed_ += dt;
     left_ -= dt;
     if (left_ <= 0) {

@@ -10,7 +10,7 @@ namespace bt {
 
 void HitFlash::Flash() {
     const float k = std::clamp(strength, 0.0f, 1.0f);
-    for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>()) {
+    for (MeshRenderer* r : FindComponentsInChildren<MeshRenderer>()) {
         Color base = r->material.color;
         r->SetPropertyColor("_Color",
                             Color{base.r + (color.r - base.r) * k, base.g + (color.g - base.g) * k,
@@ -21,7 +21,7 @@ void HitFlash::Flash() {
 
 void HitFlash::Update() {
     if (left_ <= 0) return;
-    left_ -= Time::deltaTime();
+    left_ -= Time::frameSeconds();
     if (left_ <= 0) Clear();
 }
 
@@ -31,7 +31,7 @@ void HitFlash::OnDisable() {
 
 void HitFlash::Clear() {
     left_ = 0;
-    for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>(true)) r->ClearPropertyOverrides();
+    for (MeshRenderer* r : FindComponentsInChildren<MeshRenderer>(true)) r->ClearPropertyOverrides();
 }
 
 namespace {

@@ -15,7 +15,7 @@ void LimpJoints::GoLimp() {
         Transform* t = Animator::FindJoint(transform(), j.joint);
         if (!t) continue;
         Quaternion from = t->localRotation;
-        bound_.push_back({&t->gameObject(), from, from * QuaternionFromEuler(j.angles)});
+        bound_.push_back({&t->sceneObject(), from, from * QuaternionFromEuler(j.angles)});
     }
     started_ = true;
     elapsed_ = 0;
@@ -23,12 +23,12 @@ void LimpJoints::GoLimp() {
 
 void LimpJoints::AfterUpdate() {
     if (!started_ || elapsed_ > duration) return;
-    elapsed_ += Time::deltaTime();
+    elapsed_ += Time::frameSeconds();
     // Out-back easing: past the slack pose a little, then settled on it.
     float u = std::clamp(elapsed_ / std::max(duration, 1e-3f), 0.0f, 1.0f) - 1;
     float w = 1 + u * u * (2.2f * u + 1.2f);
     for (const Bound& b : bound_) {
-        if (GameObject* o = b.object.Get())
+        if (SceneObject* o = b.object.Get())
             o->transform().localRotation = glm::normalize(glm::slerp(b.from, b.to, w));
     }
 }

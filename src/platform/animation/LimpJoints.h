@@ -34,7 +34,7 @@ class LimpJoints : public Component {
 
   private:
     struct Bound {
-        Ref<GameObject> object;
+        Ref<SceneObject> object;
         Quaternion from{1, 0, 0, 0}, to{1, 0, 0, 0};
     };
     std::vector<Bound> bound_;

@@ -12,7 +12,7 @@ std::unordered_map<std::string, BehaviourType>& Types() {
 
 class NoObjects final : public LoadContext {
   public:
-    GameObject* ObjectById(long long) const override { return nullptr; }
+    SceneObject* ObjectById(long long) const override { return nullptr; }
 };
 
 }  // namespace

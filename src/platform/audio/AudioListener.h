@@ -1,5 +1,5 @@
 #pragma once
-// Where the world is heard from: the player's car or the main camera. Positional sounds are
+// Where the world is heard from: the player's car or the view camera. Positional sounds are
 // mixed relative to the first active listener; with none, they play flat.
 
 #include "platform/runtime/Component.h"

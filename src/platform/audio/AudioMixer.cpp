@@ -7,7 +7,7 @@
 namespace bt {
 
 AudioMixer::AudioMixer(World& world) {
-    world.AddFrameEndHook([this, &world] { Update(world.time().unscaledDeltaTime); });
+    world.AddFrameEndHook([this, &world] { Update(world.time().realFrameSeconds); });
 }
 
 void AudioMixer::SetGroupVolume(std::string_view group, float volume) {

@@ -67,7 +67,7 @@ AudioDevice* AudioSource::Device() const {
 }
 
 void AudioSource::Play() {
-    if (!isActiveAndEnabled()) {
+    if (!isRunning()) {
         Log::Warning("Can not play a disabled audio source on '" + name() + "'");
         return;
     }
@@ -107,7 +107,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayClipOnce(const std::string& clipName, float volumeScale) {
     auto shot = clipName.empty() ? nullptr : AudioClips::Load(clipName);
-    if (!shot || !isActiveAndEnabled()) return;
+    if (!shot || !isRunning()) return;
     AudioVoice voice = Voice();
     voice.volume *= std::clamp(volumeScale, 0.0f, 1.0f);
     voice.loop = false;

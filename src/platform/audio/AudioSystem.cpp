@@ -9,7 +9,7 @@ namespace bt {
 
 AudioSystem::AudioSystem(World& world)
     : world_(world), device_(std::make_unique<NullAudioDevice>()) {
-    world.AddFrameEndHook([this] { Advance(world_.time().unscaledDeltaTime); });
+    world.AddFrameEndHook([this] { Advance(world_.time().realFrameSeconds); });
 }
 
 AudioSystem::~AudioSystem() {

@@ -20,7 +20,7 @@ class CameraList {
 };
 
 bool Usable(const Camera& c) {
-    return c.isActiveAndEnabled() && !c.IsDestroyQueued() && !c.gameObject().IsDestroyQueued();
+    return c.isRunning() && !c.IsDestroyQueued() && !c.sceneObject().IsDestroyQueued();
 }
 
 // The field of view is the height's at 9:16; a taller screen keeps the width's and sees more
@@ -39,7 +39,7 @@ float OrthoHalfHeight(const Camera& c) {
 
 // --- cameras of the current world
 
-Camera* Camera::main() {
+Camera* Camera::current() {
     World* world = World::TryCurrent();
     if (!world) return nullptr;
     CameraList* list = world->FindService<CameraList>();
@@ -48,7 +48,7 @@ Camera* Camera::main() {
     for (const Ref<Camera>& ref : list->cameras) {
         Camera* c = ref.Get();
         if (!c || !Usable(*c)) continue;
-        if (c->gameObject().HasTag("MainCamera")) return c;
+        if (c->sceneObject().HasTag("ViewCamera")) return c;
         if (!first) first = c;
     }
     return first;
@@ -98,7 +98,7 @@ Ray Camera::ViewportPointToRay(Vector3 viewport) const {
     return Ray{t.position() + rotation * nearPoint, glm::normalize(rotation * direction)};
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const {
+Ray Camera::RayThroughScreenPoint(Vector3 screen) const {
     return ViewportPointToRay({screen.x / kScreenWidth, screen.y / pixelHeight(), screen.z});
 }
 

@@ -32,9 +32,9 @@ class Camera : public Component {
     float orthographicSize = 5;  // half the view's height, world units
 
     // --- cameras of the current world
-    // The enabled camera on an active object tagged "MainCamera", else the first enabled camera
+    // The enabled camera on an active object tagged "ViewCamera", else the first enabled camera
     // on an active object, else null.
-    [[nodiscard]] static Camera* main();
+    [[nodiscard]] static Camera* current();
     [[nodiscard]] static std::vector<Camera*> allCameras();  // enabled and active, by depth
     static void allCameras(std::vector<Camera*>& out);  // the same into a list kept for its buffer
 
@@ -48,7 +48,7 @@ class Camera : public Component {
 
     // --- conversions
     // Starts on the near plane, through the screen point; the direction is normalised.
-    [[nodiscard]] Ray ScreenPointToRay(Vector3 screen) const;
+    [[nodiscard]] Ray RayThroughScreenPoint(Vector3 screen) const;
     [[nodiscard]] Ray ViewportPointToRay(Vector3 viewport) const;
     [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 world) const;
     [[nodiscard]] Vector3 WorldToViewportPoint(Vector3 world) const;

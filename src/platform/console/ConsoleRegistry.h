@@ -11,7 +11,7 @@
 namespace bt {
 
 class World;
-class GameObject;
+class SceneObject;
 class Component;
 
 // What a command may do while it runs.
@@ -26,7 +26,7 @@ class ConsoleContext {
     // starting at args[index]; advances index past it. Fills object and, where the target is
     // a component, component.
     virtual bool ResolveTarget(const std::vector<std::string>& args, size_t& index,
-                               GameObject*& object, Component*& component, std::string& error) = 0;
+                               SceneObject*& object, Component*& component, std::string& error) = 0;
     // Runs another console line as if it stood in the script (macros such as `race quick`).
     virtual bool RunLine(const std::string& line, std::string& error) = 0;
 };
@@ -35,7 +35,7 @@ class ConsoleContext {
 using ConsoleHandler =
     std::function<bool(ConsoleContext&, const std::vector<std::string>& args, std::string& error)>;
 // A target word (`cell` with 2 arguments) names an object.
-using ConsoleTarget = std::function<GameObject*(
+using ConsoleTarget = std::function<SceneObject*(
     ConsoleContext&, const std::vector<std::string>& words, std::string& error)>;
 
 class ConsoleRegistry {

@@ -21,7 +21,7 @@ class DataAssets {
 // Reading context of a data asset: there are no objects to refer to.
 class NoObjectsContext final : public LoadContext {
   public:
-    [[nodiscard]] GameObject* ObjectById(long long) const override { return nullptr; }
+    [[nodiscard]] SceneObject* ObjectById(long long) const override { return nullptr; }
 };
 
 // Reads data asset `name` into a reflected struct (one with `using IsReflected = void` and a

@@ -37,13 +37,13 @@ bool Prefabs::ReadPrefab(std::string_view name, std::string& text, std::string& 
     return true;
 }
 
-GameObject* Prefabs::Instantiate(World& world, std::string_view name, Transform* parent) {
+SceneObject* Prefabs::Instantiate(World& world, std::string_view name, Transform* parent) {
     std::string text, error;
     if (!ReadPrefab(name, text, error)) {
         Log::Error("Prefab not instantiated: " + error);
         return nullptr;
     }
-    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<SceneObject>> objects;
     if (!SceneLoader::Build(world, std::string(name), text, objects, error)) {
         // The loader names scene files; say which file this really is.
         const std::string sceneLabel = "scenes/" + std::string(name) + ".json";

@@ -9,13 +9,13 @@
 namespace bt {
 
 class World;
-class GameObject;
+class SceneObject;
 class Transform;
 
 class Prefabs {
   public:
     // The first root object of the copy, or null after logging what is wrong with the file.
-    static GameObject* Instantiate(World& world, std::string_view name,
+    static SceneObject* Instantiate(World& world, std::string_view name,
                                    Transform* parent = nullptr);
     // Reads (and keeps) the file's text; false with `error` naming the file.
     static bool ReadPrefab(std::string_view name, std::string& text, std::string& error);

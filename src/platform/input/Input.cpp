@@ -8,13 +8,13 @@ InputState& Input::State() {
     return World::Current().Service<InputState>();
 }
 
-bool Input::GetMouseButtonDown(int button) {
+bool Input::PointerWentDown(int button) {
     return button == 0 && State().PointerDown();
 }
-bool Input::GetMouseButton(int button) {
+bool Input::PointerIsDown(int button) {
     return button == 0 && State().PointerHeld();
 }
-bool Input::GetMouseButtonUp(int button) {
+bool Input::PointerWentUp(int button) {
     return button == 0 && State().PointerUp();
 }
 Vector3 Input::mousePosition() {
@@ -60,10 +60,10 @@ bool Input::GetJoystickButtonUp(int index) {
     return State().JoystickButtonUp(index);
 }
 
-float Input::GetAxis(std::string_view name) {
+float Input::AxisValue(std::string_view name) {
     return State().Axis(name);
 }
-float Input::GetAxisRaw(std::string_view name) {
+float Input::AxisValueRaw(std::string_view name) {
     return State().Axis(name);
 }
 bool Input::GetButtonDown(std::string_view name) {

@@ -14,9 +14,9 @@ namespace bt {
 class Input {
   public:
     // --- primary pointer (button 0; other buttons read as never pressed)
-    [[nodiscard]] static bool GetMouseButtonDown(int button);
-    [[nodiscard]] static bool GetMouseButton(int button);
-    [[nodiscard]] static bool GetMouseButtonUp(int button);
+    [[nodiscard]] static bool PointerWentDown(int button);
+    [[nodiscard]] static bool PointerIsDown(int button);
+    [[nodiscard]] static bool PointerWentUp(int button);
     [[nodiscard]] static Vector3 mousePosition();  // z is 0
 
     // --- touches (the primary pointer is touch 0)
@@ -37,8 +37,8 @@ class Input {
     [[nodiscard]] static bool GetJoystickButtonUp(int index);
 
     // --- virtual axes and buttons by name ("Horizontal", "Vertical", "Submit", "TapnHold")
-    [[nodiscard]] static float GetAxis(std::string_view name);  // no smoothing
-    [[nodiscard]] static float GetAxisRaw(std::string_view name);
+    [[nodiscard]] static float AxisValue(std::string_view name);  // no smoothing
+    [[nodiscard]] static float AxisValueRaw(std::string_view name);
     [[nodiscard]] static bool GetButtonDown(std::string_view name);
     [[nodiscard]] static bool GetButton(std::string_view name);
     [[nodiscard]] static bool GetButtonUp(std::string_view name);

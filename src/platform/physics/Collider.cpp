@@ -12,7 +12,7 @@ Vector3 Collider::worldCenter() const {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent()) {
-        for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
+        for (Rigidbody* rb : t->sceneObject().FindComponents<Rigidbody>()) {
             if (rb->isInPhysicsWorld()) return rb;
         }
     }

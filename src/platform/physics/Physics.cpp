@@ -7,17 +7,17 @@
 
 namespace bt {
 
-GameObject* RaycastHit::gameObject() const {
+SceneObject* RayHit::sceneObject() const {
     Collider* c = collider.Get();
-    return c ? &c->gameObject() : nullptr;
+    return c ? &c->sceneObject() : nullptr;
 }
 
-Transform* RaycastHit::transform() const {
+Transform* RayHit::transform() const {
     Collider* c = collider.Get();
     return c ? &c->transform() : nullptr;
 }
 
-Rigidbody* RaycastHit::rigidbody() const {
+Rigidbody* RayHit::rigidbody() const {
     Collider* c = collider.Get();
     return c ? c->attachedRigidbody() : nullptr;
 }
@@ -30,21 +30,21 @@ PhysicsWorld& Current() {
 }
 }  // namespace
 
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers) {
+bool Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask, bool hitTriggers) {
     return Current().Raycast(ray, hit, maxDistance, layerMask, hitTriggers);
 }
 
 bool Raycast(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers) {
-    RaycastHit hit;
+    RayHit hit;
     return Current().Raycast(ray, hit, maxDistance, layerMask, hitTriggers);
 }
 
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+bool Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance, int layerMask,
              bool hitTriggers) {
     return Current().Raycast(Ray{origin, direction}, hit, maxDistance, layerMask, hitTriggers);
 }
 
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                    bool hitTriggers) {
     return Current().RaycastAll(ray, maxDistance, layerMask, hitTriggers);
 }

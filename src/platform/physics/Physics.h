@@ -17,17 +17,17 @@
 namespace bt {
 
 class Collider;
-class GameObject;
+class SceneObject;
 class Rigidbody;
 class Transform;
 
-struct RaycastHit {
+struct RayHit {
     Vector3 point{0, 0, 0};
     Vector3 normal{0, 0, 0};
     float distance = 0;
     Ref<Collider> collider;
 
-    [[nodiscard]] GameObject* gameObject() const;  // the collider's object, null when gone
+    [[nodiscard]] SceneObject* sceneObject() const;  // the collider's object, null when gone
     [[nodiscard]] Transform* transform() const;
     [[nodiscard]] Rigidbody* rigidbody() const;  // the collider's attached body, if any
 };
@@ -40,14 +40,14 @@ constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kUnlimitedDistance = 10000;  // what an unlimited ray reaches
 
-bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+bool Raycast(const Ray& ray, RayHit& hit, float maxDistance = kInfinity,
              int layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
 bool Raycast(const Ray& ray, float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
              bool hitTriggers = true);
-bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+bool Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance = kInfinity,
              int layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
 // Every hit, nearest first.
-[[nodiscard]] std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+[[nodiscard]] std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                                  int layerMask = kDefaultRaycastLayers,
                                                  bool hitTriggers = true);
 

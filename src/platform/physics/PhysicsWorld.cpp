@@ -102,7 +102,7 @@ bool SameChain(const Transform& from, const std::vector<PhysicsWorld::PoseLink>&
         if (i == chain.size()) return false;
         const auto& link = chain[i];
         if (link.transform != t || !SameBits(link.position, t->localPosition) ||
-            !SameBits(link.rotation, t->localRotation) || !SameBits(link.scale, t->localScale)) {
+            !SameBits(link.rotation, t->localRotation) || !SameBits(link.scale, t->relativeScale)) {
             return false;
         }
     }
@@ -112,7 +112,7 @@ bool SameChain(const Transform& from, const std::vector<PhysicsWorld::PoseLink>&
 void RecordChain(const Transform& from, std::vector<PhysicsWorld::PoseLink>& chain) {
     chain.clear();  // keeps its room: the same depth next time needs none
     for (const Transform* t = &from; t; t = t->parent())
-        chain.push_back({t, t->localPosition, t->localRotation, t->localScale});
+        chain.push_back({t, t->localPosition, t->localRotation, t->relativeScale});
 }
 
 int Depth(const Transform& t) {
@@ -136,7 +136,7 @@ void PoseInBody(const Collider& c, const Rigidbody& rb, Vector3& position, Quate
             rotation = glm::normalize(inverse * c.transform().rotation());
             return;
         }
-        p = t->localPosition + t->localRotation * (t->localScale * p);
+        p = t->localPosition + t->localRotation * (t->relativeScale * p);
         q = t->localRotation * q;
     }
     position = bodyTransform->lossyScale() * p - rb.centerOfMass;
@@ -182,7 +182,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
     filter_ = std::move(filter);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     dynamics_->setGravity(ToBt(gravity_));
-    hookId_ = world.AddFixedStepHook([this] { Simulate(world_->time().fixedDeltaTime); });
+    hookId_ = world.AddFixedStepHook([this] { Simulate(world_->time().stepSeconds); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -354,7 +354,7 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject* a, const btCollisionObjec
 
 int PhysicsWorld::BodyHandleFor(const Collider& collider) const {
     for (const Transform* t = &collider.transform(); t; t = t->parent()) {
-        for (Rigidbody* rb : t->gameObject().GetComponents<Rigidbody>()) {
+        for (Rigidbody* rb : t->sceneObject().FindComponents<Rigidbody>()) {
             if (rb->physicsHandle() != 0 && bodies_.count(rb->physicsHandle())) {
                 return rb->physicsHandle();
             }
@@ -390,7 +390,7 @@ void PhysicsWorld::Refresh() {
         Collider& c = *entry->collider;
         int body = BodyHandleFor(c);
         bool trigger = c.isTrigger;
-        int layer = std::clamp(c.gameObject().layer, 0, 31);
+        int layer = std::clamp(c.sceneObject().layer, 0, 31);
         bool inBody = !trigger && body != 0;
         if (entry->placed && entry->body == body && entry->trigger == trigger &&
             entry->layer == layer && entry->inBody == inBody) {
@@ -490,7 +490,7 @@ void PhysicsWorld::RebuildBody(int handle, BodyEntry& entry) {
     entry.kinematic = rb->isKinematic;
     entry.useGravity = rb->useGravity;
     entry.centerOfMass = rb->centerOfMass;
-    entry.layer = std::clamp(rb->gameObject().layer, 0, 31);
+    entry.layer = std::clamp(rb->sceneObject().layer, 0, 31);
     entry.constraints = -1;  // forces the factors below
 
     btVector3 inertia(0, 0, 0);
@@ -553,7 +553,7 @@ void PhysicsWorld::ApplySettings(BodyEntry& entry) {
     if (!rb || !entry.body) return;
     if (entry.kinematic != rb->isKinematic || entry.mass != std::max(rb->mass, 1e-7f) ||
         entry.centerOfMass != rb->centerOfMass ||
-        entry.layer != std::clamp(rb->gameObject().layer, 0, 31)) {
+        entry.layer != std::clamp(rb->sceneObject().layer, 0, 31)) {
         entry.dirty = true;
         return;  // the caller rebuilds
     }
@@ -599,7 +599,7 @@ void PhysicsWorld::SyncColliderPoses() {
             continue;
         }
         Collider& c = *entry->collider;
-        if (c.isTrigger != entry->trigger || c.gameObject().layer != entry->layer) {
+        if (c.isTrigger != entry->trigger || c.sceneObject().layer != entry->layer) {
             structureDirty_ = true;  // taken up by the refresh below
             continue;
         }
@@ -781,20 +781,20 @@ void PhysicsWorld::GatherTriggerPairs() {
 namespace {
 
 bool TakesPart(const Collider& c) {
-    return c.isInPhysicsWorld() && !c.IsDestroyQueued() && !c.gameObject().IsDestroyQueued() &&
-           c.isActiveAndEnabled();
+    return c.isInPhysicsWorld() && !c.IsDestroyQueued() && !c.sceneObject().IsDestroyQueued() &&
+           c.isRunning();
 }
 
 // To every component of the collider's object, and of its body's object when that differs.
 // Handlers may add components or switch things off: run over a snapshot, check before each call.
 void SendTriggerEnter(Collider& self, Collider& other) {
     Ref<Collider> selfRef = &self, otherRef = &other;
-    std::vector<GameObject*> targets{&self.gameObject()};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0]) {
-        targets.push_back(&rb->gameObject());
+    std::vector<SceneObject*> targets{&self.sceneObject()};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->sceneObject() != targets[0]) {
+        targets.push_back(&rb->sceneObject());
     }
     std::vector<Ref<Component>> receivers;
-    for (GameObject* object : targets) {
+    for (SceneObject* object : targets) {
         for (const auto& c : object->components()) receivers.emplace_back(c.get());
     }
     for (const Ref<Component>& receiver : receivers) {
@@ -835,7 +835,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     int layerMask = ~0;
     bool hitTriggers = true;
     bool closestOnly = true;
-    std::vector<RaycastHit>* hits = nullptr;
+    std::vector<RayHit>* hits = nullptr;
 
     // A standalone collider is judged here, before its shape is cast against: most of a board's
     // colliders lie on layers the ray skips. A body's parts are judged one by one below.
@@ -846,7 +846,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         return c != nullptr && Accepts(*c);
     }
     [[nodiscard]] bool Accepts(const Collider& c) const {
-        return (layerMask & (1 << std::clamp(c.gameObject().layer, 0, 31))) != 0 &&
+        return (layerMask & (1 << std::clamp(c.sceneObject().layer, 0, 31))) != 0 &&
                (hitTriggers || !c.isTrigger);
     }
 
@@ -857,7 +857,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_collisionObject->getWorldTransform().getBasis() *
                                           r.m_hitNormalLocal;
-        RaycastHit hit;
+        RayHit hit;
         hit.distance = r.m_hitFraction;
         hit.normal = glm::normalize(FromBt(n));
         hit.collider = c;
@@ -876,7 +876,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers,
-                              bool closestOnly, std::vector<RaycastHit>& out) {
+                              bool closestOnly, std::vector<RayHit>& out) {
     out.clear();
     SyncTransforms();
     float length = std::isinf(maxDistance) ? Physics::kUnlimitedDistance : maxDistance;
@@ -892,21 +892,21 @@ void PhysicsWorld::ForEachHit(const Ray& ray, float maxDistance, int layerMask, 
     collector.closestOnly = closestOnly;
     collector.hits = &out;
     dynamics_->rayTest(ToBt(ray.origin), ToBt(to), collector);
-    for (RaycastHit& hit : out) {
+    for (RayHit& hit : out) {
         hit.distance *= length;
         hit.point = ray.origin + dir * hit.distance;
     }
     // Nearest first, ties in the order found; an insertion sort needs no scratch room and the
     // lists are short.
     for (size_t i = 1; i < out.size(); ++i) {
-        RaycastHit moving = out[i];
+        RayHit moving = out[i];
         size_t j = i;
         for (; j > 0 && moving.distance < out[j - 1].distance; --j) out[j] = out[j - 1];
         out[j] = moving;
     }
 }
 
-bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+bool PhysicsWorld::Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask,
                            bool hitTriggers) {
     ForEachHit(ray, maxDistance, layerMask, hitTriggers, true, closestHit_);
     if (closestHit_.empty()) return false;
@@ -914,9 +914,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+std::vector<RayHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                                  bool hitTriggers) {
-    std::vector<RaycastHit> hits;
+    std::vector<RayHit> hits;
     ForEachHit(ray, maxDistance, layerMask, hitTriggers, false, hits);
     return hits;
 }

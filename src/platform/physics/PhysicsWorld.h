@@ -66,13 +66,13 @@ class PhysicsWorld {
     [[nodiscard]] bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
     // --- queries; both take up changes made since the last step first
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+    bool Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask,
                  bool hitTriggers);
-    [[nodiscard]] std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance,
+    [[nodiscard]] std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance,
                                                      int layerMask, bool hitTriggers);
 
     // --- stepping
-    void Simulate(float dt);  // the fixed-step hook runs it with Time::fixedDeltaTime()
+    void Simulate(float dt);  // the fixed-step hook runs it with Time::stepSeconds()
     void SyncTransforms();    // step 1 above on its own
     [[nodiscard]] long long stepCount() const noexcept { return steps_; }
     [[nodiscard]] long long bodyRebuilds() const noexcept { return rebuilds_; }  // shape remakes
@@ -130,10 +130,10 @@ class PhysicsWorld {
     [[nodiscard]] int BodyHandleFor(const Collider& collider) const;
     [[nodiscard]] int MaskOf(int layer) const;
     void ForEachHit(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers,
-                    bool closestOnly, std::vector<RaycastHit>& out);
+                    bool closestOnly, std::vector<RayHit>& out);
 
     World* world_;
-    std::vector<RaycastHit> closestHit_;                    // a single cast's answer, its room kept
+    std::vector<RayHit> closestHit_;                    // a single cast's answer, its room kept
     std::vector<std::pair<int, BodyEntry*>> movingBodies_;  // write-back order, room kept
     int hookId_ = 0;
     Vector3 gravity_{0, -9.81f, 0};

@@ -147,7 +147,7 @@ void Rigidbody::AddTorque(Vector3 torque, PushKind mode) {
     btRigidBody* body = DynamicBodyOf(*this);
     if (!body) return;
     btVector3 t = ToBt(torque);
-    float step = world().time().fixedDeltaTime;
+    float step = world().time().stepSeconds;
     switch (mode) {
         case PushKind::Force:
             body->applyTorque(t);

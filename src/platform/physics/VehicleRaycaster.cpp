@@ -6,7 +6,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 
@@ -27,7 +27,7 @@ struct GroundCallback : btCollisionWorld::ClosestRayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const Collider* c = world->ColliderOf(r.m_collisionObject, child);
-        if (!c || !(layerMask & (1 << std::clamp(c->gameObject().layer, 0, 31)))) {
+        if (!c || !(layerMask & (1 << std::clamp(c->sceneObject().layer, 0, 31)))) {
             return m_closestHitFraction;
         }
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);

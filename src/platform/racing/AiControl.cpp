@@ -17,11 +17,11 @@ void AiControl::Start() {
 }
 
 void AiControl::FixedUpdate() {
-    Vehicle* car = car_.Of(gameObject());
+    Vehicle* car = car_.Of(sceneObject());
     if (!car) return;
-    PositioningCar* tracker = tracker_.Of(gameObject());
+    PositioningCar* tracker = tracker_.Of(sceneObject());
     driver_.SetFinished(tracker && tracker->IsFinished());
-    driver_.Drive(*car, Time::fixedDeltaTime());
+    driver_.Drive(*car, Time::stepSeconds());
 }
 
 }  // namespace bt

@@ -16,11 +16,11 @@ LoadingScreen& LoadingScreen::Current() {
     return World::Current().Service<LoadingScreen>();
 }
 
-void LoadingScreen::LoadScene(const std::string& name) {
+void LoadingScreen::OpenScene(const std::string& name) {
     Current().Begin({name}, false);
 }
 
-void LoadingScreen::LoadSceneAdditive(const std::string& name) {
+void LoadingScreen::OpenSceneAdditive(const std::string& name) {
     Current().Begin({name}, true);
 }
 
@@ -42,19 +42,19 @@ void LoadingScreen::Begin(std::vector<std::string> scenes, bool additiveOnly) {
     additiveOnly_ = additiveOnly;
     loaded_ = false;
     if (additiveOnly) {
-        for (const auto& name : wanted_) world_->LoadScene(name, true);
+        for (const auto& name : wanted_) world_->OpenScene(name, true);
         phase_ = 2;
         return;
     }
     // Show the loading scene first; the wanted scenes follow one frame later.
-    world_->LoadScene(Settings::Instance().GetResourcesSettings().LoadingScreenScene);
+    world_->OpenScene(Settings::Instance().GetResourcesSettings().LoadingScreenScene);
     phase_ = 1;
 }
 
 void LoadingScreen::OnFrameEnd() {
     if (phase_ == 1) {
         if (world_->HasPendingSceneLoad()) return;
-        for (size_t i = 0; i < wanted_.size(); ++i) world_->LoadScene(wanted_[i], i > 0);
+        for (size_t i = 0; i < wanted_.size(); ++i) world_->OpenScene(wanted_[i], i > 0);
         phase_ = 2;
         return;
     }

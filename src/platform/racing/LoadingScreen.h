@@ -20,8 +20,8 @@ class LoadingScreen {
     LoadingScreen& operator=(const LoadingScreen&) = delete;
 
     // --- loading (all take effect at the end of frames, never at once)
-    static void LoadScene(const std::string& name);  // in place of every loaded scene
-    static void LoadSceneAdditive(const std::string& name);
+    static void OpenScene(const std::string& name);  // in place of every loaded scene
+    static void OpenSceneAdditive(const std::string& name);
     // The track scene in place of everything, then its regime's scene added.
     static void LoadTrack(const std::string& trackScene, const std::string& regimeScene);
     [[nodiscard]] static bool IsLoaded();

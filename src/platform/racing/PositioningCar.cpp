@@ -16,7 +16,7 @@ namespace bt {
         .Register();
 
 Vehicle* PositioningCar::Car() const {
-    return GetComponent<Vehicle>();
+    return FindComponent<Vehicle>();
 }
 
 int PositioningCar::LapsDone(int lapsCount) const {

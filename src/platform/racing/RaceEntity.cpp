@@ -56,7 +56,7 @@ void BaseRaceEntity::Update(float dt) {
     trackers_.resize(cars.size());
     for (size_t i = 0; i < cars.size(); ++i) {
         Vehicle* car = cars[i];
-        PositioningCar* tracker = car ? trackers_[i].Of(car->gameObject()) : nullptr;
+        PositioningCar* tracker = car ? trackers_[i].Of(car->sceneObject()) : nullptr;
         order.push_back(static_cast<int>(i));
         if (!tracker) {
             progress.push_back(-1e30f);
@@ -117,7 +117,7 @@ void BaseRaceEntity::End() {
     Vehicle* player = host->RacePlayerCar();
     progressAtEnd_.assign(cars.size(), -1e9f);
     for (size_t i = 0; i < cars.size(); ++i) {
-        if (auto* tracker = cars[i] ? cars[i]->GetComponent<PositioningCar>() : nullptr) {
+        if (auto* tracker = cars[i] ? cars[i]->FindComponent<PositioningCar>() : nullptr) {
             progressAtEnd_[i] = tracker->ProgressDistance();
         }
     }
@@ -126,7 +126,7 @@ void BaseRaceEntity::End() {
     for (size_t place = 0; place < order.size(); ++place) {
         int index = order[place];
         Vehicle* car = cars[static_cast<size_t>(index)];
-        PositioningCar* tracker = car ? car->GetComponent<PositioningCar>() : nullptr;
+        PositioningCar* tracker = car ? car->FindComponent<PositioningCar>() : nullptr;
         if (tracker && !tracker->IsFinished()) tracker->ForceFinish(raceTime_);
         RaceResult r;
         r.car = car;

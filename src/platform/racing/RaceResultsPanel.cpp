@@ -28,7 +28,7 @@ std::string RaceResultsPanel::FormatRaceTime(float seconds) {
         .Register();
 
 void RaceResultsPanel::Start() {
-    if (panel) panel->SetActive(false);
+    if (panel) panel->SetLive(false);
 }
 
 void RaceResultsPanel::Update() {
@@ -52,7 +52,7 @@ void RaceResultsPanel::Update() {
     if (resultsText) resultsText->SetText(lines);
     if (moneyText)
         moneyText->SetText(fmt::format("Paid +{}   Balance {}", prize, PlayerProfile::Money()));
-    if (panel) panel->SetActive(true);
+    if (panel) panel->SetLive(true);
 }
 
 }  // namespace bt

@@ -18,7 +18,7 @@ class RaceResultsPanel : public Component {
     [[nodiscard]] static std::string FormatRaceTime(float seconds);
 
     // --- scene-file fields
-    Ref<GameObject> panel;  // hidden until the end
+    Ref<SceneObject> panel;  // hidden until the end
     Ref<Text> resultsText;  // one line per car
     Ref<Text> moneyText;    // the player's prize and balance
 

@@ -9,7 +9,7 @@ namespace bt {
 namespace {
 
 struct NoObjects : LoadContext {
-    [[nodiscard]] GameObject* ObjectById(long long) const override { return nullptr; }
+    [[nodiscard]] SceneObject* ObjectById(long long) const override { return nullptr; }
 };
 
 std::unique_ptr<Settings>& Root() {

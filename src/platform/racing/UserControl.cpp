@@ -43,22 +43,22 @@ void UserControl::SetCoaching(bool on) {
 }
 
 float UserControl::ReadHorizontal() {
-    float h = Input::GetAxis("Horizontal");
+    float h = Input::AxisValue("Horizontal");
     if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) h -= 1;
     if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) h += 1;
-    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isActiveAndEnabled())
+    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isRunning())
         h += c->horizontal;
     return std::clamp(h, -1.0f, 1.0f);
 }
 
 float UserControl::ReadVertical() {
-    float v = Input::GetAxis("Vertical");
+    float v = Input::AxisValue("Vertical");
     if (Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W) || Input::GetJoystickButton(0))
         v += 1;
     if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S) ||
         Input::GetJoystickButton(1))
         v -= 1;
-    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isActiveAndEnabled())
+    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isRunning())
         v += c->vertical;
     return std::clamp(v, -1.0f, 1.0f);
 }
@@ -66,7 +66,7 @@ float UserControl::ReadVertical() {
 bool UserControl::ReadHandBrake() {
     OnScreenControl* c = OnScreenControl::Current();
     return Input::GetKey(KeyCode::Space) || Input::GetJoystickButton(3) ||
-           (c && c->isActiveAndEnabled() && c->handBrake);
+           (c && c->isRunning() && c->handBrake);
 }
 
 void UserControl::Start() {
@@ -78,14 +78,14 @@ void UserControl::Start() {
 }
 
 void UserControl::FixedUpdate() {
-    Vehicle* car = car_.Of(gameObject());
+    Vehicle* car = car_.Of(sceneObject());
     if (!car) return;
     if (Autopilot()) {
-        autopilot_.Drive(*car, Time::fixedDeltaTime());
+        autopilot_.Drive(*car, Time::stepSeconds());
         return;
     }
     if (CoachingFlag()) {
-        coach_.Drive(*car, Time::fixedDeltaTime());
+        coach_.Drive(*car, Time::stepSeconds());
         LastAdvice() = {car->InputHorizontal(), car->InputVertical()};
     }
     car->SetInput(ReadHorizontal(), ReadVertical(), ReadHandBrake());

@@ -299,7 +299,7 @@ void Vehicle::OnDestroy() {
 }
 
 Rigidbody* Vehicle::RB() const {
-    return body_.Of(gameObject());
+    return body_.Of(sceneObject());
 }
 
 void Vehicle::SetInput(float horizontal, float vertical, bool handBrake) {
@@ -345,7 +345,7 @@ float Vehicle::GearRatio(int gear) const {
 }
 
 void Vehicle::FixedUpdate() {
-    Drive(Time::fixedDeltaTime());
+    Drive(Time::stepSeconds());
 }
 
 // What the steps of one fixed step share: the physics engine's vehicle, the input after the race's
@@ -602,7 +602,7 @@ void Vehicle::MeasureSlip(const DriveStep& step) {
 void Vehicle::PlaceWheelVisuals(const DriveStep& step) {
     btRaycastVehicle& car = step.car();
     for (int i = 0; i < kWheelCount && i < static_cast<int>(wheels.size()); ++i) {
-        GameObject* w = wheels[static_cast<size_t>(i)].Get();
+        SceneObject* w = wheels[static_cast<size_t>(i)].Get();
         if (!w) continue;
         const btWheelInfo& info = car.getWheelInfo(i);
         float travel = info.m_raycastInfo.m_suspensionLength;
@@ -638,14 +638,14 @@ void Vehicle::BlinkAfterReset(float dt) {
     constexpr float kBlink = 0.1f;  // seconds shown, then hidden
     bool shown = cueClock_ <= 0 || std::fmod(cueClock_, 2 * kBlink) < kBlink;
     for (const auto& o : bodyRenderers) {
-        if (o && o->activeSelf() != shown) o->SetActive(shown);
+        if (o && o->liveSelf() != shown) o->SetLive(shown);
     }
 }
 
 // Every enabled step listener of the object, in component order. The list is found again only
 // when the object's components are not the ones it was found among.
 void Vehicle::NotifyStepListeners() {
-    const auto& components = gameObject().components();
+    const auto& components = sceneObject().components();
     bool same = components.size() == listenerScan_.size();
     for (size_t i = 0; same && i < components.size(); ++i) {
         same = listenerScan_[i].Get() == components[i].get();
@@ -661,7 +661,7 @@ void Vehicle::NotifyStepListeners() {
     }
     for (const auto& ref : listeners_) {
         VehicleStepListener* listener = ref.Get();
-        if (listener && !listener->IsDestroyQueued() && listener->isActiveAndEnabled())
+        if (listener && !listener->IsDestroyQueued() && listener->isRunning())
             listener->CustomFixedUpdate();
     }
 }
@@ -708,7 +708,7 @@ void Vehicle::SetColor(const CarColorPreset& color) {
     if (!color.m_Valid) return;
     for (const auto& o : bodyRenderers) {
         if (!o) continue;
-        for (Renderer* r : o->GetComponents<Renderer>()) {
+        for (Renderer* r : o->FindComponents<Renderer>()) {
             r->material.color = color.m_Color;
             r->material.smoothness = color.m_Smoothness;
         }

@@ -36,8 +36,8 @@ class Vehicle : public Component {
 
     // --- scene-file fields
     CarConfig carConfig;
-    std::vector<Ref<GameObject>> wheels;         // visuals: FL, FR, RL, RR
-    std::vector<Ref<GameObject>> bodyRenderers;  // painted by SetColor
+    std::vector<Ref<SceneObject>> wheels;         // visuals: FL, FR, RL, RR
+    std::vector<Ref<SceneObject>> bodyRenderers;  // painted by SetColor
     float airDrag = 0.45f;                       // newtons per (m/s)^2
     float downforce = 1.5f;                      // newtons per (m/s)^2, while grounded
     float resetAfterUpsideDown = 1;              // seconds on its roof before it is put back

@@ -20,7 +20,7 @@ struct RoutePoint {
 class WaypointCircuit : public Component {
   public:
     // --- scene-file fields
-    std::vector<Ref<GameObject>> waypoints;  // empty: the children, in order
+    std::vector<Ref<SceneObject>> waypoints;  // empty: the children, in order
     float smoothRadius = 4;                  // metres over which directions are blended
     float offTrackDistance = 12;  // metres from the centre line beyond which a car left the track
 

@@ -76,7 +76,7 @@ void RemoteConfigClient::FrameStart() {
     calls_.RunDue(Now());
 }
 
-void RemoteConfigClient::SetDefaultsAsync(const std::map<std::string, DefaultValue>& defaults,
+void RemoteConfigClient::SeedDefaults(const std::map<std::string, DefaultValue>& defaults,
                                           std::function<void(RemoteTask)> onDone) {
     for (const auto& [key, value] : defaults) defaults_[key] = DefaultText(value);
     calls_.Post(Now(), [onDone = std::move(onDone)] {
@@ -124,7 +124,7 @@ std::optional<std::map<std::string, std::string>> RemoteConfigClient::ReadServer
     return values;
 }
 
-void RemoteConfigClient::FetchAsync(double cacheLifetimeSeconds,
+void RemoteConfigClient::Download(double cacheLifetimeSeconds,
                                     std::function<void(RemoteTask)> onDone) {
     bool cached = hasFetched_ && lastFetchStatus_ == LastFetchStatus::Success &&
                   cacheLifetimeSeconds > 0 && Now() - lastFetchAt_ < cacheLifetimeSeconds;
@@ -151,7 +151,7 @@ void RemoteConfigClient::FetchAsync(double cacheLifetimeSeconds,
     });
 }
 
-void RemoteConfigClient::ActivateAsync(std::function<void(bool)> onDone) {
+void RemoteConfigClient::ApplyDownloaded(std::function<void(bool)> onDone) {
     bool activated = fetchedPending_;
     if (activated) {
         active_ = fetched_;

@@ -44,10 +44,10 @@ class RemoteConfigClient {
     [[nodiscard]] static bool FetchFailing();
 
     // --- the client
-    void SetDefaultsAsync(const std::map<std::string, DefaultValue>& defaults,
+    void SeedDefaults(const std::map<std::string, DefaultValue>& defaults,
                           std::function<void(RemoteTask)> onDone);
-    void FetchAsync(double cacheLifetimeSeconds, std::function<void(RemoteTask)> onDone);
-    void ActivateAsync(std::function<void(bool activated)> onDone);
+    void Download(double cacheLifetimeSeconds, std::function<void(RemoteTask)> onDone);
+    void ApplyDownloaded(std::function<void(bool activated)> onDone);
     [[nodiscard]] ConfigValue GetValue(const std::string& key) const;
     [[nodiscard]] LastFetchStatus lastFetchStatus() const noexcept { return lastFetchStatus_; }
 

@@ -25,8 +25,8 @@ void Component::SetEnabled(bool value) {
     if (owner_) owner_->world().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const noexcept {
-    return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyQueued_;
+bool Component::isRunning() const noexcept {
+    return enabled_ && owner_ && owner_->liveInTree() && !destroyQueued_;
 }
 
 void Component::CallLater(std::string_view method, float seconds) {

@@ -1,8 +1,8 @@
 #pragma once
 // Base of every component. The lifecycle, in the order the runtime calls it:
 //
-//   Awake       once, when its object is first active in the hierarchy (scene load, AddComponent,
-//               Instantiate or SetActive(true)); every new object of a scene load is awoken and
+//   Awake       once, when its object is first active in the hierarchy (scene load, AttachComponent,
+//               Instantiate or SetLive(true)); every new object of a scene load is awoken and
 //               enabled before any of them starts
 //   OnEnable    after Awake, and each time it becomes enabled and active again
 //   Start       once, before its first FixedUpdate or Update, while enabled and active
@@ -25,7 +25,7 @@
 
 namespace bt {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class World;
 class Collider;
@@ -60,7 +60,7 @@ class Component : public Alive {
     virtual void OnAppQuit() {}
 
     // --- identity
-    [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }
+    [[nodiscard]] SceneObject& sceneObject() const noexcept { return *owner_; }
     [[nodiscard]] Transform& transform() const noexcept;
     [[nodiscard]] World& world() const noexcept;
     [[nodiscard]] const TypeInfo* Type() const noexcept { return type_; }
@@ -70,17 +70,17 @@ class Component : public Alive {
     // --- enabled state
     [[nodiscard]] bool enabled() const noexcept { return enabled_; }
     void SetEnabled(bool value);
-    [[nodiscard]] bool isActiveAndEnabled() const noexcept;
+    [[nodiscard]] bool isRunning() const noexcept;
 
     // --- siblings
     template <class T>
-    [[nodiscard]] T* GetComponent() const;
+    [[nodiscard]] T* FindComponent() const;
     template <class T>
-    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
+    [[nodiscard]] T* FindComponentInChildren(bool includeInactive = false) const;
     template <class T>
-    [[nodiscard]] T* GetComponentInParent() const;
+    [[nodiscard]] T* FindComponentInParent() const;
     template <class T>
-    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    [[nodiscard]] std::vector<T*> FindComponentsInChildren(bool includeInactive = false) const;
 
     // --- timed calls of a registered method by name, in game time
     void CallLater(std::string_view method, float seconds);
@@ -108,10 +108,10 @@ class Component : public Alive {
 
   private:
     friend class World;
-    friend class GameObject;
+    friend class SceneObject;
     friend struct ComponentAccess;
 
-    GameObject* owner_ = nullptr;
+    SceneObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     std::uint32_t hookMask_ = 0;
     bool enabled_ = true;
@@ -140,25 +140,25 @@ constexpr std::uint32_t HookMaskOf() {
 
 }  // namespace bt
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 
 template <class T>
-T* Component::GetComponent() const {
-    return owner_->GetComponent<T>();
+T* Component::FindComponent() const {
+    return owner_->FindComponent<T>();
 }
 template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return owner_->GetComponentInChildren<T>(includeInactive);
+T* Component::FindComponentInChildren(bool includeInactive) const {
+    return owner_->FindComponentInChildren<T>(includeInactive);
 }
 template <class T>
-T* Component::GetComponentInParent() const {
-    return owner_->GetComponentInParent<T>();
+T* Component::FindComponentInParent() const {
+    return owner_->FindComponentInParent<T>();
 }
 template <class T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return owner_->GetComponentsInChildren<T>(includeInactive);
+std::vector<T*> Component::FindComponentsInChildren(bool includeInactive) const {
+    return owner_->FindComponentsInChildren<T>(includeInactive);
 }
 
 }  // namespace bt

@@ -13,15 +13,15 @@ bool Before(const ComponentIndex::Entry& a, const ComponentIndex::Entry& b) {
 }  // namespace
 
 bool ComponentIndex::InPlay(const Component& c, bool includeInactive) {
-    const GameObject& o = c.gameObject();
+    const SceneObject& o = c.sceneObject();
     if (c.IsDestroyQueued() || o.IsDestroyQueued()) return false;
     // An object active in the hierarchy is never part of a template.
-    if (!includeInactive) return o.activeInHierarchy() && c.enabled();
+    if (!includeInactive) return o.liveInTree() && c.enabled();
     return !o.IsInTemplate();
 }
 
 ComponentIndex::List& ComponentIndex::ListOf(
-    Match matches, const std::vector<std::unique_ptr<GameObject>>& objects) {
+    Match matches, const std::vector<std::unique_ptr<SceneObject>>& objects) {
     for (auto& list : lists_) {
         if (list->matches == matches) return *list;
     }
@@ -36,7 +36,7 @@ ComponentIndex::List& ComponentIndex::ListOf(
 }
 
 void ComponentIndex::Add(Component& component) {
-    Entry entry{&component, component.gameObject().joinOrder_, 0};
+    Entry entry{&component, component.sceneObject().joinOrder_, 0};
     for (auto& list : lists_) {
         if (!list->matches(component)) continue;
         entry.order = nextOrder_++;
@@ -47,7 +47,7 @@ void ComponentIndex::Add(Component& component) {
 }
 
 void ComponentIndex::Remove(const Component& component) {
-    const std::uint64_t objectOrder = component.gameObject().joinOrder_;
+    const std::uint64_t objectOrder = component.sceneObject().joinOrder_;
     for (auto& list : lists_) {
         auto& entries = list->entries;
         auto at = std::lower_bound(

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 
@@ -66,7 +66,7 @@ class ComponentIndex {
 
     // The list of T, made from the world's objects on the first ask.
     template <class T>
-    [[nodiscard]] Range<T> Of(const std::vector<std::unique_ptr<GameObject>>& objects,
+    [[nodiscard]] Range<T> Of(const std::vector<std::unique_ptr<SceneObject>>& objects,
                               bool includeInactive) {
         return {ListOf(&Matches<T>, objects).entries, includeInactive};
     }
@@ -90,7 +90,7 @@ class ComponentIndex {
     static bool Matches(const Component& c) {
         return dynamic_cast<const T*>(&c) != nullptr;
     }
-    List& ListOf(Match matches, const std::vector<std::unique_ptr<GameObject>>& objects);
+    List& ListOf(Match matches, const std::vector<std::unique_ptr<SceneObject>>& objects);
 
     std::vector<std::unique_ptr<List>> lists_;  // a list stays put while another is made
     std::uint64_t nextOrder_ = 1;

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/services/InvariantText.h"
 
 namespace bt {
@@ -115,17 +115,17 @@ Value FieldCodec<Quaternion>::Get(const Quaternion& q) {
 
 std::string ObjectNameOrNone(const Alive* target) {
     if (!target) return "none";
-    if (auto* o = dynamic_cast<const GameObject*>(target)) return o->name;
+    if (auto* o = dynamic_cast<const SceneObject*>(target)) return o->name;
     if (auto* c = dynamic_cast<const Component*>(target)) return c->name();
     return "none";
 }
 
-GameObject* ResolveObjectId(const Json& j, const LoadContext& ctx, std::string& error) {
+SceneObject* ResolveObjectId(const Json& j, const LoadContext& ctx, std::string& error) {
     if (!j.is_number_integer()) {
         error = "expected the id of an object, or null";
         return nullptr;
     }
-    GameObject* o = ctx.ObjectById(j.get<long long>());
+    SceneObject* o = ctx.ObjectById(j.get<long long>());
     if (!o) error = "no object with id " + std::to_string(j.get<long long>());
     return o;
 }

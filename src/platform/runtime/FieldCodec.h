@@ -18,14 +18,14 @@
 
 namespace bt {
 
-class GameObject;
+class SceneObject;
 class Component;
 
 // Reading context of a scene load: resolves object ids and collects the first error.
 class LoadContext {
   public:
     virtual ~LoadContext() = default;
-    [[nodiscard]] virtual GameObject* ObjectById(long long id) const = 0;
+    [[nodiscard]] virtual SceneObject* ObjectById(long long id) const = 0;
 };
 
 // Copying a template: maps an object or component of the original to its copy (or itself).
@@ -188,7 +188,7 @@ struct FieldCodec<Quaternion> {
 
 // References to objects and components: the id of an object in the same file, or null.
 std::string ObjectNameOrNone(const Alive* target);
-GameObject* ResolveObjectId(const Json& j, const LoadContext& ctx, std::string& error);
+SceneObject* ResolveObjectId(const Json& j, const LoadContext& ctx, std::string& error);
 
 template <class T>
 struct FieldCodec<Ref<T>> {

@@ -2,9 +2,9 @@
 // A component of an object, found once and kept for code that asks for the same one every
 // step (a car's body, its route tracker). The handle is weak: once the kept component is gone
 // or going, or another object is asked about, it is looked for again, so it always answers
-// what GetComponent would.
+// what FindComponent would.
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Ref.h"
 
 namespace bt {
@@ -12,10 +12,10 @@ namespace bt {
 template <class T>
 class KeptComponent {
   public:
-    T* Of(const GameObject& object) {
+    T* Of(const SceneObject& object) {
         T* kept = kept_.Get();
-        if (kept == nullptr || kept->IsDestroyQueued() || &kept->gameObject() != &object) {
-            kept = object.GetComponent<T>();
+        if (kept == nullptr || kept->IsDestroyQueued() || &kept->sceneObject() != &object) {
+            kept = object.FindComponent<T>();
             kept_.Reset(kept);
         }
         return kept;

@@ -1,5 +1,5 @@
 #pragma once
-// Weak handles across objects. Every GameObject and Component carries a life token; a Ref
+// Weak handles across objects. Every SceneObject and Component carries a life token; a Ref
 // holds the pointer and a weak copy of the token, so it reads as null once the target has
 // really been destroyed (at the end of the frame that asked for it). Nothing ever dangles.
 

@@ -11,8 +11,8 @@ namespace {
 
 class IdTable final : public LoadContext {
   public:
-    std::unordered_map<long long, GameObject*> byId;
-    GameObject* ObjectById(long long id) const override {
+    std::unordered_map<long long, SceneObject*> byId;
+    SceneObject* ObjectById(long long id) const override {
         auto it = byId.find(id);
         return it == byId.end() ? nullptr : it->second;
     }
@@ -42,8 +42,8 @@ bool ReadRect(const Json& j, WidgetRect& rect, std::string& error) {
     } entries[] = {{"anchorMin", &rect.anchorMin},
                    {"anchorMax", &rect.anchorMax},
                    {"pivot", &rect.pivot},
-                   {"size", &rect.sizeDelta},
-                   {"position", &rect.anchoredPosition}};
+                   {"size", &rect.extraSize},
+                   {"position", &rect.anchorOffset}};
     for (auto& e : entries) {
         if (!j.contains(e.key)) continue;
         if (!ReadFloats(j[e.key], &e.target->x, 2, 2, error)) {
@@ -70,7 +70,7 @@ bool SceneLoader::ReadSceneFile(const std::string& name, std::string& text, std:
 }
 
 bool SceneLoader::Build(World& world, const std::string& source, std::string_view text,
-                        std::vector<std::unique_ptr<GameObject>>& out, std::string& error) {
+                        std::vector<std::unique_ptr<SceneObject>>& out, std::string& error) {
     // Every field is checked before it is read; should one slip through, the scene still
     // fails with its file named instead of ending the game.
     try {
@@ -83,7 +83,7 @@ bool SceneLoader::Build(World& world, const std::string& source, std::string_vie
 }
 
 bool SceneLoader::BuildChecked(World& world, const std::string& source, std::string_view text,
-                               std::vector<std::unique_ptr<GameObject>>& out, std::string& error) {
+                               std::vector<std::unique_ptr<SceneObject>>& out, std::string& error) {
     std::string file = "scenes/" + source + ".json";
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
@@ -95,7 +95,7 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
         return false;
     }
     const Json& list = doc["objects"];
-    std::vector<std::unique_ptr<GameObject>> built;
+    std::vector<std::unique_ptr<SceneObject>> built;
     IdTable ids;
     auto fail = [&](const std::string& message) {
         error = message;
@@ -124,8 +124,8 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
         }
         if (e.contains("layer") && !e["layer"].is_number_integer())
             return fail(where + ": field 'layer': expected a whole number");
-        std::string name = e.value("name", std::string("GameObject"));
-        auto object = std::make_unique<GameObject>(world, name);
+        std::string name = e.value("name", std::string("SceneObject"));
+        auto object = std::make_unique<SceneObject>(world, name);
         std::string err;
         if (e.contains("tag")) object->tag = e["tag"].get<std::string>();
         if (e.contains("layer")) {
@@ -133,7 +133,7 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
             if (layer < 0 || layer > 31) return fail(where + ": field 'layer': must be 0 to 31");
             object->layer = static_cast<int>(layer);
         }
-        if (e.contains("active")) object->activeSelf_ = e["active"].get<bool>();
+        if (e.contains("active")) object->liveSelf_ = e["active"].get<bool>();
         if (e.contains("template")) object->isTemplate_ = e["template"].get<bool>();
         Transform& t = object->transform();
         if (e.contains("position") && !ReadFloats(e["position"], &t.localPosition.x, 3, 3, err))
@@ -141,7 +141,7 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
         if (e.contains("rotation") &&
             !FieldCodec<Quaternion>::Read(e["rotation"], t.localRotation, ids, err))
             return fail(where + ": field 'rotation': " + err);
-        if (e.contains("scale") && !ReadFloats(e["scale"], &t.localScale.x, 3, 3, err))
+        if (e.contains("scale") && !ReadFloats(e["scale"], &t.relativeScale.x, 3, 3, err))
             return fail(where + ": field 'scale': " + err);
         if (e.contains("rect") && !ReadRect(e["rect"], object->EnsureWidgetRect(), err))
             return fail(where + ": field 'rect': " + err);
@@ -154,7 +154,7 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
         const Json& e = list[i];
         if (!e.contains("parent") || e["parent"].is_null()) continue;
         std::string err;
-        GameObject* parent = ResolveObjectId(e["parent"], ids, err);
+        SceneObject* parent = ResolveObjectId(e["parent"], ids, err);
         if (!parent) return fail(Describe(file, e, i) + ": field 'parent': " + err);
         if (parent->transform().IsChildOf(built[i]->transform()))
             return fail(Describe(file, e, i) + ": field 'parent': makes a cycle");
@@ -211,31 +211,31 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
     return true;
 }
 
-GameObject* SceneLoader::CloneHierarchy(World& world, const GameObject& original,
-                                        std::vector<std::unique_ptr<GameObject>>& out,
+SceneObject* SceneLoader::CloneHierarchy(World& world, const SceneObject& original,
+                                        std::vector<std::unique_ptr<SceneObject>>& out,
                                         std::string& error) {
     std::unordered_map<const Alive*, Alive*> map;
-    std::vector<std::unique_ptr<GameObject>> copies;
+    std::vector<std::unique_ptr<SceneObject>> copies;
 
     // Objects and components, parents before children.
     struct Item {
-        const GameObject* source;
-        GameObject* parentCopy;
+        const SceneObject* source;
+        SceneObject* parentCopy;
     };
     std::vector<Item> stack{{&original, nullptr}};
     while (!stack.empty()) {
         Item item = stack.back();
         stack.pop_back();
-        const GameObject& src = *item.source;
+        const SceneObject& src = *item.source;
         auto copy =
-            std::make_unique<GameObject>(world, item.parentCopy ? src.name : src.name + "(Clone)");
+            std::make_unique<SceneObject>(world, item.parentCopy ? src.name : src.name + "(Clone)");
         copy->tag = src.tag;
         copy->layer = src.layer;
-        copy->activeSelf_ = src.activeSelf_;
+        copy->liveSelf_ = src.liveSelf_;
         copy->isTemplate_ = item.parentCopy ? src.isTemplate_ : false;
         copy->transform().localPosition = src.transform().localPosition;
         copy->transform().localRotation = src.transform().localRotation;
-        copy->transform().localScale = src.transform().localScale;
+        copy->transform().relativeScale = src.transform().relativeScale;
         if (src.rect_) copy->EnsureWidgetRect() = *src.rect_;
         if (item.parentCopy) copy->transform().SetParent(&item.parentCopy->transform(), false);
         map[&src] = copy.get();
@@ -250,11 +250,11 @@ GameObject* SceneLoader::CloneHierarchy(World& world, const GameObject& original
             Component* added = copy->Attach(info->clone(*c));
             map[c.get()] = added;
         }
-        GameObject* raw = copy.get();
+        SceneObject* raw = copy.get();
         copies.push_back(std::move(copy));
         const auto& children = src.transform().children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back({&(*it)->gameObject(), raw});
+            stack.push_back({&(*it)->sceneObject(), raw});
     }
 
     // References into the copied hierarchy now point at the copies.
@@ -267,7 +267,7 @@ GameObject* SceneLoader::CloneHierarchy(World& world, const GameObject& original
             c->Type()->ForEachField([&](const FieldInfo& f) { f.remap(*c, remap); });
         }
     }
-    GameObject* root = copies.front().get();
+    SceneObject* root = copies.front().get();
     out = std::move(copies);
     return root;
 }

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 
@@ -29,14 +29,14 @@ class SceneLoader {
   public:
     static bool ReadSceneFile(const std::string& name, std::string& text, std::string& error);
     static bool Build(World& world, const std::string& source, std::string_view json,
-                      std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
-    static GameObject* CloneHierarchy(World& world, const GameObject& original,
-                                      std::vector<std::unique_ptr<GameObject>>& out,
+                      std::vector<std::unique_ptr<SceneObject>>& out, std::string& error);
+    static SceneObject* CloneHierarchy(World& world, const SceneObject& original,
+                                      std::vector<std::unique_ptr<SceneObject>>& out,
                                       std::string& error);
 
   private:
     static bool BuildChecked(World& world, const std::string& source, std::string_view json,
-                             std::vector<std::unique_ptr<GameObject>>& out, std::string& error);
+                             std::vector<std::unique_ptr<SceneObject>>& out, std::string& error);
 };
 
 }  // namespace bt

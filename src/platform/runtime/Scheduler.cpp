@@ -76,7 +76,7 @@ void Scheduler::RunTimedCalls() {
 RoutineHandle Scheduler::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    if (!owner.gameObject().activeInHierarchy() || owner.IsDestroyQueued()) {
+    if (!owner.sceneObject().liveInTree() || owner.IsDestroyQueued()) {
         // A routine cannot start on an inactive object.
         Log::Warning("routine not started: '" + owner.name() + "' is inactive");
         h.destroy();

@@ -9,23 +9,23 @@ TimeState& T() {
 }
 }  // namespace
 
-float deltaTime() {
-    return T().deltaTime;
+float frameSeconds() {
+    return T().frameSeconds;
 }
-float unscaledDeltaTime() {
-    return T().unscaledDeltaTime;
+float realFrameSeconds() {
+    return T().realFrameSeconds;
 }
-float fixedDeltaTime() {
-    return T().fixedDeltaTime;
+float stepSeconds() {
+    return T().stepSeconds;
 }
-void SetFixedDeltaTime(float seconds) {
-    T().fixedDeltaTime = seconds;
+void SetStepSeconds(float seconds) {
+    T().stepSeconds = seconds;
 }
-float timeScale() {
-    return T().timeScale;
+float clockRate() {
+    return T().clockRate;
 }
 void SetTimeScale(float scale) {
-    T().timeScale = scale < 0 ? 0 : scale;
+    T().clockRate = scale < 0 ? 0 : scale;
 }
 float time() {
     return static_cast<float>(T().time);

@@ -6,11 +6,11 @@
 namespace bt {
 
 struct TimeState {
-    float deltaTime = 0;  // scaled; the fixed step inside FixedUpdate
-    float unscaledDeltaTime = 0;
-    float fixedDeltaTime = 0.02f;
-    float timeScale = 1;
-    float maximumDeltaTime = 1.0f / 3;  // caps the fixed steps one frame may run
+    float frameSeconds = 0;  // scaled; the fixed step inside FixedUpdate
+    float realFrameSeconds = 0;
+    float stepSeconds = 0.02f;
+    float clockRate = 1;
+    float maximumFrameSeconds = 1.0f / 3;  // caps the fixed steps one frame may run
     double time = 0;                    // game time since start (scaled)
     double unscaledTime = 0;
     double fixedTime = 0;
@@ -25,11 +25,11 @@ struct TimeState {
 inline constexpr double kTimeEpsilon = 1e-5;
 
 namespace Time {
-[[nodiscard]] float deltaTime();
-[[nodiscard]] float unscaledDeltaTime();
-[[nodiscard]] float fixedDeltaTime();
-void SetFixedDeltaTime(float seconds);
-[[nodiscard]] float timeScale();
+[[nodiscard]] float frameSeconds();
+[[nodiscard]] float realFrameSeconds();
+[[nodiscard]] float stepSeconds();
+void SetStepSeconds(float seconds);
+[[nodiscard]] float clockRate();
 void SetTimeScale(float scale);
 [[nodiscard]] float time();
 [[nodiscard]] float unscaledTime();

@@ -4,13 +4,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 
 glm::mat4 Transform::LocalToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1), localScale);
+                      glm::scale(glm::mat4(1), relativeScale);
     return parent_ ? parent_->LocalToWorld() * local : local;
 }
 
@@ -31,7 +31,7 @@ void Transform::SetRotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? parent_->lossyScale() * relativeScale : relativeScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -71,7 +71,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1);
-        localScale =
+        relativeScale =
             Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                     ps.z != 0 ? scale.z / ps.z : scale.z);
     }
@@ -90,7 +90,7 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view head = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* child : current->children_) {
-            if (child->gameObject().name == head) {
+            if (child->sceneObject().name == head) {
                 next = child;
                 break;
             }

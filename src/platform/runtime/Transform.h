@@ -1,5 +1,5 @@
 #pragma once
-// Position, rotation and scale of a GameObject, relative to its parent. Owned by its object;
+// Position, rotation and scale of a SceneObject, relative to its parent. Owned by its object;
 // parent and child links stay inside one hierarchy, so plain pointers are safe here.
 
 #include <string_view>
@@ -9,20 +9,20 @@
 
 namespace bt {
 
-class GameObject;
+class SceneObject;
 
 class Transform {
   public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }
+    [[nodiscard]] SceneObject& sceneObject() const noexcept { return *owner_; }
 
     // --- local values
     Vector3 localPosition{0, 0, 0};
     Quaternion localRotation{1, 0, 0, 0};
-    Vector3 localScale{1, 1, 1};
+    Vector3 relativeScale{1, 1, 1};
 
     [[nodiscard]] Vector3 localEulerAngles() const { return EulerFromQuaternion(localRotation); }
     void SetLocalEulerAngles(Vector3 degrees) { localRotation = QuaternionFromEuler(degrees); }
@@ -59,11 +59,11 @@ class Transform {
     [[nodiscard]] Transform& root();
 
   private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class World;
     void DetachFromParent();
 
-    GameObject* owner_;
+    SceneObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

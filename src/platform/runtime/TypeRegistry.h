@@ -18,7 +18,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/FieldCodec.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Value.h"
 
 namespace bt {
@@ -33,7 +33,7 @@ struct FieldInfo {
     std::function<bool(Component&, const Value&)> set;
     std::function<void(Component&, const RemapFn&)> remap;
     // For reference fields: the object referred to (null when none or not a reference).
-    std::function<GameObject*(const Component&)> target;
+    std::function<SceneObject*(const Component&)> target;
 };
 
 struct MethodInfo {
@@ -71,7 +71,7 @@ class TypeRegistry {
 std::optional<Value> InvokeMethod(Component& c, std::string_view method, const Value& arg,
                                   std::string* error = nullptr);
 
-// --- reference fields, defined here where GameObject is complete
+// --- reference fields, defined here where SceneObject is complete
 template <class T>
 bool FieldCodec<Ref<T>>::Read(const Json& j, Ref<T>& out, const LoadContext& ctx,
                               std::string& error) {
@@ -79,12 +79,12 @@ bool FieldCodec<Ref<T>>::Read(const Json& j, Ref<T>& out, const LoadContext& ctx
         out.Reset();
         return true;
     }
-    GameObject* object = ResolveObjectId(j, ctx, error);
+    SceneObject* object = ResolveObjectId(j, ctx, error);
     if (!object) return false;
-    if constexpr (std::is_same_v<T, GameObject>) {
+    if constexpr (std::is_same_v<T, SceneObject>) {
         out.Reset(object);
     } else {
-        T* c = object->GetComponent<T>();
+        T* c = object->FindComponent<T>();
         if (!c) {
             error = "object '" + object->name + "' has no component of the wanted type";
             return false;
@@ -96,16 +96,16 @@ bool FieldCodec<Ref<T>>::Read(const Json& j, Ref<T>& out, const LoadContext& ctx
 
 namespace detail {
 template <class T>
-GameObject* TargetOf(const T&) {
+SceneObject* TargetOf(const T&) {
     return nullptr;
 }
 template <class T>
-GameObject* TargetOf(const Ref<T>& r) {
-    if constexpr (std::is_same_v<T, GameObject>) {
+SceneObject* TargetOf(const Ref<T>& r) {
+    if constexpr (std::is_same_v<T, SceneObject>) {
         return r.Get();
     } else {
         T* c = r.Get();
-        return c ? &c->gameObject() : nullptr;
+        return c ? &c->sceneObject() : nullptr;
     }
 }
 
@@ -228,7 +228,7 @@ class Reflect {
             };
         }
         f.remap = [](Component&, const RemapFn&) {};
-        f.target = [](const Component&) -> GameObject* { return nullptr; };
+        f.target = [](const Component&) -> SceneObject* { return nullptr; };
         info_.fields.push_back(std::move(f));
         return *this;
     }

@@ -11,8 +11,8 @@ struct WidgetRect {
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 sizeDelta{100, 100};
-    Vector2 anchoredPosition{0, 0};
+    Vector2 extraSize{100, 100};
+    Vector2 anchorOffset{0, 0};
 
     // The rectangle inside a parent rectangle.
     [[nodiscard]] Rect Resolve(const Rect& parent) const {
@@ -20,10 +20,10 @@ struct WidgetRect {
         float maxX = parent.x + parent.width * anchorMax.x;
         float minY = parent.y + parent.height * anchorMin.y;
         float maxY = parent.y + parent.height * anchorMax.y;
-        float w = (maxX - minX) + sizeDelta.x;
-        float h = (maxY - minY) + sizeDelta.y;
-        float pivotX = minX + (maxX - minX) * pivot.x + anchoredPosition.x;
-        float pivotY = minY + (maxY - minY) * pivot.y + anchoredPosition.y;
+        float w = (maxX - minX) + extraSize.x;
+        float h = (maxY - minY) + extraSize.y;
+        float pivotX = minX + (maxX - minX) * pivot.x + anchorOffset.x;
+        float pivotY = minY + (maxY - minY) * pivot.y + anchorOffset.y;
         return {pivotX - w * pivot.x, pivotY - h * pivot.y, w, h};
     }
 };

@@ -46,12 +46,12 @@ void World::Step(float unscaledDt) {
     sceneLoadedThisFrame_ = false;
 
     // Clocks
-    time_.unscaledDeltaTime = unscaledDt;
-    time_.deltaTime = unscaledDt * time_.timeScale;
+    time_.realFrameSeconds = unscaledDt;
+    time_.frameSeconds = unscaledDt * time_.clockRate;
     time_.unscaledTime += unscaledDt;
     time_.realtimeSinceStartup += unscaledDt;
-    time_.time += time_.deltaTime;
-    time_.timeSinceLevelLoad += time_.deltaTime;
+    time_.time += time_.frameSeconds;
+    time_.timeSinceLevelLoad += time_.frameSeconds;
     ++time_.frameCount;
 
     // Input and other per-frame platform state
@@ -83,26 +83,26 @@ void World::Step(float unscaledDt) {
 }
 
 void World::RunFixedSteps() {
-    if (time_.fixedDeltaTime <= 0) return;
+    if (time_.stepSeconds <= 0) return;
     // Time beyond the cap is dropped, not owed: a slow frame slows the game rather than spiral.
-    fixedAccumulator_ += std::min(time_.deltaTime, time_.maximumDeltaTime);
-    while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
-        fixedAccumulator_ -= time_.fixedDeltaTime;
-        time_.fixedTime += time_.fixedDeltaTime;
+    fixedAccumulator_ += std::min(time_.frameSeconds, time_.maximumFrameSeconds);
+    while (fixedAccumulator_ + 1e-7 >= time_.stepSeconds) {
+        fixedAccumulator_ -= time_.stepSeconds;
+        time_.fixedTime += time_.stepSeconds;
         ++time_.fixedStepCount;
         time_.inFixedStep = true;
-        float frameDelta = time_.deltaTime;
-        time_.deltaTime = time_.fixedDeltaTime;
+        float frameDelta = time_.frameSeconds;
+        time_.frameSeconds = time_.stepSeconds;
         RunPhase(kHookFixedUpdate, &Component::FixedUpdate);
         RunHooks(fixedStepHooks_);
         scheduler_.ResumeRoutines(WaitKind::FixedStep);
-        time_.deltaTime = frameDelta;
+        time_.frameSeconds = frameDelta;
         time_.inFixedStep = false;
     }
 }
 
 bool World::Ticks(const Component& c) const noexcept {
-    return c.enabled_ && c.started_ && !c.destroyQueued_ && c.owner_->activeInHierarchy_;
+    return c.enabled_ && c.started_ && !c.destroyQueued_ && c.owner_->liveInTree_;
 }
 
 void World::RunPhase(std::uint32_t hook, void (Component::*method)()) {
@@ -137,7 +137,7 @@ void World::RunPendingStarts() {
         if (entry.life.expired()) continue;
         Component& c = *entry.component;
         if (c.started_) continue;
-        if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyQueued_) {
+        if (c.enabled_ && c.owner_->liveInTree_ && !c.destroyQueued_) {
             c.started_ = true;
             c.startQueued_ = false;
             c.Start();
@@ -180,19 +180,19 @@ void World::RemoveHook(int id) {
 // ---------------------------------------------------------------------------------------------
 // Objects and their lifecycle
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
-    auto object = std::make_unique<GameObject>(*this, std::move(name));
-    GameObject* raw = object.get();
+SceneObject* World::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* raw = object.get();
     raw->joinOrder_ = nextJoinOrder_++;
     objects_.push_back(std::move(object));
     raw->adopted_ = true;
     if (parent) {
-        raw->sceneId_ = parent->gameObject().sceneId_;
+        raw->sceneId_ = parent->sceneObject().sceneId_;
         raw->transform_.SetParent(parent, false);
     } else {
         raw->sceneId_ = scenes_.empty() ? 0 : scenes_.front().id;
     }
-    raw->RefreshActiveInHierarchy();
+    raw->RefreshLiveInTree();
     return raw;
 }
 
@@ -202,9 +202,9 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::WakeComponent(Component& c) {
-    GameObject& o = *c.owner_;
+    SceneObject& o = *c.owner_;
     if (!o.adopted_) return;
-    if (o.activeInHierarchy_) {
+    if (o.liveInTree_) {
         if (!c.awoken_) {
             c.awoken_ = true;
             std::uint32_t mask = c.hookMask_;
@@ -215,7 +215,7 @@ void World::WakeComponent(Component& c) {
             if (mask & kHookApplication) appList_.push_back(t);
             c.Awake();
         }
-        if (c.enabled_ && !c.destroyQueued_ && o.activeInHierarchy_) {
+        if (c.enabled_ && !c.destroyQueued_ && o.liveInTree_) {
             c.OnEnable();
             if (!c.started_ && !c.startQueued_) {
                 c.startQueued_ = true;
@@ -225,31 +225,31 @@ void World::WakeComponent(Component& c) {
     }
 }
 
-void World::AwakeAndEnable(GameObject& object) {
+void World::AwakeAndEnable(SceneObject& object) {
     // Components may add components: index, not iterators.
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (!object.activeInHierarchy_) return;
+        if (!object.liveInTree_) return;
         if (c.destroyQueued_) continue;
         WakeComponent(c);
     }
 }
 
-void World::OnObjectActivated(GameObject& object) {
+void World::OnObjectActivated(SceneObject& object) {
     // Parent first, then children in order.
     AwakeAndEnable(object);
     // By index, not over a copy: activating allocates nothing, and a child added or removed by
     // an enable hook is seen or skipped without any dangling.
     for (size_t i = 0; i < object.transform_.children().size(); ++i) {
-        GameObject& co = object.transform_.children()[i]->gameObject();
-        if (co.activeSelf_ && !co.activeInHierarchy_ && !co.isTemplate_) {
-            co.activeInHierarchy_ = object.activeInHierarchy_;
-            if (co.activeInHierarchy_) OnObjectActivated(co);
+        SceneObject& co = object.transform_.children()[i]->sceneObject();
+        if (co.liveSelf_ && !co.liveInTree_ && !co.isTemplate_) {
+            co.liveInTree_ = object.liveInTree_;
+            if (co.liveInTree_) OnObjectActivated(co);
         }
     }
 }
 
-void World::OnObjectDeactivated(GameObject& object) {
+void World::OnObjectDeactivated(SceneObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.awoken_ && c.enabled_ && !c.destroyQueued_) c.OnDisable();
@@ -258,16 +258,16 @@ void World::OnObjectDeactivated(GameObject& object) {
     // By index, not over a copy: activating allocates nothing, and a child added or removed by
     // an enable hook is seen or skipped without any dangling.
     for (size_t i = 0; i < object.transform_.children().size(); ++i) {
-        GameObject& co = object.transform_.children()[i]->gameObject();
-        if (co.activeInHierarchy_) {
-            co.activeInHierarchy_ = false;
+        SceneObject& co = object.transform_.children()[i]->sceneObject();
+        if (co.liveInTree_) {
+            co.liveInTree_ = false;
             OnObjectDeactivated(co);
         }
     }
 }
 
 void World::OnComponentEnabledChanged(Component& c) {
-    if (!c.owner_->adopted_ || !c.owner_->activeInHierarchy_ || !c.awoken_) return;
+    if (!c.owner_->adopted_ || !c.owner_->liveInTree_ || !c.awoken_) return;
     if (c.enabled_) {
         c.OnEnable();
         if (!c.started_ && !c.startQueued_) {
@@ -279,10 +279,10 @@ void World::OnComponentEnabledChanged(Component& c) {
     }
 }
 
-void World::Destroy(GameObject* object, float delaySeconds) {
+void World::Destroy(SceneObject* object, float delaySeconds) {
     if (!object || object->destroyQueued_) return;
     if (delaySeconds > 0) {
-        delayedDestroys_.push_back({Ref<GameObject>(object), time_.time + delaySeconds});
+        delayedDestroys_.push_back({Ref<SceneObject>(object), time_.time + delaySeconds});
         return;
     }
     object->destroyQueued_ = true;
@@ -295,16 +295,16 @@ void World::Destroy(Component* component) {
     componentDestroyQueue_.emplace_back(component);
 }
 
-void World::KeepAcrossScenes(GameObject* object) {
+void World::KeepAcrossScenes(SceneObject* object) {
     if (!object) return;
     // Only a root survives loads; a child goes with its root.
     Transform& root = object->transform_.root();
-    std::vector<GameObject*> stack{&root.gameObject()};
+    std::vector<SceneObject*> stack{&root.sceneObject()};
     while (!stack.empty()) {
-        GameObject* o = stack.back();
+        SceneObject* o = stack.back();
         stack.pop_back();
         o->sceneId_ = -1;
-        for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+        for (Transform* c : o->transform_.children()) stack.push_back(&c->sceneObject());
     }
 }
 
@@ -322,9 +322,9 @@ void World::FlushDestroys() {
         for (auto& ref : components) {
             Component* c = ref.Get();
             if (!c) continue;
-            GameObject& o = *c->owner_;
+            SceneObject& o = *c->owner_;
             if (c->awoken_) {
-                if (c->enabled_ && o.activeInHierarchy_) c->OnDisable();
+                if (c->enabled_ && o.liveInTree_) c->OnDisable();
                 c->OnDestroy();
             }
             scheduler_.Forget(*c);
@@ -338,32 +338,32 @@ void World::FlushDestroys() {
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto& ref : objects) {
-            if (GameObject* o = ref.Get()) DestroyNow(*o);
+            if (SceneObject* o = ref.Get()) DestroyNow(*o);
         }
     }
 }
 
-void World::DestroyNow(GameObject& object) {
+void World::DestroyNow(SceneObject& object) {
     // Children first go out of play with their parent: disable top-down, destroy bottom-up.
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{&object};
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
-        GameObject* o = stack.back();
+        SceneObject* o = stack.back();
         stack.pop_back();
         subtree.push_back(o);
         auto& children = o->transform_.children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back(&(*it)->gameObject());
+            stack.push_back(&(*it)->sceneObject());
     }
-    for (GameObject* o : subtree) {
+    for (SceneObject* o : subtree) {
         o->destroyQueued_ = true;
         for (auto& c : o->components_) {
-            if (c->awoken_ && c->enabled_ && o->activeInHierarchy_ && !c->destroyQueued_)
+            if (c->awoken_ && c->enabled_ && o->liveInTree_ && !c->destroyQueued_)
                 c->OnDisable();
         }
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        GameObject* o = *it;
+        SceneObject* o = *it;
         for (auto& c : o->components_) {
             if (c->awoken_) c->OnDestroy();
             c->destroyQueued_ = true;
@@ -372,7 +372,7 @@ void World::DestroyNow(GameObject& object) {
     }
     object.transform_.DetachFromParent();
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        GameObject* o = *it;
+        SceneObject* o = *it;
         o->transform_.children_.clear();
         o->transform_.parent_ = nullptr;
         for (auto& c : o->components_) componentIndex_.Remove(*c);
@@ -382,21 +382,21 @@ void World::DestroyNow(GameObject& object) {
     }
 }
 
-GameObject* World::Find(std::string_view name) const {
+SceneObject* World::Find(std::string_view name) const {
     for (const auto& o : objects_) {
-        if (o->activeInHierarchy_ && !o->destroyQueued_ && o->name == name) return o.get();
+        if (o->liveInTree_ && !o->destroyQueued_ && o->name == name) return o.get();
     }
     return nullptr;
 }
 
-GameObject* World::FindByPath(std::string_view path) const {
+SceneObject* World::FindByPath(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (const auto& o : objects_) {
         if (o->transform_.parent() || o->destroyQueued_ || o->name != head) continue;
         if (slash == std::string_view::npos) return o.get();
-        if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return &t->gameObject();
+        if (Transform* t = o->transform_.Find(path.substr(slash + 1))) return &t->sceneObject();
     }
     return nullptr;
 }
@@ -417,10 +417,10 @@ std::vector<Component*> World::ComponentsOfType(std::string_view typeName) const
 // ---------------------------------------------------------------------------------------------
 // Copies of templates
 
-GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-    std::vector<std::unique_ptr<GameObject>> copies;
+SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) {
+    std::vector<std::unique_ptr<SceneObject>> copies;
     std::string error;
-    GameObject* root = SceneLoader::CloneHierarchy(*this, original, copies, error);
+    SceneObject* root = SceneLoader::CloneHierarchy(*this, original, copies, error);
     if (!root) {
         Log::Error("Instantiate '" + original.name + "': " + error);
         return nullptr;
@@ -433,14 +433,14 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
         root->transform_.localRotation = original.transform_.rotation();
     }
     int sceneId =
-        parent ? parent->gameObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
+        parent ? parent->sceneObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
     Adopt(std::move(copies), sceneId);
     return root;
 }
 
-GameObject* World::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                                Transform* parent) {
-    GameObject* copy = Instantiate(original, parent);
+    SceneObject* copy = Instantiate(original, parent);
     if (copy) {
         copy->transform_.SetPosition(position);
         copy->transform_.SetRotation(rotation);
@@ -448,10 +448,10 @@ GameObject* World::Instantiate(const GameObject& original, Vector3 position, Qua
     return copy;
 }
 
-GameObject* World::AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects,
+SceneObject* World::AdoptObjects(std::vector<std::unique_ptr<SceneObject>> objects,
                                 Transform* parent) {
     if (objects.empty()) return nullptr;
-    GameObject* root = nullptr;
+    SceneObject* root = nullptr;
     for (auto& o : objects) {
         if (!o->transform_.parent()) {
             if (!root) root = o.get();
@@ -459,13 +459,13 @@ GameObject* World::AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects
         }
     }
     int sceneId =
-        parent ? parent->gameObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
+        parent ? parent->sceneObject().sceneId_ : (scenes_.empty() ? 0 : scenes_.front().id);
     Adopt(std::move(objects), sceneId);
     return root;
 }
 
-void World::Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId) {
-    std::vector<GameObject*> adopted;
+void World::Adopt(std::vector<std::unique_ptr<SceneObject>> fresh, int sceneId) {
+    std::vector<SceneObject*> adopted;
     for (auto& o : fresh) {
         o->sceneId_ = sceneId;
         o->adopted_ = true;
@@ -476,20 +476,20 @@ void World::Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId) {
     }
     // Parents first, whatever the order of the file: a child listed before its parent must
     // still see the parent's state.
-    std::function<void(GameObject&)> settle = [&](GameObject& o) {
-        o.activeInHierarchy_ = o.activeSelf_ && !o.isTemplate_ && o.ParentActive();
-        for (Transform* child : o.transform_.children()) settle(child->gameObject());
+    std::function<void(SceneObject&)> settle = [&](SceneObject& o) {
+        o.liveInTree_ = o.liveSelf_ && !o.isTemplate_ && o.ParentActive();
+        for (Transform* child : o.transform_.children()) settle(child->sceneObject());
     };
-    for (GameObject* o : adopted) {
+    for (SceneObject* o : adopted) {
         const Transform* parent = o->transform_.parent();
         bool rootOfBatch =
-            !parent || !parent->gameObject().adopted_ ||
-            std::find(adopted.begin(), adopted.end(), &parent->gameObject()) == adopted.end();
+            !parent || !parent->sceneObject().adopted_ ||
+            std::find(adopted.begin(), adopted.end(), &parent->sceneObject()) == adopted.end();
         if (rootOfBatch) settle(*o);
     }
     // Every new object is awoken and enabled before any of them starts.
-    for (GameObject* o : adopted) {
-        if (o->IsAlive() && o->activeInHierarchy_ && !o->destroyQueued_) AwakeAndEnable(*o);
+    for (SceneObject* o : adopted) {
+        if (o->IsAlive() && o->liveInTree_ && !o->destroyQueued_) AwakeAndEnable(*o);
     }
 }
 
@@ -511,7 +511,7 @@ bool World::IsSceneLoaded(std::string_view name) const {
                        [&](const SceneInfo& s) { return s.name == name; });
 }
 
-void World::LoadScene(std::string name, bool additive) {
+void World::OpenScene(std::string name, bool additive) {
     pendingLoads_.push_back({std::move(name), additive, false});
 }
 
@@ -524,7 +524,7 @@ int World::AddSceneLoadedListener(std::function<void(const std::string&)> listen
     return nextHookId_++;
 }
 
-bool World::LoadSceneNow(const std::string& name, bool additive) {
+bool World::OpenSceneNow(const std::string& name, bool additive) {
     std::string text;
     std::string error;
     if (!SceneLoader::ReadSceneFile(name, text, error)) {
@@ -532,12 +532,12 @@ bool World::LoadSceneNow(const std::string& name, bool additive) {
         Log::Error(error);
         return false;
     }
-    return LoadSceneFromJson(name, text, additive);
+    return OpenSceneFromJson(name, text, additive);
 }
 
-bool World::LoadSceneFromJson(const std::string& name, std::string_view json, bool additive) {
+bool World::OpenSceneFromJson(const std::string& name, std::string_view json, bool additive) {
     MakeCurrent();
-    std::vector<std::unique_ptr<GameObject>> fresh;
+    std::vector<std::unique_ptr<SceneObject>> fresh;
     std::string error;
     if (!SceneLoader::Build(*this, name, json, fresh, error)) {
         // The old scene stays: a broken file must not leave the player in an empty world.
@@ -582,7 +582,7 @@ void World::FlushSceneLoads() {
                                            [&](const SceneInfo& s) { return s.id == id; }));
                 continue;
             }
-            LoadSceneNow(load.name, load.additive);
+            OpenSceneNow(load.name, load.additive);
         }
     }
 }
@@ -595,7 +595,7 @@ void World::SendApplicationEvent(const std::function<void(Component&)>& send) {
     for (auto& entry : list) {
         if (entry.life.expired()) continue;
         Component& c = *entry.component;
-        if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyQueued_) send(c);
+        if (c.enabled_ && c.owner_->liveInTree_ && !c.destroyQueued_) send(c);
     }
     std::erase_if(appList_, [](const Ticked& t) { return t.life.expired(); });
 }

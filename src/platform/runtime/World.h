@@ -1,7 +1,7 @@
 #pragma once
 // The world: every live object, the clocks, the Scheduler of timed calls and routines, scene
 // loading, and the frame itself. One world is current at a time; gameplay reaches it through
-// the static facades (Time, SaveStore, SceneManager) and through its components.
+// the static facades (Time, SaveStore, SceneSwitcher) and through its components.
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/ComponentIndex.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/Scheduler.h"
 #include "platform/runtime/Time.h"
@@ -68,22 +68,22 @@ class World {
     [[nodiscard]] Store& Prefs();
 
     // --- objects
-    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
-    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
     // Takes objects built outside the world (a prefab file) into play, under `parent`; returns
     // the first root.
-    GameObject* AdoptObjects(std::vector<std::unique_ptr<GameObject>> objects,
+    SceneObject* AdoptObjects(std::vector<std::unique_ptr<SceneObject>> objects,
                              Transform* parent = nullptr);
-    void Destroy(GameObject* object, float delaySeconds = 0);
+    void Destroy(SceneObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
-    void KeepAcrossScenes(GameObject* object);
-    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const noexcept {
+    void KeepAcrossScenes(SceneObject* object);
+    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& objects() const noexcept {
         return objects_;
     }
-    [[nodiscard]] GameObject* Find(std::string_view name) const;        // active objects only
-    [[nodiscard]] GameObject* FindByPath(std::string_view path) const;  // "Root/Child", any state
+    [[nodiscard]] SceneObject* Find(std::string_view name) const;        // active objects only
+    [[nodiscard]] SceneObject* FindByPath(std::string_view path) const;  // "Root/Child", any state
     template <class T>
     [[nodiscard]] T* FindFirst(bool includeInactive = false) const;
     template <class T>
@@ -97,9 +97,9 @@ class World {
     }
 
     // --- scenes (files under assets/scenes; a load runs at the end of the frame)
-    void LoadScene(std::string name, bool additive = false);
-    bool LoadSceneNow(const std::string& name, bool additive = false);
-    bool LoadSceneFromJson(const std::string& name, std::string_view json, bool additive = false);
+    void OpenScene(std::string name, bool additive = false);
+    bool OpenSceneNow(const std::string& name, bool additive = false);
+    bool OpenSceneFromJson(const std::string& name, std::string_view json, bool additive = false);
     void UnloadScene(std::string_view name);  // at the end of the frame
     [[nodiscard]] const std::vector<SceneInfo>& scenes() const noexcept { return scenes_; }
     [[nodiscard]] std::string activeSceneName() const;
@@ -117,9 +117,9 @@ class World {
     [[nodiscard]] Scheduler& scheduler() noexcept { return scheduler_; }
     [[nodiscard]] const Scheduler& scheduler() const noexcept { return scheduler_; }
 
-    // --- lifecycle (GameObject and Component forward here)
-    void OnObjectActivated(GameObject& object);
-    void OnObjectDeactivated(GameObject& object);
+    // --- lifecycle (SceneObject and Component forward here)
+    void OnObjectActivated(SceneObject& object);
+    void OnObjectDeactivated(SceneObject& object);
     void OnComponentAdded(Component& component);
     void OnComponentEnabledChanged(Component& component);
 
@@ -132,9 +132,9 @@ class World {
     void RunPhase(std::uint32_t hook, void (Component::*method)());
     void FlushDestroys();
     void FlushSceneLoads();
-    void DestroyNow(GameObject& object);
-    void Adopt(std::vector<std::unique_ptr<GameObject>> fresh, int sceneId);
-    void AwakeAndEnable(GameObject& object);
+    void DestroyNow(SceneObject& object);
+    void Adopt(std::vector<std::unique_ptr<SceneObject>> fresh, int sceneId);
+    void AwakeAndEnable(SceneObject& object);
     void WakeComponent(Component& component);  // awake, enable and queue its start as due
     void SendApplicationEvent(const std::function<void(Component&)>& send);
     [[nodiscard]] bool Ticks(const Component& c) const noexcept;
@@ -154,7 +154,7 @@ class World {
     };
     StoreSteps storeSteps_;
     std::shared_ptr<void> ownedStore_;  // the in-memory store Prefs() made
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
     std::uint64_t nextJoinOrder_ = 1;
     mutable ComponentIndex componentIndex_;  // made as it is asked, so asking is const
     std::vector<SceneInfo> scenes_;
@@ -181,11 +181,11 @@ class World {
     Scheduler scheduler_;  // reads time_, declared above it
 
     struct DelayedDestroy {
-        Ref<GameObject> object;
+        Ref<SceneObject> object;
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
 
     struct PendingLoad {
@@ -245,9 +245,9 @@ T* World::FindService() const {
 template <class T>
 T* World::FindFirst(bool includeInactive) const {
     for (const auto& o : objects_) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (!includeInactive && !o->liveInTree()) continue;
         if (o->destroyQueued_ || o->IsInTemplate()) continue;
-        if (T* c = o->GetComponent<T>()) {
+        if (T* c = o->FindComponent<T>()) {
             if (includeInactive || c->enabled()) return c;
         }
     }
@@ -258,9 +258,9 @@ template <class T>
 std::vector<T*> World::FindAll(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (!includeInactive && !o->liveInTree()) continue;
         if (o->destroyQueued_ || o->IsInTemplate()) continue;
-        for (T* c : o->GetComponents<T>()) {
+        for (T* c : o->FindComponents<T>()) {
             if (includeInactive || c->enabled()) out.push_back(c);
         }
     }
@@ -268,16 +268,16 @@ std::vector<T*> World::FindAll(bool includeInactive) const {
 }
 
 // --- free functions on the current world, for short calls
-inline GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr) {
+inline SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr) {
     return World::Current().Instantiate(original, parent);
 }
-inline void Destroy(GameObject* object, float delay = 0) {
+inline void Destroy(SceneObject* object, float delay = 0) {
     World::Current().Destroy(object, delay);
 }
 inline void Destroy(Component* component) {
     World::Current().Destroy(component);
 }
-inline void KeepAcrossScenes(GameObject* object) {
+inline void KeepAcrossScenes(SceneObject* object) {
     World::Current().KeepAcrossScenes(object);
 }
 

@@ -3,7 +3,7 @@
 // freely; once the tween is finished (and auto-killed), killed, or its target destroyed, every
 // call on the handle is a harmless no-op and IsActive() reads false.
 //
-//   TweenMove(transform(), target, 0.3f).SetEase(Ease::OutBack).OnComplete([this] { Land(); });
+//   TweenMove(transform(), target, 0.3f).Easing(Ease::OutBack).WhenDone([this] { Land(); });
 
 #include <cstdint>
 #include <functional>
@@ -16,10 +16,10 @@ namespace bt {
 class TweenManager;
 struct TweenRecord;
 
-enum class LoopType {
+enum class RepeatKind {
     Restart,      // every pass runs from the start value to the end value
     Yoyo,         // odd passes run backwards (time mirrored, so the ease is mirrored too)
-    Incremental,  // every pass adds the change once more: start and end move on by it
+    Accumulate,  // every pass adds the change once more: start and end move on by it
 };
 
 class Tween {
@@ -27,24 +27,23 @@ class Tween {
     Tween() = default;
 
     // --- settings (fluent; meant right after the tween is made, before it starts)
-    Tween& SetDelay(float seconds);
-    Tween& SetEase(Ease ease);
-    Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // passes; -1 forever
-    Tween& SetRelative(bool relative = true);  // the end value is an offset from the start value
-    Tween& From();  // runs from the given value to the current one; applied at once
+    Tween& Delay(float seconds);
+    Tween& Easing(Ease ease);
+    Tween& Repeat(int loops, RepeatKind type = RepeatKind::Restart);  // passes; -1 forever
+    Tween& ByOffset(bool relative = true);  // the end value is an offset from the start value
+    Tween& TowardsCurrent();  // runs from the given value to the current one; applied at once
     Tween& SetUnscaled(bool unscaled = true);  // real time: runs on under time scale 0
-    Tween& SetUpdate(bool unscaled) { return SetUnscaled(unscaled); }
-    Tween& SetAutoKill(bool autoKill);  // false: kept after completion for Restart/Rewind
-    Tween& OnComplete(std::function<void()> callback);  // after the last pass, not on kill
-    Tween& OnUpdate(std::function<void()> callback);    // after every applied step
+    Tween& AutoRemove(bool autoKill);  // false: kept after completion for Restart/Rewind
+    Tween& WhenDone(std::function<void()> callback);  // after the last pass, not on kill
+    Tween& EachStep(std::function<void()> callback);    // after every applied step
 
     // --- control
-    void Kill(bool complete = false);  // complete: jump to the end and call OnComplete first
+    void Kill(bool complete = false);  // complete: jump to the end and call WhenDone first
     void Pause();
     void Play();
     void Restart(bool includeDelay = true);  // back to the captured start values, playing
     void Rewind();                           // back to the start values, paused
-    void Complete();                         // to the end of the last pass, OnComplete
+    void Complete();                         // to the end of the last pass, WhenDone
 
     // --- state
     [[nodiscard]] bool IsActive() const;   // exists (not killed, not auto-killed)

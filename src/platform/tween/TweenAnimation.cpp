@@ -15,7 +15,7 @@ namespace {
 constexpr std::array<std::string_view, 10> kTypeNames = {
     "Move",  "LocalMove", "Rotate",        "LocalRotate", "Scale",
     "Color", "Fade",      "PunchPosition", "PunchScale",  "PunchRotation"};
-constexpr std::array<std::string_view, 3> kLoopNames = {"Restart", "Yoyo", "Incremental"};
+constexpr std::array<std::string_view, 3> kLoopNames = {"Restart", "Yoyo", "Accumulate"};
 
 template <class E, size_t N>
 bool ReadNamed(const Json& j, E& out, const std::array<std::string_view, N>& names,
@@ -50,7 +50,7 @@ bool ReadNamed(const Json& j, E& out, const std::array<std::string_view, N>& nam
         .Field("delay", &TweenAnimation::delay)
         .Field("easeType", &TweenAnimation::easeType)
         .Field("loops", &TweenAnimation::loops)
-        .Field("loopType", &TweenAnimation::loopType)
+        .Field("repeatKind", &TweenAnimation::repeatKind)
         .Field("autoPlay", &TweenAnimation::autoPlay)
         .Field("autoKill", &TweenAnimation::autoKill)
         .Field("isRelative", &TweenAnimation::isRelative)
@@ -83,7 +83,7 @@ void TweenAnimation::OnDestroy() {
 }
 
 bool TweenAnimation::Build() {
-    GameObject* object = target ? target.Get() : &gameObject();
+    SceneObject* object = target ? target.Get() : &sceneObject();
     Transform& t = object->transform();
     const bool punch = animationType == TweenAnimationType::PunchPosition ||
                        animationType == TweenAnimationType::PunchScale ||
@@ -97,10 +97,10 @@ bool TweenAnimation::Build() {
             made = TweenLocalMove(t, endValueV3, duration);
             break;
         case TweenAnimationType::Rotate:
-            made = TweenRotate(t, endValueV3, duration, RotateMode::FastBeyond360);
+            made = TweenRotate(t, endValueV3, duration, TurnMode::FastBeyond360);
             break;
         case TweenAnimationType::LocalRotate:
-            made = TweenLocalRotate(t, endValueV3, duration, RotateMode::FastBeyond360);
+            made = TweenLocalRotate(t, endValueV3, duration, TurnMode::FastBeyond360);
             break;
         case TweenAnimationType::Scale:
             made = TweenScale(t, useFloatForScale ? Vector3(endValueFloat) : endValueV3, duration);
@@ -134,15 +134,15 @@ bool TweenAnimation::Build() {
             break;
         }
     }
-    made.SetDelay(delay)
-        .SetLoops(loops, loopType)
-        .SetAutoKill(autoKill)
+    made.Delay(delay)
+        .Repeat(loops, repeatKind)
+        .AutoRemove(autoKill)
         .SetUnscaled(isIndependentUpdate);
     if (!punch)
-        made.SetEase(easeType).SetRelative(isRelative);
+        made.Easing(easeType).ByOffset(isRelative);
     else if (easeType != kDefaultEase)
-        made.SetEase(easeType);
-    if (isFrom && !punch) made.From();
+        made.Easing(easeType);
+    if (isFrom && !punch) made.TowardsCurrent();
     tween_ = made;
     return true;
 }
@@ -183,10 +183,10 @@ bool FieldCodec<TweenAnimationType>::Read(const Json& j, TweenAnimationType& out
 Value FieldCodec<TweenAnimationType>::Get(const TweenAnimationType& v) {
     return Value{std::string(kTypeNames[static_cast<size_t>(v)])};
 }
-bool FieldCodec<LoopType>::Read(const Json& j, LoopType& out, const LoadContext&, std::string& e) {
+bool FieldCodec<RepeatKind>::Read(const Json& j, RepeatKind& out, const LoadContext&, std::string& e) {
     return ReadNamed(j, out, kLoopNames, "loop type", e);
 }
-Value FieldCodec<LoopType>::Get(const LoopType& v) {
+Value FieldCodec<RepeatKind>::Get(const RepeatKind& v) {
     return Value{std::string(kLoopNames[static_cast<size_t>(v)])};
 }
 

@@ -35,7 +35,7 @@ class TweenAnimation : public Component {
   public:
     // --- scene-file fields
     TweenAnimationType animationType = TweenAnimationType::Move;
-    Ref<GameObject> target;   // none: this object
+    Ref<SceneObject> target;   // none: this object
     Vector3 endValueV3{0};    // move, rotate (Euler degrees), scale, punches
     float endValueFloat = 0;  // fade (alpha); a uniform scale when `useFloatForScale`
     Color endValueColor;      // colour
@@ -44,7 +44,7 @@ class TweenAnimation : public Component {
     float delay = 0;
     Ease easeType = kDefaultEase;
     int loops = 1;  // passes; -1 forever
-    LoopType loopType = LoopType::Restart;
+    RepeatKind repeatKind = RepeatKind::Restart;
     bool autoPlay = true;
     bool autoKill = true;  // the tween dies when done; Restart then builds it afresh
     bool isRelative = false;
@@ -87,12 +87,12 @@ struct FieldCodec<TweenAnimationType> {
     static void Remap(TweenAnimationType&, const RemapFn&) {}
 };
 template <>
-struct FieldCodec<LoopType> {
+struct FieldCodec<RepeatKind> {
     static constexpr ValueKind kind = ValueKind::Text;
-    static bool Read(const Json& j, LoopType& out, const LoadContext&, std::string& e);
-    static Value Get(const LoopType& v);
-    static bool Set(LoopType&, const Value&) { return false; }
-    static void Remap(LoopType&, const RemapFn&) {}
+    static bool Read(const Json& j, RepeatKind& out, const LoadContext&, std::string& e);
+    static Value Get(const RepeatKind& v);
+    static bool Set(RepeatKind&, const Value&) { return false; }
+    static void Remap(RepeatKind&, const RemapFn&) {}
 };
 
 }  // namespace bt

@@ -3,7 +3,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 namespace {
@@ -17,7 +17,7 @@ void TweenColorTargets::Add(std::type_index type, ColorAccess access) {
     Table()[type] = std::move(access);
 }
 
-Component* TweenColorTargets::Find(const GameObject& object, const ColorAccess** access) {
+Component* TweenColorTargets::Find(const SceneObject& object, const ColorAccess** access) {
     for (const auto& c : object.components()) {
         if (c->IsDestroyQueued()) continue;
         const Component& component = *c;

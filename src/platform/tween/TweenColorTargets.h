@@ -14,7 +14,7 @@
 
 namespace bt {
 
-class GameObject;
+class SceneObject;
 
 struct ColorAccess {
     std::function<Color(Component&)> get;
@@ -32,7 +32,7 @@ class TweenColorTargets {
     static void Add(std::type_index type, ColorAccess access);
 
     // The first component of the object with a registered colour, and how to reach it.
-    [[nodiscard]] static Component* Find(const GameObject& object, const ColorAccess** access);
+    [[nodiscard]] static Component* Find(const SceneObject& object, const ColorAccess** access);
 };
 
 }  // namespace bt

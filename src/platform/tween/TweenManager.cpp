@@ -13,7 +13,7 @@ constexpr int kMaxPassesPerStep = 10000;
 TweenManager::TweenManager(World& world) : world_(world) {
     hookId_ = world_.AddFrameStartHook([this] {
         const TimeState& t = world_.time();
-        Advance(t.deltaTime, t.unscaledDeltaTime);
+        Advance(t.frameSeconds, t.realFrameSeconds);
     });
 }
 
@@ -84,31 +84,31 @@ void TweenManager::Step(TweenRecord& r, float dt) {
         }
         r.passesDone = next;
         r.position -= r.duration;
-        if (r.loopType == LoopType::Incremental) r.core->Increment();
+        if (r.repeatKind == RepeatKind::Accumulate) r.core->Increment();
         if (++passes >= kMaxPassesPerStep) r.position = std::fmod(r.position, r.duration);
     }
     float t = r.position / r.duration;
-    bool backwards = r.loopType == LoopType::Yoyo && r.passesDone % 2 == 1;
+    bool backwards = r.repeatKind == RepeatKind::Yoyo && r.passesDone % 2 == 1;
     r.core->Apply(EvaluateEase(r.ease, backwards ? 1 - t : t));
-    if (r.onUpdate) r.onUpdate();
+    if (r.eachStep) r.eachStep();
 }
 
 void TweenManager::Finish(TweenRecord& r) {
     // The last pass ends exactly on its end: the target for a forward pass, the start after an
     // even number of yoyo passes.
     int last = std::max(0, r.passesDone - 1);
-    bool backwards = r.loopType == LoopType::Yoyo && last % 2 == 1;
+    bool backwards = r.repeatKind == RepeatKind::Yoyo && last % 2 == 1;
     r.core->Apply(backwards ? 0.0f : 1.0f);
     r.position = r.duration;
     r.complete = true;
-    if (r.onUpdate) r.onUpdate();
-    if (r.onComplete) {
+    if (r.eachStep) r.eachStep();
+    if (r.whenDone) {
         // Moved out, not copied (no allocation): the callback may restart or kill this very
         // tween; a restarted one gets it back unless the callback gave it another.
-        auto callback = std::move(r.onComplete);
-        r.onComplete = nullptr;
+        auto callback = std::move(r.whenDone);
+        r.whenDone = nullptr;
         callback();
-        if (!r.onComplete) r.onComplete = std::move(callback);
+        if (!r.whenDone) r.whenDone = std::move(callback);
     }
     if (r.complete && r.autoKill) r.dead = true;
 }
@@ -201,29 +201,29 @@ TweenRecord* Tween::Record() const {
     return r && !r->dead ? r : nullptr;
 }
 
-Tween& Tween::SetDelay(float seconds) {
+Tween& Tween::Delay(float seconds) {
     if (TweenRecord* r = Record()) {
         r->delay = std::max(0.0f, seconds);
         if (r->position == 0 && r->passesDone == 0 && !r->complete) r->delayLeft = r->delay;
     }
     return *this;
 }
-Tween& Tween::SetEase(Ease ease) {
+Tween& Tween::Easing(Ease ease) {
     if (TweenRecord* r = Record()) r->ease = ease;
     return *this;
 }
-Tween& Tween::SetLoops(int loops, LoopType type) {
+Tween& Tween::Repeat(int loops, RepeatKind type) {
     if (TweenRecord* r = Record()) {
         r->loops = loops < 0 ? -1 : loops;
-        r->loopType = type;
+        r->repeatKind = type;
     }
     return *this;
 }
-Tween& Tween::SetRelative(bool relative) {
+Tween& Tween::ByOffset(bool relative) {
     if (TweenRecord* r = Record()) r->relative = relative;
     return *this;
 }
-Tween& Tween::From() {
+Tween& Tween::TowardsCurrent() {
     if (TweenRecord* r = Record()) manager_->EnsureFromApplied(*r);
     return *this;
 }
@@ -231,16 +231,16 @@ Tween& Tween::SetUnscaled(bool unscaled) {
     if (TweenRecord* r = Record()) r->unscaled = unscaled;
     return *this;
 }
-Tween& Tween::SetAutoKill(bool autoKill) {
+Tween& Tween::AutoRemove(bool autoKill) {
     if (TweenRecord* r = Record()) r->autoKill = autoKill;
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (TweenRecord* r = Record()) r->onComplete = std::move(callback);
+Tween& Tween::WhenDone(std::function<void()> callback) {
+    if (TweenRecord* r = Record()) r->whenDone = std::move(callback);
     return *this;
 }
-Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (TweenRecord* r = Record()) r->onUpdate = std::move(callback);
+Tween& Tween::EachStep(std::function<void()> callback) {
+    if (TweenRecord* r = Record()) r->eachStep = std::move(callback);
     return *this;
 }
 

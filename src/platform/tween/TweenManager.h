@@ -3,7 +3,7 @@
 // before the fixed steps and Update), by the frame's game time, or its real time when unscaled.
 // A tween made during a frame first moves at the start of the next one. A tween belongs to an
 // owner (the object or component it animates): when the owner is destroyed the tween dies
-// silently, with no OnComplete.
+// silently, with no WhenDone.
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +27,7 @@ class TweenCore {
     virtual void Apply(float eased) = 0;      // 0: this pass's start, 1: its end (exactly)
     virtual void Increment() = 0;             // incremental loop: start and end move on
     virtual void ResetToCaptured() = 0;       // undo the increments (Restart, Rewind)
-    virtual void SwapForFrom() = 0;           // From(): the given value becomes the start
+    virtual void SwapForFrom() = 0;           // TowardsCurrent(): the given value becomes the start
 };
 
 struct TweenRecord {
@@ -38,12 +38,12 @@ struct TweenRecord {
     float delay = 0;
     Ease ease = kDefaultEase;
     int loops = 1;  // -1: forever
-    LoopType loopType = LoopType::Restart;
+    RepeatKind repeatKind = RepeatKind::Restart;
     bool relative = false;
     bool from = false;
     bool unscaled = false;
     bool autoKill = true;
-    std::function<void()> onComplete, onUpdate;
+    std::function<void()> whenDone, eachStep;
 
     // progress
     float delayLeft = 0;

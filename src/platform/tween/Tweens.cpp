@@ -8,10 +8,10 @@
 
 namespace bt {
 
-TweenOwner::TweenOwner(GameObject& object) : world(&object.world()), alive(&object) {}
+TweenOwner::TweenOwner(SceneObject& object) : world(&object.world()), alive(&object) {}
 TweenOwner::TweenOwner(const Component& component) : world(&component.world()), alive(&component) {}
 TweenOwner::TweenOwner(Transform& transform)
-    : world(&transform.gameObject().world()), alive(&transform.gameObject()) {}
+    : world(&transform.sceneObject().world()), alive(&transform.sceneObject()) {}
 
 namespace {
 
@@ -79,7 +79,7 @@ class ValueCore final : public TweenCore {
 
 class RotateCore final : public TweenCore {
   public:
-    RotateCore(Transform& t, bool local, Vector3 euler, RotateMode mode)
+    RotateCore(Transform& t, bool local, Vector3 euler, TurnMode mode)
         : t_(&t), local_(local), given_(euler), mode_(mode) {}
 
     void Capture(bool relative) override {
@@ -92,29 +92,29 @@ class RotateCore final : public TweenCore {
     }
     void Apply(float e) override {
         switch (mode_) {
-            case RotateMode::Fast:
+            case TurnMode::Fast:
                 Write(e <= 0 ? startQ_ : e >= 1 ? endQ_ : glm::slerp(startQ_, endQ_, e));
                 break;
-            case RotateMode::FastBeyond360:
+            case TurnMode::FastBeyond360:
                 Write(QuaternionFromEuler(Blend(startE_, endE_, e)));
                 break;
-            case RotateMode::LocalAxisAdd:
+            case TurnMode::AddOnOwnAxes:
                 Write(startQ_ * QuaternionFromEuler(add_ * e));
                 break;
-            case RotateMode::WorldAxisAdd:
+            case TurnMode::AddOnWorldAxes:
                 Write(QuaternionFromEuler(add_ * e) * startQ_);
                 break;
         }
     }
     void Increment() override {
         switch (mode_) {
-            case RotateMode::Fast: {
+            case TurnMode::Fast: {
                 Quaternion change = endQ_ * glm::inverse(startQ_);
                 startQ_ = endQ_;
                 endQ_ = glm::normalize(change * endQ_);
                 break;
             }
-            case RotateMode::FastBeyond360: {
+            case TurnMode::FastBeyond360: {
                 Vector3 change = endE_ - startE_;
                 // Keep the angles small so endless loops do not lose precision.
                 Vector3 wrap = glm::floor(endE_ / 360.0f) * 360.0f;
@@ -122,10 +122,10 @@ class RotateCore final : public TweenCore {
                 endE_ = startE_ + change;
                 break;
             }
-            case RotateMode::LocalAxisAdd:
+            case TurnMode::AddOnOwnAxes:
                 startQ_ = glm::normalize(startQ_ * QuaternionFromEuler(add_));
                 break;
-            case RotateMode::WorldAxisAdd:
+            case TurnMode::AddOnWorldAxes:
                 startQ_ = glm::normalize(QuaternionFromEuler(add_) * startQ_);
                 break;
         }
@@ -140,9 +140,9 @@ class RotateCore final : public TweenCore {
     void SwapForFrom() override {
         std::swap(startQ_, endQ_);
         std::swap(startE_, endE_);
-        if (mode_ == RotateMode::LocalAxisAdd) startQ_ = endQ_ * QuaternionFromEuler(add_);
-        if (mode_ == RotateMode::WorldAxisAdd) startQ_ = QuaternionFromEuler(add_) * endQ_;
-        if (mode_ == RotateMode::LocalAxisAdd || mode_ == RotateMode::WorldAxisAdd) add_ = -add_;
+        if (mode_ == TurnMode::AddOnOwnAxes) startQ_ = endQ_ * QuaternionFromEuler(add_);
+        if (mode_ == TurnMode::AddOnWorldAxes) startQ_ = QuaternionFromEuler(add_) * endQ_;
+        if (mode_ == TurnMode::AddOnOwnAxes || mode_ == TurnMode::AddOnWorldAxes) add_ = -add_;
         Save();
     }
 
@@ -165,7 +165,7 @@ class RotateCore final : public TweenCore {
     Transform* t_;  // safe: the tween is checked against its object's life before every step
     bool local_;
     Vector3 given_;
-    RotateMode mode_;
+    TurnMode mode_;
     Quaternion startQ_{1, 0, 0, 0}, endQ_{1, 0, 0, 0}, savedStartQ_{1, 0, 0, 0},
         savedEndQ_{1, 0, 0, 0};
     Vector3 startE_{0}, endE_{0}, add_{0}, savedStartE_{0}, savedEndE_{0}, savedAdd_{0};
@@ -281,20 +281,20 @@ Tween TweenLocalMoveZ(Transform& t, float to, float d) {
     return MakeAxis(t, 2, to, d, LocalPos, SetLocalPos);
 }
 
-Tween TweenRotate(Transform& t, Vector3 euler, float duration, RotateMode mode) {
+Tween TweenRotate(Transform& t, Vector3 euler, float duration, TurnMode mode) {
     return Make(t, std::make_unique<RotateCore>(t, false, euler, mode), duration);
 }
-Tween TweenLocalRotate(Transform& t, Vector3 euler, float duration, RotateMode mode) {
+Tween TweenLocalRotate(Transform& t, Vector3 euler, float duration, TurnMode mode) {
     return Make(t, std::make_unique<RotateCore>(t, true, euler, mode), duration);
 }
 Tween TweenRotateQuaternion(Transform& t, Quaternion to, float duration) {
-    return TweenRotate(t, EulerFromQuaternion(to), duration, RotateMode::Fast);
+    return TweenRotate(t, EulerFromQuaternion(to), duration, TurnMode::Fast);
 }
 
 Tween TweenScale(Transform& t, Vector3 to, float duration) {
     Transform* p = &t;
     return MakeValue<Vector3>(
-        t, [p] { return p->localScale; }, [p](Vector3 v) { p->localScale = v; }, to, duration);
+        t, [p] { return p->relativeScale; }, [p](Vector3 v) { p->relativeScale = v; }, to, duration);
 }
 Tween TweenScale(Transform& t, float to, float duration) {
     return TweenScale(t, Vector3(to), duration);
@@ -306,14 +306,14 @@ Tween TweenPunchPosition(Transform& t, Vector3 punch, float duration, int vibrat
     auto core = std::make_unique<PunchCore>([p] { return p->localPosition; },
                                             [p](Vector3 v) { p->localPosition = v; }, punch,
                                             vibrato, elasticity);
-    return Make(t, std::move(core), duration).SetEase(Ease::Linear);
+    return Make(t, std::move(core), duration).Easing(Ease::Linear);
 }
 Tween TweenPunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
     Transform* p = &t;
-    auto core = std::make_unique<PunchCore>([p] { return p->localScale; },
-                                            [p](Vector3 v) { p->localScale = v; }, punch, vibrato,
+    auto core = std::make_unique<PunchCore>([p] { return p->relativeScale; },
+                                            [p](Vector3 v) { p->relativeScale = v; }, punch, vibrato,
                                             elasticity);
-    return Make(t, std::move(core), duration).SetEase(Ease::Linear);
+    return Make(t, std::move(core), duration).Easing(Ease::Linear);
 }
 Tween TweenPunchRotation(Transform& t, Vector3 punch, float duration, int vibrato,
                          float elasticity) {
@@ -327,7 +327,7 @@ Tween TweenPunchRotation(Transform& t, Vector3 punch, float duration, int vibrat
         },
         [p, base](Vector3 v) { p->localRotation = *base * QuaternionFromEuler(v); }, punch, vibrato,
         elasticity);
-    return Make(t, std::move(core), duration).SetEase(Ease::Linear);
+    return Make(t, std::move(core), duration).Easing(Ease::Linear);
 }
 
 Tween TweenColor(TweenOwner owner, std::function<Color()> get, std::function<void(Color)> set,
@@ -370,8 +370,8 @@ Tween TweenFloat(TweenOwner owner, float from, float to, float duration,
 
 Tween DelayedCall(TweenOwner owner, float delay, std::function<void()> callback) {
     return Make(owner, std::make_unique<NothingCore>(), 0)
-        .SetDelay(delay)
-        .OnComplete(std::move(callback));
+        .Delay(delay)
+        .WhenDone(std::move(callback));
 }
 
 int StopTweens(TweenOwner owner, bool complete) {

@@ -12,24 +12,24 @@
 namespace bt {
 
 class Component;
-class GameObject;
+class SceneObject;
 class Transform;
 class World;
 
 // Who a tween belongs to: an object, a component, or a transform's object.
 struct TweenOwner {
-    TweenOwner(GameObject& object);          // NOLINT: implicit on purpose
+    TweenOwner(SceneObject& object);          // NOLINT: implicit on purpose
     TweenOwner(const Component& component);  // NOLINT
     TweenOwner(Transform& transform);        // NOLINT
     World* world;
     const Alive* alive;
 };
 
-enum class RotateMode {
+enum class TurnMode {
     Fast,           // the shortest way to the given rotation (never more than 180°)
     FastBeyond360,  // Euler angles from the current ones to the given ones, any amount
-    WorldAxisAdd,   // adds the given Euler angles about the world axes
-    LocalAxisAdd,   // adds the given Euler angles about the object's own axes
+    AddOnWorldAxes,   // adds the given Euler angles about the world axes
+    AddOnOwnAxes,   // adds the given Euler angles about the object's own axes
 };
 
 // --- transforms: position
@@ -43,9 +43,9 @@ Tween TweenLocalMoveY(Transform& t, float to, float duration);
 Tween TweenLocalMoveZ(Transform& t, float to, float duration);
 
 // --- transforms: rotation (Euler degrees) and scale
-Tween TweenRotate(Transform& t, Vector3 euler, float duration, RotateMode mode = RotateMode::Fast);
+Tween TweenRotate(Transform& t, Vector3 euler, float duration, TurnMode mode = TurnMode::Fast);
 Tween TweenLocalRotate(Transform& t, Vector3 euler, float duration,
-                       RotateMode mode = RotateMode::Fast);
+                       TurnMode mode = TurnMode::Fast);
 Tween TweenRotateQuaternion(Transform& t, Quaternion to, float duration);
 Tween TweenScale(Transform& t, Vector3 to, float duration);
 Tween TweenScale(Transform& t, float to, float duration);

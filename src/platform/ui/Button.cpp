@@ -4,7 +4,7 @@ namespace bt {
 
 bool Button::Click() {
     if (!IsInteractable()) return false;
-    InvokeBindings(onClick, "Button '" + gameObject().name + "' onClick");
+    InvokeBindings(onClick, "Button '" + sceneObject().name + "' onClick");
     listeners_.Invoke();
     return true;
 }

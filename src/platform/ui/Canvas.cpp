@@ -9,14 +9,14 @@ namespace bt {
 Canvas& Canvas::rootCanvas() {
     Canvas* root = this;
     for (Transform* t = transform().parent(); t; t = t->parent()) {
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        if (auto* c = t->sceneObject().FindComponent<Canvas>()) root = c;
     }
     return *root;
 }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent()) {
-        if (t->gameObject().GetComponent<Canvas>()) return false;
+        if (t->sceneObject().FindComponent<Canvas>()) return false;
     }
     return true;
 }

@@ -10,24 +10,24 @@ bool ClickBinding::Invoke(std::string_view where, const Value& eventValue) const
         Log::Warning(std::string(where) + ": " + why);
         return false;
     };
-    GameObject* object = target.Get();
+    SceneObject* object = target.Get();
     if (!object) return fail("the bound object is missing (" + method + ")");
     if (object->IsDestroyQueued()) return false;
 
     // The one call a scene file may bind on the object itself.
-    if (component == "GameObject") {
-        if (method != "SetActive")
-            return fail("GameObject has no bindable method '" + method + "'");
+    if (component == "SceneObject") {
+        if (method != "SetLive")
+            return fail("SceneObject has no bindable method '" + method + "'");
         Value v = argumentKind == kDynamicArgument ? eventValue : Value{};
         if (argumentKind == kStaticArgument) {
             auto parsed = ParseValue(argument, ValueKind::Bool);
             if (!parsed)
-                return fail("GameObject.SetActive takes true or false, not '" + argument + "'");
+                return fail("SceneObject.SetLive takes true or false, not '" + argument + "'");
             v = *parsed;
         }
         auto b = ConvertValue(v, ValueKind::Bool);
-        if (!b || KindOf(v) == ValueKind::None) return fail("GameObject.SetActive takes a bool");
-        object->SetActive(std::get<bool>(*b));
+        if (!b || KindOf(v) == ValueKind::None) return fail("SceneObject.SetLive takes a bool");
+        object->SetLive(std::get<bool>(*b));
         return true;
     }
 

@@ -4,13 +4,13 @@
 //   {"target": 12, "component": "RaceManager", "method": "OnClickRaceButton"}
 //   {"target": 30, "component": "RaceManagerInRaceModule",
 //    "method": "OnClickRaceIsCompletedButton", "argument": "true"}
-//   {"target": 7, "component": "GameObject", "method": "SetActive", "argument": "false"}
+//   {"target": 7, "component": "SceneObject", "method": "SetLive", "argument": "false"}
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Ref.h"
 #include "platform/runtime/Value.h"
 
@@ -22,7 +22,7 @@ struct ClickBinding {
     static constexpr int kStaticArgument = 0;   // `argument` read as the method's parameter kind
     static constexpr int kDynamicArgument = 1;  // the widget's own value (toggle, slider, text)
 
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     std::string component;  // type name; empty: the first component with the method
     std::string method;
     std::string argument;  // invariant text ("3", "1.5", "true", "Player"); empty for none

@@ -14,7 +14,7 @@
 namespace bt {
 namespace {
 
-bool IsWidget(const GameObject& o) {
+bool IsWidget(const SceneObject& o) {
     for (const auto& c : o.components()) {
         if (c->IsDestroyQueued() || !c->enabled()) continue;
         if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget) return true;
@@ -25,11 +25,11 @@ bool IsWidget(const GameObject& o) {
 
 // The first object from `start` up its parents with an enabled component of interface I.
 template <class I>
-GameObject* FirstWith(GameObject* start) {
+SceneObject* FirstWith(SceneObject* start) {
     for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent()) {
-        for (const auto& c : t->gameObject().components()) {
-            if (!c->IsDestroyQueued() && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get()))
-                return &t->gameObject();
+        for (const auto& c : t->sceneObject().components()) {
+            if (!c->IsDestroyQueued() && c->isRunning() && dynamic_cast<I*>(c.get()))
+                return &t->sceneObject();
         }
     }
     return nullptr;
@@ -38,7 +38,7 @@ GameObject* FirstWith(GameObject* start) {
 // Calls every enabled component of `object` implementing I; over a snapshot, so a handler may
 // add or destroy components.
 template <class I, class F>
-void SendTo(GameObject* object, F&& call) {
+void SendTo(SceneObject* object, F&& call) {
     if (!object) return;
     std::vector<Ref<Component>> receivers;
     for (const auto& c : object->components()) {
@@ -46,7 +46,7 @@ void SendTo(GameObject* object, F&& call) {
     }
     for (const auto& r : receivers) {
         Component* c = r.Get();
-        if (!c || c->IsDestroyQueued() || !c->isActiveAndEnabled()) continue;
+        if (!c || c->IsDestroyQueued() || !c->isRunning()) continue;
         call(*dynamic_cast<I*>(c));
     }
 }
@@ -74,11 +74,11 @@ std::vector<Canvas*> EventSystem::ScreenCanvasesFrontToBack() const {
     size_t order = 0;
     for (const auto& o : world_->objects()) {
         ++order;
-        if (!o->activeInHierarchy() || o->IsDestroyQueued() || o->IsInTemplate()) continue;
-        Canvas* canvas = o->GetComponent<Canvas>();
+        if (!o->liveInTree() || o->IsDestroyQueued() || o->IsInTemplate()) continue;
+        Canvas* canvas = o->FindComponent<Canvas>();
         if (!canvas || !canvas->enabled() || !canvas->IsScreenSpace() || !canvas->isRootCanvas())
             continue;
-        auto testers = o->GetComponents<WidgetHitTester>();
+        auto testers = o->FindComponents<WidgetHitTester>();
         int priority = canvas->sortingOrder;
         if (!testers.empty()) {
             auto on = std::find_if(testers.begin(), testers.end(),
@@ -98,17 +98,17 @@ std::vector<Canvas*> EventSystem::ScreenCanvasesFrontToBack() const {
     return out;
 }
 
-GameObject* EventSystem::HitInTree(GameObject& object, const RectLayout::Frame& parent, Vector2 p,
+SceneObject* EventSystem::HitInTree(SceneObject& object, const RectLayout::Frame& parent, Vector2 p,
                                    bool root) const {
-    if (!object.activeInHierarchy() || object.IsDestroyQueued()) return nullptr;
+    if (!object.liveInTree() || object.IsDestroyQueued()) return nullptr;
     if (!root) {
-        if (auto* nested = object.GetComponent<Canvas>(); nested && !nested->enabled())
+        if (auto* nested = object.FindComponent<Canvas>(); nested && !nested->enabled())
             return nullptr;
     }
     const RectLayout::Frame frame = root ? parent : RectLayout::ChildFrame(parent, object);
     const auto& children = object.transform().children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (GameObject* hit = HitInTree((*it)->gameObject(), frame, p, false)) return hit;
+        if (SceneObject* hit = HitInTree((*it)->sceneObject(), frame, p, false)) return hit;
     }
     if (!root && IsWidget(object) && frame.Mapped().Contains(p) &&
         WidgetGroup::BlocksRaycastsAt(object))
@@ -116,10 +116,10 @@ GameObject* EventSystem::HitInTree(GameObject& object, const RectLayout::Frame& 
     return nullptr;
 }
 
-GameObject* EventSystem::WidgetAt(Vector2 screenPoint) const {
+SceneObject* EventSystem::WidgetAt(Vector2 screenPoint) const {
     for (Canvas* canvas : ScreenCanvasesFrontToBack()) {
-        if (GameObject* hit =
-                HitInTree(canvas->gameObject(), RectLayout::RootFrame(*canvas), screenPoint, true))
+        if (SceneObject* hit =
+                HitInTree(canvas->sceneObject(), RectLayout::RootFrame(*canvas), screenPoint, true))
             return hit;
     }
     return nullptr;
@@ -144,8 +144,8 @@ std::optional<Vector2> EventSystem::FindFreePoint() const {
 
 // --- focus
 
-void EventSystem::SetSelected(GameObject* object) {
-    GameObject* old = selected_.Get();
+void EventSystem::SetSelected(SceneObject* object) {
+    SceneObject* old = selected_.Get();
     if (old == object) return;
     selected_.Reset(object);
     if (old) SendTo<Selectable>(old, [](Selectable& s) { s.OnDeselect(); });
@@ -154,7 +154,7 @@ void EventSystem::SetSelected(GameObject* object) {
         SendTo<Selectable>(object, [](Selectable& s) { s.OnSelect(); });
 }
 
-GameObject* EventSystem::PressedObject() const {
+SceneObject* EventSystem::PressedObject() const {
     return input_->PointerHeld() ? pressed_.Get() : nullptr;
 }
 
@@ -166,12 +166,12 @@ void EventSystem::Process() {
     if (input_->PointerDown()) PointerDown(data);
     if (input_->PointerUp()) PointerUp(data, input_->PointerCanceled());
 
-    if (GameObject* focused = selected_.Get()) {
-        if (auto* field = focused->GetComponent<InputField>(); field && field->isFocused())
+    if (SceneObject* focused = selected_.Get()) {
+        if (auto* field = focused->FindComponent<InputField>(); field && field->isFocused())
             field->TakeTyped(input_->InputString());
     }
     if (input_->ButtonDown("Submit")) {
-        if (GameObject* focused = selected_.Get()) {
+        if (SceneObject* focused = selected_.Get()) {
             SendTo<Selectable>(focused, [](Selectable& s) {
                 if (s.IsInteractable()) s.OnSubmit();
             });
@@ -181,16 +181,16 @@ void EventSystem::Process() {
 
 void EventSystem::PointerDown(const PointerPress& base) {
     PointerPress data = base;
-    GameObject* hit = WidgetAt(data.position);
+    SceneObject* hit = WidgetAt(data.position);
     data.hitObject = hit;
     data.pressPosition = pressPosition_ = data.position;
     pressed_.Reset(hit);
 
     // The focus follows the press: to the pressed Selectable, or away when there is none.
-    GameObject* selectable = FirstWith<Selectable>(hit);
+    SceneObject* selectable = FirstWith<Selectable>(hit);
     if (selectable != selected_.Get()) SetSelected(nullptr);
     if (selectable) {
-        auto* s = selectable->GetComponent<Selectable>();
+        auto* s = selectable->FindComponent<Selectable>();
         if (s && s->IsInteractable()) SetSelected(selectable);
     }
 
@@ -201,11 +201,11 @@ void EventSystem::PointerDown(const PointerPress& base) {
 
 void EventSystem::PointerUp(const PointerPress& base, bool canceled) {
     PointerPress data = base;
-    GameObject* hit = WidgetAt(data.position);
+    SceneObject* hit = WidgetAt(data.position);
     data.hitObject = hit;
     data.pressPosition = pressPosition_;
-    GameObject* upTarget = upHandler_.Get();
-    GameObject* clickTarget = clickHandler_.Get();
+    SceneObject* upTarget = upHandler_.Get();
+    SceneObject* clickTarget = clickHandler_.Get();
     upHandler_.Reset();
     clickHandler_.Reset();
     pressed_.Reset();

@@ -25,7 +25,7 @@
 namespace bt {
 
 class Canvas;
-class GameObject;
+class SceneObject;
 class InputState;
 class World;
 
@@ -38,36 +38,36 @@ class EventSystem {
     [[nodiscard]] static EventSystem& Current();  // the current world's
 
     // --- hit testing
-    [[nodiscard]] GameObject* WidgetAt(Vector2 screenPoint) const;  // the frontmost, or null
+    [[nodiscard]] SceneObject* WidgetAt(Vector2 screenPoint) const;  // the frontmost, or null
     [[nodiscard]] bool IsPointerOverWidget() const;  // at the pointer's current position
     // A screen point over no widget (the centre when free, else the first free point of a
     // 40-pixel grid), for taps meant for the game world; nullopt when widgets cover it all.
     [[nodiscard]] std::optional<Vector2> FindFreePoint() const;
     [[nodiscard]] std::vector<Canvas*> ScreenCanvasesFrontToBack() const;  // root canvases
-    [[nodiscard]] static std::optional<Rect> ScreenRectOf(const GameObject& object) {
+    [[nodiscard]] static std::optional<Rect> ScreenRectOf(const SceneObject& object) {
         return RectLayout::ScreenRectOf(object);
     }
 
     // --- focus and press
-    [[nodiscard]] GameObject* CurrentSelected() const { return selected_.Get(); }
-    void SetSelected(GameObject* object);             // deselects the old one first; null clears
-    [[nodiscard]] GameObject* PressedObject() const;  // took the current press, while held
+    [[nodiscard]] SceneObject* CurrentSelected() const { return selected_.Get(); }
+    void SetSelected(SceneObject* object);             // deselects the old one first; null clears
+    [[nodiscard]] SceneObject* PressedObject() const;  // took the current press, while held
 
     // The frame's pointer, text and submit handling; the frame-start hook calls it.
     void Process();
 
   private:
-    GameObject* HitInTree(GameObject& object, const RectLayout::Frame& parent, Vector2 p,
+    SceneObject* HitInTree(SceneObject& object, const RectLayout::Frame& parent, Vector2 p,
                           bool root) const;
     void PointerDown(const PointerPress& data);
     void PointerUp(const PointerPress& data, bool canceled);
 
     World* world_;
     InputState* input_;
-    Ref<GameObject> selected_;
-    Ref<GameObject> pressed_;       // the widget the press hit
-    Ref<GameObject> upHandler_;     // gets OnPressEnd on the release
-    Ref<GameObject> clickHandler_;  // gets OnClick if the release finds it again
+    Ref<SceneObject> selected_;
+    Ref<SceneObject> pressed_;       // the widget the press hit
+    Ref<SceneObject> upHandler_;     // gets OnPressEnd on the release
+    Ref<SceneObject> clickHandler_;  // gets OnClick if the release finds it again
     Vector2 pressPosition_{0, 0};
 };
 

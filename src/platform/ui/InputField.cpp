@@ -47,7 +47,7 @@ void InputField::SetTextWithoutNotify(std::string value) {
 }
 
 void InputField::Notify() {
-    InvokeBindings(onValueChanged, "InputField '" + gameObject().name + "' onValueChanged",
+    InvokeBindings(onValueChanged, "InputField '" + sceneObject().name + "' onValueChanged",
                    Value{text});
     valueListeners_.Invoke(text);
 }
@@ -56,13 +56,13 @@ void InputField::ActivateInputField() {
     if (!IsInteractable()) return;
     focused_ = true;
     auto& events = world().Service<EventSystem>();
-    if (events.CurrentSelected() != &gameObject()) events.SetSelected(&gameObject());
+    if (events.CurrentSelected() != &sceneObject()) events.SetSelected(&sceneObject());
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
-    InvokeBindings(onEndEdit, "InputField '" + gameObject().name + "' onEndEdit", Value{text});
+    InvokeBindings(onEndEdit, "InputField '" + sceneObject().name + "' onEndEdit", Value{text});
     endEditListeners_.Invoke(text);
 }
 

@@ -48,8 +48,8 @@ void OnScreenStick::Follow(Vector2 pointer) {
 }
 
 void OnScreenStick::PlaceHandle() {
-    if (GameObject* h = handle.Get()) {
-        h->EnsureWidgetRect().anchoredPosition = {horizontal * movementRange,
+    if (SceneObject* h = handle.Get()) {
+        h->EnsureWidgetRect().anchorOffset = {horizontal * movementRange,
                                                   vertical * movementRange};
     }
 }

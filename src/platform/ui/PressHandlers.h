@@ -8,13 +8,13 @@
 
 namespace bt {
 
-class GameObject;
+class SceneObject;
 
 struct PointerPress {
     int pointerId = 0;                // 0: the primary pointer (touch 0)
     Vector2 position{0, 0};           // logical pixels, origin bottom left
     Vector2 pressPosition{0, 0};      // where the press began
-    GameObject* hitObject = nullptr;  // the widget under the pointer now; null over nothing
+    SceneObject* hitObject = nullptr;  // the widget under the pointer now; null over nothing
 };
 
 class PressHandler {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/ui/Canvas.h"
 
 namespace bt {
@@ -23,21 +23,21 @@ RectLayout::Frame RectLayout::RootFrame(const Canvas& root) {
         f.layout = ScreenRect();
         return f;
     }
-    const WidgetRect* rt = root.gameObject().rectTransform();
+    const WidgetRect* rt = root.sceneObject().widgetRect();
     WidgetRect fallback;
     if (!rt) rt = &fallback;
-    const float w = rt->sizeDelta.x, h = rt->sizeDelta.y;
+    const float w = rt->extraSize.x, h = rt->extraSize.y;
     f.layout = {-w * rt->pivot.x, -h * rt->pivot.y, w, h};
     return f;
 }
 
-RectLayout::Frame RectLayout::ChildFrame(const Frame& parent, const GameObject& child) {
+RectLayout::Frame RectLayout::ChildFrame(const Frame& parent, const SceneObject& child) {
     Frame f;
-    const WidgetRect* rt = const_cast<GameObject&>(child).rectTransform();
+    const WidgetRect* rt = const_cast<SceneObject&>(child).widgetRect();
     f.layout = rt ? rt->Resolve(parent.layout) : parent.layout;
     const Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
     const Vector2 p{f.layout.x + f.layout.width * pivot.x, f.layout.y + f.layout.height * pivot.y};
-    const Vector3 s3 = child.transform().localScale;
+    const Vector3 s3 = child.transform().relativeScale;
     const Vector2 s{s3.x, s3.y};
     // canvas = parent.scale * (p + s * (x - p)) + parent.offset
     f.scale = parent.scale * s;
@@ -45,30 +45,30 @@ RectLayout::Frame RectLayout::ChildFrame(const Frame& parent, const GameObject& 
     return f;
 }
 
-Canvas* RectLayout::RootCanvasOf(const GameObject& object) {
+Canvas* RectLayout::RootCanvasOf(const SceneObject& object) {
     Canvas* root = nullptr;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        if (auto* c = t->sceneObject().FindComponent<Canvas>()) root = c;
     }
     return root;
 }
 
 namespace {
 // The frame of an object at or below `root`, from the root down (no list of the chain made).
-RectLayout::Frame FrameBelow(const Canvas& root, const GameObject& object) {
+RectLayout::Frame FrameBelow(const Canvas& root, const SceneObject& object) {
     const Transform* parent = object.transform().parent();
-    if (&object == &root.gameObject() || !parent) return RectLayout::RootFrame(root);
-    return RectLayout::ChildFrame(FrameBelow(root, parent->gameObject()), object);
+    if (&object == &root.sceneObject() || !parent) return RectLayout::RootFrame(root);
+    return RectLayout::ChildFrame(FrameBelow(root, parent->sceneObject()), object);
 }
 }  // namespace
 
-std::optional<Rect> RectLayout::CanvasRectOf(const GameObject& object) {
+std::optional<Rect> RectLayout::CanvasRectOf(const SceneObject& object) {
     Canvas* root = RootCanvasOf(object);
     if (!root) return std::nullopt;
     return FrameBelow(*root, object).Mapped();
 }
 
-std::optional<Rect> RectLayout::ScreenRectOf(const GameObject& object) {
+std::optional<Rect> RectLayout::ScreenRectOf(const SceneObject& object) {
     Canvas* root = RootCanvasOf(object);
     if (!root || !root->IsScreenSpace()) return std::nullopt;
     return CanvasRectOf(object);

@@ -14,7 +14,7 @@
 namespace bt {
 
 class Canvas;
-class GameObject;
+class SceneObject;
 
 class RectLayout {
   public:
@@ -33,14 +33,14 @@ class RectLayout {
     }
 
     [[nodiscard]] static Frame RootFrame(const Canvas& root);
-    [[nodiscard]] static Frame ChildFrame(const Frame& parent, const GameObject& child);
+    [[nodiscard]] static Frame ChildFrame(const Frame& parent, const SceneObject& child);
 
     // The root canvas of `object` (the outermost Canvas on it or above it), or null.
-    [[nodiscard]] static Canvas* RootCanvasOf(const GameObject& object);
+    [[nodiscard]] static Canvas* RootCanvasOf(const SceneObject& object);
     // The rectangle in the root canvas's space; nullopt outside any canvas.
-    [[nodiscard]] static std::optional<Rect> CanvasRectOf(const GameObject& object);
+    [[nodiscard]] static std::optional<Rect> CanvasRectOf(const SceneObject& object);
     // The rectangle on the logical screen; nullopt outside a screen canvas.
-    [[nodiscard]] static std::optional<Rect> ScreenRectOf(const GameObject& object);
+    [[nodiscard]] static std::optional<Rect> ScreenRectOf(const SceneObject& object);
 };
 
 }  // namespace bt

@@ -7,26 +7,26 @@
 namespace bt {
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && WidgetGroup::InteractableAt(gameObject());
+    return interactable && isRunning() && WidgetGroup::InteractableAt(sceneObject());
 }
 
 bool Selectable::IsPressed() const {
     const auto* events = world().FindService<EventSystem>();
-    return events && events->PressedObject() == &gameObject() && IsInteractable();
+    return events && events->PressedObject() == &sceneObject() && IsInteractable();
 }
 
 bool Selectable::IsSelected() const {
     const auto* events = world().FindService<EventSystem>();
-    return events && events->CurrentSelected() == &gameObject();
+    return events && events->CurrentSelected() == &sceneObject();
 }
 
 void Selectable::Select() {
-    world().Service<EventSystem>().SetSelected(&gameObject());
+    world().Service<EventSystem>().SetSelected(&sceneObject());
 }
 
 Graphic* Selectable::TargetGraphic() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return GetComponent<Graphic>();
+    return FindComponent<Graphic>();
 }
 
 Color Selectable::CurrentTint() const {

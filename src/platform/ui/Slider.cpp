@@ -19,7 +19,7 @@ void Slider::SetValue(float v) {
     v = Clamped(v);
     if (v == value) return;
     value = v;
-    InvokeBindings(onValueChanged, "Slider '" + gameObject().name + "' onValueChanged",
+    InvokeBindings(onValueChanged, "Slider '" + sceneObject().name + "' onValueChanged",
                    Value{value});
     listeners_.Invoke(value);
 }
@@ -41,7 +41,7 @@ void Slider::OnPress(const PointerPress& data) {
 
 void Slider::Update() {
     if (!dragging_) return;
-    if (!Input::GetMouseButton(0)) {
+    if (!Input::PointerIsDown(0)) {
         dragging_ = false;
         return;
     }
@@ -49,7 +49,7 @@ void Slider::Update() {
 }
 
 void Slider::SetFromPointer(Vector2 screen) {
-    auto rect = RectLayout::ScreenRectOf(gameObject());
+    auto rect = RectLayout::ScreenRectOf(sceneObject());
     if (!rect || rect->width <= 0 || rect->height <= 0) return;
     float t = 0;
     switch (direction) {
@@ -76,14 +76,14 @@ void Slider::AfterUpdate() {
     const bool reversed =
         direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
-    if (GameObject* fill = fillRect.Get()) {
+    if (SceneObject* fill = fillRect.Get()) {
         WidgetRect& rt = fill->EnsureWidgetRect();
         rt.anchorMin[axis] = reversed ? 1 - t : 0;
         rt.anchorMax[axis] = reversed ? 1 : t;
         rt.anchorMin[1 - axis] = 0;
         rt.anchorMax[1 - axis] = 1;
     }
-    if (GameObject* handle = handleRect.Get()) {
+    if (SceneObject* handle = handleRect.Get()) {
         WidgetRect& rt = handle->EnsureWidgetRect();
         rt.anchorMin[axis] = rt.anchorMax[axis] = reversed ? 1 - t : t;
     }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/signal/Signal.h"
 #include "platform/ui/ClickBinding.h"
 #include "platform/ui/PressHandlers.h"
@@ -23,8 +23,8 @@ class Slider : public Selectable, public PressHandler, public ReleaseHandler {
     bool wholeNumbers = false;
     float value = 0;
     int direction = Direction::LeftToRight;
-    Ref<GameObject> fillRect;    // stretched from the start to the value
-    Ref<GameObject> handleRect;  // placed at the value
+    Ref<SceneObject> fillRect;    // stretched from the start to the value
+    Ref<SceneObject> handleRect;  // placed at the value
     std::vector<ClickBinding> onValueChanged;
 
     void SetValue(float v);  // clamped (and rounded with wholeNumbers); notifies on a change

@@ -5,7 +5,7 @@ namespace bt {
 void Toggle::SetIsOn(bool value) {
     if (isOn == value) return;
     SetIsOnWithoutNotify(value);
-    InvokeBindings(onValueChanged, "Toggle '" + gameObject().name + "' onValueChanged",
+    InvokeBindings(onValueChanged, "Toggle '" + sceneObject().name + "' onValueChanged",
                    Value{value});
     listeners_.Invoke(value);
 }

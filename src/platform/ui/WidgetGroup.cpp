@@ -7,10 +7,10 @@ namespace {
 
 // Visits the enabled groups from `object` up, stopping after one that ignores its parents.
 template <class F>
-void ForEachGroup(const GameObject& object, F&& visit) {
+void ForEachGroup(const SceneObject& object, F&& visit) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (WidgetGroup* g : t->gameObject().GetComponents<WidgetGroup>()) {
+        for (WidgetGroup* g : t->sceneObject().FindComponents<WidgetGroup>()) {
             if (!g->enabled()) continue;
             visit(*g);
             stop = stop || g->ignoreParentGroups;
@@ -21,19 +21,19 @@ void ForEachGroup(const GameObject& object, F&& visit) {
 
 }  // namespace
 
-float WidgetGroup::AlphaOf(const GameObject& object) {
+float WidgetGroup::AlphaOf(const SceneObject& object) {
     float a = 1;
     ForEachGroup(object, [&](const WidgetGroup& g) { a *= g.alpha; });
     return a;
 }
 
-bool WidgetGroup::InteractableAt(const GameObject& object) {
+bool WidgetGroup::InteractableAt(const SceneObject& object) {
     bool ok = true;
     ForEachGroup(object, [&](const WidgetGroup& g) { ok = ok && g.interactable; });
     return ok;
 }
 
-bool WidgetGroup::BlocksRaycastsAt(const GameObject& object) {
+bool WidgetGroup::BlocksRaycastsAt(const SceneObject& object) {
     bool ok = true;
     ForEachGroup(object, [&](const WidgetGroup& g) { ok = ok && g.blocksRaycasts; });
     return ok;

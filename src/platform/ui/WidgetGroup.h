@@ -5,7 +5,7 @@
 
 namespace bt {
 
-class GameObject;
+class SceneObject;
 
 class WidgetGroup : public Component {
   public:
@@ -15,9 +15,9 @@ class WidgetGroup : public Component {
     bool ignoreParentGroups = false;  // groups above this one no longer apply
 
     // The combined effect of the enabled groups on `object` and its parents.
-    [[nodiscard]] static float AlphaOf(const GameObject& object);
-    [[nodiscard]] static bool InteractableAt(const GameObject& object);
-    [[nodiscard]] static bool BlocksRaycastsAt(const GameObject& object);
+    [[nodiscard]] static float AlphaOf(const SceneObject& object);
+    [[nodiscard]] static bool InteractableAt(const SceneObject& object);
+    [[nodiscard]] static bool BlocksRaycastsAt(const SceneObject& object);
 };
 
 }  // namespace bt

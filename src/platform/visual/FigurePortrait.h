@@ -4,7 +4,7 @@
 // Headless this is plain state.
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/GameObject.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Math.h"
 
 namespace bt {
@@ -12,7 +12,7 @@ namespace bt {
 class FigurePortrait : public Component {
   public:
     // --- scene-file fields
-    Ref<GameObject> figure;
+    Ref<SceneObject> figure;
     Vector3 lookAt{0, 1.55f, 0};   // in the figure's own space: the point in the middle
     float distance = 2.6f;         // of the eye from that point, in front of the figure
     float fieldOfView = 32;        // degrees, top to bottom

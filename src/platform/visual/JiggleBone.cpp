@@ -36,7 +36,7 @@ Quaternion JiggleBone::WobbleOffset() const {
 
 void JiggleBone::Update() {
     if (!jiggling) return;
-    time_ += Time::deltaTime();
+    time_ += Time::frameSeconds();
     if (time_ >= duration) StopJiggle();
 }
 

@@ -58,7 +58,7 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-    float dt = Time::deltaTime();
+    float dt = Time::frameSeconds();
     if (dt <= 0 || paused_) return;
     quiet_ += dt;
     if (!playing_) {

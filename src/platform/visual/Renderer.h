@@ -35,7 +35,7 @@ class Renderer : public Component {
     [[nodiscard]] Color GetColor(std::string_view property) const;
     [[nodiscard]] float GetFloat(std::string_view property) const;
     [[nodiscard]] Material EffectiveMaterial() const;
-    [[nodiscard]] bool isVisible() const noexcept { return isActiveAndEnabled(); }
+    [[nodiscard]] bool isVisible() const noexcept { return isRunning(); }
 
   private:
     std::vector<MaterialColor> colorOverrides_;

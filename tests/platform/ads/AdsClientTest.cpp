@@ -17,7 +17,7 @@ class AdsClientTest : public ::testing::Test {
     }
     std::shared_ptr<FullScreenAd> LoadOne(AdFormat format) {
         std::shared_ptr<FullScreenAd> got;
-        client().Load(format, "unit", AdRequest{}, [&](auto ad, auto) { got = ad; });
+        client().Load(format, "unit", AdLoadOptions{}, [&](auto ad, auto) { got = ad; });
         Run(0.6);
         return got;
     }
@@ -52,7 +52,7 @@ TEST_F(AdsClientTest, NoFillAnswersWithAnError) {
     client().settings().SetFill(AdFormat::Interstitial, false);
     std::optional<AdError> error;
     bool answered = false;
-    client().Load(AdFormat::Interstitial, "unit", AdRequest{}, [&](auto ad, auto e) {
+    client().Load(AdFormat::Interstitial, "unit", AdLoadOptions{}, [&](auto ad, auto e) {
         answered = true;
         EXPECT_FALSE(ad);
         error = e;
@@ -67,8 +67,8 @@ TEST_F(AdsClientTest, RewardedShowTakesThePointerEarnsThenCloses) {
     auto ad = LoadOne(AdFormat::Rewarded);
     ASSERT_TRUE(ad);
     std::vector<std::string> order;
-    ad->OnAdFullScreenContentOpened = [&] { order.push_back("opened"); };
-    ad->OnAdFullScreenContentClosed = [&] { order.push_back("closed"); };
+    ad->OnTakeoverOpened = [&] { order.push_back("opened"); };
+    ad->OnTakeoverClosed = [&] { order.push_back("closed"); };
     ASSERT_TRUE(ad->CanShowAd());
     ad->Show([&](const Reward& r) { order.push_back("reward " + r.type); });
     EXPECT_TRUE(AdsClient::IsShowingFullScreen());
@@ -85,7 +85,7 @@ TEST_F(AdsClientTest, RewardedShowTakesThePointerEarnsThenCloses) {
 TEST_F(AdsClientTest, ClosingEarlyGivesNoReward) {
     auto ad = LoadOne(AdFormat::Rewarded);
     bool rewarded = false, closed = false;
-    ad->OnAdFullScreenContentClosed = [&] { closed = true; };
+    ad->OnTakeoverClosed = [&] { closed = true; };
     ad->Show([&](const Reward&) { rewarded = true; });
     Run(0.5);
     client().CloseFullScreen();

@@ -41,9 +41,9 @@ class AnalyticsFileTest : public ::testing::Test {
 TEST_F(AnalyticsFileTest, EveryCallIsOneLineWithTimeKindNameAndParameters) {
     World world;
     auto& client = world.Service<AnalyticsClient>();
-    client.SetAnalyticsCollectionEnabled(true);
+    client.SetCollecting(true);
     client.SetUserProperty("sign_up_method", "BrisktideAnalytics");
-    client.SetSessionTimeoutDuration(1800);
+    client.SetSessionGapSeconds(1800);
     client.LogEvent("TutorialCompleted_Buy");
     client.LogEvent("Custom", {{"level", "3"}});
     auto lines = Lines();
@@ -76,7 +76,7 @@ TEST_F(AnalyticsFileTest, TailReadsEarlierRunsAndSkipsDamagedLines) {
 TEST_F(AnalyticsFileTest, TheFileRollsOverAndTheTailStillSeesBothParts) {
     World world;
     auto& client = world.Service<AnalyticsClient>();
-    client.SetAnalyticsCollectionEnabled(true);
+    client.SetCollecting(true);
     client.LogEvent("Before");
     const auto file = dir / "state" / "analytics.jsonl";
     const auto older = dir / "state" / "analytics.jsonl.1";
@@ -97,7 +97,7 @@ TEST(AnalyticsClient, SwitchedOffCollectionSendsNoEvents) {
     AnalyticsClient::ClearStateFolder();
     World world;
     auto& client = world.Service<AnalyticsClient>();
-    client.SetAnalyticsCollectionEnabled(false);
+    client.SetCollecting(false);
     client.LogEvent("Dropped");
     EXPECT_TRUE(client.LastEventNames(5).empty());
 }

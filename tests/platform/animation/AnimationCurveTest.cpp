@@ -65,7 +65,7 @@ TEST(AnimationCurveTest, ReadsFromSceneForm) {
                                       {"time": 1, "value": 1, "inTangent": 1}],
                              "postWrapMode": "PingPong"})");
     struct None : LoadContext {
-        GameObject* ObjectById(long long) const override { return nullptr; }
+        SceneObject* ObjectById(long long) const override { return nullptr; }
     } ctx;
     AnimationCurve c;
     std::string error;

@@ -67,9 +67,9 @@ class AnimatorTest : public ::testing::Test {
         auto c = AnimatorController::Parse(kFighter, "animators/Fighter.json", error);
         ASSERT_TRUE(c) << error;
         AnimatorController::Provide("TestFighter", c);
-        GameObject* o = world.CreateObject("Fighter");
-        receiver = o->AddComponent<SlapReceiver>();
-        animator = o->AddComponent<Animator>();
+        SceneObject* o = world.CreateObject("Fighter");
+        receiver = o->AttachComponent<SlapReceiver>();
+        animator = o->AttachComponent<Animator>();
         animator->controller = "TestFighter";
         gBehaviourLog.clear();
     }
@@ -113,9 +113,9 @@ TEST_F(AnimatorTest, EventArgumentsReachTheMethod) {
     EXPECT_EQ(receiver->lastClip, "breath");
 }
 
-TEST_F(AnimatorTest, SpeedAndTimeScaleScaleTheClip) {
+TEST_F(AnimatorTest, SpeedAndClockRateScaleTheClip) {
     animator->speed = 2;
-    world.time().timeScale = 0.5f;
+    world.time().clockRate = 0.5f;
     animator->SetTrigger("Slap");
     world.Step(0.1f);   // enters Slap; 0.05 s of game time * 2
     world.Step(0.35f);  // 0.1 + 0.35 = 0.45 s of clip time
@@ -126,7 +126,7 @@ TEST_F(AnimatorTest, UnknownParameterWarnsOnceAndMissingReceiverOnce) {
     LogCapture log;
     for (int i = 0; i < 5; ++i) animator->SetFloat("NoSuch", 1);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    animator->SetFloat(Animator::StringToHash("MyTurn"), 1);
+    animator->SetFloat(Animator::ParameterId("MyTurn"), 1);
     EXPECT_EQ(animator->GetFloat("MyTurn"), 1);
     world.Destroy(receiver);
     world.Step(0.1f);
@@ -231,13 +231,13 @@ class AnimatorPoseTest : public ::testing::Test {
         auto c = AnimatorController::Parse(kPosed, "animators/Posed.json", error);
         ASSERT_TRUE(c) << error;
         AnimatorController::Provide("Posed", c);
-        GameObject* root = world.CreateObject("Figure");
-        animator = root->AddComponent<Animator>();
+        SceneObject* root = world.CreateObject("Figure");
+        animator = root->AttachComponent<Animator>();
         animator->controller = "Posed";
         hips = world.CreateObject("Hips");
         hips->transform().SetParent(&root->transform(), false);
         hips->transform().localPosition = Vector3(0, 1, 0);
-        GameObject* spine = world.CreateObject("Spine");
+        SceneObject* spine = world.CreateObject("Spine");
         spine->transform().SetParent(&hips->transform(), false);
         arm = world.CreateObject("UpperArm.R");
         arm->transform().SetParent(&spine->transform(), false);
@@ -250,8 +250,8 @@ class AnimatorPoseTest : public ::testing::Test {
     }
     World world;
     Animator* animator = nullptr;
-    GameObject* hips = nullptr;
-    GameObject* arm = nullptr;
+    SceneObject* hips = nullptr;
+    SceneObject* arm = nullptr;
     Quaternion rest;
 };
 
@@ -318,7 +318,7 @@ TEST(AnimatorPoseFiles, TheShippedClipsKeyJointsAndKeepTheirTimings) {
 TEST(AnimatorLoadTest, MissingAssetLogsOnceAndStaysIdle) {
     World world;
     LogCapture log;
-    auto* a = world.CreateObject("W")->AddComponent<Animator>();
+    auto* a = world.CreateObject("W")->AttachComponent<Animator>();
     a->controller = "DoesNotExist";
     a->SetTrigger("Show");
     for (int i = 0; i < 3; ++i) world.Step(0.1f);
@@ -329,7 +329,7 @@ TEST(AnimatorLoadTest, MissingAssetLogsOnceAndStaysIdle) {
 
 TEST(AnimatorLoadTest, WindowControllerLoadsFromAssets) {
     World world;
-    auto* a = world.CreateObject("Window")->AddComponent<Animator>();
+    auto* a = world.CreateObject("Window")->AttachComponent<Animator>();
     a->controller = "Window";
     ASSERT_TRUE(a->IsLoaded());
     a->SetTrigger("Show");

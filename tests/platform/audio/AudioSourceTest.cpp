@@ -46,7 +46,7 @@ class AudioSourceTest : public ::testing::Test {
         AudioClips::Register(AudioClip::Silence("half", 0.5f));
         AudioClips::Register(AudioClip::Silence("tick", 0.1f));
         world.Service<AudioSystem>().SetDevice(std::make_unique<RecordingDevice>(calls));
-        source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+        source = world.CreateObject("Speaker")->AttachComponent<AudioSource>();
     }
     void TearDown() override { AudioClips::Clear(); }
     void StepSeconds(float seconds, float dt = 0.1f) {
@@ -73,7 +73,7 @@ TEST_F(AudioSourceTest, PlaysForItsClipsLengthThenStopsPlaying) {
     EXPECT_EQ(calls.front().rfind("Play half", 0), 0u);
 }
 
-TEST_F(AudioSourceTest, PitchSetsTheSpeedAndTimeScaleDoesNot) {
+TEST_F(AudioSourceTest, PitchSetsTheSpeedAndClockRateDoesNot) {
     source->clip = "half";
     source->pitch = 2;
     source->Play();
@@ -92,14 +92,14 @@ class Starter : public Component {
     void Update() override {
         if (fired) return;
         fired = true;
-        GetComponent<AudioSource>()->Play();
+        FindComponent<AudioSource>()->Play();
     }
 };
 [[maybe_unused]] const bool kStarterRegistered = Reflect<Starter>("AudioTestStarter").Register();
 
 TEST_F(AudioSourceTest, ASoundStartedDuringAFrameRunsItsWholeLengthAfterwards) {
     source->clip = "tick";
-    source->gameObject().AddComponent<Starter>();
+    source->sceneObject().AttachComponent<Starter>();
     world.Step(0.1f);  // Play happens in this frame's Update
     EXPECT_TRUE(source->isPlaying()) << "the frame it started in does not count";
     world.Step(0.1f);
@@ -119,8 +119,8 @@ TEST_F(AudioSourceTest, LoopsUntilStoppedAndDisablingStops) {
 
     source->SetEnabled(true);
     source->playOnAwake = true;
-    source->gameObject().SetActive(false);
-    source->gameObject().SetActive(true);
+    source->sceneObject().SetLive(false);
+    source->sceneObject().SetLive(true);
     EXPECT_TRUE(source->isPlaying()) << "play on awake replays on activation";
 }
 
@@ -170,7 +170,7 @@ TEST_F(AudioSourceTest, VolumeFollowsMuteTheGroupAndTheMaster) {
 // Four engines at full volume whatever the distance drowned the race: a positional voice
 // fades with its distance from the listener, as much as its blend says.
 TEST_F(AudioSourceTest, APositionalVoiceFadesWithDistanceFromTheListener) {
-    world.CreateObject("Ear")->AddComponent<AudioListener>();
+    world.CreateObject("Ear")->AttachComponent<AudioListener>();
     source->volume = 0.8f;
     struct Case {
         float distance, blend, volume;
@@ -205,8 +205,8 @@ TEST_F(AudioSourceTest, ACopyStartsSilentWithItsOwnId) {
     source->clip = "half";
     source->playOnAwake = false;
     source->Play();
-    GameObject* copy = world.Instantiate(source->gameObject());
-    auto* other = copy->GetComponent<AudioSource>();
+    SceneObject* copy = world.Instantiate(source->sceneObject());
+    auto* other = copy->FindComponent<AudioSource>();
     EXPECT_FALSE(other->isPlaying());
     EXPECT_NE(other->sourceId(), source->sourceId());
     EXPECT_EQ(other->clip, "half");
@@ -214,7 +214,7 @@ TEST_F(AudioSourceTest, ACopyStartsSilentWithItsOwnId) {
 
 TEST_F(AudioSourceTest, ASourceOnAnInactiveObjectDoesNotPlay) {
     source->clip = "half";
-    source->gameObject().SetActive(false);
+    source->sceneObject().SetLive(false);
     LogCapture log;
     source->Play();
     EXPECT_FALSE(source->isPlaying());
@@ -223,8 +223,8 @@ TEST_F(AudioSourceTest, ASourceOnAnInactiveObjectDoesNotPlay) {
 
 TEST_F(AudioSourceTest, TheActiveListenerIsTheFirstEnabledOne) {
     EXPECT_EQ(AudioListener::Active(world), nullptr);
-    auto* a = world.CreateObject("Car A")->AddComponent<AudioListener>();
-    auto* b = world.CreateObject("Car B")->AddComponent<AudioListener>();
+    auto* a = world.CreateObject("Car A")->AttachComponent<AudioListener>();
+    auto* b = world.CreateObject("Car B")->AttachComponent<AudioListener>();
     EXPECT_EQ(AudioListener::Active(world), a);
     world.Destroy(a);
     world.Step(0.1f);

@@ -28,10 +28,10 @@ void PrintTo(const Pose& c, std::ostream* os) {
 class CameraPoses : public ::testing::TestWithParam<Pose> {
   protected:
     void SetUp() override {
-        GameObject* o = world.CreateObject("Camera");
+        SceneObject* o = world.CreateObject("Camera");
         o->transform().localPosition = GetParam().position;
         o->transform().SetEulerAngles(GetParam().euler);
-        camera = o->AddComponent<Camera>();
+        camera = o->AttachComponent<Camera>();
         camera->fieldOfView = 50;
         camera->orthographic = GetParam().orthographic;
     }
@@ -45,7 +45,7 @@ TEST_P(CameraPoses, ScreenAndWorldPointsRoundTrip) {
         Vector3 world = camera->ScreenToWorldPoint(screen);
         ExpectNear(camera->WorldToScreenPoint(world), screen, 2e-3f * std::max(1.0f, screen.z));
         // The ray through that screen point passes through the world point.
-        Ray ray = camera->ScreenPointToRay(screen);
+        Ray ray = camera->RayThroughScreenPoint(screen);
         Vector3 toPoint = world - ray.origin;
         if (glm::length(toPoint) > 1e-3f) {
             EXPECT_NEAR(glm::dot(glm::normalize(toPoint), ray.direction), 1, 1e-4f);
@@ -77,18 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Camera, LooksAlongForwardWithAVerticalFieldOfView) {
     World world;
-    GameObject* o = world.CreateObject("Camera");
+    SceneObject* o = world.CreateObject("Camera");
     o->transform().SetEulerAngles({0, 90, 0});  // forward is +X
-    auto* camera = o->AddComponent<Camera>();
-    Ray centre = camera->ScreenPointToRay({540, 960, 0});
+    auto* camera = o->AttachComponent<Camera>();
+    Ray centre = camera->RayThroughScreenPoint({540, 960, 0});
     ExpectNear(centre.direction, {1, 0, 0}, 1e-5f);
     ExpectNear(centre.origin, {0.3f, 0, 0}, 1e-5f);  // on the near plane
     // The top edge of the screen is half the field of view above the centre.
-    Ray top = camera->ScreenPointToRay({540, 1920, 0});
+    Ray top = camera->RayThroughScreenPoint({540, 1920, 0});
     EXPECT_NEAR(glm::degrees(std::acos(glm::dot(top.direction, centre.direction))), 30, 1e-3f);
     EXPECT_GT(top.direction.y, 0);
     // Screen right is the camera's right: +X forward means right is -Z.
-    Ray right = camera->ScreenPointToRay({1080, 960, 0});
+    Ray right = camera->RayThroughScreenPoint({1080, 960, 0});
     EXPECT_LT(right.direction.z, 0);
     // A point behind the camera has a negative depth.
     EXPECT_LT(camera->WorldToScreenPoint({-5, 0, 0}).z, 0);
@@ -96,26 +96,26 @@ TEST(Camera, LooksAlongForwardWithAVerticalFieldOfView) {
 
 TEST(Camera, MainIsTheTaggedActiveCameraElseTheFirstEnabled) {
     World world;
-    EXPECT_EQ(Camera::main(), nullptr);
-    GameObject* a = world.CreateObject("A");
-    auto* first = a->AddComponent<Camera>();
-    GameObject* holder = world.CreateObject("Holder");
-    GameObject* b = world.CreateObject("B", &holder->transform());
-    b->tag = "MainCamera";
-    auto* tagged = b->AddComponent<Camera>();
+    EXPECT_EQ(Camera::current(), nullptr);
+    SceneObject* a = world.CreateObject("A");
+    auto* first = a->AttachComponent<Camera>();
+    SceneObject* holder = world.CreateObject("Holder");
+    SceneObject* b = world.CreateObject("B", &holder->transform());
+    b->tag = "ViewCamera";
+    auto* tagged = b->AttachComponent<Camera>();
     tagged->depth = -1;
-    EXPECT_EQ(Camera::main(), tagged);
+    EXPECT_EQ(Camera::current(), tagged);
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{tagged, first}));  // by depth
 
-    holder->SetActive(false);  // a view's holder switched off
-    EXPECT_EQ(Camera::main(), first);
+    holder->SetLive(false);  // a view's holder switched off
+    EXPECT_EQ(Camera::current(), first);
     EXPECT_EQ(Camera::allCameras().size(), 1u);
     first->SetEnabled(false);
-    EXPECT_EQ(Camera::main(), nullptr);
-    holder->SetActive(true);
-    EXPECT_EQ(Camera::main(), tagged);
+    EXPECT_EQ(Camera::current(), nullptr);
+    holder->SetLive(true);
+    EXPECT_EQ(Camera::current(), tagged);
     world.Destroy(b);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::current(), nullptr);
 }
 
 }  // namespace

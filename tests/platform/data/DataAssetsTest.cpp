@@ -129,17 +129,17 @@ TEST_F(AssetFiles, APrefabIsBuiltIntoTheWorldAwakeUnderItsParent) {
       {"id": 2, "name": "Source", "parent": 1,
        "components": [{"type": "DataTestBeeper", "fields": {"sound": "ui_click"}}]}]})");
     World world;
-    GameObject* holder = world.CreateObject("Holder");
-    GameObject* first = Prefabs::Instantiate(world, "SoundPlayer", &holder->transform());
-    GameObject* second = Prefabs::Instantiate(world, "SoundPlayer");
+    SceneObject* holder = world.CreateObject("Holder");
+    SceneObject* first = Prefabs::Instantiate(world, "SoundPlayer", &holder->transform());
+    SceneObject* second = Prefabs::Instantiate(world, "SoundPlayer");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(first->transform().parent(), &holder->transform());
-    EXPECT_EQ(first->GetComponent<Beeper>()->awakes, 1);
+    EXPECT_EQ(first->FindComponent<Beeper>()->awakes, 1);
     Transform* child = first->transform().Find("Source");
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->gameObject().GetComponent<Beeper>()->sound, "ui_click");
+    EXPECT_EQ(child->sceneObject().FindComponent<Beeper>()->sound, "ui_click");
     EXPECT_EQ(world.FindAll<Beeper>().size(), 4u);
 }
 

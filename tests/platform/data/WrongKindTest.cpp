@@ -159,9 +159,9 @@ TEST(RacingSettingsRanges, NumbersTheRaceCannotTakeAreRefusedByTheirPlace) {
     EXPECT_FALSE(Settings::LoadFromJson(all.dump(), "assets/data/Settings.json", why));
 }
 
-bool LoadScene(const std::string& source, const std::string& text, std::string& error) {
+bool OpenScene(const std::string& source, const std::string& text, std::string& error) {
     World world;
-    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<SceneObject>> objects;
     return SceneLoader::Build(world, source, text, objects, error);
 }
 
@@ -169,11 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, WrongKindTest,
     ::testing::Values(
         FileCase{"BootScene", "scenes/Boot.json", "scenes/Boot.json",
-                 [](const std::string& t, std::string& e) { return LoadScene("Boot", t, e); }},
+                 [](const std::string& t, std::string& e) { return OpenScene("Boot", t, e); }},
         FileCase{"SoundPrefab", "prefabs/SoundControllerInUI.json",
                  "scenes/SoundControllerInUI.json",
                  [](const std::string& t, std::string& e) {
-                     return LoadScene("SoundControllerInUI", t, e);
+                     return OpenScene("SoundControllerInUI", t, e);
                  }},
         FileCase{"BoyAnimator", "animators/Boy.json", "animators/Boy.json",
                  [](const std::string& t, std::string& e) {

@@ -24,16 +24,16 @@ TEST_F(InputTest, APressAndReleaseQueuedForOneFrameGiveADownThenAnUp) {
     input.QueuePointer(true, {100, 200});
     input.QueuePointer(false, {100, 200});
     Step();
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_TRUE(Input::GetMouseButton(0));
-    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::PointerWentDown(0));
+    EXPECT_TRUE(Input::PointerIsDown(0));
+    EXPECT_FALSE(Input::PointerWentUp(0));
     EXPECT_EQ(Input::mousePosition(), Vector3(100, 200, 0));
     Step();
-    EXPECT_FALSE(Input::GetMouseButtonDown(0));
-    EXPECT_FALSE(Input::GetMouseButton(0));
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::PointerWentDown(0));
+    EXPECT_FALSE(Input::PointerIsDown(0));
+    EXPECT_TRUE(Input::PointerWentUp(0));
     Step();
-    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::PointerWentUp(0));
     EXPECT_FALSE(input.HasQueuedEvents());
 }
 
@@ -43,7 +43,7 @@ TEST_F(InputTest, AMoveAfterAReleaseWaitsSoTheReleaseIsReadWhereItHappened) {
     input.QueuePointer(false, {50, 60});
     input.QueuePointerMove({500, 600});
     Step();
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::PointerWentUp(0));
     EXPECT_EQ(Input::mousePosition(), Vector3(50, 60, 0));
     Step();
     EXPECT_EQ(Input::mousePosition(), Vector3(500, 600, 0));
@@ -140,11 +140,11 @@ TEST_F(InputTest, ControllerButtonsAreReadByIndex) {
 
 TEST_F(InputTest, VirtualAxesAndButtonsByName) {
     Input::SetAxis("Horizontal", -0.25f);
-    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -0.25f);  // at once
+    EXPECT_FLOAT_EQ(Input::AxisValue("Horizontal"), -0.25f);  // at once
     input.QueueKey(KeyCode::RightArrow, true);
     Step();
-    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1);  // the stronger source wins
-    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
+    EXPECT_FLOAT_EQ(Input::AxisValueRaw("Horizontal"), 1);  // the stronger source wins
+    EXPECT_FLOAT_EQ(Input::AxisValue("Vertical"), 0);
 
     Input::SetButton("TapnHold", true);
     EXPECT_FALSE(Input::GetButton("TapnHold"));  // seen from the next frame

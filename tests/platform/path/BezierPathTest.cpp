@@ -23,7 +23,7 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = kEps) {
 class BezierPathTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        path = world.CreateObject("Track")->AddComponent<BezierPath>();
+        path = world.CreateObject("Track")->AttachComponent<BezierPath>();
         // A straight segment of length 10 along +X with unevenly spaced controls, so the curve
         // parameter is not the distance and only the arc-length table makes it so.
         path->controlPoints = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {10, 0, 0}};
@@ -81,7 +81,7 @@ TEST_F(BezierPathTest, QueriesAreInWorldSpaceAndFollowTheTransform) {
     EXPECT_NEAR(path->length(), 10, kEps);
     path->transform().localPosition = {0, 0, 5};
     path->transform().SetLocalEulerAngles({0, -90, 0});  // +X turns to +Z
-    path->transform().localScale = {2, 2, 2};
+    path->transform().relativeScale = {2, 2, 2};
     EXPECT_NEAR(path->length(), 20, 0.01f) << "the table is rebuilt for the moved transform";
     ExpectNear(path->GetPointAtDistance(20, EndOfPathInstruction::Stop),
                path->transform().TransformPoint({10, 0, 0}), 0.01f);
@@ -140,8 +140,8 @@ TEST_F(BezierPathTest, ListenersHearEachModificationUntilRemoved) {
     EXPECT_EQ(heard, 2);
     EXPECT_NEAR(path->length(), 8, kEps);
 
-    GameObject* copy = world.Instantiate(path->gameObject());
-    copy->GetComponent<BezierPath>()->NotifyPathModified();
+    SceneObject* copy = world.Instantiate(path->sceneObject());
+    copy->FindComponent<BezierPath>()->NotifyPathModified();
     EXPECT_EQ(heard, 2) << "a copy of the path has no listeners";
 
     path->RemoveChangedListener(id);

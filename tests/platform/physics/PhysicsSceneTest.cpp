@@ -14,7 +14,7 @@ namespace bt {
 namespace {
 
 constexpr const char* kScene = R"({"objects": [
-  {"id": 1, "name": "Main Camera", "tag": "MainCamera",
+  {"id": 1, "name": "View Camera", "tag": "ViewCamera",
    "position": [0, 10, 0], "rotation": [90, 0, 0],
    "components": [{"type": "Camera", "fields": {"fieldOfView": 40, "nearClipPlane": 0.5,
                                                 "farClipPlane": 200, "depth": -1}}]},
@@ -33,26 +33,26 @@ constexpr const char* kScene = R"({"objects": [
 
 TEST(PhysicsScene, ComponentsLoadWithTheirEditorFields) {
     World world;
-    ASSERT_TRUE(world.LoadSceneFromJson("Board", kScene)) << world.lastSceneError();
-    Camera* camera = Camera::main();
+    ASSERT_TRUE(world.OpenSceneFromJson("Board", kScene)) << world.lastSceneError();
+    Camera* camera = Camera::current();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->fieldOfView, 40);
     EXPECT_EQ(camera->farClipPlane, 200);
 
-    auto* cell = world.FindByPath("Cell")->GetComponent<BoxCollider>();
+    auto* cell = world.FindByPath("Cell")->FindComponent<BoxCollider>();
     EXPECT_TRUE(cell->isTrigger);
     EXPECT_EQ(cell->size, Vector3(2, 0.5f, 2));
-    auto* rb = world.FindByPath("Ball")->GetComponent<Rigidbody>();
+    auto* rb = world.FindByPath("Ball")->FindComponent<Rigidbody>();
     EXPECT_EQ(rb->mass, 2.5f);
     EXPECT_EQ(rb->constraints, RigidbodyConstraints::FreezeRotation);
     EXPECT_FALSE(rb->useGravity);
-    EXPECT_EQ(world.FindByPath("Pole")->GetComponent<CapsuleCollider>()->direction, 2);
+    EXPECT_EQ(world.FindByPath("Pole")->FindComponent<CapsuleCollider>()->direction, 2);
 
     // The camera looks straight down on the trigger cell: the press ray finds its top face.
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(
-        Physics::Raycast(camera->ScreenPointToRay({540, 960, 0}), hit, Physics::kInfinity, 1 << 8));
-    EXPECT_EQ(hit.gameObject()->name, "Cell");
+        Physics::Raycast(camera->RayThroughScreenPoint({540, 960, 0}), hit, Physics::kInfinity, 1 << 8));
+    EXPECT_EQ(hit.sceneObject()->name, "Cell");
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
 }
 

@@ -24,23 +24,23 @@ constexpr int kFarLayer = 9;
 class RaycastScene : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameObject* cam = world.CreateObject("Camera");
-        cam->tag = "MainCamera";
+        SceneObject* cam = world.CreateObject("Camera");
+        cam->tag = "ViewCamera";
         cam->transform().localPosition = {0, 0, -10};
-        camera = cam->AddComponent<Camera>();
+        camera = cam->AttachComponent<Camera>();
         nearBox = AddBox("Near", {0, 0, 0}, kNearLayer);
         farBox = AddBox("Far", {0, 0, 5}, kFarLayer);
     }
 
     BoxCollider* AddBox(const char* name, Vector3 position, int layer) {
-        GameObject* o = world.CreateObject(name);
+        SceneObject* o = world.CreateObject(name);
         o->layer = layer;
         o->transform().localPosition = position;
-        return o->AddComponent<BoxCollider>();
+        return o->AttachComponent<BoxCollider>();
     }
 
     [[nodiscard]] Ray CentreRay() const {
-        return camera->ScreenPointToRay({Camera::kScreenWidth / 2, Camera::kScreenHeight / 2, 0});
+        return camera->RayThroughScreenPoint({Camera::kScreenWidth / 2, Camera::kScreenHeight / 2, 0});
     }
 
     World world;
@@ -63,15 +63,15 @@ class RaycastMask : public RaycastScene, public ::testing::WithParamInterface<Ma
 
 TEST_P(RaycastMask, CentreRayHitsTheNearestColliderInTheMask) {
     const MaskCase& c = GetParam();
-    RaycastHit hit;
+    RayHit hit;
     bool found = Physics::Raycast(CentreRay(), hit, Physics::kInfinity, c.mask);
     if (c.expectedLayer < 0) {
         EXPECT_FALSE(found);
         return;
     }
     ASSERT_TRUE(found);
-    ASSERT_NE(hit.gameObject(), nullptr);
-    EXPECT_EQ(hit.gameObject()->layer, c.expectedLayer);
+    ASSERT_NE(hit.sceneObject(), nullptr);
+    EXPECT_EQ(hit.sceneObject()->layer, c.expectedLayer);
     float face = c.expectedLayer == kNearLayer ? -0.5f : 4.5f;
     EXPECT_NEAR(hit.point.z, face, 1e-3f);
     EXPECT_NEAR(hit.distance, face - (-10 + camera->nearClipPlane), 1e-3f);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RaycastScene, MaxDistanceStopsShortOfColliders) {
-    RaycastHit hit;
+    RayHit hit;
     EXPECT_FALSE(Physics::Raycast(CentreRay(), hit, 5.0f));
     EXPECT_TRUE(Physics::Raycast(CentreRay(), hit, 9.5f));
     EXPECT_FALSE(Physics::Raycast(CentreRay(), hit, 0.0f));
@@ -96,7 +96,7 @@ TEST_F(RaycastScene, MaxDistanceStopsShortOfColliders) {
 
 TEST_F(RaycastScene, TriggersAreHitUnlessLeftOut) {
     nearBox->isTrigger = true;
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast(CentreRay(), hit));
     EXPECT_EQ(hit.collider.Get(), nearBox);
     ASSERT_TRUE(Physics::Raycast(CentreRay(), hit, Physics::kInfinity, ~0, false));
@@ -104,19 +104,19 @@ TEST_F(RaycastScene, TriggersAreHitUnlessLeftOut) {
 }
 
 TEST_F(RaycastScene, DefaultMaskLeavesOutIgnoreRaycast) {
-    nearBox->gameObject().layer = Physics::kIgnoreRaycastLayer;
-    RaycastHit hit;
+    nearBox->sceneObject().layer = Physics::kIgnoreRaycastLayer;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast(CentreRay(), hit));
     EXPECT_EQ(hit.collider.Get(), farBox);
 }
 
 TEST_F(RaycastScene, DisabledOrInactiveCollidersAreNotHitAndComeBack) {
-    RaycastHit hit;
+    RayHit hit;
     nearBox->SetEnabled(false);
     ASSERT_TRUE(Physics::Raycast(CentreRay(), hit));
     EXPECT_EQ(hit.collider.Get(), farBox);
     nearBox->SetEnabled(true);
-    farBox->gameObject().SetActive(false);
+    farBox->sceneObject().SetLive(false);
     ASSERT_TRUE(Physics::Raycast(CentreRay(), hit, Physics::kInfinity, 1 << kNearLayer));
     EXPECT_EQ(hit.collider.Get(), nearBox);
     EXPECT_FALSE(Physics::Raycast(CentreRay(), hit, Physics::kInfinity, 1 << kFarLayer));
@@ -126,24 +126,24 @@ TEST_F(RaycastScene, SeesCollidersMovedResizedAndRelayeredSinceTheLastStep) {
     world.Step(0.02f);
     nearBox->transform().localPosition = {0, 0, 2};
     nearBox->size = {1, 1, 3};  // now spans z 0.5 .. 3.5
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast(CentreRay(), hit, Physics::kInfinity, 1 << kNearLayer));
     EXPECT_NEAR(hit.point.z, 0.5f, 1e-3f);
-    nearBox->gameObject().layer = 4;
+    nearBox->sceneObject().layer = 4;
     EXPECT_FALSE(Physics::Raycast(CentreRay(), hit, Physics::kInfinity, 1 << kNearLayer));
     EXPECT_TRUE(Physics::Raycast(CentreRay(), hit, Physics::kInfinity, 1 << 4));
 }
 
 TEST_F(RaycastScene, ScaleAndCentreShapeTheCollider) {
     nearBox->center = {0, 0, -1};
-    nearBox->transform().localScale = {2, 2, 2};  // centre at z -2, faces at -3 and -1
-    RaycastHit hit;
+    nearBox->transform().relativeScale = {2, 2, 2};  // centre at z -2, faces at -3 and -1
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast(CentreRay(), hit, Physics::kInfinity, 1 << kNearLayer));
     EXPECT_NEAR(hit.point.z, -3, 1e-3f);
 }
 
 TEST_F(RaycastScene, ARayStartingInsideAColliderDoesNotHitIt) {
-    RaycastHit hit;
+    RayHit hit;
     for (Ray ray : {Ray{{0, 0, 0}, {0, 0, 1}}, Ray{{0.2f, 0.1f, -0.3f}, {0, 0, 1}}}) {
         ASSERT_TRUE(Physics::Raycast(ray, hit));
         EXPECT_EQ(hit.collider.Get(), farBox);
@@ -160,20 +160,20 @@ TEST_F(RaycastScene, RaycastAllListsEveryHitNearestFirst) {
 
 TEST_F(RaycastScene, HitsTheColliderOfABodyPartInTheMask) {
     // A body of two children on different layers: the hit names the child, not the body.
-    GameObject* root = world.CreateObject("Body");
+    SceneObject* root = world.CreateObject("Body");
     root->transform().localPosition = {0, 0, -5};
-    auto* rb = root->AddComponent<Rigidbody>();
+    auto* rb = root->AttachComponent<Rigidbody>();
     rb->isKinematic = true;
-    GameObject* front = world.CreateObject("Front", &root->transform());
+    SceneObject* front = world.CreateObject("Front", &root->transform());
     front->layer = 12;
     front->transform().localPosition = {0, 0, -1};
-    auto* frontBox = front->AddComponent<BoxCollider>();
-    GameObject* back = world.CreateObject("Back", &root->transform());
+    auto* frontBox = front->AttachComponent<BoxCollider>();
+    SceneObject* back = world.CreateObject("Back", &root->transform());
     back->layer = 13;
     back->transform().localPosition = {0, 0, 1};
-    auto* backSphere = back->AddComponent<SphereCollider>();
+    auto* backSphere = back->AttachComponent<SphereCollider>();
 
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast(CentreRay(), hit, Physics::kInfinity, 1 << 12));
     EXPECT_EQ(hit.collider.Get(), frontBox);
     EXPECT_EQ(hit.rigidbody(), rb);
@@ -184,16 +184,16 @@ TEST_F(RaycastScene, HitsTheColliderOfABodyPartInTheMask) {
 }
 
 TEST_F(RaycastScene, DestroyedCollidersLeaveTheWorld) {
-    world.Destroy(&nearBox->gameObject());
+    world.Destroy(&nearBox->sceneObject());
     world.Step(0.02f);
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast(CentreRay(), hit));
     EXPECT_EQ(hit.collider.Get(), farBox);
 }
 
 struct ShapeCase {
     const char* name;
-    std::function<void(GameObject&)> build;
+    std::function<void(SceneObject&)> build;
     float top;  // height of the shape's top above its object
 };
 
@@ -205,10 +205,10 @@ class ShapeTops : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ShapeTops, DownwardRayMeetsTheTopOfTheShape) {
     World world;
-    GameObject* o = world.CreateObject("Shape");
+    SceneObject* o = world.CreateObject("Shape");
     o->transform().localPosition = {0, 1, 0};
     GetParam().build(*o);
-    RaycastHit hit;
+    RayHit hit;
     ASSERT_TRUE(Physics::Raycast(Ray{{0, 20, 0}, {0, -1, 0}}, hit));
     EXPECT_NEAR(hit.point.y, 1 + GetParam().top, 2e-3f);
     EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
@@ -218,33 +218,33 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTops,
     ::testing::Values(
         ShapeCase{"TallBox",
-                  [](GameObject& o) {
-                      o.AddComponent<BoxCollider>()->size = {1, 2, 1};
+                  [](SceneObject& o) {
+                      o.AttachComponent<BoxCollider>()->size = {1, 2, 1};
                   },
                   1.0f},
         ShapeCase{"FlatBox",
-                  [](GameObject& o) {
-                      o.AddComponent<BoxCollider>()->size = {4, 0, 4};
+                  [](SceneObject& o) {
+                      o.AttachComponent<BoxCollider>()->size = {4, 0, 4};
                   },
                   0.0f},
         ShapeCase{"ScaledSphere",
-                  [](GameObject& o) {
-                      o.transform().localScale = {2, 1, 1};  // the largest axis scales it
-                      o.AddComponent<SphereCollider>()->radius = 0.5f;
+                  [](SceneObject& o) {
+                      o.transform().relativeScale = {2, 1, 1};  // the largest axis scales it
+                      o.AttachComponent<SphereCollider>()->radius = 0.5f;
                   },
                   1.0f},
         ShapeCase{"UprightCapsule",
-                  [](GameObject& o) { o.AddComponent<CapsuleCollider>()->height = 3; }, 1.5f},
+                  [](SceneObject& o) { o.AttachComponent<CapsuleCollider>()->height = 3; }, 1.5f},
         ShapeCase{"LyingCapsule",
-                  [](GameObject& o) {
-                      auto* c = o.AddComponent<CapsuleCollider>();
+                  [](SceneObject& o) {
+                      auto* c = o.AttachComponent<CapsuleCollider>();
                       c->height = 3;
                       c->direction = 0;
                   },
                   0.5f},
         ShapeCase{"ShortCapsuleIsASphere",
-                  [](GameObject& o) {
-                      auto* c = o.AddComponent<CapsuleCollider>();
+                  [](SceneObject& o) {
+                      auto* c = o.AttachComponent<CapsuleCollider>();
                       c->radius = 0.4f;
                       c->height = 0.2f;
                       c->center = {0, 0.1f, 0};

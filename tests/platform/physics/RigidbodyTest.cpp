@@ -22,18 +22,18 @@ constexpr float kStep = 0.02f;
 class BodyScene : public ::testing::Test {
   protected:
     Rigidbody* AddBody(Vector3 position, float mass = 1) {
-        GameObject* o = world.CreateObject("Body");
+        SceneObject* o = world.CreateObject("Body");
         o->transform().localPosition = position;
-        o->AddComponent<SphereCollider>()->radius = 0.5f;
-        auto* rb = o->AddComponent<Rigidbody>();
+        o->AttachComponent<SphereCollider>()->radius = 0.5f;
+        auto* rb = o->AttachComponent<Rigidbody>();
         rb->mass = mass;
         return rb;
     }
 
-    GameObject* AddFloor() {
-        GameObject* floor = world.CreateObject("Floor");
+    SceneObject* AddFloor() {
+        SceneObject* floor = world.CreateObject("Floor");
         floor->transform().localPosition = {0, -0.5f, 0};
-        floor->AddComponent<BoxCollider>()->size = {100, 1, 100};
+        floor->AttachComponent<BoxCollider>()->size = {100, 1, 100};
         return floor;
     }
 
@@ -158,12 +158,12 @@ TEST_F(BodyScene, HandMovedDynamicBodyTeleportsAndKeepsItsVelocity) {
 TEST_F(BodyScene, RestsOnTheFloorByItsChildCollider) {
     AddFloor();
     // A body whose only collider is a child 1 m below the root, offset to the side.
-    GameObject* root = world.CreateObject("Root");
+    SceneObject* root = world.CreateObject("Root");
     root->transform().localPosition = {0, 3, 0};
-    root->AddComponent<Rigidbody>();
-    GameObject* foot = world.CreateObject("Foot", &root->transform());
+    root->AttachComponent<Rigidbody>();
+    SceneObject* foot = world.CreateObject("Foot", &root->transform());
     foot->transform().localPosition = {0, -1, 0};
-    auto* box = foot->AddComponent<BoxCollider>();
+    auto* box = foot->AttachComponent<BoxCollider>();
     box->size = {1, 0.5f, 1};
     Steps(150);
     EXPECT_NEAR(foot->transform().position().y, 0.25f, 0.05f);
@@ -172,20 +172,20 @@ TEST_F(BodyScene, RestsOnTheFloorByItsChildCollider) {
 
 TEST_F(BodyScene, AMovingBodyFarFromTheOriginKeepsItsShape) {
     // Child poses are compared every step; world-space round-off must not look like a change.
-    GameObject* root = world.CreateObject("Car");
+    SceneObject* root = world.CreateObject("Car");
     root->transform().localPosition = {1500, 40, -2300};
-    auto* rb = root->AddComponent<Rigidbody>();
-    GameObject* part = world.CreateObject("Part", &root->transform());
+    auto* rb = root->AttachComponent<Rigidbody>();
+    SceneObject* part = world.CreateObject("Part", &root->transform());
     part->transform().localPosition = {0.3f, -0.7f, 1.1f};
     part->transform().SetLocalEulerAngles({10, 20, 30});
-    part->AddComponent<BoxCollider>();
+    part->AttachComponent<BoxCollider>();
     rb->SetAngularVelocity({1, 2, 3});
     rb->SetVelocity({30, 0, 20});
     Steps(2);
     long long rebuilds = world.Service<PhysicsWorld>().bodyRebuilds();
     Steps(50);
     EXPECT_EQ(world.Service<PhysicsWorld>().bodyRebuilds(), rebuilds);
-    part->GetComponent<BoxCollider>()->size = {2, 2, 2};  // a real change is taken up
+    part->FindComponent<BoxCollider>()->size = {2, 2, 2};  // a real change is taken up
     Steps(1);
     EXPECT_EQ(world.Service<PhysicsWorld>().bodyRebuilds(), rebuilds + 1);
 }
@@ -206,22 +206,22 @@ TEST_F(BodyScene, DragSlowsAndCentreOfMassShiftsTheBody) {
 }
 
 TEST_F(BodyScene, CopiesOfATemplateGetTheirOwnBodies) {
-    GameObject* original = world.CreateObject("Crate");
+    SceneObject* original = world.CreateObject("Crate");
     original->transform().localPosition = {0, 10, 0};
-    original->AddComponent<BoxCollider>();
-    original->AddComponent<Rigidbody>()->mass = 3;
+    original->AttachComponent<BoxCollider>();
+    original->AttachComponent<Rigidbody>()->mass = 3;
     Steps(1);
-    GameObject* copy = world.Instantiate(*original);
+    SceneObject* copy = world.Instantiate(*original);
     copy->transform().SetPosition({5, 10, 0});
     Steps(10);
-    auto* a = original->GetComponent<Rigidbody>();
-    auto* b = copy->GetComponent<Rigidbody>();
+    auto* a = original->FindComponent<Rigidbody>();
+    auto* b = copy->FindComponent<Rigidbody>();
     EXPECT_NE(a->physicsHandle(), b->physicsHandle());
     EXPECT_EQ(b->mass, 3);
     EXPECT_NEAR(copy->transform().position().x, 5, 1e-5f);
     EXPECT_LT(copy->transform().position().y, 10);
     // Taking the original out leaves the copy simulating.
-    original->SetActive(false);
+    original->SetLive(false);
     EXPECT_FALSE(a->isInPhysicsWorld());
     float y = copy->transform().position().y;
     Steps(2);
@@ -229,20 +229,20 @@ TEST_F(BodyScene, CopiesOfATemplateGetTheirOwnBodies) {
 }
 
 TEST_F(BodyScene, ABodyAsleepOnTheFloorFallsWhenTheFloorGoes) {
-    GameObject* floor = AddFloor();
+    SceneObject* floor = AddFloor();
     Rigidbody* rb = AddBody({0, 0.5f, 0});
     Steps(200);
     ASSERT_TRUE(rb->IsSleeping());
-    floor->GetComponent<BoxCollider>()->SetEnabled(false);
+    floor->FindComponent<BoxCollider>()->SetEnabled(false);
     Steps(10);
     EXPECT_LT(rb->transform().position().y, 0.3f);
 }
 
 TEST_F(BodyScene, IgnoredLayersPassThroughEachOther) {
-    GameObject* floor = AddFloor();
+    SceneObject* floor = AddFloor();
     floor->layer = 10;
     Rigidbody* rb = AddBody({0, 1, 0});
-    rb->gameObject().layer = 11;
+    rb->sceneObject().layer = 11;
     Physics::IgnoreLayerCollision(10, 11);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(11, 10));
     Steps(50);
@@ -253,9 +253,9 @@ TEST_F(BodyScene, IgnoredLayersPassThroughEachOther) {
 
 std::uint64_t HashRun(int steps) {
     World world;
-    GameObject* floor = world.CreateObject("Floor");
+    SceneObject* floor = world.CreateObject("Floor");
     floor->transform().localPosition = {0, -0.5f, 0};
-    floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    floor->AttachComponent<BoxCollider>()->size = {40, 1, 40};
     std::uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -263,21 +263,21 @@ std::uint64_t HashRun(int steps) {
     };
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 20; ++i) {
-        GameObject* o = world.CreateObject("Body");
+        SceneObject* o = world.CreateObject("Body");
         o->transform().localPosition = {next() * 4 - 2, 1 + i * 0.8f, next() * 4 - 2};
         o->transform().SetEulerAngles({next() * 360, next() * 360, next() * 360});
         switch (i % 3) {
             case 0:
-                o->AddComponent<BoxCollider>()->size = {0.6f, 0.4f, 0.8f};
+                o->AttachComponent<BoxCollider>()->size = {0.6f, 0.4f, 0.8f};
                 break;
             case 1:
-                o->AddComponent<SphereCollider>()->radius = 0.3f;
+                o->AttachComponent<SphereCollider>()->radius = 0.3f;
                 break;
             default:
-                o->AddComponent<CapsuleCollider>()->height = 1.2f;
+                o->AttachComponent<CapsuleCollider>()->height = 1.2f;
                 break;
         }
-        auto* rb = o->AddComponent<Rigidbody>();
+        auto* rb = o->AttachComponent<Rigidbody>();
         rb->mass = 0.5f + next();
         rb->SetVelocity({next() - 0.5f, 0, next() - 0.5f});
         bodies.push_back(rb);

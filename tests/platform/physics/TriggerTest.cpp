@@ -26,8 +26,8 @@ class TriggerRecorder : public Component {
     void OnTriggerEnter(Collider& other) override {
         auto& physics = world().Service<PhysicsWorld>();
         entries.push_back(
-            {other.gameObject().tag, physics.stepCount(), world().time().inFixedStep});
-        if (deactivateOther) other.gameObject().SetActive(false);
+            {other.sceneObject().tag, physics.stepCount(), world().time().inFixedStep});
+        if (deactivateOther) other.sceneObject().SetLive(false);
     }
 };
 
@@ -39,19 +39,19 @@ class TriggerScene : public ::testing::Test {
     void SetUp() override {
         zone = world.CreateObject("Zone");
         zone->tag = "RampTrigger";
-        auto* box = zone->AddComponent<BoxCollider>();
+        auto* box = zone->AttachComponent<BoxCollider>();
         box->size = {2, 2, 2};
         box->isTrigger = true;
-        zoneLog = zone->AddComponent<TriggerRecorder>();
+        zoneLog = zone->AttachComponent<TriggerRecorder>();
     }
 
     // A gravity-free sphere body at `position` moving at `velocity`.
-    GameObject* AddBall(Vector3 position, Vector3 velocity, const char* tag = "Player") {
-        GameObject* ball = world.CreateObject("Ball");
+    SceneObject* AddBall(Vector3 position, Vector3 velocity, const char* tag = "Player") {
+        SceneObject* ball = world.CreateObject("Ball");
         ball->tag = tag;
         ball->transform().localPosition = position;
-        ball->AddComponent<SphereCollider>()->radius = 0.25f;
-        auto* rb = ball->AddComponent<Rigidbody>();
+        ball->AttachComponent<SphereCollider>()->radius = 0.25f;
+        auto* rb = ball->AttachComponent<Rigidbody>();
         rb->useGravity = false;
         rb->SetVelocity(velocity);
         return ball;
@@ -62,13 +62,13 @@ class TriggerScene : public ::testing::Test {
     }
 
     World world;
-    GameObject* zone = nullptr;
+    SceneObject* zone = nullptr;
     TriggerRecorder* zoneLog = nullptr;
 };
 
 TEST_F(TriggerScene, EnterArrivesOnceOnBothSidesWithTheOthersTagAfterTheStep) {
-    GameObject* ball = AddBall({-3, 0, 0}, {5, 0, 0});  // reaches the zone's edge after ~0.35 s
-    auto* ballLog = ball->AddComponent<TriggerRecorder>();
+    SceneObject* ball = AddBall({-3, 0, 0}, {5, 0, 0});  // reaches the zone's edge after ~0.35 s
+    auto* ballLog = ball->AttachComponent<TriggerRecorder>();
     Steps(60);  // passes right through and stays inside the zone for several steps
     ASSERT_EQ(zoneLog->entries.size(), 1u);
     EXPECT_EQ(zoneLog->entries[0].otherTag, "Player");
@@ -85,25 +85,25 @@ TEST_F(TriggerScene, EnterArrivesOnceOnBothSidesWithTheOthersTagAfterTheStep) {
 }
 
 TEST_F(TriggerScene, LeavingAndComingBackEntersAgain) {
-    GameObject* ball = AddBall({-3, 0, 0}, {10, 0, 0});
+    SceneObject* ball = AddBall({-3, 0, 0}, {10, 0, 0});
     Steps(40);  // through and out the other side, x about 5
-    ball->GetComponent<Rigidbody>()->SetVelocity({-10, 0, 0});
+    ball->FindComponent<Rigidbody>()->SetVelocity({-10, 0, 0});
     Steps(40);
     EXPECT_EQ(zoneLog->entries.size(), 2u);
 }
 
 TEST_F(TriggerScene, StaticCollidersDoNotTriggerButKinematicBodiesDo) {
-    GameObject* wall = world.CreateObject("Wall");
+    SceneObject* wall = world.CreateObject("Wall");
     wall->transform().localPosition = {0.5f, 0, 0};
-    wall->AddComponent<BoxCollider>();
+    wall->AttachComponent<BoxCollider>();
     Steps(3);
     EXPECT_TRUE(zoneLog->entries.empty());
 
-    GameObject* mover = world.CreateObject("Mover");
+    SceneObject* mover = world.CreateObject("Mover");
     mover->tag = "Nitro";
     mover->transform().localPosition = {5, 0, 0};
-    mover->AddComponent<BoxCollider>();
-    mover->AddComponent<Rigidbody>()->isKinematic = true;
+    mover->AttachComponent<BoxCollider>();
+    mover->AttachComponent<Rigidbody>()->isKinematic = true;
     Steps(2);
     mover->transform().localPosition = {0, 0, 0};
     Steps(2);
@@ -113,15 +113,15 @@ TEST_F(TriggerScene, StaticCollidersDoNotTriggerButKinematicBodiesDo) {
 
 TEST_F(TriggerScene, TriggerRidingABodyReportsToTheBodysObjectAndIgnoresItsOwnParts) {
     // A car-like body: a solid box on the root and a trigger child that reaches below it.
-    GameObject* car = world.CreateObject("Car");
+    SceneObject* car = world.CreateObject("Car");
     car->tag = "Player";
     car->transform().localPosition = {-4, 5, 0};
-    car->AddComponent<BoxCollider>();
-    auto* rb = car->AddComponent<Rigidbody>();
+    car->AttachComponent<BoxCollider>();
+    auto* rb = car->AttachComponent<Rigidbody>();
     rb->useGravity = false;
-    auto* carLog = car->AddComponent<TriggerRecorder>();
-    GameObject* sensor = world.CreateObject("Sensor", &car->transform());
-    auto* sensorBox = sensor->AddComponent<BoxCollider>();
+    auto* carLog = car->AttachComponent<TriggerRecorder>();
+    SceneObject* sensor = world.CreateObject("Sensor", &car->transform());
+    auto* sensorBox = sensor->AttachComponent<BoxCollider>();
     sensorBox->isTrigger = true;
     sensorBox->size = {1.5f, 3, 1.5f};
     Steps(3);
@@ -129,10 +129,10 @@ TEST_F(TriggerScene, TriggerRidingABodyReportsToTheBodysObjectAndIgnoresItsOwnPa
 
     // A pickup that is itself a trigger, low enough that only the sensor reaches it: trigger
     // meets trigger because one side has a body.
-    GameObject* pickup = world.CreateObject("Pickup");
+    SceneObject* pickup = world.CreateObject("Pickup");
     pickup->tag = "Nitro";
     pickup->transform().localPosition = {0, 3.8f, 0};
-    auto* pickupBox = pickup->AddComponent<BoxCollider>();
+    auto* pickupBox = pickup->AttachComponent<BoxCollider>();
     pickupBox->isTrigger = true;
     rb->SetVelocity({10, 0, 0});
     Steps(30);
@@ -142,13 +142,13 @@ TEST_F(TriggerScene, TriggerRidingABodyReportsToTheBodysObjectAndIgnoresItsOwnPa
 
 TEST_F(TriggerScene, ObjectsSwitchedOffByAHandlerGetNothingMore) {
     zoneLog->deactivateOther = true;
-    GameObject* ball = AddBall({0, 0, 0}, {0, 0, 0});
-    auto* ballLog = ball->AddComponent<TriggerRecorder>();
+    SceneObject* ball = AddBall({0, 0, 0}, {0, 0, 0});
+    auto* ballLog = ball->AttachComponent<TriggerRecorder>();
     Steps(2);
     EXPECT_EQ(zoneLog->entries.size(), 1u);
-    EXPECT_FALSE(ball->activeSelf());
+    EXPECT_FALSE(ball->liveSelf());
     EXPECT_TRUE(ballLog->entries.empty());
-    ball->SetActive(true);  // back inside: a fresh enter
+    ball->SetLive(true);  // back inside: a fresh enter
     zoneLog->deactivateOther = false;
     Steps(2);
     EXPECT_EQ(zoneLog->entries.size(), 2u);
@@ -163,7 +163,7 @@ TEST_F(TriggerScene, DisabledComponentsHearItToo) {
 }
 
 TEST_F(TriggerScene, DestroyedInTheSameFrameIsSkipped) {
-    GameObject* ball = AddBall({0, 0, 0}, {0, 0, 0});
+    SceneObject* ball = AddBall({0, 0, 0}, {0, 0, 0});
     world.Destroy(ball);
     Steps(2);
     EXPECT_TRUE(zoneLog->entries.empty());

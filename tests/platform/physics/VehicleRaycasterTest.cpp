@@ -16,16 +16,16 @@ namespace {
 
 TEST(VehicleRaycaster, HitsTheRoadThroughTriggersAndPastTheChassis) {
     World world;
-    GameObject* road = world.CreateObject("Road");
+    SceneObject* road = world.CreateObject("Road");
     road->transform().localPosition = {0, -0.5f, 0};
-    road->AddComponent<BoxCollider>()->size = {20, 1, 20};
-    GameObject* ramp = world.CreateObject("RampZone");
+    road->AttachComponent<BoxCollider>()->size = {20, 1, 20};
+    SceneObject* ramp = world.CreateObject("RampZone");
     ramp->transform().localPosition = {0, 0.5f, 0};
-    ramp->AddComponent<BoxCollider>()->isTrigger = true;
-    GameObject* car = world.CreateObject("Car");
+    ramp->AttachComponent<BoxCollider>()->isTrigger = true;
+    SceneObject* car = world.CreateObject("Car");
     car->transform().localPosition = {0, 1.5f, 0};
-    car->AddComponent<BoxCollider>();
-    auto* rb = car->AddComponent<Rigidbody>();
+    car->AttachComponent<BoxCollider>();
+    auto* rb = car->AttachComponent<Rigidbody>();
     rb->isKinematic = true;
 
     PhysicsWorld& physics = world.Service<PhysicsWorld>();
@@ -35,7 +35,7 @@ TEST(VehicleRaycaster, HitsTheRoadThroughTriggersAndPastTheChassis) {
     btVehicleRaycaster::btVehicleRaycasterResult result;
     void* ground = wheels.castRay(btVector3(0, 2, 0), btVector3(0, -2, 0), result);
     ASSERT_NE(ground, nullptr);
-    EXPECT_EQ(physics.ColliderOf(static_cast<btCollisionObject*>(ground), -1)->gameObject().name,
+    EXPECT_EQ(physics.ColliderOf(static_cast<btCollisionObject*>(ground), -1)->sceneObject().name,
               "Road");
     EXPECT_NEAR(result.m_hitPointInWorld.y(), 0, 1e-3f);
     EXPECT_NEAR(result.m_distFraction, 0.5f, 1e-3f);
@@ -62,21 +62,21 @@ struct Meddler : btActionInterface {
         box->SetEnabled(false);
         rb->isKinematic = true;
         (void)rb->velocity();
-        RaycastHit hit;
+        RayHit hit;
         (void)Physics::Raycast(Ray{{0, 5, 0}, {0, -1, 0}}, hit);
-        rb->gameObject().SetActive(false);
+        rb->sceneObject().SetLive(false);
     }
     void debugDraw(btIDebugDraw*) override {}
 };
 
 TEST(PhysicsStep, ChangesAskedForInsideTheStepWaitForItsEnd) {
     World world;
-    GameObject* floor = world.CreateObject("Floor");
-    auto* box = floor->AddComponent<BoxCollider>();
-    GameObject* ball = world.CreateObject("Ball");
+    SceneObject* floor = world.CreateObject("Floor");
+    auto* box = floor->AttachComponent<BoxCollider>();
+    SceneObject* ball = world.CreateObject("Ball");
     ball->transform().localPosition = {3, 3, 0};
-    ball->AddComponent<BoxCollider>();
-    auto* rb = ball->AddComponent<Rigidbody>();
+    ball->AttachComponent<BoxCollider>();
+    auto* rb = ball->AttachComponent<Rigidbody>();
     PhysicsWorld& physics = world.Service<PhysicsWorld>();
     Meddler meddler;
     meddler.box = box;
@@ -87,7 +87,7 @@ TEST(PhysicsStep, ChangesAskedForInsideTheStepWaitForItsEnd) {
     physics.dynamicsWorld().removeAction(&meddler);
     EXPECT_TRUE(meddler.ran);
     EXPECT_FALSE(rb->isInPhysicsWorld());
-    RaycastHit hit;
+    RayHit hit;
     EXPECT_FALSE(Physics::Raycast(Ray{{0, 5, 0}, {0, -1, 0}}, hit));
     EXPECT_EQ(physics.dynamicsWorld().getNumCollisionObjects(), 0);
 }

@@ -168,27 +168,27 @@ class VehicleTest : public ::testing::Test {
         WorldLoading::SetDebugRegime(nullptr);
         ground = world.CreateObject("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
-        GameObject* o = world.CreateObject("Car");
-        o->SetActive(false);
+        ground->AttachComponent<BoxCollider>()->size = {400, 1, 400};
+        SceneObject* o = world.CreateObject("Car");
+        o->SetLive(false);
         o->transform().SetPosition({0, 0.1f, 0});
-        rb = o->AddComponent<Rigidbody>();
+        rb = o->AttachComponent<Rigidbody>();
         rb->mass = 1000;
         rb->centerOfMass = {0, 0.45f, 0};
-        auto* box = o->AddComponent<BoxCollider>();
+        auto* box = o->AttachComponent<BoxCollider>();
         box->center = {0, 0.85f, 0};
         box->size = {1.8f, 0.6f, 4};
-        car = o->AddComponent<Vehicle>();
+        car = o->AttachComponent<Vehicle>();
         car->carConfig.GearsRatio = {3.2f, 2.2f, 1.6f, 1.2f};
         car->carConfig.MainRatio = 3.4f;
         car->carConfig.MaxMotorTorque = 260;
         float xs[] = {-0.9f, 0.9f, -0.9f, 0.9f}, zs[] = {1.3f, 1.3f, -1.3f, -1.3f};
         for (int i = 0; i < 4; ++i) {
-            GameObject* w = world.CreateObject("Wheel" + std::to_string(i), &o->transform());
+            SceneObject* w = world.CreateObject("Wheel" + std::to_string(i), &o->transform());
             w->transform().localPosition = {xs[i], 0.38f, zs[i]};
             car->wheels.emplace_back(w);
         }
-        o->SetActive(true);
+        o->SetLive(true);
     }
     void Drive(float h, float v, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) {
@@ -197,7 +197,7 @@ class VehicleTest : public ::testing::Test {
         }
     }
     World world;
-    GameObject* ground;
+    SceneObject* ground;
     Rigidbody* rb;
     Vehicle* car;
 };
@@ -213,9 +213,9 @@ TEST_F(VehicleTest, RestsOnItsWheelsAndWheelRaysIgnoreTriggers) {
     float sag = rb->mass * 9.81f / (4 * wheel.spring);
     EXPECT_NEAR(rest, wheel.radius - 0.38f - sag, 0.002f);
     // A pickup volume around the car must not hold it up.
-    GameObject* trigger = world.CreateObject("Pickup");
+    SceneObject* trigger = world.CreateObject("Pickup");
     trigger->transform().SetPosition(car->transform().position());
-    auto* box = trigger->AddComponent<BoxCollider>();
+    auto* box = trigger->AttachComponent<BoxCollider>();
     box->isTrigger = true;
     box->size = {6, 6, 6};
     Drive(0, 0, 1);
@@ -240,7 +240,7 @@ TEST_F(VehicleTest, WheelsStandOnATiltedRoadAndOnABodysBox) {
     for (int i = 0; i < Vehicle::kWheelCount; ++i) EXPECT_GE(car->WheelGroundLayer(i), 0) << i;
 
     ground->transform().SetRotation(Quaternion(1, 0, 0, 0));
-    ground->AddComponent<Rigidbody>()->isKinematic = true;
+    ground->AttachComponent<Rigidbody>()->isKinematic = true;
     Drive(0, 0, 2);
     // The physics engine's general test of a body's shape stops within a centimetre of it.
     EXPECT_NEAR(car->transform().position().y, height, 0.012f);
@@ -252,9 +252,9 @@ TEST_F(VehicleTest, WheelsStandOnATiltedRoadAndOnABodysBox) {
 TEST_F(VehicleTest, WheelsFindTrackPiecesPutUnderThemOrTakenAwayLater) {
     Drive(0, 0, 2);
     const float rest = car->transform().position().y;
-    GameObject* plate = world.CreateObject("Plate");
+    SceneObject* plate = world.CreateObject("Plate");
     plate->transform().SetPosition({0, 0.1f, 0});
-    plate->AddComponent<BoxCollider>()->size = {20, 0.2f, 20};
+    plate->AttachComponent<BoxCollider>()->size = {20, 0.2f, 20};
     Drive(0, 0, 2);
     EXPECT_NEAR(car->transform().position().y, rest + 0.2f, 0.002f);
     world.Destroy(plate);
@@ -277,10 +277,10 @@ TEST_F(VehicleTest, StepListenersAddedSwitchedOffOrDestroyedLaterAreFollowed) {
         for (int i = 0; i < n; ++i) world.Step(0.02f);
     };
     steps(3);
-    auto* first = car->gameObject().AddComponent<StepCounter>();
+    auto* first = car->sceneObject().AttachComponent<StepCounter>();
     steps(5);
     EXPECT_EQ(first->steps, 5);
-    auto* second = car->gameObject().AddComponent<StepCounter>();
+    auto* second = car->sceneObject().AttachComponent<StepCounter>();
     first->SetEnabled(false);
     steps(5);
     EXPECT_EQ(first->steps, 5);
@@ -289,7 +289,7 @@ TEST_F(VehicleTest, StepListenersAddedSwitchedOffOrDestroyedLaterAreFollowed) {
     world.Destroy(second);
     steps(5);
     EXPECT_EQ(first->steps, 10);
-    EXPECT_EQ(car->gameObject().GetComponents<StepCounter>().size(), 1u);
+    EXPECT_EQ(car->sceneObject().FindComponents<StepCounter>().size(), 1u);
 }
 
 TEST_F(VehicleTest, ThrottleDrivesForwardAndTheGearboxShiftsUp) {

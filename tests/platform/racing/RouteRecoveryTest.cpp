@@ -21,13 +21,13 @@ constexpr float kStep = 0.02f;
 // loop of 320 m whose far side is well out of reach of the near one.
 struct StraightRoute {
     StraightRoute() {
-        GameObject* root = world.CreateObject("Route");
+        SceneObject* root = world.CreateObject("Route");
         for (Vector3 p : {Vector3{0, 0, 0}, Vector3{0, 0, 10}, Vector3{0, 0, 20}, Vector3{0, 0, 30},
                           Vector3{0, 0, 100}, Vector3{60, 0, 100}, Vector3{60, 0, 0}}) {
-            GameObject* w = world.CreateObject("Waypoint", &root->transform());
+            SceneObject* w = world.CreateObject("Waypoint", &root->transform());
             w->transform().SetPosition(p);
         }
-        route = root->AddComponent<WaypointCircuit>();
+        route = root->AttachComponent<WaypointCircuit>();
         route->offTrackDistance = 12;
         route->Rebuild();
     }

@@ -16,14 +16,14 @@ namespace {
 
 TEST(WaypointCircuitTest, PositionsAlongTheLoopWrapAndLandOnWaypoints) {
     World world;
-    GameObject* root = world.CreateObject("Route");
+    SceneObject* root = world.CreateObject("Route");
     // A 10 x 5 rectangle: sides of 10, 5, 10, 5 (30 in all), one repeated point (a side of 0).
     for (Vector3 p : {Vector3{0, 0, 0}, Vector3{10, 0, 0}, Vector3{10, 0, 0}, Vector3{10, 0, 5},
                       Vector3{0, 0, 5}}) {
-        GameObject* w = world.CreateObject("Point", &root->transform());
+        SceneObject* w = world.CreateObject("Point", &root->transform());
         w->transform().SetPosition(p);
     }
-    auto* route = root->AddComponent<WaypointCircuit>();
+    auto* route = root->AttachComponent<WaypointCircuit>();
     route->Rebuild();
     ASSERT_FLOAT_EQ(route->Length(), 30);
     struct Case {
@@ -63,7 +63,7 @@ float ClosestBySearchingEverySide(const std::vector<Vector3>& points, Vector3 at
 
 TEST(WaypointCircuitTest, ClosestDistanceIsTheOneEverySideGives) {
     World world;
-    GameObject* root = world.CreateObject("Route");
+    SceneObject* root = world.CreateObject("Route");
     // A hairpin: out along z = 0 and back along z = 6, with a repeated point, so points between
     // the legs are near two far-apart parts of the route, and the middle line ties them.
     std::vector<Vector3> points;
@@ -71,10 +71,10 @@ TEST(WaypointCircuitTest, ClosestDistanceIsTheOneEverySideGives) {
     points.push_back(points.back());
     for (int i = 20; i >= 0; --i) points.push_back({i * 5.0f, 0, 6.0f + 0.1f * (i % 3)});
     for (Vector3 p : points) {
-        GameObject* w = world.CreateObject("Point", &root->transform());
+        SceneObject* w = world.CreateObject("Point", &root->transform());
         w->transform().SetPosition(p);
     }
-    auto* route = root->AddComponent<WaypointCircuit>();
+    auto* route = root->AttachComponent<WaypointCircuit>();
     route->Rebuild();
     for (float x = -20; x <= 120; x += 3.5f) {
         for (float z = -15; z <= 20; z += 1.5f) {

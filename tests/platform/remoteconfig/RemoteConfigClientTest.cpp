@@ -57,10 +57,10 @@ class RemoteFetchTest : public ::testing::Test {
     LastFetchStatus FetchAndActivate() {
         auto& client = world.Service<RemoteConfigClient>();
         bool done = false;
-        client.FetchAsync(0, [&](RemoteTask) { done = true; });
+        client.Download(0, [&](RemoteTask) { done = true; });
         EXPECT_FALSE(done);  // never inside the call
         for (int i = 0; i < 20 && !done; ++i) world.Step(0.02f);
-        client.ActivateAsync(nullptr);
+        client.ApplyDownloaded(nullptr);
         world.Step(0.02f);
         return client.lastFetchStatus();
     }
@@ -100,7 +100,7 @@ TEST_F(RemoteFetchTest, MissingBrokenOrSwitchedOffServerFails) {
 
 TEST_F(RemoteFetchTest, DefaultsServeUntilActivated) {
     auto& client = world.Service<RemoteConfigClient>();
-    client.SetDefaultsAsync({{"config_test_int", 1LL}, {"config_test_bool", false}}, nullptr);
+    client.SeedDefaults({{"config_test_int", 1LL}, {"config_test_bool", false}}, nullptr);
     EXPECT_EQ(client.GetValue("config_test_int").LongValue(), 1);
     EXPECT_EQ(client.GetValue("config_test_bool").source, ValueSource::DefaultValue);
     RemoteConfigClient::SetServerValue("config_test_int", "7");

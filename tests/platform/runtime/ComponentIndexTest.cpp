@@ -47,24 +47,24 @@ void ExpectSameAsSearch(const World& world, const std::string& step) {
 
 TEST(ComponentIndex, ListsWhatASearchFindsInItsOrder) {
     World world;
-    ASSERT_TRUE(world.LoadSceneFromJson("T", kScene));
+    ASSERT_TRUE(world.OpenSceneFromJson("T", kScene));
     ExpectSameAsSearch<Mark>(world, "loaded");  // the list is made here
     ExpectSameAsSearch<LoudMark>(world, "loaded");
     EXPECT_EQ(Listed<Mark>(world, false).size(), 3u)
         << "A's, B's two; not the hidden or the template";
 
-    GameObject* a = world.FindByPath("A");
-    GameObject* b = world.FindByPath("B");
+    SceneObject* a = world.FindByPath("A");
+    SceneObject* b = world.FindByPath("B");
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
-        {"added to an older object", [&] { a->AddComponent<LoudMark>(); }},
-        {"a new object", [&] { world.CreateObject("C")->AddComponent<Mark>(); }},
+        {"added to an older object", [&] { a->AttachComponent<LoudMark>(); }},
+        {"a new object", [&] { world.CreateObject("C")->AttachComponent<Mark>(); }},
         {"a copy of the template", [&] { world.Instantiate(*world.FindByPath("Part")); }},
-        {"disabled", [&] { a->GetComponent<Mark>()->SetEnabled(false); }},
-        {"deactivated", [&] { b->SetActive(false); }},
-        {"shown again", [&] { world.FindByPath("Hidden")->SetActive(true); }},
+        {"disabled", [&] { a->FindComponent<Mark>()->SetEnabled(false); }},
+        {"deactivated", [&] { b->SetLive(false); }},
+        {"shown again", [&] { world.FindByPath("Hidden")->SetLive(true); }},
         {"component destroyed",
          [&] {
-             world.Destroy(a->GetComponent<LoudMark>());
+             world.Destroy(a->FindComponent<LoudMark>());
              world.Step(0.016f);
          }},
         {"destroy queued", [&] { world.Destroy(world.FindByPath("C")); }},
@@ -76,7 +76,7 @@ TEST(ComponentIndex, ListsWhatASearchFindsInItsOrder) {
              }
              world.Step(0.016f);
          }},
-        {"another scene", [&] { ASSERT_TRUE(world.LoadSceneFromJson("T2", kScene)); }},
+        {"another scene", [&] { ASSERT_TRUE(world.OpenSceneFromJson("T2", kScene)); }},
     };
     for (const auto& [name, step] : steps) {
         step();

@@ -44,9 +44,9 @@ constexpr const char* kTwoObjects = R"({"objects": [
 ]})";
 
 TEST_F(LifecycleTest, SceneLoadAwakensEveryObjectBeforeAnyStarts) {
-    ASSERT_TRUE(world.LoadSceneFromJson("Test", kTwoObjects));
+    ASSERT_TRUE(world.OpenSceneFromJson("Test", kTwoObjects));
     EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
-    world.time().fixedDeltaTime = 0.02f;
+    world.time().stepSeconds = 0.02f;
     world.Step(0.02f);
     EXPECT_EQ(Take(),
               (std::vector<std::string>{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
@@ -54,11 +54,11 @@ TEST_F(LifecycleTest, SceneLoadAwakensEveryObjectBeforeAnyStarts) {
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenLast) {
-    ASSERT_TRUE(world.LoadSceneFromJson("Test", kTwoObjects));
+    ASSERT_TRUE(world.OpenSceneFromJson("Test", kTwoObjects));
     world.Step(0.01f);
-    GameObject* a = world.FindByPath("A");
-    Ref<GameObject> ref(a);
-    Ref<GameObject> child(world.FindByPath("A/B"));
+    SceneObject* a = world.FindByPath("A");
+    Ref<SceneObject> ref(a);
+    Ref<SceneObject> child(world.FindByPath("A/B"));
     Take();
     world.Destroy(a);
     EXPECT_TRUE(ref) << "still there until the frame ends";
@@ -72,13 +72,13 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenLast) {
 }
 
 TEST_F(LifecycleTest, InactiveObjectsAwakeOnlyWhenActivated) {
-    GameObject* o = world.CreateObject("Later");
-    o->SetActive(false);
-    auto* r = o->AddComponent<Recorder>();
+    SceneObject* o = world.CreateObject("Later");
+    o->SetLive(false);
+    auto* r = o->AttachComponent<Recorder>();
     r->label = "r";
     world.Step(0.01f);
     EXPECT_TRUE(Take().empty());
-    o->SetActive(true);
+    o->SetLive(true);
     EXPECT_EQ(Take(), (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     r->SetEnabled(false);
     world.Step(0.01f);
@@ -96,7 +96,7 @@ TEST_F(LifecycleTest, OnlyOverriddenHooksAreTicked) {
 }
 
 TEST_F(LifecycleTest, MalformedScenesNameFileObjectAndFieldAndKeepTheOldScene) {
-    ASSERT_TRUE(world.LoadSceneFromJson("Good", kTwoObjects));
+    ASSERT_TRUE(world.OpenSceneFromJson("Good", kTwoObjects));
     struct Case {
         const char* json;
         const char* message;
@@ -114,7 +114,7 @@ TEST_F(LifecycleTest, MalformedScenesNameFileObjectAndFieldAndKeepTheOldScene) {
          "scenes/Bad.json: object 5: field 'name': expected a text"},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(world.LoadSceneFromJson("Bad", c.json));
+        EXPECT_FALSE(world.OpenSceneFromJson("Bad", c.json));
         EXPECT_EQ(world.lastSceneError(), c.message);
     }
     EXPECT_EQ(world.activeSceneName(), "Good");
@@ -129,11 +129,11 @@ namespace {
 
 TEST(SceneOrder, AChildListedBeforeItsParentIsActiveWithIt) {
     World world;
-    ASSERT_TRUE(world.LoadSceneFromJson("Order", R"({"objects": [
+    ASSERT_TRUE(world.OpenSceneFromJson("Order", R"({"objects": [
       {"id": 2, "name": "Child", "parent": 1},
       {"id": 1, "name": "Parent"}
     ]})"));
-    EXPECT_TRUE(world.FindByPath("Parent/Child")->activeInHierarchy());
+    EXPECT_TRUE(world.FindByPath("Parent/Child")->liveInTree());
 }
 
 }  // namespace

@@ -73,21 +73,21 @@ class Phases : public Component {
 };
 
 struct Case {
-    float timeScale;
+    float clockRate;
     float seconds;
     int expectedEndFrame;  // -1: never
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.seconds << " s at time scale " << c.timeScale;
+    *os << c.seconds << " s at time scale " << c.clockRate;
 }
 
-class RoutineTimeScaleTest : public ::testing::TestWithParam<Case> {};
+class RoutineClockRateTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RoutineTimeScaleTest, WaitSecondsCountsGameTime) {
+TEST_P(RoutineClockRateTest, WaitSecondsCountsGameTime) {
     World world;
-    world.time().timeScale = GetParam().timeScale;
-    auto* r = world.CreateObject("R")->AddComponent<Runner>();
+    world.time().clockRate = GetParam().clockRate;
+    auto* r = world.CreateObject("R")->AttachComponent<Runner>();
     world.Step(0.1f);  // frame 1 starts it
     r->StartRoutine(r->Waits(GetParam().seconds));
     for (int i = 0; i < 30; ++i) world.Step(0.1f);
@@ -98,15 +98,15 @@ TEST_P(RoutineTimeScaleTest, WaitSecondsCountsGameTime) {
 }
 
 // 0.5 s at half speed takes 1 s: ten frames of 0.1 s after frame 1.
-INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScaleTest,
+INSTANTIATE_TEST_SUITE_P(Scales, RoutineClockRateTest,
                          ::testing::Values(Case{1.0f, 0.5f, 6}, Case{0.5f, 0.5f, 11},
                                            Case{0.0f, 0.5f, -1}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Routine, ChildRunsToTheEndBeforeItsParentGoesOnAndRealTimeIgnoresTheScale) {
     World world;
-    world.time().timeScale = 0;
-    auto* r = world.CreateObject("R")->AddComponent<Runner>();
+    world.time().clockRate = 0;
+    auto* r = world.CreateObject("R")->AttachComponent<Runner>();
     r->StartRoutine(r->Parent());
     world.Step(0.02f);
     EXPECT_EQ(r->log, (std::vector<std::string>{"child"}));
@@ -119,15 +119,15 @@ TEST(Routine, ChildRunsToTheEndBeforeItsParentGoesOnAndRealTimeIgnoresTheScale) 
 
 TEST(Routine, DeactivatingOrDestroyingTheObjectStopsItsRoutines) {
     World world;
-    GameObject* o = world.CreateObject("R");
-    auto* r = o->AddComponent<Runner>();
+    SceneObject* o = world.CreateObject("R");
+    auto* r = o->AttachComponent<Runner>();
     r->StartRoutine(r->Forever());
     world.Step(0.02f);
     world.Step(0.02f);
     EXPECT_EQ(r->log.size(), 2u);
-    o->SetActive(false);
+    o->SetLive(false);
     EXPECT_EQ(world.scheduler().RoutineCount(), 0);
-    o->SetActive(true);
+    o->SetLive(true);
     r->StartRoutine(r->Forever());
     world.Destroy(o);
     world.Step(0.02f);
@@ -136,7 +136,7 @@ TEST(Routine, DeactivatingOrDestroyingTheObjectStopsItsRoutines) {
 
 TEST(Routine, EachWaitResumesAtItsOwnPointOfTheFrame) {
     World world;
-    auto* p = world.CreateObject("P")->AddComponent<Phases>();
+    auto* p = world.CreateObject("P")->AttachComponent<Phases>();
     world.Step(0.02f);  // one fixed step a frame
     p->log.clear();
     p->StartRoutine(p->EveryWait());
@@ -153,7 +153,7 @@ TEST(Routine, EachWaitResumesAtItsOwnPointOfTheFrame) {
 
 TEST(Routine, ARoutineStartedByARoutineWaitsForTheNextPass) {
     World world;
-    auto* p = world.CreateObject("P")->AddComponent<Phases>();
+    auto* p = world.CreateObject("P")->AttachComponent<Phases>();
     world.Step(0.02f);
     p->log.clear();
     p->StartRoutine(p->Outer());
@@ -169,7 +169,7 @@ TEST(Routine, ARoutineStartedByARoutineWaitsForTheNextPass) {
 
 TEST(Routine, FixedStepsFollowGameTimeAtTheFixedRate) {
     World world;
-    auto* r = world.CreateObject("R")->AddComponent<Runner>();
+    auto* r = world.CreateObject("R")->AttachComponent<Runner>();
     for (int i = 0; i < 60; ++i) world.Step(1.0f / 60);
     EXPECT_EQ(r->fixedSteps, 50);  // one second at 0.02 s
 }
@@ -198,8 +198,8 @@ class Caller : public Component {
 TEST(TimedCall, RunsInGameTimeAndDiesWithItsObject) {
     World world;
     std::vector<std::string> ran;
-    GameObject* o = world.CreateObject("Timer");
-    auto* c = o->AddComponent<Caller>();
+    SceneObject* o = world.CreateObject("Timer");
+    auto* c = o->AttachComponent<Caller>();
     c->out = &ran;
     c->CallLater("Ping", 0.05f);
     for (int i = 0; i < 4; ++i) world.Step(0.01f);
@@ -208,13 +208,13 @@ TEST(TimedCall, RunsInGameTimeAndDiesWithItsObject) {
     EXPECT_FALSE(c->HasPendingCall("Ping"));
     EXPECT_EQ(ran, (std::vector<std::string>{"ping"}));
 
-    world.time().timeScale = 0;
+    world.time().clockRate = 0;
     c->CallLater("Ping", 0.01f);
     for (int i = 0; i < 10; ++i) world.Step(0.01f);
     EXPECT_TRUE(c->HasPendingCall("Ping")) << "game time stands still at time scale 0";
     world.Destroy(o);
     world.Step(0.01f);
-    world.time().timeScale = 1;
+    world.time().clockRate = 1;
     world.Step(0.05f);
     EXPECT_EQ(ran, (std::vector<std::string>{"ping"}));
 }
@@ -236,8 +236,8 @@ class TimedCallSameFrameTest : public ::testing::TestWithParam<SameFrameCase> {}
 TEST_P(TimedCallSameFrameTest, ACallCancelledOrDestroyedByAnEarlierOneDoesNotRun) {
     World world;
     std::vector<std::string> ran;
-    auto* first = world.CreateObject("First")->AddComponent<Caller>();
-    auto* second = world.CreateObject("Second")->AddComponent<Caller>();
+    auto* first = world.CreateObject("First")->AttachComponent<Caller>();
+    auto* second = world.CreateObject("Second")->AttachComponent<Caller>();
     first->out = second->out = &ran;
     first->peer = second;
     first->act = GetParam().act;
@@ -266,9 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TimedCall, ARepeatingCallKeepsItsRateAndStopsWhenCancelled) {
     World world;
     std::vector<std::string> ran;
-    auto* c = world.CreateObject("Timer")->AddComponent<Caller>();
+    auto* c = world.CreateObject("Timer")->AttachComponent<Caller>();
     c->out = &ran;
-    world.time().timeScale = 0.5f;
+    world.time().clockRate = 0.5f;
     c->CallEvery("Ping", 0.1f, 0.1f);
     for (int i = 0; i < 10; ++i) world.Step(0.1f);  // 0.5 s of game time
     EXPECT_EQ(ran.size(), 5u);

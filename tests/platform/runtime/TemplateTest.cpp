@@ -10,7 +10,7 @@ namespace {
 
 class Linker : public Component {
   public:
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     Ref<Linker> peer;
     int awakes = 0;
     void Awake() override { ++awakes; }
@@ -29,35 +29,35 @@ constexpr const char* kScene = R"({"objects": [
 
 TEST(Template, StaysOutOfPlayAndCopiesRemapInternalReferences) {
     World world;
-    ASSERT_TRUE(world.LoadSceneFromJson("T", kScene));
-    GameObject* part = world.FindByPath("Part");
+    ASSERT_TRUE(world.OpenSceneFromJson("T", kScene));
+    SceneObject* part = world.FindByPath("Part");
     ASSERT_NE(part, nullptr);
-    EXPECT_FALSE(part->activeInHierarchy());
-    EXPECT_EQ(part->GetComponent<Linker>()->awakes, 0);
-    EXPECT_EQ(world.FindFirst<Linker>(true), world.FindByPath("Outside")->GetComponent<Linker>());
+    EXPECT_FALSE(part->liveInTree());
+    EXPECT_EQ(part->FindComponent<Linker>()->awakes, 0);
+    EXPECT_EQ(world.FindFirst<Linker>(true), world.FindByPath("Outside")->FindComponent<Linker>());
 
-    GameObject* copy = world.Instantiate(*part);
+    SceneObject* copy = world.Instantiate(*part);
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(copy->activeInHierarchy());
-    auto* rootLinker = copy->GetComponent<Linker>();
-    auto* childLinker = copy->transform().GetChild(0)->gameObject().GetComponent<Linker>();
+    EXPECT_TRUE(copy->liveInTree());
+    auto* rootLinker = copy->FindComponent<Linker>();
+    auto* childLinker = copy->transform().GetChild(0)->sceneObject().FindComponent<Linker>();
     EXPECT_EQ(rootLinker->awakes, 1);
-    EXPECT_EQ(rootLinker->target.Get(), &childLinker->gameObject()) << "inside: remapped";
-    EXPECT_EQ(rootLinker->peer.Get(), world.FindByPath("Outside")->GetComponent<Linker>())
+    EXPECT_EQ(rootLinker->target.Get(), &childLinker->sceneObject()) << "inside: remapped";
+    EXPECT_EQ(rootLinker->peer.Get(), world.FindByPath("Outside")->FindComponent<Linker>())
         << "outside: kept";
     EXPECT_EQ(childLinker->target.Get(), copy);
     EXPECT_EQ(childLinker->peer.Get(), childLinker);
-    EXPECT_EQ(part->GetComponent<Linker>()->target.Get(),
-              &part->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(part->FindComponent<Linker>()->target.Get(),
+              &part->transform().GetChild(0)->sceneObject());
 }
 
 TEST(Template, SceneLoadReplacesEverythingButSurvivors) {
     World world;
-    ASSERT_TRUE(world.LoadSceneFromJson("First", kScene));
-    GameObject* keeper = world.CreateObject("Keeper");
+    ASSERT_TRUE(world.OpenSceneFromJson("First", kScene));
+    SceneObject* keeper = world.CreateObject("Keeper");
     world.KeepAcrossScenes(keeper);
-    Ref<GameObject> outside(world.FindByPath("Outside"));
-    ASSERT_TRUE(world.LoadSceneFromJson("Second", R"({"objects": []})"));
+    Ref<SceneObject> outside(world.FindByPath("Outside"));
+    ASSERT_TRUE(world.OpenSceneFromJson("Second", R"({"objects": []})"));
     EXPECT_FALSE(outside);
     EXPECT_EQ(world.FindByPath("Keeper"), keeper);
     EXPECT_EQ(world.activeSceneName(), "Second");

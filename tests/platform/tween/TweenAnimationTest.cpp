@@ -19,9 +19,9 @@ constexpr const char* kScene = R"({"objects": [
 
 TEST(TweenAnimationTest, SceneTweenRestartsByName) {
     World world;
-    ASSERT_TRUE(world.LoadSceneFromJson("T", kScene)) << world.lastSceneError();
-    GameObject* cell = world.Find("Cell");
-    auto* anim = cell->GetComponent<TweenAnimation>();
+    ASSERT_TRUE(world.OpenSceneFromJson("T", kScene)) << world.lastSceneError();
+    SceneObject* cell = world.Find("Cell");
+    auto* anim = cell->FindComponent<TweenAnimation>();
     ASSERT_NE(anim, nullptr);
     world.Step(0.1f);
     world.Step(0.1f);
@@ -40,7 +40,7 @@ TEST(TweenAnimationTest, BadFieldNamesTheEntry) {
     LogCapture log;
     const char* bad = R"({"objects": [{"id": 1, "name": "A", "components": [
         {"type": "TweenAnimation", "fields": {"easeType": "Wobbly"}}]}]})";
-    world.LoadSceneFromJson("Bad", bad);
+    world.OpenSceneFromJson("Bad", bad);
     EXPECT_NE(world.lastSceneError().find("Wobbly"), std::string::npos) << world.lastSceneError();
 }
 

@@ -41,11 +41,11 @@ TEST(EaseTest, KnownValues) {
 
 TEST(TweenTest, OutBackOvershootsAndEndsExactlyOnTarget) {
     World world;
-    GameObject* o = world.CreateObject("Part");
+    SceneObject* o = world.CreateObject("Part");
     o->transform().localPosition = {0.1f, 0.2f, 0.3f};
     const Vector3 target{1.7f, -2.3f, 0.9f};
     bool done = false;
-    Tween t = TweenMove(o->transform(), target, 0.3f).SetEase(Ease::OutBack).OnComplete([&] {
+    Tween t = TweenMove(o->transform(), target, 0.3f).Easing(Ease::OutBack).WhenDone([&] {
         done = true;
     });
     float maxX = 0;
@@ -64,10 +64,10 @@ TEST(TweenTest, OutBackOvershootsAndEndsExactlyOnTarget) {
 
 TEST(TweenTest, IncrementalRotateLoopKeepsTurning) {
     World world;
-    GameObject* o = world.CreateObject("Part");
-    Tween spin = TweenLocalRotate(o->transform(), {0, 180, 0}, 0.07f, RotateMode::LocalAxisAdd)
-                     .SetEase(Ease::Linear)
-                     .SetLoops(-1, LoopType::Incremental);
+    SceneObject* o = world.CreateObject("Part");
+    Tween spin = TweenLocalRotate(o->transform(), {0, 180, 0}, 0.07f, TurnMode::AddOnOwnAxes)
+                     .Easing(Ease::Linear)
+                     .Repeat(-1, RepeatKind::Accumulate);
     world.Step(0.01f);  // frame 1: starts at frame start, reads start rotation
     float angle = 0.01f / 0.07f * 180;
     for (int i = 0; i < 200; ++i) {
@@ -88,54 +88,54 @@ TEST(TweenTest, IncrementalRotateLoopKeepsTurning) {
 
 TEST(TweenTest, YoyoTwoLoopsGoesAndComesBack) {
     World world;
-    GameObject* o = world.CreateObject("Label");
+    SceneObject* o = world.CreateObject("Label");
     int completions = 0;
-    Tween t = TweenScale(o->transform(), 0.24f, 0.2f).SetLoops(2, LoopType::Yoyo).OnComplete([&] {
+    Tween t = TweenScale(o->transform(), 0.24f, 0.2f).Repeat(2, RepeatKind::Yoyo).WhenDone([&] {
         ++completions;
     });
     world.Step(0.2f);
-    EXPECT_EQ(o->transform().localScale, Vector3(0.24f));
+    EXPECT_EQ(o->transform().relativeScale, Vector3(0.24f));
     EXPECT_TRUE(t.IsActive());
     world.Step(0.1f);
-    EXPECT_GT(o->transform().localScale.x, 0.24f);
-    EXPECT_LT(o->transform().localScale.x, 1.0f);
+    EXPECT_GT(o->transform().relativeScale.x, 0.24f);
+    EXPECT_LT(o->transform().relativeScale.x, 1.0f);
     world.Step(0.1f);
-    EXPECT_EQ(o->transform().localScale, Vector3(1));
+    EXPECT_EQ(o->transform().relativeScale, Vector3(1));
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(t.IsActive());
 }
 
 TEST(TweenTest, DelayAndScaledTime) {
     World world;
-    GameObject* o = world.CreateObject("Hand");
-    Tween t = TweenLocalMoveY(o->transform(), 10, 1).SetDelay(0.5f).SetEase(Ease::Linear);
+    SceneObject* o = world.CreateObject("Hand");
+    Tween t = TweenLocalMoveY(o->transform(), 10, 1).Delay(0.5f).Easing(Ease::Linear);
     world.Step(0.4f);
     EXPECT_EQ(o->transform().localPosition.y, 0);
     world.Step(0.6f);  // 0.1 s past the delay, then 0.5 s of tween
     EXPECT_NEAR(o->transform().localPosition.y, 5, 1e-4f);
-    world.time().timeScale = 0;  // paused game: halts where it is
+    world.time().clockRate = 0;  // paused game: halts where it is
     world.Step(1);
     EXPECT_NEAR(o->transform().localPosition.y, 5, 1e-4f);
-    world.time().timeScale = 1;
+    world.time().clockRate = 1;
     world.Step(1);
     EXPECT_EQ(o->transform().localPosition.y, 10);
     EXPECT_FALSE(t.IsActive());
 }
 
-TEST(TweenTest, UnscaledTweenRunsUnderTimeScaleZero) {
+TEST(TweenTest, UnscaledTweenRunsUnderClockRateZero) {
     World world;
-    world.time().timeScale = 0;
-    GameObject* o = world.CreateObject("Menu");
+    world.time().clockRate = 0;
+    SceneObject* o = world.CreateObject("Menu");
     TweenScale(o->transform(), 2, 0.5f).SetUnscaled();
     world.Step(0.5f);
-    EXPECT_EQ(o->transform().localScale, Vector3(2));
+    EXPECT_EQ(o->transform().relativeScale, Vector3(2));
 }
 
 TEST(TweenTest, DiesSilentlyWithItsTarget) {
     World world;
-    GameObject* o = world.CreateObject("Part");
+    SceneObject* o = world.CreateObject("Part");
     bool completed = false;
-    Tween t = TweenMove(o->transform(), {5, 0, 0}, 1).OnComplete([&] { completed = true; });
+    Tween t = TweenMove(o->transform(), {5, 0, 0}, 1).WhenDone([&] { completed = true; });
     world.Step(0.1f);
     Destroy(o);
     world.Step(0.1f);  // destroyed at the end of this frame
@@ -147,17 +147,17 @@ TEST(TweenTest, DiesSilentlyWithItsTarget) {
 
 TEST(TweenTest, KillWithCompleteJumpsToEndAndCallsBack) {
     World world;
-    GameObject* o = world.CreateObject("Part");
+    SceneObject* o = world.CreateObject("Part");
     int calls = 0;
-    Tween quiet = TweenScale(o->transform(), 3, 1).OnComplete([&] { calls += 10; });
+    Tween quiet = TweenScale(o->transform(), 3, 1).WhenDone([&] { calls += 10; });
     world.Step(0.1f);
     quiet.Kill();
     EXPECT_EQ(calls, 0);
-    Tween loud = TweenScale(o->transform(), 2, 1).OnComplete([&] { ++calls; });
+    Tween loud = TweenScale(o->transform(), 2, 1).WhenDone([&] { ++calls; });
     world.Step(0.1f);
     loud.Kill(true);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(o->transform().localScale, Vector3(2));
+    EXPECT_EQ(o->transform().relativeScale, Vector3(2));
     EXPECT_FALSE(loud.IsActive());
     loud.Restart();  // harmless on a dead handle
     EXPECT_EQ(StopTweens(o->transform()), 0);
@@ -165,8 +165,8 @@ TEST(TweenTest, KillWithCompleteJumpsToEndAndCallsBack) {
 
 TEST(TweenTest, RestartGoesBackToCapturedStart) {
     World world;
-    GameObject* o = world.CreateObject("Cell");
-    Tween t = TweenLocalMoveX(o->transform(), 4, 0.2f).SetAutoKill(false);
+    SceneObject* o = world.CreateObject("Cell");
+    Tween t = TweenLocalMoveX(o->transform(), 4, 0.2f).AutoRemove(false);
     world.Step(0.3f);
     EXPECT_EQ(o->transform().localPosition.x, 4);
     EXPECT_TRUE(t.IsComplete());
@@ -179,11 +179,11 @@ TEST(TweenTest, RestartGoesBackToCapturedStart) {
 
 TEST(TweenTest, ColourAndFadeThroughAccessors) {
     World world;
-    GameObject* o = world.CreateObject("Image");
+    SceneObject* o = world.CreateObject("Image");
     Color c{1, 1, 1, 1};
     TweenColor(
         *o, [&] { return c; }, [&](Color v) { c = v; }, Color{0.2f, 0.4f, 0.6f, 1}, 0.3f)
-        .SetDelay(1.2f);
+        .Delay(1.2f);
     world.Step(1.2f);
     EXPECT_EQ(c, (Color{1, 1, 1, 1}));
     world.Step(0.3f);
@@ -197,22 +197,22 @@ TEST(TweenTest, ColourAndFadeThroughAccessors) {
 
 TEST(TweenTest, PunchReturnsExactlyToStart) {
     World world;
-    GameObject* o = world.CreateObject("Text");
+    SceneObject* o = world.CreateObject("Text");
     float maxScale = 0;
-    TweenPunchScale(o->transform(), Vector3(0.5f), 0.4f).OnUpdate([&] {
-        maxScale = std::max(maxScale, o->transform().localScale.x);
+    TweenPunchScale(o->transform(), Vector3(0.5f), 0.4f).EachStep([&] {
+        maxScale = std::max(maxScale, o->transform().relativeScale.x);
     });
     for (int i = 0; i < 30; ++i) world.Step(kDt);
     EXPECT_GT(maxScale, 1.2f);
-    EXPECT_EQ(o->transform().localScale, Vector3(1));
+    EXPECT_EQ(o->transform().relativeScale, Vector3(1));
 }
 
 TEST(TweenTest, CallbacksMayMakeTweensSafely) {
     World world;
-    GameObject* o = world.CreateObject("Part");
+    SceneObject* o = world.CreateObject("Part");
     bool second = false;
-    TweenMoveX(o->transform(), 1, 0.1f).OnComplete([&] {
-        TweenMoveX(o->transform(), 2, 0.1f).OnComplete([&] { second = true; });
+    TweenMoveX(o->transform(), 1, 0.1f).WhenDone([&] {
+        TweenMoveX(o->transform(), 2, 0.1f).WhenDone([&] { second = true; });
     });
     for (int i = 0; i < 5; ++i) world.Step(0.1f);
     EXPECT_TRUE(second);

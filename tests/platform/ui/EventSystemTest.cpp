@@ -31,11 +31,11 @@ class UiProbe : public Component, public PressHandler, public ReleaseHandler {
     void TakeText(std::string v) { gCalls.push_back("text " + v); }
     void TakeBool(bool v) { gCalls.push_back(v ? "bool true" : "bool false"); }
     void OnPress(const PointerPress& d) override {
-        gCalls.push_back("down " + gameObject().name + " on " +
+        gCalls.push_back("down " + sceneObject().name + " on " +
                          (d.hitObject ? d.hitObject->name : "-"));
     }
     void OnPressEnd(const PointerPress& d) override {
-        gCalls.push_back("up " + gameObject().name + " on " +
+        gCalls.push_back("up " + sceneObject().name + " on " +
                          (d.hitObject ? d.hitObject->name : "-"));
     }
 };
@@ -59,11 +59,11 @@ class EventSystemTest : public ::testing::Test {
   protected:
     void SetUp() override { gCalls.clear(); }
     void Load(const char* json) {
-        ASSERT_TRUE(world.LoadSceneFromJson("Ui", json)) << world.lastSceneError();
+        ASSERT_TRUE(world.OpenSceneFromJson("Ui", json)) << world.lastSceneError();
     }
-    GameObject* Obj(const char* path) { return world.FindByPath(path); }
+    SceneObject* Obj(const char* path) { return world.FindByPath(path); }
     std::string HitName(Vector2 p) {
-        GameObject* o = events().WidgetAt(p);
+        SceneObject* o = events().WidgetAt(p);
         return o ? o->name : "-";
     }
     EventSystem& events() { return world.Service<EventSystem>(); }
@@ -109,45 +109,45 @@ TEST_F(EventSystemTest, HitTestingGoesFrontToBackThroughNestedRectsAndCanvases) 
     EXPECT_EQ(HitName({5, 5}), "Panel");
 
     // Labels that are not raycast targets let the press reach the button.
-    Obj("Main/Panel/Front/Label")->GetComponent<Text>()->raycastTarget = false;
+    Obj("Main/Panel/Front/Label")->FindComponent<Text>()->raycastTarget = false;
     EXPECT_EQ(HitName(centre + Vector2{50, 0}), "Front");
     // A hidden widget is never hit.
-    Obj("Main/Panel/Front")->SetActive(false);
+    Obj("Main/Panel/Front")->SetLive(false);
     EXPECT_EQ(HitName(centre + Vector2{50, 0}), "Back");
 
     // The hidden canvas takes nothing until it is shown; then it covers everything.
-    Obj("Popup")->SetActive(true);
+    Obj("Popup")->SetLive(true);
     EXPECT_EQ(HitName(centre), "Cover");
-    Obj("Popup")->GetComponent<Canvas>()->SetEnabled(false);
+    Obj("Popup")->FindComponent<Canvas>()->SetEnabled(false);
     EXPECT_EQ(HitName(centre), "Back");
-    Obj("Popup")->GetComponent<Canvas>()->SetEnabled(true);
+    Obj("Popup")->FindComponent<Canvas>()->SetEnabled(true);
     // A group that does not block lets the pointer through to the canvas behind.
-    Obj("Popup")->AddComponent<WidgetGroup>()->blocksRaycasts = false;
+    Obj("Popup")->AttachComponent<WidgetGroup>()->blocksRaycasts = false;
     EXPECT_EQ(HitName(centre), "Back");
 }
 
 TEST_F(EventSystemTest, ATesterPriorityOverridesTheCanvasOrder) {
     Load(kLayers);
-    Obj("Popup")->SetActive(true);
+    Obj("Popup")->SetLive(true);
     const Vector2 back{540 - 90, 960};
     EXPECT_EQ(HitName(back), "Cover");  // sortingOrder 5 over 0
-    world.Destroy(Obj("Main")->GetComponent<WidgetHitTester>());
-    Obj("Main")->AddComponent<FixedPriorityRaycaster>()->sortOrder = 10;
+    world.Destroy(Obj("Main")->FindComponent<WidgetHitTester>());
+    Obj("Main")->AttachComponent<FixedPriorityRaycaster>()->sortOrder = 10;
     Step();
     EXPECT_EQ(HitName(back), "Back");
     // A canvas whose testers are all off takes nothing.
-    Obj("Main")->GetComponent<FixedPriorityRaycaster>()->SetEnabled(false);
+    Obj("Main")->FindComponent<FixedPriorityRaycaster>()->SetEnabled(false);
     EXPECT_EQ(HitName(back), "Cover");
 }
 
 TEST_F(EventSystemTest, ScaleAppliesAboutThePivotOfEveryLevel) {
     Load(kLayers);
-    Obj("Main/Panel/Back")->transform().localScale = {0.5f, 0.5f, 1};
+    Obj("Main/Panel/Back")->transform().relativeScale = {0.5f, 0.5f, 1};
     auto rect = events().ScreenRectOf(*Obj("Main/Panel/Back"));
     ASSERT_TRUE(rect);
     EXPECT_EQ(*rect, (Rect{540 - 50, 960 - 25, 100, 50}));
     // The panel scaled about its centre pulls the buttons toward it.
-    Obj("Main/Panel")->transform().localScale = {0.5f, 0.5f, 1};
+    Obj("Main/Panel")->transform().relativeScale = {0.5f, 0.5f, 1};
     auto front = events().ScreenRectOf(*Obj("Main/Panel/Front"));
     ASSERT_TRUE(front);
     EXPECT_EQ(*front, (Rect{540 + 50 - 50, 960 - 25, 100, 50}));
@@ -162,7 +162,7 @@ TEST_F(EventSystemTest, ATapOnAButtonCallsItsBindingOnce) {
 
 TEST_F(EventSystemTest, ANonInteractableButtonDoesNothing) {
     Load(kLayers);
-    auto* button = Obj("Main/Panel/Back")->GetComponent<Button>();
+    auto* button = Obj("Main/Panel/Back")->FindComponent<Button>();
     int listened = 0;
     auto heard = button->AddListener([&] { ++listened; });
     button->interactable = false;
@@ -174,11 +174,11 @@ TEST_F(EventSystemTest, ANonInteractableButtonDoesNothing) {
 
     // A group above it that forbids input does the same.
     button->interactable = true;
-    Obj("Main/Panel")->AddComponent<WidgetGroup>()->interactable = false;
+    Obj("Main/Panel")->AttachComponent<WidgetGroup>()->interactable = false;
     Tap({540 - 90, 960});
     EXPECT_TRUE(gCalls.empty());
 
-    Obj("Main/Panel")->GetComponent<WidgetGroup>()->interactable = true;
+    Obj("Main/Panel")->FindComponent<WidgetGroup>()->interactable = true;
     Tap({540 - 90, 960});
     EXPECT_EQ(gCalls, (std::vector<std::string>{"text back"}));
     EXPECT_EQ(listened, 1);
@@ -188,7 +188,7 @@ TEST_F(EventSystemTest, AClickNeedsThePressAndTheReleaseOnTheSameButton) {
     Load(kLayers);
     input().QueuePointer(true, {540 - 90, 960});
     Step();
-    EXPECT_TRUE(Obj("Main/Panel/Back")->GetComponent<Button>()->IsPressed());
+    EXPECT_TRUE(Obj("Main/Panel/Back")->FindComponent<Button>()->IsPressed());
     input().QueuePointer(false, {5, 5});
     Step();
     EXPECT_TRUE(gCalls.empty());
@@ -203,7 +203,7 @@ constexpr const char* kBindings = R"({"objects": [
       {"target": 9, "component": "UiProbe", "method": "Nope"},
       {"target": 9, "method": "TakeText", "argument": "found by method"},
       {"target": 9, "component": "UiProbe", "method": "Hit"},
-      {"target": 8, "component": "GameObject", "method": "SetActive", "argument": "false"}]}}]},
+      {"target": 8, "component": "SceneObject", "method": "SetLive", "argument": "false"}]}}]},
   {"id": 3, "name": "Check", "parent": 1, "rect": {"size": [100, 100], "position": [0, 300]},
    "components": [{"type": "Image"}, {"type": "Toggle", "fields": {"isOn": false, "onValueChanged": [
       {"target": 9, "component": "UiProbe", "method": "TakeBool", "argumentKind": 1}]}}]},
@@ -214,9 +214,9 @@ constexpr const char* kBindings = R"({"objects": [
 TEST_F(EventSystemTest, BindingsReachTheirMethodsByNameWithTheirArguments) {
     Load(kBindings);
     LogCapture log;
-    EXPECT_TRUE(Obj("Canvas/Go")->GetComponent<Button>()->Click());
+    EXPECT_TRUE(Obj("Canvas/Go")->FindComponent<Button>()->Click());
     EXPECT_EQ(gCalls, (std::vector<std::string>{"int 42", "text found by method", "Hit"}));
-    EXPECT_FALSE(Obj("Door")->activeSelf());
+    EXPECT_FALSE(Obj("Door")->liveSelf());
     // The two bad bindings are named in the log and skipped.
     EXPECT_TRUE(log.Contains("Button 'Go' onClick[1]"));
     EXPECT_TRUE(log.Contains("'lots'"));
@@ -236,10 +236,10 @@ TEST_F(EventSystemTest, ABindingToADestroyedObjectIsSkipped) {
     world.Destroy(Obj("Probe"));
     Step();
     LogCapture log;
-    Obj("Canvas/Go")->GetComponent<Button>()->Click();
+    Obj("Canvas/Go")->FindComponent<Button>()->Click();
     EXPECT_TRUE(gCalls.empty());
     EXPECT_TRUE(log.Contains("missing"));
-    EXPECT_FALSE(Obj("Door")->activeSelf());  // the rest still ran
+    EXPECT_FALSE(Obj("Door")->liveSelf());  // the rest still ran
 }
 
 TEST_F(EventSystemTest, ACopiedButtonCallsIntoItsOwnCopyAndDropsCodeListeners) {
@@ -250,11 +250,11 @@ TEST_F(EventSystemTest, ACopiedButtonCallsIntoItsOwnCopyAndDropsCodeListeners) {
        "components": [{"type": "Image"}, {"type": "Button", "fields": {"onClick": [
           {"target": 2, "component": "UiProbe", "method": "Hit"}]}}]}
     ]})");
-    GameObject* original = Obj("Canvas/Row");
+    SceneObject* original = Obj("Canvas/Row");
     int listened = 0;
-    auto heard = original->GetComponentInChildren<Button>(true)->AddListener([&] { ++listened; });
-    GameObject* copy = world.Instantiate(*original, &Obj("Canvas")->transform());
-    auto* button = copy->GetComponentInChildren<Button>();
+    auto heard = original->FindComponentInChildren<Button>(true)->AddListener([&] { ++listened; });
+    SceneObject* copy = world.Instantiate(*original, &Obj("Canvas")->transform());
+    auto* button = copy->FindComponentInChildren<Button>();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->onClick.at(0).target.Get(), copy);
     EXPECT_EQ(button->ListenerCount(), 0);
@@ -304,7 +304,7 @@ constexpr const char* kForm = R"({"objects": [
 
 TEST_F(EventSystemTest, AFocusedFieldTakesTypedTextUpToItsLimitAndReturnEndsTheEdit) {
     Load(kForm);
-    auto* field = Obj("Canvas/Name")->GetComponent<InputField>();
+    auto* field = Obj("Canvas/Name")->FindComponent<InputField>();
     input().QueueText("abc");  // nobody is focused: lost
     Step();
     Tap({540, 960});
@@ -318,7 +318,7 @@ TEST_F(EventSystemTest, AFocusedFieldTakesTypedTextUpToItsLimitAndReturnEndsTheE
     Step();
     Step();
     EXPECT_EQ(field->text, "Zo\xC3\xAB");
-    EXPECT_EQ(Obj("Canvas/Name/Shown")->GetComponent<Text>()->text, "Zo\xC3\xAB");
+    EXPECT_EQ(Obj("Canvas/Name/Shown")->FindComponent<Text>()->text, "Zo\xC3\xAB");
     input().QueueKey(KeyCode::Return, true);
     Step();
     EXPECT_FALSE(field->isFocused());
@@ -327,14 +327,14 @@ TEST_F(EventSystemTest, AFocusedFieldTakesTypedTextUpToItsLimitAndReturnEndsTheE
 
 TEST_F(EventSystemTest, PressingElsewhereEndsTheEditAndSubmitPressesTheFocusedButton) {
     Load(kForm);
-    auto* field = Obj("Canvas/Name")->GetComponent<InputField>();
+    auto* field = Obj("Canvas/Name")->FindComponent<InputField>();
     field->ActivateInputField();
     Tap({5, 5});
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(gCalls, (std::vector<std::string>{"text "}));
     gCalls.clear();
 
-    Obj("Canvas/Ok")->GetComponent<Button>()->Select();
+    Obj("Canvas/Ok")->FindComponent<Button>()->Select();
     input().QueueJoystickButton(0, true);  // a controller's submit
     Step();
     EXPECT_EQ(gCalls, (std::vector<std::string>{"Hit"}));
@@ -347,7 +347,7 @@ TEST_F(EventSystemTest, SliderFollowsADragAndLaysOutItsFill) {
        "components": [{"type": "Image"}, {"type": "Slider", "fields": {"fillRect": 3}}]},
       {"id": 3, "name": "Fill", "parent": 2, "components": [{"type": "Image", "fields": {"raycastTarget": false}}]}
     ]})");
-    auto* slider = Obj("Canvas/Bar")->GetComponent<Slider>();
+    auto* slider = Obj("Canvas/Bar")->FindComponent<Slider>();
     float heard = -1;
     auto listening = slider->AddListener([&](float v) { heard = v; });
     input().QueuePointer(true, {40 + 250, 960});
@@ -360,7 +360,7 @@ TEST_F(EventSystemTest, SliderFollowsADragAndLaysOutItsFill) {
     slider->value = 0.5f;  // written straight into the field: shown at the end of the frame
     input().QueuePointer(false, {2000, 960});
     Step();
-    EXPECT_FLOAT_EQ(Obj("Canvas/Bar/Fill")->rectTransform()->anchorMax.x, 0.5f);
+    EXPECT_FLOAT_EQ(Obj("Canvas/Bar/Fill")->widgetRect()->anchorMax.x, 0.5f);
 }
 
 TEST_F(EventSystemTest, TheStickFollowsItsDragAndReturnsToRest) {
@@ -371,7 +371,7 @@ TEST_F(EventSystemTest, TheStickFollowsItsDragAndReturnsToRest) {
       {"id": 3, "name": "Handle", "parent": 2, "rect": {"size": [80, 80]},
        "components": [{"type": "Image"}]}
     ]})");
-    auto* stick = Obj("Canvas/Stick")->GetComponent<OnScreenStick>();
+    auto* stick = Obj("Canvas/Stick")->FindComponent<OnScreenStick>();
     stick->SetHorizontal(3);
     EXPECT_FLOAT_EQ(stick->Horizontal(), 1);
     stick->SetHorizontal(0);
@@ -380,7 +380,7 @@ TEST_F(EventSystemTest, TheStickFollowsItsDragAndReturnsToRest) {
     input().QueuePointerMove({540 - 50, 960});
     Step();
     EXPECT_FLOAT_EQ(stick->Horizontal(), -0.5f);
-    EXPECT_FLOAT_EQ(Obj("Canvas/Stick/Handle")->rectTransform()->anchoredPosition.x, -50);
+    EXPECT_FLOAT_EQ(Obj("Canvas/Stick/Handle")->widgetRect()->anchorOffset.x, -50);
     input().QueuePointerMove({540 + 400, 960});
     Step();
     EXPECT_FLOAT_EQ(stick->Horizontal(), 1);

@@ -41,7 +41,7 @@ TEST(RangeCurve, TwoConstantsDrawBetweenThemFromTheSeededRandom) {
 
 TEST(ParticleSystem, EmitsItsRatePerSecondOfGameTimeWhilePlaying) {
     World world;
-    auto* p = world.CreateObject("Wind")->AddComponent<ParticleSystem>();
+    auto* p = world.CreateObject("Wind")->AttachComponent<ParticleSystem>();
     EXPECT_TRUE(p->isPlaying()) << "plays on awake by default";
     p->SetEmissionRate(20);
     for (int i = 0; i < 50; ++i) world.Step(0.02f);
@@ -71,7 +71,7 @@ TEST(ParticleSystem, PerFrameDrawsLeaveTheGameRandomSequenceAlone) {
     Random::Reseed(99);
     int expected = Random::Range(0, 1000000);
     World world;
-    auto* p = world.CreateObject("Wind")->AddComponent<ParticleSystem>();
+    auto* p = world.CreateObject("Wind")->AttachComponent<ParticleSystem>();
     p->SetEmissionRate(1, 100);
     Random::Reseed(99);
     for (int i = 0; i < 10; ++i) world.Step(0.02f);
@@ -80,7 +80,7 @@ TEST(ParticleSystem, PerFrameDrawsLeaveTheGameRandomSequenceAlone) {
 
 TEST(ParticleSystem, AOneShotBurstStopsAfterItsDuration) {
     World world;
-    auto* p = world.CreateObject("Burst")->AddComponent<ParticleSystem>();
+    auto* p = world.CreateObject("Burst")->AttachComponent<ParticleSystem>();
     p->playOnAwake = false;
     p->loop = false;
     p->duration = 0.5f;
@@ -94,7 +94,7 @@ TEST(ParticleSystem, AOneShotBurstStopsAfterItsDuration) {
 
 TEST(ParticleSystem, WhatAStoppedEmitterLeftIsGoneALifetimeLater) {
     World world;
-    auto* p = world.CreateObject("Stars")->AddComponent<ParticleSystem>();
+    auto* p = world.CreateObject("Stars")->AttachComponent<ParticleSystem>();
     p->playOnAwake = false;
     p->loop = false;
     p->duration = 0.3f;
@@ -125,26 +125,26 @@ TEST(ParticleSystem, WhatAStoppedEmitterLeftIsGoneALifetimeLater) {
 
 TEST(ParticleSystem, ActivationReplaysAndDeactivationStopsAndClears) {
     World world;
-    GameObject* flames = world.CreateObject("Nitro");
-    auto* p = flames->AddComponent<ParticleSystem>();
-    flames->SetActive(false);
+    SceneObject* flames = world.CreateObject("Nitro");
+    auto* p = flames->AttachComponent<ParticleSystem>();
+    flames->SetLive(false);
     EXPECT_FALSE(p->isPlaying());
     p->Emit(5);
-    flames->SetActive(true);
+    flames->SetLive(true);
     EXPECT_TRUE(p->isPlaying());
-    flames->SetActive(false);
+    flames->SetLive(false);
     EXPECT_EQ(p->emittedCount(), 0);
 
     p->playOnAwake = false;
-    flames->SetActive(true);
+    flames->SetLive(true);
     EXPECT_FALSE(p->isPlaying());
 }
 
 TEST(JiggleBone, TakesARestAndJigglesForItsDurationWithoutMovingThePart) {
     World world;
-    GameObject* part = world.CreateObject("Part");
+    SceneObject* part = world.CreateObject("Part");
     part->transform().SetLocalEulerAngles({0, 90, 0});
-    auto* jiggle = part->AddComponent<JiggleBone>();
+    auto* jiggle = part->AttachComponent<JiggleBone>();
     EXPECT_FALSE(jiggle->resting);
     jiggle->SetRestingRotation();
     EXPECT_TRUE(jiggle->resting);

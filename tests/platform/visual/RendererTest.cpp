@@ -39,8 +39,8 @@ TEST(Material, NamedPropertiesMapOntoTheirFieldsAndOthersAreKept) {
 
 TEST(Renderer, OverrideWinsOverTheMaterialAndLeavesItUntouched) {
     World world;
-    auto* a = world.CreateObject("A")->AddComponent<MeshRenderer>();
-    auto* b = world.CreateObject("B")->AddComponent<MeshRenderer>();
+    auto* a = world.CreateObject("A")->AttachComponent<MeshRenderer>();
+    auto* b = world.CreateObject("B")->AttachComponent<MeshRenderer>();
     Material shared;
     shared.color = kBlue;
     shared.smoothness = 0.2f;
@@ -67,7 +67,7 @@ TEST(Renderer, OverrideWinsOverTheMaterialAndLeavesItUntouched) {
 
 TEST(Renderer, ReadsFromASceneAndCopiesWithATemplate) {
     World world;
-    ASSERT_TRUE(world.LoadSceneFromJson("S", R"({"objects": [
+    ASSERT_TRUE(world.OpenSceneFromJson("S", R"({"objects": [
       {"id": 1, "name": "Belt", "template": true, "components": [{"type": "MeshRenderer",
         "fields": {"mesh": "Plane", "castShadows": false,
                    "material": {"name": "Belt", "color": [1, 0.5, 0, 1], "texture": "belt",
@@ -77,7 +77,7 @@ TEST(Renderer, ReadsFromASceneAndCopiesWithATemplate) {
         "fields": {"mesh": "Boy", "blendShapeCount": 2, "blendShapeWeights": [100, 20]}}]}
     ]})"))
         << world.lastSceneError();
-    auto* belt = world.FindByPath("Belt")->GetComponent<MeshRenderer>();
+    auto* belt = world.FindByPath("Belt")->FindComponent<MeshRenderer>();
     ASSERT_NE(belt, nullptr);
     EXPECT_EQ(belt->mesh, "Plane");
     EXPECT_TRUE(belt->isPrimitive());
@@ -87,12 +87,12 @@ TEST(Renderer, ReadsFromASceneAndCopiesWithATemplate) {
     EXPECT_EQ(belt->material.color, (Color{1, 0.5f, 0, 1}));
     EXPECT_FLOAT_EQ(belt->material.GetFloat("_Cutoff"), 0.5f);
 
-    auto* copy = world.Instantiate(*world.FindByPath("Belt"))->GetComponent<MeshRenderer>();
+    auto* copy = world.Instantiate(*world.FindByPath("Belt"))->FindComponent<MeshRenderer>();
     copy->material.SetMainTextureOffset({0, 0.75f});
     EXPECT_EQ(belt->material.mainTextureOffset(), Vector2(0, 0.25f))
         << "each copy owns its material";
 
-    auto* body = world.FindByPath("Body")->GetComponent<BlendShapeMesh>();
+    auto* body = world.FindByPath("Body")->FindComponent<BlendShapeMesh>();
     EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(0), 100);
     EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(1), 20);
 }
@@ -100,7 +100,7 @@ TEST(Renderer, ReadsFromASceneAndCopiesWithATemplate) {
 TEST(Renderer, ABadMaterialFieldNamesTheField) {
     World world;
     LogCapture log;
-    EXPECT_FALSE(world.LoadSceneFromJson("Bad", R"({"objects": [{"id": 1, "name": "Cell",
+    EXPECT_FALSE(world.OpenSceneFromJson("Bad", R"({"objects": [{"id": 1, "name": "Cell",
       "components": [{"type": "MeshRenderer", "fields": {"material": {"color": "blue"}}}]}]})"));
     EXPECT_NE(world.lastSceneError().find("material"), std::string::npos) << world.lastSceneError();
     EXPECT_NE(world.lastSceneError().find("color"), std::string::npos) << world.lastSceneError();
@@ -108,7 +108,7 @@ TEST(Renderer, ABadMaterialFieldNamesTheField) {
 
 TEST(BlendShapeMesh, WeightsAreClampedAndBadIndicesIgnored) {
     World world;
-    auto* body = world.CreateObject("Body")->AddComponent<BlendShapeMesh>();
+    auto* body = world.CreateObject("Body")->AttachComponent<BlendShapeMesh>();
     body->blendShapeCount = 2;
     EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(1), 0) << "unset shapes read 0";
     body->SetBlendShapeWeight(1, 64.1f);
@@ -123,9 +123,9 @@ TEST(BlendShapeMesh, WeightsAreClampedAndBadIndicesIgnored) {
 
 TEST(LineRenderer, PointsByIndexAndInWorldSpace) {
     World world;
-    GameObject* o = world.CreateObject("Line");
+    SceneObject* o = world.CreateObject("Line");
     o->transform().localPosition = {10, 0, 0};
-    auto* line = o->AddComponent<LineRenderer>();
+    auto* line = o->AttachComponent<LineRenderer>();
     line->SetPositionCount(3);
     line->SetPosition(1, {1, 2, 3});
     line->SetPosition(3, {9, 9, 9});

@@ -17,12 +17,12 @@ namespace bt {
 class Component;
 class World;
 
-class GameObject : public Alive {
+class SceneObject : public Alive {
   public:
-    GameObject(World& world, std::string name);
-    GameObject(const GameObject&) = delete;
-    GameObject& operator=(const GameObject&) = delete;
-    ~GameObject() override;
+    SceneObject(World& world, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject() override;
 
     // --- identity
     std::string name;
@@ -34,9 +34,9 @@ class GameObject : public Alive {
     [[nodiscard]] std::string Path() const;                          // "Root/Child/Self"
 
     // --- activity
-    [[nodiscard]] bool activeSelf() const noexcept { return activeSelf_; }
-    [[nodiscard]] bool activeInHierarchy() const noexcept { return activeInHierarchy_; }
-    void SetActive(bool value);
+    [[nodiscard]] bool liveSelf() const noexcept { return liveSelf_; }
+    [[nodiscard]] bool liveInTree() const noexcept { return liveInTree_; }
+    void SetLive(bool value);
     // A template is kept out of play: it and its children are never active in the hierarchy;
     // copies made from it are ordinary objects with the template's own active flag.
     [[nodiscard]] bool isTemplate() const noexcept { return isTemplate_; }
@@ -46,23 +46,23 @@ class GameObject : public Alive {
     // --- layout
     [[nodiscard]] Transform& transform() noexcept { return transform_; }
     [[nodiscard]] const Transform& transform() const noexcept { return transform_; }
-    [[nodiscard]] WidgetRect* rectTransform() noexcept { return rect_.get(); }
+    [[nodiscard]] WidgetRect* widgetRect() noexcept { return rect_.get(); }
     WidgetRect& EnsureWidgetRect();
 
     // --- components
     template <class T>
-    T* AddComponent();
-    Component* AddComponentByName(std::string_view typeName);  // null if the type is unknown
+    T* AttachComponent();
+    Component* AttachComponentByName(std::string_view typeName);  // null if the type is unknown
     template <class T>
-    [[nodiscard]] T* GetComponent() const;
+    [[nodiscard]] T* FindComponent() const;
     template <class T>
-    [[nodiscard]] std::vector<T*> GetComponents() const;
+    [[nodiscard]] std::vector<T*> FindComponents() const;
     template <class T>
-    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
+    [[nodiscard]] T* FindComponentInChildren(bool includeInactive = false) const;
     template <class T>
-    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    [[nodiscard]] std::vector<T*> FindComponentsInChildren(bool includeInactive = false) const;
     template <class T>
-    [[nodiscard]] T* GetComponentInParent() const;
+    [[nodiscard]] T* FindComponentInParent() const;
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept {
         return components_;
     }
@@ -75,7 +75,7 @@ class GameObject : public Alive {
 
     Component* Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
-    void RefreshActiveInHierarchy();
+    void RefreshLiveInTree();
     [[nodiscard]] bool ParentActive() const;
 
     World* world_;
@@ -84,8 +84,8 @@ class GameObject : public Alive {
     std::vector<std::unique_ptr<Component>> components_;
     int sceneId_ = 0;
     std::uint64_t joinOrder_ = 0;  // when it joined the world's objects: their order
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;  // set once the World adopts the object
+    bool liveSelf_ = true;
+    bool liveInTree_ = false;  // set once the World adopts the object
     bool isTemplate_ = false;
     bool adopted_ = false;  // in the World's lists and lifecycle
     bool destroyQueued_ = false;
@@ -98,12 +98,12 @@ class GameObject : public Alive {
 namespace bt {
 
 template <class T>
-T* GameObject::AddComponent() {
+T* SceneObject::AttachComponent() {
     return static_cast<T*>(Attach(MakeComponent<T>()));
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+T* SceneObject::FindComponent() const {
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) return t;
     }
@@ -111,7 +111,7 @@ T* GameObject::GetComponent() const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+std::vector<T*> SceneObject::FindComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
@@ -120,31 +120,31 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (includeInactive || activeInHierarchy_) {
-        if (T* own = GetComponent<T>()) return own;
+T* SceneObject::FindComponentInChildren(bool includeInactive) const {
+    if (includeInactive || liveInTree_) {
+        if (T* own = FindComponent<T>()) return own;
     }
     for (Transform* child : transform_.children()) {
-        if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+        if (T* found = child->sceneObject().FindComponentInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::FindComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (includeInactive || activeInHierarchy_) out = GetComponents<T>();
+    if (includeInactive || liveInTree_) out = FindComponents<T>();
     for (Transform* child : transform_.children()) {
-        auto more = child->gameObject().GetComponentsInChildren<T>(includeInactive);
+        auto more = child->sceneObject().FindComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), more.begin(), more.end());
     }
     return out;
 }
 
 template <class T>
-T* GameObject::GetComponentInParent() const {
+T* SceneObject::FindComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (T* found = t->gameObject().GetComponent<T>()) return found;
+        if (T* found = t->sceneObject().FindComponent<T>()) return found;
     }
     return nullptr;
 }

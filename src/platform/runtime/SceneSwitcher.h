@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-namespace bt::SceneManager {
+namespace bt::SceneSwitcher {
 
-void LoadScene(std::string_view name);
-void LoadSceneAdditive(std::string_view name);
+void OpenScene(std::string_view name);
+void OpenSceneAdditive(std::string_view name);
 void UnloadScene(std::string_view name);
 [[nodiscard]] std::string ActiveSceneName();
 [[nodiscard]] bool IsLoaded(std::string_view name);
 
-}  // namespace bt::SceneManager
+}  // namespace bt::SceneSwitcher
