@@ -38,7 +38,7 @@ std::optional<Vector2> ReadPoint(const std::vector<std::string>& args, std::stri
 
 // The object a TARGET[.member] names: the target's own object, or the one its field refers to.
 SceneObject* ResolveSubject(ConsoleContext& console, const std::vector<std::string>& args,
-                           std::string& error) {
+                            std::string& error) {
     if (args.empty()) {
         error = "a target is missing";
         return nullptr;

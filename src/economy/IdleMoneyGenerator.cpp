@@ -98,8 +98,7 @@ void IdleMoneyGenerator::PlaceRevenueText(float t) {
     SceneObject& label = text->sceneObject();
     // A label on a canvas is laid out by its rectangle, a label in the world by its position.
     if (label.widgetRect() && from->widgetRect() && to->widgetRect()) {
-        Vector2 a = from->widgetRect()->anchorOffset,
-                b = to->widgetRect()->anchorOffset;
+        Vector2 a = from->widgetRect()->anchorOffset, b = to->widgetRect()->anchorOffset;
         label.widgetRect()->anchorOffset = a + (b - a) * t;
         return;
     }

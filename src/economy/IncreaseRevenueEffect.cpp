@@ -74,9 +74,7 @@ void IncreaseRevenueEffect::ShowEffect() {
     StartRoutine(ScaleTween(imageInitialRect, imageTargetRect, toScaleRect, 0.3f, 1));
     if (Text* plus = plusText.Get()) {
         SceneObject& o = plus->sceneObject();
-        MovePlace(o, PlaceOf(o) - Vector3(0, kDropHeight, 0), 0.4f)
-            .Easing(Ease::OutBack)
-            .Delay(1);
+        MovePlace(o, PlaceOf(o) - Vector3(0, kDropHeight, 0), 0.4f).Easing(Ease::OutBack).Delay(1);
     }
     Ref<IncreaseRevenueEffect> self(this);
     if (Text* increment = incrementText.Get()) {
@@ -135,9 +133,7 @@ void IncreaseRevenueEffect::StageThree() {
         if (IncreaseRevenueEffect* e = self.Get()) e->ReleasePurchase();
     });
     if (Text* label = initialText.Get())
-        TweenScale(label->transform(), 0.24f, 0.2f)
-            .Repeat(2, RepeatKind::Yoyo)
-            .WhenDone(complete);
+        TweenScale(label->transform(), 0.24f, 0.2f).Repeat(2, RepeatKind::Yoyo).WhenDone(complete);
     else
         DelayedCall(*this, 0.4f, complete);
     if (BuyManager* shop = BuyManager::Instance.Get())

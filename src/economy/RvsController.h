@@ -18,7 +18,7 @@ class RvsController : public Component {
     // --- scene-file fields
     Ref<Button> autoTapButton;
     Ref<SceneObject> autoTapButtonOverlay;  // shown while the boost runs
-    Ref<Image> autoTapButtonOverlayImage;  // its fill: share of the time left
+    Ref<Image> autoTapButtonOverlayImage;   // its fill: share of the time left
     Ref<Button> incomeX2Button;
     Ref<SceneObject> incomeX2ButtonOverlay;
     Ref<Image> incomeX2ButtonOverlayImage;

@@ -61,11 +61,9 @@ void AccuracyBarController::ScaleUpWithDelay(CharacterSlapController* aiSlapCont
 
 void AccuracyBarController::TurnOffMesh() {
     Ref<SceneObject> self(&sceneObject());
-    TweenScale(transform(), Vector3(0), kShrinkSeconds)
-        .Delay(kShowDamageSeconds)
-        .WhenDone([self] {
-            if (SceneObject* o = self.Get()) o->SetLive(false);
-        });
+    TweenScale(transform(), Vector3(0), kShrinkSeconds).Delay(kShowDamageSeconds).WhenDone([self] {
+        if (SceneObject* o = self.Get()) o->SetLive(false);
+    });
 }
 
 // --- sweep

@@ -107,8 +107,8 @@ void RaceManager::OnClickRaceButton() {
     if (!allAiOpponents.empty()) {
         const int count = static_cast<int>(allAiOpponents.size());
         SetLive(allAiOpponents[static_cast<size_t>(
-                      LadderPosition(NumberOfRacesUserHasCompleted(), count))],
-                  true);
+                    LadderPosition(NumberOfRacesUserHasCompleted(), count))],
+                true);
     }
     if (!allNames.empty()) {
         const int index = Random::Range(0, static_cast<int>(allNames.size()));

@@ -27,7 +27,7 @@ class SlapTurnManager : public Component {
     Ref<SceneObject> winPlayerCamera, winAiCamera;
     Ref<RaceProgressUI> raceProgressUI;  // optional
     Ref<SceneObject> tapHint;  // optional: "Tap when the arrow is in the green!", shown only
-                              // while the player's slap may be released
+                               // while the player's slap may be released
 
     // --- turn loop
     void GiveDamage(float animationT, float hitDamageValue, float hitPowerLevel);

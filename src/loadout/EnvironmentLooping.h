@@ -18,7 +18,7 @@ class ParticleSystem;
 class EnvironmentLooping : public Component {
   public:
     // --- scene-file fields
-    std::vector<Ref<SceneObject>> allEnvironmentParts;   // scroll order; reordered at run time
+    std::vector<Ref<SceneObject>> allEnvironmentParts;  // scroll order; reordered at run time
     std::vector<Vector3> allEnvironmentLocalPositions;  // one per piece; filled on the first frame
     float leftLimit = -20;
     float minMovementSpeedForTutorial = 1, maxMovementSpeedForTutorial = 4;

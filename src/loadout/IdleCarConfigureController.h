@@ -23,7 +23,7 @@ class IdleCarConfigureController : public CharacterLoadout {
   public:
     // --- scene-file fields
     std::string playerType = LoadoutSlots::kPlayer;  // prefix of the three keys
-    std::vector<Ref<SceneObject>> allCaps;            // display object per level, index = level
+    std::vector<Ref<SceneObject>> allCaps;           // display object per level, index = level
     Ref<ParticleSystem> capUpdateParticles;
     Ref<SceneObject> initialCap;  // shown until the first cap is fitted
     std::vector<Ref<SceneObject>> allDumbBells;

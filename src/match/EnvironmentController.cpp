@@ -21,10 +21,10 @@ int EnvironmentController::EnvironmentFor(int counter, bool decrement) {
 void EnvironmentController::Start() {
     const int band = EnvironmentFor(NumberOfRacesUserHasCompleted(), decrementTheNumber);
     const Ref<SceneObject>* environments[] = {&grassEnvironment, &sandEnvironment, &snowEnvironment,
-                                             &pyramidEnvironment, &ruinsEnvironment};
+                                              &pyramidEnvironment, &ruinsEnvironment};
     const Ref<SceneObject>* labels[] = {&grassEnvironmentText, &sandEnvironmentText,
-                                       &snowEnvironmentText, &pyramidEnvironmentText,
-                                       &ruinsEnvironmentText};
+                                        &snowEnvironmentText, &pyramidEnvironmentText,
+                                        &ruinsEnvironmentText};
     for (int i = 0; i < 5; ++i) {
         if (SceneObject* o = environments[i]->Get()) o->SetLive(i == band);
         if (SceneObject* o = labels[i]->Get()) o->SetLive(i == band);

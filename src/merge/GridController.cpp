@@ -106,8 +106,8 @@ void GridController::Update() {
     CharacterControllerGrid* held = currentSelectedCharacter.Get();
     if (!camera || !held) return;
     RayHit hit;
-    if (Physics::Raycast(camera->RayThroughScreenPoint(Input::mousePosition()), hit, Physics::kInfinity,
-                         rayCastLayer)) {
+    if (Physics::Raycast(camera->RayThroughScreenPoint(Input::mousePosition()), hit,
+                         Physics::kInfinity, rayCastLayer)) {
         held->SetPosition(hit.point);
     }
 }
@@ -299,8 +299,8 @@ GridPointData* GridController::OnCharacterIsMoving(int rayCastLayerToUse) {
     Camera* camera = RayCamera();
     if (!camera) return nullptr;
     RayHit hit;
-    if (!Physics::Raycast(camera->RayThroughScreenPoint(Input::mousePosition()), hit, Physics::kInfinity,
-                          rayCastLayerToUse)) {
+    if (!Physics::Raycast(camera->RayThroughScreenPoint(Input::mousePosition()), hit,
+                          Physics::kInfinity, rayCastLayerToUse)) {
         return nullptr;
     }
     SceneObject* object = hit.sceneObject();

@@ -42,10 +42,10 @@ class GridController : public Component {
     static inline Signal<bool> OnSaleOffered;
 
     // --- scene-file fields
-    Ref<Camera> mainCamera;          // none: the view camera
+    Ref<Camera> mainCamera;           // none: the view camera
     Ref<SceneObject> spawnPointPart;  // where bought parts appear before they fly to their cell
-    int rayCastLayer = 0;            // the drag surface the held part follows
-    float yOffset = 0.25f;           // rest height of a part above its cell
+    int rayCastLayer = 0;             // the drag surface the held part follows
+    float yOffset = 0.25f;            // rest height of a part above its cell
     std::vector<Row> grid;
     std::vector<Ref<GridPointData>> allGrindPointUnlockingQueue;
     std::vector<Ref<SceneObject>> allDumbBells;  // templates, index = level

@@ -55,8 +55,8 @@ class GridPointData : public Component {
     int rowIndex = 0;
     int columnIndex = 0;
     Ref<SceneObject> gridPointGraphics;  // the cell's visual object; no step reads it
-    int unLockAfterTutorialIndex = 0;   // tutorial step from which the cell reacts at all
-    int blockIndex = 0;                 // no step reads it
+    int unLockAfterTutorialIndex = 0;    // tutorial step from which the cell reacts at all
+    int blockIndex = 0;                  // no step reads it
 
     // --- runtime
     bool isFoodInHand = false;  // the part that lay here is the one being held

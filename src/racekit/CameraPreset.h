@@ -12,8 +12,8 @@ struct CameraPreset {
     using IsReflected = void;
 
     Ref<SceneObject> CameraHolder;  // active only while this view is
-    float SetPositionSpeed = 1;    // follow rate, per second
-    float VelocityMultiplier = 0;  // seconds of the car's velocity ahead of it
+    float SetPositionSpeed = 1;     // follow rate, per second
+    float VelocityMultiplier = 0;   // seconds of the car's velocity ahead of it
     bool EnableRotation = false;
     float MinDistanceForRotation = 0.1f;
     float SetRotationSpeed = 1;  // per second

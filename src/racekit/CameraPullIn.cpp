@@ -8,8 +8,8 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/racing/Vehicle.h"
-#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Ref.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/Transform.h"
 #include "platform/runtime/TypeRegistry.h"

@@ -53,8 +53,7 @@ void CarSetColorUI::Rebuild() {
             const WidgetRect* from = original->sceneObject().widgetRect();
             if (WidgetRect* rect = copy->widgetRect(); rect && from) {
                 const float step = OffsetBetweenPresets + from->extraSize.x;
-                rect->anchorOffset =
-                    from->anchorOffset + Vector2(static_cast<float>(i) * step, 0);
+                rect->anchorOffset = from->anchorOffset + Vector2(static_cast<float>(i) * step, 0);
             }
             if (i < Colors.size())
                 Colors[i] = swatch;

@@ -17,7 +17,7 @@ class ColorPresentUI : public Component {
     Ref<Image> MainColorImage;
     Ref<Image> SmoothnessImage;
     Ref<SceneObject> SelectedObject;  // the frame of the selected swatch
-    float MaxSmoothness = 0.7f;      // highlight opacity at full gloss
+    float MaxSmoothness = 0.7f;       // highlight opacity at full gloss
     float InSelectScale = 1.2f;
     float InDeselectScale = 0.8f;
 

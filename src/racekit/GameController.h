@@ -33,8 +33,8 @@ class GameController : public RaceHost {
 
     // --- scene-file fields
     Ref<SceneObject> CountdownObject;            // template of the countdown display
-    float CountdownTime = 3;                    // seconds from showing it to the start
-    float DellayCountdownShowHide = 1;          // seconds it stays after the start
+    float CountdownTime = 3;                     // seconds from showing it to the start
+    float DellayCountdownShowHide = 1;           // seconds it stays after the start
     std::vector<Ref<SceneObject>> CarPositions;  // the start grid
     Ref<PositioningSystem> m_PositioningSystem;
     std::string RegimeForDebug;  // regime name used without loading parameters

@@ -29,20 +29,20 @@ class SelectCarMenuUI : public WindowWithShopLogic {
     Ref<Text> CarCaptionText;
     Ref<SceneObject> CarPosition;      // where the showcase car stands
     Ref<SceneObject> CarParammsPanel;  // the parameter panel
-    Ref<Text> CarParamsText;          // its lines
+    Ref<Text> CarParamsText;           // its lines
     Ref<CarSetColorUI> CarSetColorPanel;
     Ref<Button> SelectParamsPanelButton;
     Ref<Button> SelectColorPanelButton;
     Ref<SceneObject> SelectedButtonBackground;  // highlight behind the active panel button
     Ref<SceneObject> ShownPanelPos;             // where the shown panel goes
     Ref<SceneObject> HiddenPanelPos;            // where the hidden one goes
-    float MovePanelsSpeed = 10;                // fraction of the way per second
+    float MovePanelsSpeed = 10;                 // fraction of the way per second
     Ref<SceneObject> MenuCameraView;
     Ref<SceneObject> CarSelectCameraView;
 
     // --- state
     std::shared_ptr<const CarPreset> SelectedCar;
-    Ref<SceneObject> CarInScene;   // the showcase car
+    Ref<SceneObject> CarInScene;  // the showcase car
     bool SubmitIsPressed = true;  // edge detection: held input does nothing until released
     bool HorizontalIsPressed = true;
     std::function<void(std::shared_ptr<const CarPreset>)> OnSelectCarAction;  // replaces the load
@@ -75,7 +75,8 @@ class SelectCarMenuUI : public WindowWithShopLogic {
   private:
     void SwitchCamera(bool carSelection);
     void DropBrowseFocus();
-    void StartPanelMovement(SceneObject* shown, SceneObject* hidden, const Ref<Button>& highlighted);
+    void StartPanelMovement(SceneObject* shown, SceneObject* hidden,
+                            const Ref<Button>& highlighted);
     Routine MovePanels(Ref<SceneObject> shown, Ref<SceneObject> hidden, Vector2 highlightTarget);
     Routine FirstFrame();
     void ShowParams(const CarPreset& car);

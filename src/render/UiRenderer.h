@@ -91,7 +91,7 @@ class UiRenderer {
     };
     std::vector<Tint> tints_;                              // by graphic, then order
     std::vector<std::pair<const Text*, Rect>> drawnText_;  // for the input caret
-    std::vector<const SceneObject*> pressed_;               // held buttons, drawn smaller
+    std::vector<const SceneObject*> pressed_;              // held buttons, drawn smaller
     struct Counting {
         std::string target;  // the label's text
         std::string shown;

@@ -61,8 +61,7 @@ void BannerAdController::ListenToAdEvents() {
         self->ShowLoaded(true);
         self->ShowBanner();
         self->_bannerRetryAttempt.Succeeded();
-        std::string response =
-            self->_bannerView ? self->_bannerView->GetFillInfo().ToString() : "";
+        std::string response = self->_bannerView ? self->_bannerView->GetFillInfo().ToString() : "";
         Log::Info("Banner view loaded an ad with response : " + response);
     };
     view.OnBannerAdLoadFailed = [self](const AdError& error) {

@@ -122,17 +122,16 @@ void FBAnalytics::Start() {
     world().KeepAcrossScenes(&sceneObject());
     Ref<FBAnalytics> self(this);
     try {
-        world().Service<AnalyticsClient>().CheckReadinessAsync(
-            [self](Readiness status) {
-                if (!self) return;
-                if (status != Readiness::Available) {
-                    Log::Error("Could not start the analytics client: " +
-                               std::string(ReadinessName(status)));
-                    return;
-                }
-                self->SetUpAnalytics();
-                self->SetUpRemoteConfig();
-            });
+        world().Service<AnalyticsClient>().CheckReadinessAsync([self](Readiness status) {
+            if (!self) return;
+            if (status != Readiness::Available) {
+                Log::Error("Could not start the analytics client: " +
+                           std::string(ReadinessName(status)));
+                return;
+            }
+            self->SetUpAnalytics();
+            self->SetUpRemoteConfig();
+        });
     } catch (...) {
         // A check that cannot even start leaves analytics off for this run.
     }

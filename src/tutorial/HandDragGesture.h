@@ -16,9 +16,9 @@ class GridPointData;
 class HandDragGesture : public Component {
   public:
     // --- scene-file fields
-    int partType = -1;           // category of the part to move; -1: any
-    int partLevel = -1;          // its level; -1: the highest there is
-    bool toEqualPart = false;    // the target is the cell of an equal part (a merge)
+    int partType = -1;            // category of the part to move; -1: any
+    int partLevel = -1;           // its level; -1: the highest there is
+    bool toEqualPart = false;     // the target is the cell of an equal part (a merge)
     Ref<SceneObject> dropTarget;  // otherwise this scene object (the character, the bin)
     std::string dropTargetWord = "character";  // the console's word for it
     // Where on the drop target the hand points, from its middle (world units): beside a figure

@@ -56,7 +56,8 @@ void HandPointGraphicController::Update() {
     if (from && to) own->anchorOffset += MoveTowards(*from, *to, movementSpeed * dt) - *from;
     Transform& t = hand->transform();
     t.SetRotation(RotateTowards(t.rotation(), target->transform().rotation(), rotationSpeed * dt));
-    t.relativeScale = MoveTowards(t.relativeScale, target->transform().relativeScale, scaleSpeed * dt);
+    t.relativeScale =
+        MoveTowards(t.relativeScale, target->transform().relativeScale, scaleSpeed * dt);
 }
 
 namespace {

@@ -18,7 +18,7 @@ class IdleCaption : public Component {
     // --- scene-file fields
     Ref<SceneObject> panel;  // shown with the caption
     Ref<Text> caption;
-    Ref<Button> buyButton;        // interactable when a part can be bought
+    Ref<Button> buyButton;         // interactable when a part can be bought
     Ref<SceneObject> fightButton;  // active when a fight is open, interactable off cooldown
     float idleSeconds = 6;
 

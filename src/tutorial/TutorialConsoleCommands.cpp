@@ -52,8 +52,7 @@ const Button* FightControl(World& world, std::string_view method) {
 // accept (the pointer stays on FIGHT, under the panel).
 std::string FightTutorialLine(World& world) {
     TutorialManager* tutorial = TutorialManager::Instance.Get();
-    if (!tutorial || !tutorial->raceTutorial || !tutorial->raceTutorial->liveInTree())
-        return "";
+    if (!tutorial || !tutorial->raceTutorial || !tutorial->raceTutorial->liveInTree()) return "";
     if (const Button* accept = FightControl(world, "OnClickAcceptButton"))
         return TapAt(accept->sceneObject());
     if (const Button* fight = FightControl(world, "OnClickRaceButton"))

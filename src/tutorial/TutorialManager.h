@@ -22,7 +22,7 @@ class TutorialManager : public BoardTutorial {
     // --- scene-file fields
     Ref<SceneObject> raceButton;    // the fight entry button
     Ref<SceneObject> raceTutorial;  // pointer on the fight button while the fight tutorial waits
-    std::vector<Ref<SceneObject>> allTutorialCheckPoints;   // one per step
+    std::vector<Ref<SceneObject>> allTutorialCheckPoints;  // one per step
     std::vector<std::string> allTutorialCheckPointsNames;  // analytics name per step
     std::string raceTutorialPointName;
 

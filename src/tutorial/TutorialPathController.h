@@ -26,7 +26,7 @@ class TutorialPathController : public Component {
     float arcHeight = 1;
 
     // --- runtime
-    bool showLine = false;  // asked for by the hints
+    bool showLine = false;   // asked for by the hints
     Ref<SceneObject> start;  // the two ends
     Ref<SceneObject> end;
     float timer = 0;  // fade-in clock, 0..0.5 s

@@ -15,7 +15,7 @@ namespace bt {
 class WindowsController : public Singleton<WindowsController> {
   public:
     // --- scene-file fields
-    Ref<Window> MainWindow;      // shown while the history is empty
+    Ref<Window> MainWindow;       // shown while the history is empty
     Ref<SceneObject> BackButton;  // shown exactly while there is history
 
     // --- state

@@ -59,7 +59,8 @@ TEST_F(CharacterUIStatControllerTest, ProgressShowsLevelAndRewardsOfThePartPrice
     rig->progress->levelNo = world.CreateObject("Level")->AttachComponent<Text>();
     rig->progress->levelCompleteUIRewardText =
         world.CreateObject("WinReward")->AttachComponent<Text>();
-    rig->progress->levelFailUIRewardText = world.CreateObject("LossReward")->AttachComponent<Text>();
+    rig->progress->levelFailUIRewardText =
+        world.CreateObject("LossReward")->AttachComponent<Text>();
     Step();
     EXPECT_EQ(rig->progress->levelNo->text, "LEVEL 1");
     EXPECT_EQ(rig->progress->levelCompleteUIRewardText->text, "Reward: $175");

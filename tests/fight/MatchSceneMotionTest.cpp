@@ -63,7 +63,8 @@ TEST_F(MatchSceneMotionTest, EveryFighterHasTheJointsTheClipsKey) {
         for (const char* joint :
              {"Hips", "Spine", "Head", "UpperArm.L", "LowerArm.L", "UpperArm.R", "LowerArm.R",
               "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"})
-            EXPECT_TRUE(Joint(fighter, joint)) << fighter->sceneObject().name << " has no " << joint;
+            EXPECT_TRUE(Joint(fighter, joint))
+                << fighter->sceneObject().name << " has no " << joint;
         EXPECT_TRUE(fighter->FindComponent<HitFlash>()) << fighter->sceneObject().name;
     }
     EXPECT_FALSE(world.FindAll<CameraShake>(true).empty());

@@ -96,8 +96,7 @@ TEST_F(SlapTurnManagerTest, KnockoutByThePlayerShowsTheWinWindowAndRagdollsTheOp
     Run(1.5);
     EXPECT_TRUE(rig->progress->levelCompleteUI->liveSelf());
     EXPECT_FALSE(rig->progress->levelFailUI->liveSelf());
-    EXPECT_FALSE(rig->player.bar->sceneObject().liveSelf())
-        << "the spent bar goes with the result";
+    EXPECT_FALSE(rig->player.bar->sceneObject().liveSelf()) << "the spent bar goes with the result";
     EXPECT_FALSE(rig->progress->sceneObject().liveSelf());
     EXPECT_TRUE(rig->turns->winPlayerCamera->liveSelf());
     EXPECT_FALSE(rig->turns->winAiCamera->liveSelf());

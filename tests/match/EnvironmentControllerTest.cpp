@@ -30,8 +30,8 @@ TEST(EnvironmentController, ShowsOnlyTheStagesEnvironmentAndLabel) {
     auto* env = world.CreateObject("Environment")->AttachComponent<EnvironmentController>();
     env->decrementTheNumber = true;
     Ref<SceneObject>* objects[] = {&env->grassEnvironment, &env->sandEnvironment,
-                                  &env->snowEnvironment, &env->pyramidEnvironment,
-                                  &env->ruinsEnvironment};
+                                   &env->snowEnvironment, &env->pyramidEnvironment,
+                                   &env->ruinsEnvironment};
     for (Ref<SceneObject>* r : objects) *r = world.CreateObject("Env");
     env->snowEnvironmentText = world.CreateObject("SnowLabel");
     env->sandEnvironmentText = world.CreateObject("SandLabel");

@@ -179,8 +179,8 @@ TEST_P(DragInterruptedTest, SendsThePartBackToItsCell) {
     Put(0, 0, types::TREDMILL, 12);
     Put(0, 1, types::TREDMILL, 12);
     SceneObject& over = hover == Hover::EqualPart ? cell(0, 1).sceneObject()
-                       : hover == Hover::Bin     ? bin()
-                                                 : character();
+                        : hover == Hover::Bin     ? bin()
+                                                  : character();
     int bag = board().EnginePartsForRace();
     Drag(cell(0, 0).sceneObject(), over, /*release=*/false);
     Ref<CharacterControllerGrid> held = board().currentSelectedCharacter;

@@ -52,7 +52,9 @@ class MergeSceneTest : public ::testing::Test {
         return *found;
     }
     IdleCarConfigureController& loadout() { return *world.FindFirst<IdleCarConfigureController>(); }
-    SceneObject& character() { return world.FindFirst<IdleCarConfigureComunicator>()->sceneObject(); }
+    SceneObject& character() {
+        return world.FindFirst<IdleCarConfigureComunicator>()->sceneObject();
+    }
     SceneObject& bin() { return world.FindFirst<DustBin>()->sceneObject(); }
 
     // A part of that category and level in that cell, settled.

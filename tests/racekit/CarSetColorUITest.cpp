@@ -79,8 +79,7 @@ TEST_F(CarSetColorUITest, TemplateIsHiddenAndSwatchesLineUpToTheRight) {
     ASSERT_EQ(picker->ShownSwatches(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Swatch(i).sceneObject().liveSelf());
-        EXPECT_FLOAT_EQ(Swatch(i).sceneObject().widgetRect()->anchorOffset.x,
-                        100.0f + 120.0f * i);
+        EXPECT_FLOAT_EQ(Swatch(i).sceneObject().widgetRect()->anchorOffset.x, 100.0f + 120.0f * i);
         EXPECT_EQ(Swatch(i).transform().parent(), picker->ColorPresentRef->transform().parent());
     }
     EXPECT_FLOAT_EQ(Swatch(2).MainColorImage->color.r, 0.2f);

@@ -138,8 +138,7 @@ TEST_F(SelectCarMenuUITest, OneColourCarHidesTheColourTabAndShowsParameters) {
     Run(60);
     EXPECT_FALSE(window->PanelsMoving());
     EXPECT_FLOAT_EQ(window->CarParammsPanel->widgetRect()->anchorOffset.y, 100);
-    EXPECT_FLOAT_EQ(window->CarSetColorPanel->sceneObject().widgetRect()->anchorOffset.y,
-                    -900);
+    EXPECT_FLOAT_EQ(window->CarSetColorPanel->sceneObject().widgetRect()->anchorOffset.y, -900);
     window->NextCar();
     EXPECT_TRUE(window->SelectColorPanelButton->sceneObject().liveSelf());
 }
@@ -150,8 +149,7 @@ TEST_F(SelectCarMenuUITest, PanelsSlideToTheirPlacesAndStop) {
     EXPECT_TRUE(window->PanelsMoving());
     Run(60);
     EXPECT_FALSE(window->PanelsMoving());
-    EXPECT_FLOAT_EQ(window->CarSetColorPanel->sceneObject().widgetRect()->anchorOffset.y,
-                    100);
+    EXPECT_FLOAT_EQ(window->CarSetColorPanel->sceneObject().widgetRect()->anchorOffset.y, 100);
     EXPECT_FLOAT_EQ(window->SelectedButtonBackground->widgetRect()->anchorOffset.x, 200);
     EXPECT_FALSE(window->SelectColorPanelButton->interactable);
     EXPECT_TRUE(window->SelectParamsPanelButton->interactable);

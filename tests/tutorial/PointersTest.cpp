@@ -61,7 +61,7 @@ TEST_F(HandTest, TravelsAtItsSpeedAndArrivesExactly) {
     SceneObject* marker = Marker("Marker", {100, 0});
     marker->widgetRect()->extraSize = {100, 100};
     EXPECT_FALSE(marker->FindComponent<Image>()->enabled());  // the marker itself stays invisible
-    Step(4);                                                 // 0.5 s at 100 per second
+    Step(4);                                                  // 0.5 s at 100 per second
     EXPECT_TRUE(hand->myImage->enabled());
     EXPECT_NEAR(hand->sceneObject().widgetRect()->anchorOffset.x, 50, 1e-3);
     Step(5);

@@ -133,8 +133,8 @@ void AdsClient::Load(AdFormat format, const std::string& adUnitId, const AdLoadO
     });
 }
 
-std::shared_ptr<BannerView> AdsClient::CreateBannerView(const std::string& adUnitId, BannerSize size,
-                                                        BannerPlace position) {
+std::shared_ptr<BannerView> AdsClient::CreateBannerView(const std::string& adUnitId,
+                                                        BannerSize size, BannerPlace position) {
     auto view = std::make_shared<BannerView>(*this, alive_, adUnitId, size, position);
     std::erase_if(banners_, [](const auto& w) { return w.expired(); });
     banners_.push_back(view);

@@ -60,7 +60,8 @@ class AdsClient {
     void Load(AdFormat format, const std::string& adUnitId, const AdLoadOptions& request,
               LoadCallback whenDone);
     [[nodiscard]] std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId,
-                                                               BannerSize size, BannerPlace position);
+                                                               BannerSize size,
+                                                               BannerPlace position);
 
     // --- full-screen adverts
     [[nodiscard]] static bool IsShowingFullScreen();  // of the current world, if it has a client

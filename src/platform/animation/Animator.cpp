@@ -89,9 +89,9 @@ float* Animator::Slot(int id, AnimatorParameterType type, bool forWrite) {
     if (!rt) return nullptr;
     int index = rt->controller->FindParameter(id);
     if (index < 0) {
-        WarnOnce("p" + std::to_string(id), "Animator on '" + sceneObject().Path() + "': parameter " +
-                                               std::to_string(id) + " does not exist in '" +
-                                               controller + "'");
+        WarnOnce("p" + std::to_string(id), "Animator on '" + sceneObject().Path() +
+                                               "': parameter " + std::to_string(id) +
+                                               " does not exist in '" + controller + "'");
         return nullptr;
     }
     const AnimatorParameter& p = rt->controller->parameters[index];
@@ -403,8 +403,8 @@ void Animator::FireEvent(const AnimationEventDef& e) {
             arg = DefaultOf(m->parameter);  // a method with a parameter gets its type's default
         std::string error;
         if (!InvokeMethod(*c, e.function, arg, &error))
-            WarnOnce("a" + e.function,
-                     "'" + sceneObject().Path() + "' AnimationEvent '" + e.function + "': " + error);
+            WarnOnce("a" + e.function, "'" + sceneObject().Path() + "' AnimationEvent '" +
+                                           e.function + "': " + error);
     }
 }
 

@@ -31,7 +31,8 @@ void HitFlash::OnDisable() {
 
 void HitFlash::Clear() {
     left_ = 0;
-    for (MeshRenderer* r : FindComponentsInChildren<MeshRenderer>(true)) r->ClearPropertyOverrides();
+    for (MeshRenderer* r : FindComponentsInChildren<MeshRenderer>(true))
+        r->ClearPropertyOverrides();
 }
 
 namespace {

@@ -16,7 +16,7 @@ class Prefabs {
   public:
     // The first root object of the copy, or null after logging what is wrong with the file.
     static SceneObject* Instantiate(World& world, std::string_view name,
-                                   Transform* parent = nullptr);
+                                    Transform* parent = nullptr);
     // Reads (and keeps) the file's text; false with `error` naming the file.
     static bool ReadPrefab(std::string_view name, std::string& text, std::string& error);
     static void Clear();  // forgets every file read

@@ -44,8 +44,7 @@ bool Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance, 
     return Current().Raycast(Ray{origin, direction}, hit, maxDistance, layerMask, hitTriggers);
 }
 
-std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask,
-                                   bool hitTriggers) {
+std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask, bool hitTriggers) {
     return Current().RaycastAll(ray, maxDistance, layerMask, hitTriggers);
 }
 

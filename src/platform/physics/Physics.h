@@ -48,8 +48,8 @@ bool Raycast(Vector3 origin, Vector3 direction, RayHit& hit, float maxDistance =
              int layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
 // Every hit, nearest first.
 [[nodiscard]] std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                                 int layerMask = kDefaultRaycastLayers,
-                                                 bool hitTriggers = true);
+                                             int layerMask = kDefaultRaycastLayers,
+                                             bool hitTriggers = true);
 
 [[nodiscard]] Vector3 gravity();
 void SetGravity(Vector3 value);

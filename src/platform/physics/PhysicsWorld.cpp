@@ -915,7 +915,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RayHit& hit, float maxDistance, int l
 }
 
 std::vector<RayHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
-                                                 bool hitTriggers) {
+                                             bool hitTriggers) {
     std::vector<RayHit> hits;
     ForEachHit(ray, maxDistance, layerMask, hitTriggers, false, hits);
     return hits;

@@ -66,10 +66,9 @@ class PhysicsWorld {
     [[nodiscard]] bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
     // --- queries; both take up changes made since the last step first
-    bool Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask,
-                 bool hitTriggers);
-    [[nodiscard]] std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance,
-                                                     int layerMask, bool hitTriggers);
+    bool Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask, bool hitTriggers);
+    [[nodiscard]] std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                                 bool hitTriggers);
 
     // --- stepping
     void Simulate(float dt);  // the fixed-step hook runs it with Time::stepSeconds()
@@ -133,7 +132,7 @@ class PhysicsWorld {
                     bool closestOnly, std::vector<RayHit>& out);
 
     World* world_;
-    std::vector<RayHit> closestHit_;                    // a single cast's answer, its room kept
+    std::vector<RayHit> closestHit_;                        // a single cast's answer, its room kept
     std::vector<std::pair<int, BodyEntry*>> movingBodies_;  // write-back order, room kept
     int hookId_ = 0;
     Vector3 gravity_{0, -9.81f, 0};

@@ -19,8 +19,8 @@ class RaceResultsPanel : public Component {
 
     // --- scene-file fields
     Ref<SceneObject> panel;  // hidden until the end
-    Ref<Text> resultsText;  // one line per car
-    Ref<Text> moneyText;    // the player's prize and balance
+    Ref<Text> resultsText;   // one line per car
+    Ref<Text> moneyText;     // the player's prize and balance
 
     [[nodiscard]] bool Shown() const noexcept { return shown_; }
 

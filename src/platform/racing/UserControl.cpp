@@ -46,8 +46,7 @@ float UserControl::ReadHorizontal() {
     float h = Input::AxisValue("Horizontal");
     if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) h -= 1;
     if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) h += 1;
-    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isRunning())
-        h += c->horizontal;
+    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isRunning()) h += c->horizontal;
     return std::clamp(h, -1.0f, 1.0f);
 }
 
@@ -58,8 +57,7 @@ float UserControl::ReadVertical() {
     if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S) ||
         Input::GetJoystickButton(1))
         v -= 1;
-    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isRunning())
-        v += c->vertical;
+    if (OnScreenControl* c = OnScreenControl::Current(); c && c->isRunning()) v += c->vertical;
     return std::clamp(v, -1.0f, 1.0f);
 }
 

@@ -38,12 +38,12 @@ class Vehicle : public Component {
     CarConfig carConfig;
     std::vector<Ref<SceneObject>> wheels;         // visuals: FL, FR, RL, RR
     std::vector<Ref<SceneObject>> bodyRenderers;  // painted by SetColor
-    float airDrag = 0.45f;                       // newtons per (m/s)^2
-    float downforce = 1.5f;                      // newtons per (m/s)^2, while grounded
-    float resetAfterUpsideDown = 1;              // seconds on its roof before it is put back
-    float resetCueTime = 1;                      // seconds the body blinks after a put-back
-    std::string carName;                         // the preset it was made from
-    VehicleTuning tuning;                        // the driving model's fixed numbers
+    float airDrag = 0.45f;                        // newtons per (m/s)^2
+    float downforce = 1.5f;                       // newtons per (m/s)^2, while grounded
+    float resetAfterUpsideDown = 1;               // seconds on its roof before it is put back
+    float resetCueTime = 1;                       // seconds the body blinks after a put-back
+    std::string carName;                          // the preset it was made from
+    VehicleTuning tuning;                         // the driving model's fixed numbers
 
     // --- input, -1..1; drivers set it before the step
     void SetInput(float horizontal, float vertical, bool handBrake);

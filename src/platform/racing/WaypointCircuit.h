@@ -21,7 +21,7 @@ class WaypointCircuit : public Component {
   public:
     // --- scene-file fields
     std::vector<Ref<SceneObject>> waypoints;  // empty: the children, in order
-    float smoothRadius = 4;                  // metres over which directions are blended
+    float smoothRadius = 4;                   // metres over which directions are blended
     float offTrackDistance = 12;  // metres from the centre line beyond which a car left the track
 
     // --- the route positions and AI drivers use in the running race (null when none)

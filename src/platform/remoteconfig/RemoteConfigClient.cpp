@@ -77,7 +77,7 @@ void RemoteConfigClient::FrameStart() {
 }
 
 void RemoteConfigClient::SeedDefaults(const std::map<std::string, DefaultValue>& defaults,
-                                          std::function<void(RemoteTask)> onDone) {
+                                      std::function<void(RemoteTask)> onDone) {
     for (const auto& [key, value] : defaults) defaults_[key] = DefaultText(value);
     calls_.Post(Now(), [onDone = std::move(onDone)] {
         if (onDone) onDone(RemoteTask{});
@@ -125,7 +125,7 @@ std::optional<std::map<std::string, std::string>> RemoteConfigClient::ReadServer
 }
 
 void RemoteConfigClient::Download(double cacheLifetimeSeconds,
-                                    std::function<void(RemoteTask)> onDone) {
+                                  std::function<void(RemoteTask)> onDone) {
     bool cached = hasFetched_ && lastFetchStatus_ == LastFetchStatus::Success &&
                   cacheLifetimeSeconds > 0 && Now() - lastFetchAt_ < cacheLifetimeSeconds;
     if (cached) {

@@ -45,7 +45,7 @@ class RemoteConfigClient {
 
     // --- the client
     void SeedDefaults(const std::map<std::string, DefaultValue>& defaults,
-                          std::function<void(RemoteTask)> onDone);
+                      std::function<void(RemoteTask)> onDone);
     void Download(double cacheLifetimeSeconds, std::function<void(RemoteTask)> onDone);
     void ApplyDownloaded(std::function<void(bool activated)> onDone);
     [[nodiscard]] ConfigValue GetValue(const std::string& key) const;

@@ -1,7 +1,8 @@
 #pragma once
 // Base of every component. The lifecycle, in the order the runtime calls it:
 //
-//   Awake       once, when its object is first active in the hierarchy (scene load, AttachComponent,
+//   Awake       once, when its object is first active in the hierarchy (scene load,
+//   AttachComponent,
 //               Instantiate or SetLive(true)); every new object of a scene load is awoken and
 //               enabled before any of them starts
 //   OnEnable    after Awake, and each time it becomes enabled and active again

@@ -4,8 +4,8 @@
 // or going, or another object is asked about, it is looked for again, so it always answers
 // what FindComponent would.
 
-#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Ref.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 

@@ -212,8 +212,8 @@ bool SceneLoader::BuildChecked(World& world, const std::string& source, std::str
 }
 
 SceneObject* SceneLoader::CloneHierarchy(World& world, const SceneObject& original,
-                                        std::vector<std::unique_ptr<SceneObject>>& out,
-                                        std::string& error) {
+                                         std::vector<std::unique_ptr<SceneObject>>& out,
+                                         std::string& error) {
     std::unordered_map<const Alive*, Alive*> map;
     std::vector<std::unique_ptr<SceneObject>> copies;
 

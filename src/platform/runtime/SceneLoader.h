@@ -31,8 +31,8 @@ class SceneLoader {
     static bool Build(World& world, const std::string& source, std::string_view json,
                       std::vector<std::unique_ptr<SceneObject>>& out, std::string& error);
     static SceneObject* CloneHierarchy(World& world, const SceneObject& original,
-                                      std::vector<std::unique_ptr<SceneObject>>& out,
-                                      std::string& error);
+                                       std::vector<std::unique_ptr<SceneObject>>& out,
+                                       std::string& error);
 
   private:
     static bool BuildChecked(World& world, const std::string& source, std::string_view json,

@@ -125,7 +125,8 @@ T* SceneObject::FindComponentInChildren(bool includeInactive) const {
         if (T* own = FindComponent<T>()) return own;
     }
     for (Transform* child : transform_.children()) {
-        if (T* found = child->sceneObject().FindComponentInChildren<T>(includeInactive)) return found;
+        if (T* found = child->sceneObject().FindComponentInChildren<T>(includeInactive))
+            return found;
     }
     return nullptr;
 }

@@ -11,7 +11,7 @@ struct TimeState {
     float stepSeconds = 0.02f;
     float clockRate = 1;
     float maximumFrameSeconds = 1.0f / 3;  // caps the fixed steps one frame may run
-    double time = 0;                    // game time since start (scaled)
+    double time = 0;                       // game time since start (scaled)
     double unscaledTime = 0;
     double fixedTime = 0;
     double timeSinceLevelLoad = 0;

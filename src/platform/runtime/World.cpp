@@ -358,8 +358,7 @@ void World::DestroyNow(SceneObject& object) {
     for (SceneObject* o : subtree) {
         o->destroyQueued_ = true;
         for (auto& c : o->components_) {
-            if (c->awoken_ && c->enabled_ && o->liveInTree_ && !c->destroyQueued_)
-                c->OnDisable();
+            if (c->awoken_ && c->enabled_ && o->liveInTree_ && !c->destroyQueued_) c->OnDisable();
         }
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -439,7 +438,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent) 
 }
 
 SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
-                               Transform* parent) {
+                                Transform* parent) {
     SceneObject* copy = Instantiate(original, parent);
     if (copy) {
         copy->transform_.SetPosition(position);
@@ -449,7 +448,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Vector3 position, Q
 }
 
 SceneObject* World::AdoptObjects(std::vector<std::unique_ptr<SceneObject>> objects,
-                                Transform* parent) {
+                                 Transform* parent) {
     if (objects.empty()) return nullptr;
     SceneObject* root = nullptr;
     for (auto& o : objects) {

@@ -13,8 +13,8 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/ComponentIndex.h"
-#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Routine.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Scheduler.h"
 #include "platform/runtime/Time.h"
 
@@ -71,11 +71,11 @@ class World {
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
     SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
     SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
-                            Transform* parent = nullptr);
+                             Transform* parent = nullptr);
     // Takes objects built outside the world (a prefab file) into play, under `parent`; returns
     // the first root.
     SceneObject* AdoptObjects(std::vector<std::unique_ptr<SceneObject>> objects,
-                             Transform* parent = nullptr);
+                              Transform* parent = nullptr);
     void Destroy(SceneObject* object, float delaySeconds = 0);
     void Destroy(Component* component);
     void KeepAcrossScenes(SceneObject* object);

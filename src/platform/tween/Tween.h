@@ -17,8 +17,8 @@ class TweenManager;
 struct TweenRecord;
 
 enum class RepeatKind {
-    Restart,      // every pass runs from the start value to the end value
-    Yoyo,         // odd passes run backwards (time mirrored, so the ease is mirrored too)
+    Restart,     // every pass runs from the start value to the end value
+    Yoyo,        // odd passes run backwards (time mirrored, so the ease is mirrored too)
     Accumulate,  // every pass adds the change once more: start and end move on by it
 };
 
@@ -33,9 +33,9 @@ class Tween {
     Tween& ByOffset(bool relative = true);  // the end value is an offset from the start value
     Tween& TowardsCurrent();  // runs from the given value to the current one; applied at once
     Tween& SetUnscaled(bool unscaled = true);  // real time: runs on under time scale 0
-    Tween& AutoRemove(bool autoKill);  // false: kept after completion for Restart/Rewind
+    Tween& AutoRemove(bool autoKill);          // false: kept after completion for Restart/Rewind
     Tween& WhenDone(std::function<void()> callback);  // after the last pass, not on kill
-    Tween& EachStep(std::function<void()> callback);    // after every applied step
+    Tween& EachStep(std::function<void()> callback);  // after every applied step
 
     // --- control
     void Kill(bool complete = false);  // complete: jump to the end and call WhenDone first

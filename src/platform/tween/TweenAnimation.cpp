@@ -183,7 +183,8 @@ bool FieldCodec<TweenAnimationType>::Read(const Json& j, TweenAnimationType& out
 Value FieldCodec<TweenAnimationType>::Get(const TweenAnimationType& v) {
     return Value{std::string(kTypeNames[static_cast<size_t>(v)])};
 }
-bool FieldCodec<RepeatKind>::Read(const Json& j, RepeatKind& out, const LoadContext&, std::string& e) {
+bool FieldCodec<RepeatKind>::Read(const Json& j, RepeatKind& out, const LoadContext&,
+                                  std::string& e) {
     return ReadNamed(j, out, kLoopNames, "loop type", e);
 }
 Value FieldCodec<RepeatKind>::Get(const RepeatKind& v) {

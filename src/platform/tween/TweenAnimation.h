@@ -35,7 +35,7 @@ class TweenAnimation : public Component {
   public:
     // --- scene-file fields
     TweenAnimationType animationType = TweenAnimationType::Move;
-    Ref<SceneObject> target;   // none: this object
+    Ref<SceneObject> target;  // none: this object
     Vector3 endValueV3{0};    // move, rotate (Euler degrees), scale, punches
     float endValueFloat = 0;  // fade (alpha); a uniform scale when `useFloatForScale`
     Color endValueColor;      // colour

@@ -294,7 +294,8 @@ Tween TweenRotateQuaternion(Transform& t, Quaternion to, float duration) {
 Tween TweenScale(Transform& t, Vector3 to, float duration) {
     Transform* p = &t;
     return MakeValue<Vector3>(
-        t, [p] { return p->relativeScale; }, [p](Vector3 v) { p->relativeScale = v; }, to, duration);
+        t, [p] { return p->relativeScale; }, [p](Vector3 v) { p->relativeScale = v; }, to,
+        duration);
 }
 Tween TweenScale(Transform& t, float to, float duration) {
     return TweenScale(t, Vector3(to), duration);
@@ -311,8 +312,8 @@ Tween TweenPunchPosition(Transform& t, Vector3 punch, float duration, int vibrat
 Tween TweenPunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
     Transform* p = &t;
     auto core = std::make_unique<PunchCore>([p] { return p->relativeScale; },
-                                            [p](Vector3 v) { p->relativeScale = v; }, punch, vibrato,
-                                            elasticity);
+                                            [p](Vector3 v) { p->relativeScale = v; }, punch,
+                                            vibrato, elasticity);
     return Make(t, std::move(core), duration).Easing(Ease::Linear);
 }
 Tween TweenPunchRotation(Transform& t, Vector3 punch, float duration, int vibrato,

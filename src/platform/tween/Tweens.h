@@ -18,7 +18,7 @@ class World;
 
 // Who a tween belongs to: an object, a component, or a transform's object.
 struct TweenOwner {
-    TweenOwner(SceneObject& object);          // NOLINT: implicit on purpose
+    TweenOwner(SceneObject& object);         // NOLINT: implicit on purpose
     TweenOwner(const Component& component);  // NOLINT
     TweenOwner(Transform& transform);        // NOLINT
     World* world;
@@ -26,10 +26,10 @@ struct TweenOwner {
 };
 
 enum class TurnMode {
-    Fast,           // the shortest way to the given rotation (never more than 180°)
-    FastBeyond360,  // Euler angles from the current ones to the given ones, any amount
-    AddOnWorldAxes,   // adds the given Euler angles about the world axes
-    AddOnOwnAxes,   // adds the given Euler angles about the object's own axes
+    Fast,            // the shortest way to the given rotation (never more than 180°)
+    FastBeyond360,   // Euler angles from the current ones to the given ones, any amount
+    AddOnWorldAxes,  // adds the given Euler angles about the world axes
+    AddOnOwnAxes,    // adds the given Euler angles about the object's own axes
 };
 
 // --- transforms: position
@@ -44,8 +44,7 @@ Tween TweenLocalMoveZ(Transform& t, float to, float duration);
 
 // --- transforms: rotation (Euler degrees) and scale
 Tween TweenRotate(Transform& t, Vector3 euler, float duration, TurnMode mode = TurnMode::Fast);
-Tween TweenLocalRotate(Transform& t, Vector3 euler, float duration,
-                       TurnMode mode = TurnMode::Fast);
+Tween TweenLocalRotate(Transform& t, Vector3 euler, float duration, TurnMode mode = TurnMode::Fast);
 Tween TweenRotateQuaternion(Transform& t, Quaternion to, float duration);
 Tween TweenScale(Transform& t, Vector3 to, float duration);
 Tween TweenScale(Transform& t, float to, float duration);

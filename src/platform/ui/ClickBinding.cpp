@@ -16,8 +16,7 @@ bool ClickBinding::Invoke(std::string_view where, const Value& eventValue) const
 
     // The one call a scene file may bind on the object itself.
     if (component == "SceneObject") {
-        if (method != "SetLive")
-            return fail("SceneObject has no bindable method '" + method + "'");
+        if (method != "SetLive") return fail("SceneObject has no bindable method '" + method + "'");
         Value v = argumentKind == kDynamicArgument ? eventValue : Value{};
         if (argumentKind == kStaticArgument) {
             auto parsed = ParseValue(argument, ValueKind::Bool);

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Ref.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Value.h"
 
 namespace bt {

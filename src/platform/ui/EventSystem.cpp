@@ -99,7 +99,7 @@ std::vector<Canvas*> EventSystem::ScreenCanvasesFrontToBack() const {
 }
 
 SceneObject* EventSystem::HitInTree(SceneObject& object, const RectLayout::Frame& parent, Vector2 p,
-                                   bool root) const {
+                                    bool root) const {
     if (!object.liveInTree() || object.IsDestroyQueued()) return nullptr;
     if (!root) {
         if (auto* nested = object.FindComponent<Canvas>(); nested && !nested->enabled())

@@ -58,7 +58,7 @@ class EventSystem {
 
   private:
     SceneObject* HitInTree(SceneObject& object, const RectLayout::Frame& parent, Vector2 p,
-                          bool root) const;
+                           bool root) const;
     void PointerDown(const PointerPress& data);
     void PointerUp(const PointerPress& data, bool canceled);
 

@@ -49,8 +49,7 @@ void OnScreenStick::Follow(Vector2 pointer) {
 
 void OnScreenStick::PlaceHandle() {
     if (SceneObject* h = handle.Get()) {
-        h->EnsureWidgetRect().anchorOffset = {horizontal * movementRange,
-                                                  vertical * movementRange};
+        h->EnsureWidgetRect().anchorOffset = {horizontal * movementRange, vertical * movementRange};
     }
 }
 

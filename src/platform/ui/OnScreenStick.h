@@ -5,8 +5,8 @@
 // brings it back to 0.
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Ref.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/ui/PressHandlers.h"
 
 namespace bt {
@@ -14,7 +14,7 @@ namespace bt {
 class OnScreenStick : public Component, public PressHandler, public ReleaseHandler {
   public:
     float movementRange = 100;  // logical pixels of handle travel for a full value
-    Ref<SceneObject> handle;     // moved with the value (anchored position); optional
+    Ref<SceneObject> handle;    // moved with the value (anchored position); optional
     float horizontal = 0;       // −1..1
     float vertical = 0;         // −1..1
 

@@ -11,9 +11,9 @@ namespace bt {
 class SceneObject;
 
 struct PointerPress {
-    int pointerId = 0;                // 0: the primary pointer (touch 0)
-    Vector2 position{0, 0};           // logical pixels, origin bottom left
-    Vector2 pressPosition{0, 0};      // where the press began
+    int pointerId = 0;                 // 0: the primary pointer (touch 0)
+    Vector2 position{0, 0};            // logical pixels, origin bottom left
+    Vector2 pressPosition{0, 0};       // where the press began
     SceneObject* hitObject = nullptr;  // the widget under the pointer now; null over nothing
 };
 

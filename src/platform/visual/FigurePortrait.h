@@ -4,8 +4,8 @@
 // Headless this is plain state.
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Math.h"
+#include "platform/runtime/SceneObject.h"
 
 namespace bt {
 

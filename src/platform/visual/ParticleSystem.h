@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/runtime/Component.h"
-#include "platform/runtime/SceneObject.h"
 #include "platform/runtime/Math.h"
 #include "platform/runtime/Ref.h"
+#include "platform/runtime/SceneObject.h"
 #include "platform/services/RandomSource.h"
 #include "platform/visual/RangeCurve.h"
 
@@ -32,7 +32,7 @@ class ParticleSystem : public Component {
     // --- drawing only (the window's business; the simulation never reads them)
     std::string sprite = "dot";  // "dot", "coin", "star" or "spark", tinted by startColor
     float gravityModifier = 0;   // pulls drawn particles down (1: the world's gravity)
-    Ref<SceneObject> flyTo;       // a widget the drawn particles end their flight at (the wallet)
+    Ref<SceneObject> flyTo;      // a widget the drawn particles end their flight at (the wallet)
 
     // --- playback
     void Play();  // from the start of a cycle, unless already playing

@@ -50,8 +50,8 @@ TEST(PhysicsScene, ComponentsLoadWithTheirEditorFields) {
 
     // The camera looks straight down on the trigger cell: the press ray finds its top face.
     RayHit hit;
-    ASSERT_TRUE(
-        Physics::Raycast(camera->RayThroughScreenPoint({540, 960, 0}), hit, Physics::kInfinity, 1 << 8));
+    ASSERT_TRUE(Physics::Raycast(camera->RayThroughScreenPoint({540, 960, 0}), hit,
+                                 Physics::kInfinity, 1 << 8));
     EXPECT_EQ(hit.sceneObject()->name, "Cell");
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
 }

@@ -40,7 +40,8 @@ class RaycastScene : public ::testing::Test {
     }
 
     [[nodiscard]] Ray CentreRay() const {
-        return camera->RayThroughScreenPoint({Camera::kScreenWidth / 2, Camera::kScreenHeight / 2, 0});
+        return camera->RayThroughScreenPoint(
+            {Camera::kScreenWidth / 2, Camera::kScreenHeight / 2, 0});
     }
 
     World world;
