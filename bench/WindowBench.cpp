@@ -6,8 +6,9 @@
 // Targets: "x_floor" (the frame's wall time over the floor's) as low as it goes; at most 30
 // draw calls at rest ("draw_calls"); "cores_at_60" (the process's CPU time for 60 frames, in
 // seconds) at most 1.5; resident memory ("rss_mb") under 250 MB and not growing
-// ("rss_growth_mb" over the timed frames). Run with LP_NUM_THREADS=1 for the single-thread
-// figure (a frame within 30 ms).
+// ("rss_growth_mb" over the timed frames); under 1 MiB a frame asked of the heap by the main
+// thread, the GL driver's allocations included ("driver_alloc_mib"). Run with LP_NUM_THREADS=1 for
+// the single-thread figure (a frame within 30 ms).
 
 #ifdef BRISKTIDE_BENCH_WINDOW
 
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <string>
 
+#include "ProcessAllocations.h"
 #include "support/WindowedGame.h"
 
 namespace {
@@ -76,11 +78,13 @@ void BM_WindowedMergeFrameAtRest(benchmark::State& state) {
     double rssBefore = ResidentMb();
     long long frames = 0;
     double wall = WallSeconds(), cpu = CpuSeconds();
+    process_allocations::Start();
     for (auto _ : state) {
         session.Frame(kFrame);
         ++frames;
     }
     glFinish();
+    auto bytes = static_cast<double>(process_allocations::Stop());
     wall = WallSeconds() - wall;
     cpu = CpuSeconds() - cpu;
     double perFrame = wall / static_cast<double>(std::max(frames, 1LL));
@@ -91,6 +95,10 @@ void BM_WindowedMergeFrameAtRest(benchmark::State& state) {
     state.counters["draw_calls"] = renderer.lastDrawCalls();
     state.counters["rss_mb"] = ResidentMb();
     state.counters["rss_growth_mb"] = ResidentMb() - rssBefore;
+    if (kCountsProcessBytes) {
+        state.counters["driver_alloc_mib"] =
+            bytes / static_cast<double>(std::max(frames, 1LL)) / (1024.0 * 1024.0);
+    }
 }
 
 BENCHMARK(BM_WindowedMergeFrameAtRest)

@@ -10,7 +10,7 @@ set_target_properties(brisktide PROPERTIES SUFFIX ".html")
 set(web_dir "${CMAKE_SOURCE_DIR}/web")
 set(dejavu /usr/share/fonts/truetype/dejavu)  # the fonts the text cache opens, at the same paths
 set(comfortaa /usr/share/fonts/truetype/comfortaa)
-set(web_exports "_main,_brisktide_console_line,_brisktide_page_leaving,_brisktide_frame_ms")
+set(web_exports "_main,_brisktide_console_line,_brisktide_page_leaving,_brisktide_frame_ms,_brisktide_ask_picture")
 string(APPEND web_exports ",_brisktide_restore_row,_brisktide_store_every_row,_brisktide_browser_storage")  # the save's rows
 target_link_options(brisktide PRIVATE
   "SHELL:--shell-file ${web_dir}/shell.html"

@@ -20,6 +20,21 @@
     page.firstFrameAt = performance.now();
     if (page.started) keepOffline();
   };
+  // The next drawn frame as the player sees it, copied into a 2D canvas while the game's
+  // drawing buffer still holds it (the browser clears that buffer once the frame is shown).
+  const pictureWaiters = [];
+  Module.onPictureDrawn = () => {
+    const game = Module.canvas;
+    const copy = document.createElement('canvas');
+    copy.width = game.width;
+    copy.height = game.height;
+    copy.getContext('2d').drawImage(game, 0, 0);
+    for (const resolve of pictureWaiters.splice(0)) resolve(copy);
+  };
+  page.nextPicture = () => new Promise((resolve) => {
+    pictureWaiters.push(resolve);
+    Module._brisktide_ask_picture();
+  });
   Module.onRuntimeInitialized = () => {
     page.runtimeUp = true;
     runtimeReady();

@@ -41,7 +41,8 @@ struct WebRun {
     int consoleLines = 0;
     bool hidden = false;
     bool shownFirstFrame = false;
-    double busyMs = 0;  // time spent in frames since the page last asked
+    bool pictureAsked = false;  // the page reads the next drawn frame (brisktide_ask_picture)
+    double busyMs = 0;          // time spent in frames since the page last asked
     int busyFrames = 0;
     WindowSettings settings;  // the sound settings, kept beside the save
     std::filesystem::path settingsPath;
@@ -138,6 +139,12 @@ void Draw(float) {
     int width = 0, height = 0;
     FitCanvas(width, height);
     gRun->renderer->Render(gRun->session->world(), width, height);
+    // The drawing buffer is not kept once the browser shows it (keeping it costs a copy of
+    // the canvas every frame), so a picture the page asked for is read now.
+    if (gRun->pictureAsked) {
+        gRun->pictureAsked = false;
+        EM_ASM(if (Module.onPictureDrawn) Module.onPictureDrawn(););
+    }
 }
 
 // WebGL 2 on the page's canvas; false (logged) when the browser has none.
@@ -149,7 +156,7 @@ bool OpenRenderer() {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.antialias = EM_FALSE;
-    attributes.preserveDrawingBuffer = EM_TRUE;  // a screenshot reads the last frame
+    attributes.preserveDrawingBuffer = EM_FALSE;  // pictures are read as a frame is drawn
     gRun->gl = emscripten_webgl_create_context(kCanvas, &attributes);
     if (gRun->gl <= 0) {
         Log::Error("web: this browser gives no WebGL 2 context; the game runs without drawing");
@@ -262,6 +269,12 @@ EMSCRIPTEN_KEEPALIVE double brisktide_frame_ms() {
     bt::gRun->busyMs = 0;
     bt::gRun->busyFrames = 0;
     return mean;
+}
+
+// The page reads the next drawn frame's picture (Module.onPictureDrawn, called right after it
+// is drawn).
+EMSCRIPTEN_KEEPALIVE void brisktide_ask_picture() {
+    if (bt::gRun) bt::gRun->pictureAsked = true;
 }
 
 // One row the page's row store held at the start (TYPE as PrefsType: 0 int, 1 float, 2 text).

@@ -1,6 +1,8 @@
 #include "render/QuadBatch.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "platform/services/Log.h"
 
@@ -43,6 +45,7 @@ QuadBatch::QuadBatch() {
     for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glBindVertexArray(0);
     vertices_.reserve(4096);
+    shapes_.reserve(512);
 }
 
 QuadBatch::~QuadBatch() {
@@ -53,22 +56,38 @@ void QuadBatch::Begin(const glm::mat4& viewProjection, GLuint white) {
     Flush();
     viewProjection_ = viewProjection;
     white_ = white;
-    texture_ = white;
 }
 
-void QuadBatch::Use(GLuint texture) {
-    if (texture == 0) texture = white_;
-    if (texture != texture_ && !vertices_.empty()) Flush();
-    texture_ = texture;
+void QuadBatch::Add(GLuint texture, const BatchVertex* vertices, size_t count) {
+    Shape shape{texture == 0 ? white_ : texture, vertices_.size(), count, {0, 0}, {0, 0}, 0};
+    constexpr float kFar = std::numeric_limits<float>::max();
+    shape.low = {kFar, kFar};
+    shape.high = {-kFar, -kFar};
+    for (size_t i = 0; i < count; ++i) {
+        BatchVertex v = vertices[i];
+        v.position = Place(v.position);
+        vertices_.push_back(v);
+        glm::vec4 clip = viewProjection_ * glm::vec4(v.position, 1);
+        if (clip.w <= 1e-6f) {
+            // Behind the eye: its box on screen is unknown, so it overlaps everything.
+            shape.low = {-kFar, -kFar};
+            shape.high = {kFar, kFar};
+            continue;
+        }
+        Vector2 at = Vector2(clip) / clip.w;
+        shape.low = glm::min(shape.low, at);
+        shape.high = glm::max(shape.high, at);
+    }
+    shapes_.push_back(shape);
 }
 
 void QuadBatch::Quad(const Vector3 corners[4], GLuint texture, Vector4 color, Vector4 uvRect) {
-    Use(texture);
     Vector2 uv[4] = {
         {uvRect.x, uvRect.y}, {uvRect.z, uvRect.y}, {uvRect.z, uvRect.w}, {uvRect.x, uvRect.w}};
-    Vector3 placed[4] = {Place(corners[0]), Place(corners[1]), Place(corners[2]),
-                         Place(corners[3])};
-    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back({placed[i], uv[i], color});
+    BatchVertex v[6];
+    int n = 0;
+    for (int i : {0, 1, 2, 0, 2, 3}) v[n++] = {corners[i], uv[i], color};
+    Add(texture, v, 6);
 }
 
 void QuadBatch::Rect(const bt::Rect& rect, GLuint texture, Vector4 color, Vector4 uvRect, float z) {
@@ -81,31 +100,70 @@ void QuadBatch::Rect(const bt::Rect& rect, GLuint texture, Vector4 color, Vector
 
 void QuadBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
                          GLuint texture) {
-    Use(texture);
-    for (const BatchVertex* v : {&a, &b, &c})
-        vertices_.push_back({Place(v->position), v->uv, v->color});
+    const BatchVertex v[3] = {a, b, c};
+    Add(texture, v, 3);
+}
+
+size_t QuadBatch::DrawOf(size_t shape) {
+    const Shape& s = shapes_[shape];
+    size_t draws = drawTextures_.size();
+    size_t joined = draws;
+    for (size_t d = draws; d-- > 0;) {
+        if (drawTextures_[d] == s.texture) {
+            joined = d;
+            break;
+        }
+    }
+    if (joined < draws) {
+        // Touching boxes count as overlapping: only shapes clear of each other change order.
+        for (size_t earlier = 0; earlier < shape; ++earlier) {
+            const Shape& e = shapes_[earlier];
+            if (e.draw > joined && e.low.x <= s.high.x && s.low.x <= e.high.x &&
+                e.low.y <= s.high.y && s.low.y <= e.high.y) {
+                joined = draws;
+                break;
+            }
+        }
+    }
+    if (joined == draws) drawTextures_.push_back(s.texture);
+    return joined;
 }
 
 void QuadBatch::Flush() {
-    if (vertices_.empty()) return;
+    if (shapes_.empty()) return;
+    drawTextures_.clear();
+    for (size_t i = 0; i < shapes_.size(); ++i) shapes_[i].draw = DrawOf(i);
+    DrawAll();
+    vertices_.clear();
+    shapes_.clear();
+}
+
+void QuadBatch::DrawAll() {
     program_.Use();
     program_.Set("uViewProjection", viewProjection_);
     program_.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
-    size_t at = buffer_.Append(vertices_.data(), vertices_.size() * sizeof(BatchVertex));
-    auto attribute = [at](GLuint index, GLint size, size_t offset) {
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                              reinterpret_cast<const void*>(at + offset));
-    };
-    attribute(0, 3, offsetof(BatchVertex, position));
-    attribute(1, 2, offsetof(BatchVertex, uv));
-    attribute(2, 4, offsetof(BatchVertex, color));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    for (size_t d = 0; d < drawTextures_.size(); ++d) {
+        drawn_.clear();
+        for (const Shape& s : shapes_) {
+            if (s.draw != d) continue;
+            auto from = vertices_.begin() + static_cast<std::ptrdiff_t>(s.first);
+            drawn_.insert(drawn_.end(), from, from + static_cast<std::ptrdiff_t>(s.count));
+        }
+        glBindTexture(GL_TEXTURE_2D, drawTextures_[d]);
+        size_t at = buffer_.Append(drawn_.data(), drawn_.size() * sizeof(BatchVertex));
+        auto attribute = [at](GLuint index, GLint size, size_t offset) {
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                                  reinterpret_cast<const void*>(at + offset));
+        };
+        attribute(0, 3, offsetof(BatchVertex, position));
+        attribute(1, 2, offsetof(BatchVertex, uv));
+        attribute(2, 4, offsetof(BatchVertex, color));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(drawn_.size()));
+        ++drawCalls_;
+    }
     glBindVertexArray(0);
-    vertices_.clear();
-    ++drawCalls_;
 }
 
 }  // namespace bt

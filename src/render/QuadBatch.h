@@ -1,6 +1,9 @@
 #pragma once
 // Textured, tinted triangles gathered on the CPU and drawn in as few calls as the textures
 // allow: the interface, line renderers, particles and labels in the scene all go through one.
+// A shape joins the last draw of its texture when nothing gathered after that draw overlaps it
+// on screen, so a list of buttons (panel, icon, caption, the next panel...) is three draws,
+// not three a button, and looks the same: only shapes that overlap keep their order.
 
 #include <epoxy/gl.h>
 
@@ -49,16 +52,29 @@ class QuadBatch {
     [[nodiscard]] GLuint white() const noexcept { return white_; }
 
   private:
-    void Use(GLuint texture);
+    // Where a shape's vertices are, from `first` in vertices_, and its box on screen.
+    struct Shape {
+        GLuint texture;
+        size_t first, count;
+        Vector2 low, high;  // normalised device coordinates
+        size_t draw;        // index in drawTextures_
+    };
+    void Add(GLuint texture, const BatchVertex* vertices, size_t count);
     [[nodiscard]] Vector3 Place(Vector3 p) const {
         return transformed_ ? Vector3(model_ * glm::vec4(p, 1)) : p;
     }
+    // The draw the shape joins: the last of its texture unless a later one overlaps it.
+    size_t DrawOf(size_t shape);
+    void DrawAll();
 
     GlProgram program_;
     GLuint vao_ = 0;
     FrameStream buffer_;  // every flush of the frame, one after another
     std::vector<BatchVertex> vertices_;
-    GLuint texture_ = 0;
+    std::vector<Shape> shapes_;
+    std::vector<GLuint> drawTextures_;  // by draw of the flush
+    std::vector<BatchVertex> drawn_;    // one draw's vertices in order
+
     GLuint white_ = 0;
     glm::mat4 viewProjection_{1};
     glm::mat4 model_{1};

@@ -283,6 +283,7 @@ void SceneRenderer::AddModel(const Renderer& r, const ModelLibrary::Model& model
         it.instance.emission = {m.emission.r, m.emission.g, m.emission.b, 0};
         it.instance.shapeFactor = shape;
         it.distance = 0;
+        it.front = r.inFront;
         items_.push_back(it);
     } else {
         still_.assign(model.pieces.size(), false);

@@ -59,11 +59,11 @@ class SceneRenderer {
 
   private:
     struct Item {
-        int mesh;  // of PrimitiveMeshes
-        GLuint texture;
+        int mesh = 0;  // of PrimitiveMeshes
+        GLuint texture = 0;
         MeshInstance instance;
-        float distance;  // from the camera, for the see-through ones
-        bool front;      // drawn over the rest of the scene
+        float distance = 0;  // from the camera, for the see-through ones
+        bool front = false;  // drawn over the rest of the scene
     };
     struct Shadow {
         Vector3 centre;  // on the ground under the model

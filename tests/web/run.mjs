@@ -264,11 +264,13 @@ async function framesPerSecond(browser, screen, url) {
 async function pixels(page, pngFile = null) {
   const url = pngFile ? 'data:image/png;base64,' + (await readFile(pngFile)).toString('base64') : null;
   return page.evaluate(async (src) => {
-    let picture = document.getElementById('game');
+    let picture;
     if (src) {
       picture = new Image();
       picture.src = src;
       await picture.decode();
+    } else {
+      picture = await window.brisktide.nextPicture();
     }
     const copy = document.createElement('canvas');
     copy.width = picture.width;
@@ -503,14 +505,10 @@ tests.wholeScreen = async ({ browser, url }) => {
     await page.goto(`${url}brisktide.html?scene=Merge&seed=1&clock=${encodeURIComponent(clock)}`);
     await page.waitForFunction(() => window.brisktide && window.brisktide.firstFrameAt, { timeout: 30000 });
     await sleep(300);
-    const edges = await page.evaluate(() => {
-      const game = document.getElementById('game');
-      const box = game.getBoundingClientRect();
-      const copy = document.createElement('canvas');
-      copy.width = game.width;
-      copy.height = game.height;
+    const edges = await page.evaluate(async () => {
+      const box = document.getElementById('game').getBoundingClientRect();
+      const copy = await window.brisktide.nextPicture();
       const context = copy.getContext('2d');
-      context.drawImage(game, 0, 0);
       const black = (y) => {
         const row = context.getImageData(0, y, copy.width, 1).data;
         let dark = 0;

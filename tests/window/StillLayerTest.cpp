@@ -69,5 +69,23 @@ TEST(StillLayerTest, AKeptPictureShowsWhatAWholeFrameShows) {
     compare("the frame after one shape moved");
 }
 
+// The board's models at rest (the gym, the padlocks, the bin, the fighter) are in the kept
+// picture, not drawn again over it every frame: shown from the layer, a frame needs far fewer
+// draws than drawn whole.
+TEST(StillLayerTest, TheBoardsModelsAtRestComeFromThePicture) {
+    test::WindowedGame game;
+    if (!game.ok())
+        GTEST_SKIP() << "no OpenGL context under the offscreen driver: " << game.error();
+    ASSERT_TRUE(game.StartOnTheBoard(90)) << game.error();
+    World& world = game.session().world();
+    FrameRenderer& renderer = game.renderer();
+    (void)renderer.Capture(world, kWidth, kHeight);
+    const int fromLayer = renderer.lastDrawCalls();
+    renderer.ForgetStill();
+    (void)renderer.Capture(world, kWidth, kHeight);
+    const int drawnWhole = renderer.lastDrawCalls();
+    EXPECT_LE(fromLayer, drawnWhole - 4);
+}
+
 }  // namespace
 }  // namespace bt
