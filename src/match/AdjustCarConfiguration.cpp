@@ -7,8 +7,12 @@
 #include "platform/racing/Vehicle.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
+#include "racekit/GameController.h"
 
 namespace bt {
+
+[[maybe_unused]] const bool kAdjustCarConfigurationPlayerOnly =
+    GameController::MarkPlayerOnlyPart(typeid(AdjustCarConfiguration));
 
 [[maybe_unused]] const bool kAdjustCarConfigurationRegistered =
     Reflect<AdjustCarConfiguration>("AdjustCarConfiguration")

@@ -11,8 +11,12 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/runtime/World.h"
+#include "racekit/GameController.h"
 
 namespace bt {
+
+[[maybe_unused]] const bool kBoostSystemPlayerOnly =
+    GameController::MarkPlayerOnlyPart(typeid(BoostSystem));
 
 [[maybe_unused]] const bool kBoostSystemRegistered =
     Reflect<BoostSystem>("BoostSystem")

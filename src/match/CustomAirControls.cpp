@@ -6,8 +6,12 @@
 #include "platform/runtime/Time.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/ui/OnScreenStick.h"
+#include "racekit/GameController.h"
 
 namespace bt {
+
+[[maybe_unused]] const bool kCustomAirControlsPlayerOnly =
+    GameController::MarkPlayerOnlyPart(typeid(CustomAirControls));
 
 [[maybe_unused]] const bool kCustomAirControlsRegistered =
     Reflect<CustomAirControls>("CustomAirControls")

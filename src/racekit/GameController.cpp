@@ -83,11 +83,21 @@ int GameController::RaceLapsCount() const {
     return PositioningSystem::LapsCount();
 }
 
-bool GameController::IsPlayerOnlyPart(std::string_view typeName) {
-    static constexpr std::string_view kPlayerOnly[] = {"BoostSystem", "AdjustCarConfiguration",
-                                                       "CustomAirControls"};
-    return std::find(std::begin(kPlayerOnly), std::end(kPlayerOnly), typeName) !=
-           std::end(kPlayerOnly);
+namespace {
+std::vector<std::type_index>& PlayerOnlyParts() {
+    static std::vector<std::type_index> parts;  // filled before main, read while racing
+    return parts;
+}
+}  // namespace
+
+bool GameController::MarkPlayerOnlyPart(std::type_index type) {
+    PlayerOnlyParts().push_back(type);
+    return true;
+}
+
+bool GameController::IsPlayerOnlyPart(const Component& part) {
+    const auto& parts = PlayerOnlyParts();
+    return std::find(parts.begin(), parts.end(), std::type_index(typeid(part))) != parts.end();
 }
 
 bool GameController::LoadingParamsFitThisRace() const {
@@ -259,7 +269,7 @@ void GameController::SpawnAiCars() {
             if (UserControl* input = o.FindComponent<UserControl>()) world().Destroy(input);
             // The boosts, the loadout's handling and the air control are the player's.
             for (const auto& c : o.components()) {
-                if (IsPlayerOnlyPart(c->TypeName())) world().Destroy(c.get());
+                if (IsPlayerOnlyPart(*c)) world().Destroy(c.get());
             }
         });
         if (!car) continue;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/racing/CarColorPreset.h"
@@ -22,6 +23,7 @@
 namespace bt {
 
 struct CarPreset;
+class Component;
 class PositioningSystem;
 class RegimeSettings;
 class Vehicle;
@@ -58,8 +60,11 @@ class GameController : public RaceHost {
     [[nodiscard]] static bool RaceIsEnded();
     [[nodiscard]] static bool InGameScene();
     [[nodiscard]] static bool InPause();
-    // The parts only the player's car carries; AI cars are made without them.
-    [[nodiscard]] static bool IsPlayerOnlyPart(std::string_view typeName);
+    // The parts only the player's car carries; AI cars are made without them. The match's
+    // parts (boosts, loadout handling, air control) mark themselves, as the race kit sits below
+    // the match and cannot name them. Every call returns true, for a start-up constant.
+    static bool MarkPlayerOnlyPart(std::type_index type);
+    [[nodiscard]] static bool IsPlayerOnlyPart(const Component& part);
 
     // --- set-up
     [[nodiscard]] PositioningSystem* GetPositioningSystem() const {
