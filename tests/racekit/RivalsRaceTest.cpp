@@ -14,6 +14,7 @@
 #include "app/GameSession.h"
 #include "platform/racing/LoadingScreen.h"
 #include "platform/racing/PositioningCar.h"
+#include "platform/racing/RaceMath.h"
 #include "platform/racing/Settings.h"
 #include "platform/racing/UserControl.h"
 #include "platform/racing/Vehicle.h"
@@ -54,15 +55,7 @@ struct RaceOutcome {
     float raceTime = 0;
 };
 
-float SignedAngle(Vector3 from, Vector3 to) {
-    from.y = 0;
-    to.y = 0;
-    if (glm::length(from) < 1e-5f || glm::length(to) < 1e-5f) return 0;
-    from = glm::normalize(from);
-    to = glm::normalize(to);
-    return glm::degrees(
-        std::atan2(glm::dot(glm::cross(from, to), Vector3(0, 1, 0)), glm::dot(from, to)));
-}
+using RaceMath::SignedAngle;
 
 class RivalsRaceTest : public ::testing::Test {
   protected:

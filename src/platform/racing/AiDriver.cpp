@@ -5,6 +5,7 @@
 
 #include "platform/physics/Rigidbody.h"
 #include "platform/racing/RaceHost.h"
+#include "platform/racing/RaceMath.h"
 #include "platform/racing/Vehicle.h"
 #include "platform/racing/WaypointCircuit.h"
 #include "platform/runtime/Transform.h"
@@ -16,14 +17,7 @@ namespace {
 
 constexpr Vector3 kUp{0, 1, 0};
 
-float SignedAngle(Vector3 from, Vector3 to) {
-    from.y = 0;
-    to.y = 0;
-    if (glm::length(from) < 1e-5f || glm::length(to) < 1e-5f) return 0;
-    from = glm::normalize(from);
-    to = glm::normalize(to);
-    return glm::degrees(std::atan2(glm::dot(glm::cross(from, to), kUp), glm::dot(from, to)));
-}
+using RaceMath::SignedAngle;
 
 // Metres right of the route's centre line at a route distance.
 float LateralOf(WaypointCircuit& route, float distance, Vector3 position) {

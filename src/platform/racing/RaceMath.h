@@ -19,4 +19,16 @@ namespace bt::RaceMath {
     return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
+// The turn from `from` to `to` seen from above, in degrees: positive to the right (clockwise
+// about +Y), 0 when either has no length on the ground.
+[[nodiscard]] inline float SignedAngle(Vector3 from, Vector3 to) {
+    from.y = 0;
+    to.y = 0;
+    if (glm::length(from) < 1e-5f || glm::length(to) < 1e-5f) return 0;
+    from = glm::normalize(from);
+    to = glm::normalize(to);
+    return glm::degrees(
+        std::atan2(glm::dot(glm::cross(from, to), Vector3(0, 1, 0)), glm::dot(from, to)));
+}
+
 }  // namespace bt::RaceMath
