@@ -112,6 +112,18 @@ std::optional<Vector2> TargetPoint(ConsoleContext& console, const std::vector<st
     return ScreenPointOf(*subject, error);
 }
 
+// The one key NAME a key command takes.
+std::optional<KeyCode> ReadKey(const std::vector<std::string>& args, std::string& error,
+                               const char* verb) {
+    if (args.size() != 1) {
+        error = std::string("usage: ") + verb + " NAME";
+        return std::nullopt;
+    }
+    auto key = KeyCodeFromName(args[0]);
+    if (!key) error = "unknown key '" + args[0] + "'";
+    return key;
+}
+
 InputState& InputOf(ConsoleContext& console) {
     return console.world().Service<InputState>();
 }
@@ -184,15 +196,8 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
 [[maybe_unused]] const bool kKey = ConsoleRegistry::AddCommand(
     "key", "key NAME",
     [](ConsoleContext& console, const std::vector<std::string>& args, std::string& error) {
-        if (args.size() != 1) {
-            error = "usage: key NAME";
-            return false;
-        }
-        auto key = KeyCodeFromName(args[0]);
-        if (!key) {
-            error = "unknown key '" + args[0] + "'";
-            return false;
-        }
+        auto key = ReadKey(args, error, "key");
+        if (!key) return false;
         InputState& input = InputOf(console);
         input.QueueKey(*key, true);
         input.QueueKey(*key, false);  // the release lands a frame later
@@ -202,15 +207,8 @@ bool AddPointerCommand(const char* name, const char* usage, bool down, bool up, 
 // A key held across frames, for driving: down until its `key-up`.
 bool HoldKey(ConsoleContext& console, const std::vector<std::string>& args, std::string& error,
              const char* verb, bool down) {
-    if (args.size() != 1) {
-        error = std::string("usage: ") + verb + " NAME";
-        return false;
-    }
-    auto key = KeyCodeFromName(args[0]);
-    if (!key) {
-        error = "unknown key '" + args[0] + "'";
-        return false;
-    }
+    auto key = ReadKey(args, error, verb);
+    if (!key) return false;
     InputOf(console).QueueKey(*key, down);
     return true;
 }
