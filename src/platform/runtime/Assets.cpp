@@ -1,5 +1,7 @@
 #include "platform/runtime/Assets.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -57,9 +59,18 @@ bool ReadText(const std::filesystem::path& path, std::string& out, std::size_t l
         why = "cannot be opened";
         return false;
     }
-    out.resize(limit + 1);
-    in.read(out.data(), static_cast<std::streamsize>(limit + 1));
-    out.resize(static_cast<std::size_t>(in.gcount()));
+    // Room for what the file says it holds (one byte more, to see one that grew past the limit),
+    // read in steps: the limit itself is never reserved, which would fill it for every read.
+    out.clear();
+    const std::uintmax_t said = std::filesystem::file_size(path, ec);
+    if (!ec) out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(said, limit)) + 1);
+    std::array<char, 16 * 1024> step;
+    while (out.size() <= limit) {
+        const std::size_t want = std::min(step.size(), limit + 1 - out.size());
+        in.read(step.data(), static_cast<std::streamsize>(want));
+        out.append(step.data(), static_cast<std::size_t>(in.gcount()));
+        if (!in) break;
+    }
     if (out.size() > limit) {
         why = "longer than " + std::to_string(limit >> 20) + " MiB";
         out.clear();
