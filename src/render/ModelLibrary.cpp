@@ -3,8 +3,10 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -117,6 +119,38 @@ bool ReadIndices(const tinygltf::Model& gltf, int index, std::vector<unsigned>& 
 }
 
 }  // namespace
+
+bool ModelLibrary::WeldFlat(std::vector<MeshVertex>& vertices, std::vector<unsigned>& triangles) {
+    if (triangles.empty()) return false;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const MeshVertex& a = vertices[triangles[t]];
+        const MeshVertex& b = vertices[triangles[t + 1]];
+        const MeshVertex& c = vertices[triangles[t + 2]];
+        if (a.normal != b.normal || a.normal != c.normal) return false;
+        Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+        float area = glm::length(face);
+        if (area < 1e-12f) continue;  // covers no pixel: any normal will do
+        float along = glm::dot(face / area, a.normal);
+        if (std::abs(std::abs(along) - 1) > 1e-3f) return false;
+    }
+    std::vector<MeshVertex> welded;
+    std::unordered_map<std::string, unsigned> known;
+    std::vector<unsigned> remap(vertices.size(), 0);
+    std::vector<bool> used(vertices.size(), false);
+    for (unsigned corner : triangles) used[corner] = true;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (!used[i]) continue;
+        MeshVertex v = vertices[i];
+        v.normal = {0, 0, 0};
+        std::string bytes(reinterpret_cast<const char*>(&v), sizeof v);
+        auto [at, added] = known.emplace(std::move(bytes), static_cast<unsigned>(welded.size()));
+        if (added) welded.push_back(v);
+        remap[i] = at->second;
+    }
+    for (unsigned& corner : triangles) corner = remap[corner];
+    vertices = std::move(welded);
+    return true;
+}
 
 ModelLibrary::ModelLibrary(PrimitiveMeshes& meshes, std::filesystem::path folder)
     : meshes_(meshes), folder_(std::move(folder)) {}
@@ -303,6 +337,23 @@ const ModelLibrary::Model* ModelLibrary::Find(std::string_view name) {
         if (!model) {
             Log::Error("model " + file.string() + ": " + error);
         } else {
+            // Only a piece its node places without stretching: the still mesh turns its
+            // normals by the node's place, which the surface's own normal would not follow.
+            std::vector<glm::mat4> global(model->nodes.size());
+            for (size_t i = 0; i < model->nodes.size(); ++i) {
+                const Node& n = model->nodes[i];
+                global[i] = n.parent >= 0 ? global[n.parent] * n.rest : n.rest;
+            }
+            for (size_t i = 0; i < vertices.size(); ++i) {
+                glm::mat3 turn(global[model->pieces[i].node]);
+                glm::mat3 square = turn * glm::transpose(turn);
+                float scale = square[0][0];
+                bool rigid = scale > 1e-12f;
+                for (int r = 0; r < 3 && rigid; ++r)
+                    for (int c = 0; c < 3 && rigid; ++c)
+                        rigid = std::abs(square[c][r] - (r == c ? scale : 0.0f)) <= 1e-4f * scale;
+                if (rigid) WeldFlat(vertices[i], triangles[i]);
+            }
             std::vector<int> pieceMeshes(model->pieces.size(), -1);
             sources_[model.get()] = {
                 key, std::move(vertices), std::move(triangles), {}, std::move(pieceMeshes)};

@@ -62,6 +62,13 @@ class ModelLibrary {
     // still mesh; uploaded when first asked for, as most pieces are only ever drawn still.
     int PieceMesh(const Model& model, size_t piece);
 
+    // A piece shaded flat (each triangle's corners share its own face's normal) has its
+    // corners at one place made one vertex, with a zero normal: the scene shader then takes
+    // the face's normal from the surface itself, so it looks the same from a fraction of the
+    // vertices (the driver works per vertex drawn). Any other piece is left as it is; true
+    // when welded.
+    static bool WeldFlat(std::vector<MeshVertex>& vertices, std::vector<unsigned>& triangles);
+
     [[nodiscard]] static std::filesystem::path DefaultFolder();
     // CPU side of loading: the model, and by piece its vertices and its triangles (three
     // vertex numbers each).

@@ -47,11 +47,19 @@ out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vEmission;
+// The model matrix times its transpose: a welded flat face's normal, taken from its surface,
+// turned by it comes out as the matrix turns an authored normal.
+flat out vec3 vStretch;
+flat out vec3 vShear;
 void main() {
+    mat3 turn = mat3(aModel);
+    mat3 stretch = turn * transpose(turn);
+    vStretch = vec3(stretch[0][0], stretch[1][1], stretch[2][2]);
+    vShear = vec3(stretch[1][0], stretch[2][0], stretch[2][1]);
     vec3 local = aPosition + aShapeDelta * aShape;
     // The model matrix itself turns the normals: exact for uniform scale, and close enough
     // for the stretched boxes of programmer art, without a matrix inverse per vertex.
-    vNormal = mat3(aModel) * aNormal;
+    vNormal = turn * aNormal;
     vUv = aUv * aUvOffsetScale.zw + aUvOffsetScale.xy;
     vColor = aColor * aTint;
     vEmission = vec4(aEmission.rgb + aGlow, aEmission.w);
@@ -69,6 +77,8 @@ in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
+flat in vec3 vStretch;
+flat in vec3 vShear;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uSky;
@@ -78,8 +88,16 @@ uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uEye - vWorld);
+    // A welded flat face has no normal of its own: its surface gives it (pointing either way;
+    // it is turned to the eye below).
+    vec3 n = vNormal;
+    if (dot(n, n) < 1e-12) {
+        mat3 stretch = mat3(vStretch.x, vShear.x, vShear.y, vShear.x, vStretch.y, vShear.z,
+                            vShear.y, vShear.z, vStretch.z);
+        n = stretch * cross(dFdx(vWorld), dFdy(vWorld));
+    }
+    n = dot(n, n) > 1e-20 ? normalize(n) : toEye;
     if (dot(n, toEye) < 0.0) n = -n;  // both sides of planes and open shapes
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
