@@ -178,6 +178,7 @@ void SceneRenderer::AddRenderer(const Renderer& r, const std::string& mesh, cons
 void SceneRenderer::SetLights(const glm::mat4& viewProjection, Vector3 eye) {
     program_.Use();
     program_.Set("uViewProjection", viewProjection);
+    viewMirrors_ = glm::determinant(viewProjection) > 0;
     program_.Set("uTexture", 0);
     const Palette& palette = Palette::Game();
     program_.Set("uLightDirection", glm::normalize(Vector3(0.45f, -1.0f, 0.35f)));
@@ -384,7 +385,8 @@ void SceneRenderer::GatherRuns(std::vector<Item*>& items, bool sortByMesh) {
     }
 }
 
-void SceneRenderer::DrawRuns(Part part) {
+void SceneRenderer::DrawRuns(Part part, bool opaque) {
+    bool culling = false;
     for (const Run& run : runs_) {
         const MeshInstance* from = runInstances_.data() + run.begin;
         size_t count = run.end - run.begin;
@@ -396,9 +398,34 @@ void SceneRenderer::DrawRuns(Part part) {
             count = run.movingEnd - run.movingBegin;
         }
         if (count == 0) continue;
+        // A closed mesh's outside is wound counter-clockwise on screen where the view and the
+        // instance between them turn space the usual way; instances that differ draw both sides.
+        int side = 0;  // 1: counter-clockwise, -1: clockwise, 0: not culled
+        if (opaque && meshes_.closed(run.mesh)) {
+            for (size_t i = 0; i < count; ++i) {
+                bool mirrored = glm::determinant(glm::mat3(from[i].model)) < 0;
+                int own = mirrored != viewMirrors_ ? -1 : 1;
+                if (i > 0 && own != side) {
+                    side = 0;
+                    break;
+                }
+                side = own;
+            }
+        }
+        if ((side != 0) != culling) {
+            culling = side != 0;
+            if (culling) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
+        if (culling) glFrontFace(side > 0 ? GL_CCW : GL_CW);
         glBindTexture(GL_TEXTURE_2D, run.texture);
         meshes_.Draw(run.mesh, from, static_cast<int>(count));
     }
+    if (culling) glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 std::uint64_t SceneRenderer::SplitStill(const glm::mat4& viewProjection, const Color& background) {
@@ -522,7 +549,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
         });
         program_.Use();
         GatherRuns(clear, false);
-        DrawRuns(Part::All);
+        DrawRuns(Part::All, false);  // a see-through shape shows its far side
     }
     DrawLinesAndParticles(world, viewProjection, eye);
     if (!front.empty()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/ModelLibrary.h"
@@ -26,10 +27,36 @@ TEST(ModelWeldTest, AFlatBoxBecomesItsEightCornersWithEveryTriangleInPlace) {
     const std::vector<Vector3> before = Corners(vertices, triangles);
     ASSERT_EQ(vertices.size(), 24u);
 
-    ASSERT_TRUE(ModelLibrary::WeldFlat(vertices, triangles));
+    ASSERT_EQ(ModelLibrary::WeldFlat(vertices, triangles), ModelLibrary::Weld::Closed);
     EXPECT_EQ(vertices.size(), 8u);
     EXPECT_EQ(Corners(vertices, triangles), before) << "same triangles, same corner order";
     for (const MeshVertex& v : vertices) EXPECT_EQ(v.normal, Vector3(0, 0, 0));
+}
+
+// Every triangle of the shape, with its corners in the opposite order.
+std::vector<unsigned> Reversed(std::vector<unsigned> triangles) {
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+        std::swap(triangles[t + 1], triangles[t + 2]);
+    return triangles;
+}
+
+// Only a shape with no opening, each face wound as its normal says, may skip its far side.
+TEST(ModelWeldTest, OnlyAShapeWithoutAnOpeningWoundLikeItsNormalsIsClosed) {
+    struct Case {
+        const char* shape;
+        bool reversed;
+        ModelLibrary::Weld expected;
+    };
+    for (const Case& c : {Case{"Cube", false, ModelLibrary::Weld::Closed},
+                          Case{"Cube", true, ModelLibrary::Weld::Open},
+                          Case{"Quad", false, ModelLibrary::Weld::Open}}) {
+        std::vector<unsigned> triangles;
+        std::vector<MeshVertex> vertices = PrimitiveMeshes::BuildVertices(c.shape, triangles);
+        for (MeshVertex& v : vertices) v.uv = {0, 0};
+        if (c.reversed) triangles = Reversed(triangles);
+        EXPECT_EQ(ModelLibrary::WeldFlat(vertices, triangles), c.expected)
+            << c.shape << (c.reversed ? " wound inside out" : "");
+    }
 }
 
 struct Kept {
@@ -48,7 +75,7 @@ TEST_P(ModelWeldKeptTest, IsLeftAsItWas) {
     Kept c = GetParam();
     std::vector<MeshVertex> vertices = c.vertices;
     std::vector<unsigned> triangles = c.triangles;
-    EXPECT_FALSE(ModelLibrary::WeldFlat(vertices, triangles));
+    EXPECT_EQ(ModelLibrary::WeldFlat(vertices, triangles), ModelLibrary::Weld::Kept);
     EXPECT_EQ(triangles, c.triangles);
     ASSERT_EQ(vertices.size(), c.vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
