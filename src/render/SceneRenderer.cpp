@@ -90,12 +90,14 @@ void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
     vec3 toEye = normalize(uEye - vWorld);
     // A welded flat face has no normal of its own: its surface gives it (pointing either way;
-    // it is turned to the eye below).
+    // it is turned to the eye below). Its slopes are taken outside the branch, where every
+    // GPU has them.
+    vec3 surface = cross(dFdx(vWorld), dFdy(vWorld));
     vec3 n = vNormal;
     if (dot(n, n) < 1e-12) {
         mat3 stretch = mat3(vStretch.x, vShear.x, vShear.y, vShear.x, vStretch.y, vShear.z,
                             vShear.y, vShear.z, vStretch.z);
-        n = stretch * cross(dFdx(vWorld), dFdy(vWorld));
+        n = stretch * surface;
     }
     n = dot(n, n) > 1e-20 ? normalize(n) : toEye;
     if (dot(n, toEye) < 0.0) n = -n;  // both sides of planes and open shapes
