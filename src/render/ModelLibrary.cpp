@@ -3,8 +3,11 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -116,7 +119,67 @@ bool ReadIndices(const tinygltf::Model& gltf, int index, std::vector<unsigned>& 
     return true;
 }
 
+// Each node's place in the model at rest (parents come first).
+std::vector<glm::mat4> RestPlaces(const ModelLibrary::Model& model) {
+    std::vector<glm::mat4> global(model.nodes.size());
+    for (size_t i = 0; i < model.nodes.size(); ++i) {
+        const ModelLibrary::Node& n = model.nodes[i];
+        global[i] = n.parent >= 0 ? global[n.parent] * n.rest : n.rest;
+    }
+    return global;
+}
+
 }  // namespace
+
+ModelLibrary::Weld ModelLibrary::WeldFlat(std::vector<MeshVertex>& vertices,
+                                          std::vector<unsigned>& triangles) {
+    if (triangles.empty()) return Weld::Kept;
+    bool wound = true;  // every face counter-clockwise seen from its normal's side
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const MeshVertex& a = vertices[triangles[t]];
+        const MeshVertex& b = vertices[triangles[t + 1]];
+        const MeshVertex& c = vertices[triangles[t + 2]];
+        if (a.normal != b.normal || a.normal != c.normal) return Weld::Kept;
+        Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+        float area = glm::length(face);
+        if (area < 1e-12f) continue;  // covers no pixel: any normal will do
+        float along = glm::dot(face / area, a.normal);
+        if (std::abs(std::abs(along) - 1) > 1e-3f) return Weld::Kept;
+        wound = wound && along > 0;
+    }
+    std::vector<MeshVertex> welded;
+    std::unordered_map<std::string, unsigned> known;
+    std::vector<unsigned> remap(vertices.size(), 0);
+    std::vector<bool> used(vertices.size(), false);
+    for (unsigned corner : triangles) used[corner] = true;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (!used[i]) continue;
+        MeshVertex v = vertices[i];
+        v.normal = {0, 0, 0};
+        std::string bytes(reinterpret_cast<const char*>(&v), sizeof v);
+        auto [at, added] = known.emplace(std::move(bytes), static_cast<unsigned>(welded.size()));
+        if (added) welded.push_back(v);
+        remap[i] = at->second;
+    }
+    for (unsigned& corner : triangles) corner = remap[corner];
+    vertices = std::move(welded);
+    if (!wound) return Weld::Open;
+    // Closed: each edge from a to b is matched by one from b to a.
+    std::unordered_map<std::uint64_t, int> edges;
+    auto key = [](unsigned from, unsigned to) {
+        return (static_cast<std::uint64_t>(from) << 32) | to;
+    };
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        for (int k = 0; k < 3; ++k) {
+            unsigned from = triangles[t + k], to = triangles[t + (k + 1) % 3];
+            ++edges[key(from, to)];
+            --edges[key(to, from)];
+        }
+    }
+    for (const auto& [edge, balance] : edges)
+        if (balance != 0) return Weld::Open;
+    return Weld::Closed;
+}
 
 ModelLibrary::ModelLibrary(PrimitiveMeshes& meshes, std::filesystem::path folder)
     : meshes_(meshes), folder_(std::move(folder)) {}
@@ -263,11 +326,7 @@ std::unique_ptr<ModelLibrary::Model> ModelLibrary::Read(
         return nullptr;
     }
     // The rest pose's bounds, for the shadow under the model.
-    std::vector<glm::mat4> global(model->nodes.size());
-    for (size_t i = 0; i < model->nodes.size(); ++i) {
-        const Node& n = model->nodes[i];
-        global[i] = n.parent >= 0 ? global[n.parent] * n.rest : n.rest;
-    }
+    const std::vector<glm::mat4> global = RestPlaces(*model);
     bool first = true;
     for (size_t i = 0; i < model->pieces.size(); ++i) {
         for (unsigned corner : triangles[i]) {
@@ -303,9 +362,23 @@ const ModelLibrary::Model* ModelLibrary::Find(std::string_view name) {
         if (!model) {
             Log::Error("model " + file.string() + ": " + error);
         } else {
+            // Only a piece its node places without stretching: the still mesh turns its
+            // normals by the node's place, which the surface's own normal would not follow.
+            const std::vector<glm::mat4> global = RestPlaces(*model);
+            std::vector<bool> closed(model->pieces.size(), false);
+            for (size_t i = 0; i < vertices.size(); ++i) {
+                glm::mat3 turn(global[model->pieces[i].node]);
+                glm::mat3 square = turn * glm::transpose(turn);
+                float scale = square[0][0];
+                bool rigid = scale > 1e-12f;
+                for (int r = 0; r < 3 && rigid; ++r)
+                    for (int c = 0; c < 3 && rigid; ++c)
+                        rigid = std::abs(square[c][r] - (r == c ? scale : 0.0f)) <= 1e-4f * scale;
+                closed[i] = rigid && WeldFlat(vertices[i], triangles[i]) == Weld::Closed;
+            }
             std::vector<int> pieceMeshes(model->pieces.size(), -1);
-            sources_[model.get()] = {
-                key, std::move(vertices), std::move(triangles), {}, std::move(pieceMeshes)};
+            sources_[model.get()] = {key, std::move(vertices),    std::move(triangles),
+                                     {},  std::move(pieceMeshes), std::move(closed)};
         }
     }
     return models_.emplace(key, std::move(model)).first->second.get();
@@ -317,8 +390,9 @@ int ModelLibrary::PieceMesh(const Model& model, size_t piece) {
     Source& source = found->second;
     int& mesh = source.pieceMeshes[piece];
     if (mesh < 0) {
-        mesh = meshes_.Upload("model:" + source.key + "#" + std::to_string(piece),
-                              source.vertices[piece], source.triangles[piece]);
+        mesh =
+            meshes_.Upload("model:" + source.key + "#" + std::to_string(piece),
+                           source.vertices[piece], source.triangles[piece], source.closed[piece]);
     }
     return mesh;
 }
@@ -330,11 +404,7 @@ int ModelLibrary::StillMesh(const Model& model, const std::vector<bool>& still) 
     for (const auto& [marked, mesh] : source.stills) {
         if (marked == still) return mesh;
     }
-    std::vector<glm::mat4> global(model.nodes.size());
-    for (size_t i = 0; i < model.nodes.size(); ++i) {
-        const Node& n = model.nodes[i];
-        global[i] = n.parent >= 0 ? global[n.parent] * n.rest : n.rest;
-    }
+    const std::vector<glm::mat4> global = RestPlaces(model);
     std::vector<MeshVertex> vertices;
     std::vector<unsigned> indices;
     size_t vertexCount = 0, indexCount = 0;
@@ -346,12 +416,14 @@ int ModelLibrary::StillMesh(const Model& model, const std::vector<bool>& still) 
     vertices.reserve(vertexCount);  // a figure's thousands of vertices, copied once
     indices.reserve(indexCount);
     std::string key = "still:" + source.key + "#";
+    bool closed = true;
     for (size_t i = 0; i < model.pieces.size() && i < still.size(); ++i) {
         key += still[i] ? '1' : '0';
         if (!still[i]) continue;
         const Piece& piece = model.pieces[i];
         const glm::mat4& place = global[piece.node];
         glm::mat3 turn(place);
+        closed = closed && source.closed[i] && glm::determinant(turn) > 0;  // not mirrored
         auto base = static_cast<unsigned>(vertices.size());
         for (MeshVertex v : source.vertices[i]) {
             v.position = Vector3(place * glm::vec4(v.position, 1));
@@ -363,7 +435,7 @@ int ModelLibrary::StillMesh(const Model& model, const std::vector<bool>& still) 
         }
         for (unsigned corner : source.triangles[i]) indices.push_back(base + corner);
     }
-    int mesh = vertices.empty() ? -1 : meshes_.Upload(key, vertices, indices);
+    int mesh = vertices.empty() ? -1 : meshes_.Upload(key, vertices, indices, closed);
     source.stills.emplace_back(still, mesh);
     return mesh;
 }

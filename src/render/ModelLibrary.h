@@ -62,6 +62,15 @@ class ModelLibrary {
     // still mesh; uploaded when first asked for, as most pieces are only ever drawn still.
     int PieceMesh(const Model& model, size_t piece);
 
+    // A piece shaded flat (each triangle's corners share its own face's normal) has its
+    // corners at one place made one vertex, with a zero normal: the scene shader then takes
+    // the face's normal from the surface itself, so it looks the same from a fraction of the
+    // vertices (the driver works per vertex drawn). Any other piece is left as it is. A welded
+    // piece is closed when every edge it has is shared by two triangles wound the same way
+    // round as their normals: nothing of its inside can show, and its back faces are skipped.
+    enum class Weld { Kept, Open, Closed };
+    static Weld WeldFlat(std::vector<MeshVertex>& vertices, std::vector<unsigned>& triangles);
+
     [[nodiscard]] static std::filesystem::path DefaultFolder();
     // CPU side of loading: the model, and by piece its vertices and its triangles (three
     // vertex numbers each).
@@ -82,6 +91,7 @@ class ModelLibrary {
         std::vector<std::vector<unsigned>> triangles;
         std::vector<std::pair<std::vector<bool>, int>> stills;
         std::vector<int> pieceMeshes;  // by piece, -1 until uploaded
+        std::vector<bool> closed;      // by piece
     };
     std::unordered_map<const Model*, Source> sources_;
 };

@@ -174,9 +174,10 @@ int PrimitiveMeshes::Find(std::string_view mesh) {
 }
 
 int PrimitiveMeshes::Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
-                            const std::vector<unsigned>& indices) {
+                            const std::vector<unsigned>& indices, bool closed) {
     if (auto found = ids_.find(key); found != ids_.end()) return found->second;
     meshes_.push_back(Make(vertices, indices));
+    meshes_.back().closed = closed;
     int id = static_cast<int>(meshes_.size() - 1);
     ids_.emplace(key, id);
     return id;

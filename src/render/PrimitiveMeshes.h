@@ -51,9 +51,14 @@ class PrimitiveMeshes {
     // Draws count instances of a mesh. Instance data the same as this draw's last frame is not
     // sent again (the board at rest).
     void Draw(int mesh, const MeshInstance* instances, int count);
-    // Puts a mesh of the game's models on the GPU once; its number for Draw.
+    // Puts a mesh of the game's models on the GPU once; its number for Draw. A closed mesh
+    // (every edge shared by two triangles wound the same way round) shows only its outside.
     int Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
-               const std::vector<unsigned>& indices);
+               const std::vector<unsigned>& indices, bool closed = false);
+    [[nodiscard]] bool closed(int mesh) const noexcept {
+        return mesh >= 0 && mesh < static_cast<int>(meshes_.size()) &&
+               meshes_[static_cast<size_t>(mesh)].closed;
+    }
     void NewFrame() noexcept { instances_.NewFrame(); }  // the instance buffer is written anew
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
     void ResetCounters() noexcept { drawCalls_ = 0; }
@@ -66,6 +71,7 @@ class PrimitiveMeshes {
     struct Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        bool closed = false;
     };
     Gpu Make(const std::vector<MeshVertex>& vertices, const std::vector<unsigned>& indices);
 

@@ -14,11 +14,14 @@ constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aUnit;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vUnit;
 void main() {
     vUv = aUv;
+    vUnit = aUnit;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
@@ -27,10 +30,25 @@ void main() {
 constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in float vUnit;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
+    // A GPU takes one branch for a whole shape; the software rasteriser reads all four.
+    vec4 texel;
+    if (vUnit < 0.5) {
+        texel = texture(uTexture0, vUv);
+    } else if (vUnit < 1.5) {
+        texel = texture(uTexture1, vUv);
+    } else if (vUnit < 2.5) {
+        texel = texture(uTexture2, vUv);
+    } else {
+        texel = texture(uTexture3, vUv);
+    }
+    fragColor = texel * vColor;
     if (fragColor.a <= 0.002) discard;
 }
 )";
@@ -42,7 +60,7 @@ QuadBatch::QuadBatch() {
     if (!program_.Build(kVertex, kFragment, error)) Log::Error("interface shader: " + error);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+    for (GLuint i = 0; i < 4; ++i) glEnableVertexAttribArray(i);
     glBindVertexArray(0);
     vertices_.reserve(4096);
     shapes_.reserve(512);
@@ -106,10 +124,10 @@ void QuadBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const Batch
 
 size_t QuadBatch::DrawOf(size_t shape) {
     const Shape& s = shapes_[shape];
-    size_t draws = drawTextures_.size();
+    size_t draws = draws_.size();
     size_t joined = draws;
     for (size_t d = draws; d-- > 0;) {
-        if (drawTextures_[d] == s.texture) {
+        if (draws_[d].UnitOf(s.texture) >= 0) {
             joined = d;
             break;
         }
@@ -125,13 +143,17 @@ size_t QuadBatch::DrawOf(size_t shape) {
             }
         }
     }
-    if (joined == draws) drawTextures_.push_back(s.texture);
+    // Nothing comes after the last draw: a shape joins it in order.
+    if (joined == draws && draws > 0 && draws_.back().used < kUnits) joined = draws - 1;
+    if (joined == draws) draws_.emplace_back();
+    Draw& draw = draws_[joined];
+    if (draw.UnitOf(s.texture) < 0) draw.textures[draw.used++] = s.texture;
     return joined;
 }
 
 void QuadBatch::Flush() {
     if (shapes_.empty()) return;
-    drawTextures_.clear();
+    draws_.clear();
     for (size_t i = 0; i < shapes_.size(); ++i) shapes_[i].draw = DrawOf(i);
     DrawAll();
     vertices_.clear();
@@ -141,17 +163,27 @@ void QuadBatch::Flush() {
 void QuadBatch::DrawAll() {
     program_.Use();
     program_.Set("uViewProjection", viewProjection_);
-    program_.Set("uTexture", 0);
-    glActiveTexture(GL_TEXTURE0);
+    static constexpr const char* kSamplers[kUnits] = {"uTexture0", "uTexture1", "uTexture2",
+                                                      "uTexture3"};
+    for (int u = 0; u < kUnits; ++u) program_.Set(kSamplers[u], u);
     glBindVertexArray(vao_);
-    for (size_t d = 0; d < drawTextures_.size(); ++d) {
+    for (size_t d = 0; d < draws_.size(); ++d) {
+        const Draw& draw = draws_[d];
         drawn_.clear();
         for (const Shape& s : shapes_) {
             if (s.draw != d) continue;
             auto from = vertices_.begin() + static_cast<std::ptrdiff_t>(s.first);
-            drawn_.insert(drawn_.end(), from, from + static_cast<std::ptrdiff_t>(s.count));
+            auto unit = static_cast<float>(draw.UnitOf(s.texture));
+            for (auto v = from; v != from + static_cast<std::ptrdiff_t>(s.count); ++v) {
+                drawn_.push_back(*v);
+                drawn_.back().unit = unit;
+            }
         }
-        glBindTexture(GL_TEXTURE_2D, drawTextures_[d]);
+        // Units a draw leaves free keep the white texture: the same driver state each time.
+        for (int u = 0; u < kUnits; ++u) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u));
+            glBindTexture(GL_TEXTURE_2D, u < draw.used ? draw.textures[u] : white_);
+        }
         size_t at = buffer_.Append(drawn_.data(), drawn_.size() * sizeof(BatchVertex));
         auto attribute = [at](GLuint index, GLint size, size_t offset) {
             glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
@@ -160,10 +192,12 @@ void QuadBatch::DrawAll() {
         attribute(0, 3, offsetof(BatchVertex, position));
         attribute(1, 2, offsetof(BatchVertex, uv));
         attribute(2, 4, offsetof(BatchVertex, color));
+        attribute(3, 1, offsetof(BatchVertex, unit));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(drawn_.size()));
         ++drawCalls_;
     }
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);  // where the other drawing binds its textures
 }
 
 }  // namespace bt

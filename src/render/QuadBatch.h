@@ -1,9 +1,11 @@
 #pragma once
 // Textured, tinted triangles gathered on the CPU and drawn in as few calls as the textures
 // allow: the interface, line renderers, particles and labels in the scene all go through one.
-// A shape joins the last draw of its texture when nothing gathered after that draw overlaps it
-// on screen, so a list of buttons (panel, icon, caption, the next panel...) is three draws,
-// not three a button, and looks the same: only shapes that overlap keep their order.
+// A draw binds up to kUnits textures, each vertex naming its own. A shape joins the last draw
+// holding its texture when nothing gathered after that draw overlaps it on screen, or else the
+// last draw while it has a unit free; so a list of buttons (panel, icon, caption, the next
+// panel...) is one draw, not three a button, and looks the same: only shapes that overlap keep
+// their order. Every draw whose textures change costs the driver a whole new block of state.
 
 #include <epoxy/gl.h>
 
@@ -19,10 +21,13 @@ struct BatchVertex {
     Vector3 position;
     Vector2 uv;
     Vector4 color;
+    float unit = 0;  // of the draw's textures; set by the batch
 };
 
 class QuadBatch {
   public:
+    static constexpr int kUnits = 4;
+
     QuadBatch();
     ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
@@ -57,7 +62,16 @@ class QuadBatch {
         GLuint texture;
         size_t first, count;
         Vector2 low, high;  // normalised device coordinates
-        size_t draw;        // index in drawTextures_
+        size_t draw;        // index in draws_
+    };
+    struct Draw {
+        GLuint textures[kUnits];
+        int used = 0;
+        [[nodiscard]] int UnitOf(GLuint texture) const {
+            for (int u = 0; u < used; ++u)
+                if (textures[u] == texture) return u;
+            return -1;
+        }
     };
     void Add(GLuint texture, const BatchVertex* vertices, size_t count);
     [[nodiscard]] Vector3 Place(Vector3 p) const {
@@ -72,8 +86,8 @@ class QuadBatch {
     FrameStream buffer_;  // every flush of the frame, one after another
     std::vector<BatchVertex> vertices_;
     std::vector<Shape> shapes_;
-    std::vector<GLuint> drawTextures_;  // by draw of the flush
-    std::vector<BatchVertex> drawn_;    // one draw's vertices in order
+    std::vector<Draw> draws_;         // of the flush
+    std::vector<BatchVertex> drawn_;  // one draw's vertices in order
 
     GLuint white_ = 0;
     glm::mat4 viewProjection_{1};

@@ -47,11 +47,19 @@ out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vEmission;
+// The model matrix times its transpose: a welded flat face's normal, taken from its surface,
+// turned by it comes out as the matrix turns an authored normal.
+flat out vec3 vStretch;
+flat out vec3 vShear;
 void main() {
+    mat3 turn = mat3(aModel);
+    mat3 stretch = turn * transpose(turn);
+    vStretch = vec3(stretch[0][0], stretch[1][1], stretch[2][2]);
+    vShear = vec3(stretch[1][0], stretch[2][0], stretch[2][1]);
     vec3 local = aPosition + aShapeDelta * aShape;
     // The model matrix itself turns the normals: exact for uniform scale, and close enough
     // for the stretched boxes of programmer art, without a matrix inverse per vertex.
-    vNormal = mat3(aModel) * aNormal;
+    vNormal = turn * aNormal;
     vUv = aUv * aUvOffsetScale.zw + aUvOffsetScale.xy;
     vColor = aColor * aTint;
     vEmission = vec4(aEmission.rgb + aGlow, aEmission.w);
@@ -69,6 +77,8 @@ in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
+flat in vec3 vStretch;
+flat in vec3 vShear;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uSky;
@@ -78,8 +88,18 @@ uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(uTexture, vUv) * vColor;
-    vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uEye - vWorld);
+    // A welded flat face has no normal of its own: its surface gives it (pointing either way;
+    // it is turned to the eye below). Its slopes are taken outside the branch, where every
+    // GPU has them.
+    vec3 surface = cross(dFdx(vWorld), dFdy(vWorld));
+    vec3 n = vNormal;
+    if (dot(n, n) < 1e-12) {
+        mat3 stretch = mat3(vStretch.x, vShear.x, vShear.y, vShear.x, vStretch.y, vShear.z,
+                            vShear.y, vShear.z, vStretch.z);
+        n = stretch * surface;
+    }
+    n = dot(n, n) > 1e-20 ? normalize(n) : toEye;
     if (dot(n, toEye) < 0.0) n = -n;  // both sides of planes and open shapes
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
@@ -160,6 +180,7 @@ void SceneRenderer::AddRenderer(const Renderer& r, const std::string& mesh, cons
 void SceneRenderer::SetLights(const glm::mat4& viewProjection, Vector3 eye) {
     program_.Use();
     program_.Set("uViewProjection", viewProjection);
+    viewMirrors_ = glm::determinant(viewProjection) > 0;
     program_.Set("uTexture", 0);
     const Palette& palette = Palette::Game();
     program_.Set("uLightDirection", glm::normalize(Vector3(0.45f, -1.0f, 0.35f)));
@@ -366,7 +387,8 @@ void SceneRenderer::GatherRuns(std::vector<Item*>& items, bool sortByMesh) {
     }
 }
 
-void SceneRenderer::DrawRuns(Part part) {
+void SceneRenderer::DrawRuns(Part part, bool opaque) {
+    bool culling = false;
     for (const Run& run : runs_) {
         const MeshInstance* from = runInstances_.data() + run.begin;
         size_t count = run.end - run.begin;
@@ -378,9 +400,34 @@ void SceneRenderer::DrawRuns(Part part) {
             count = run.movingEnd - run.movingBegin;
         }
         if (count == 0) continue;
+        // A closed mesh's outside is wound counter-clockwise on screen where the view and the
+        // instance between them turn space the usual way; instances that differ draw both sides.
+        int side = 0;  // 1: counter-clockwise, -1: clockwise, 0: not culled
+        if (opaque && meshes_.closed(run.mesh)) {
+            for (size_t i = 0; i < count; ++i) {
+                bool mirrored = glm::determinant(glm::mat3(from[i].model)) < 0;
+                int own = mirrored != viewMirrors_ ? -1 : 1;
+                if (i > 0 && own != side) {
+                    side = 0;
+                    break;
+                }
+                side = own;
+            }
+        }
+        if ((side != 0) != culling) {
+            culling = side != 0;
+            if (culling) {
+                glEnable(GL_CULL_FACE);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
+        if (culling) glFrontFace(side > 0 ? GL_CCW : GL_CW);
         glBindTexture(GL_TEXTURE_2D, run.texture);
         meshes_.Draw(run.mesh, from, static_cast<int>(count));
     }
+    if (culling) glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 std::uint64_t SceneRenderer::SplitStill(const glm::mat4& viewProjection, const Color& background) {
@@ -504,7 +551,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& camera, float viewportHeigh
         });
         program_.Use();
         GatherRuns(clear, false);
-        DrawRuns(Part::All);
+        DrawRuns(Part::All, false);  // a see-through shape shows its far side
     }
     DrawLinesAndParticles(world, viewProjection, eye);
     if (!front.empty()) {

@@ -105,7 +105,8 @@ class SceneRenderer {
     static constexpr int kStillFrames = 30;
     enum class Part { All, Still, Moving };
     void GatherRuns(std::vector<Item*>& items, bool sortByMesh);
-    void DrawRuns(Part part);
+    // Opaque runs of a closed mesh skip the faces turned away from the eye.
+    void DrawRuns(Part part, bool opaque = true);
     // Splits the runs' instances into still and moving ones; the signature of what the still
     // ones and the view show (0: none is still).
     std::uint64_t SplitStill(const glm::mat4& viewProjection, const Color& background);
@@ -135,6 +136,7 @@ class SceneRenderer {
     std::vector<int> lastSameFrames_;
     StillLayer layer_;
     std::uint64_t lastSignature_ = 0;
+    bool viewMirrors_ = false;  // the view's matrix turns space inside out (set with the lights)
     int layerDraws_ = 0;
     // Kept from frame to frame for their buffers.
     std::vector<Camera*> cameras_;

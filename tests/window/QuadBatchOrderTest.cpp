@@ -1,4 +1,4 @@
-// The batch draws shapes of one texture together only where that cannot show: a picture drawn
+// The batch draws shapes together only where that cannot show: a picture drawn
 // with its merged draws is the picture drawn one shape a draw, for seeded random layouts of
 // overlapping and separate see-through shapes. Skipped where no OpenGL context can be made.
 
@@ -80,7 +80,7 @@ class QuadBatchOrderTest : public ::testing::Test {
     std::unique_ptr<QuadBatch> batch_;
 };
 
-TEST_F(QuadBatchOrderTest, ARowOfButtonsIsOneDrawATexture) {
+TEST_F(QuadBatchOrderTest, ARowOfButtonsIsOneDraw) {
     // Panel, icon over it, caption over it; the next button beside it.
     std::vector<Placed> shapes;
     for (int i = 0; i < 6; ++i) {
@@ -92,9 +92,26 @@ TEST_F(QuadBatchOrderTest, ARowOfButtonsIsOneDrawATexture) {
     int merged = 0, apart = 0;
     std::vector<unsigned char> together = Draw(shapes, false, merged);
     std::vector<unsigned char> alone = Draw(shapes, true, apart);
-    EXPECT_EQ(merged, 3);
+    EXPECT_EQ(merged, 1) << "three textures share a draw";
     EXPECT_EQ(apart, 18);
     EXPECT_EQ(together, alone);
+}
+
+// One texture more than a draw binds: overlapping shapes of five textures in turn still come out
+// in their order.
+TEST_F(QuadBatchOrderTest, MoreTexturesThanADrawBindsKeepTheirOrder) {
+    GLuint fifth = OnePixel(250, 200, 20, 140);
+    textures_.push_back(fifth);
+    std::vector<Placed> shapes;
+    for (int i = 0; i < 15; ++i) {
+        float x = 4.0f + 6.0f * static_cast<float>(i);
+        shapes.push_back({{x, 20, 20, 60}, i % 5, {1, 1, 1, 0.8f}});
+    }
+    int merged = 0, apart = 0;
+    std::vector<unsigned char> together = Draw(shapes, false, merged);
+    std::vector<unsigned char> alone = Draw(shapes, true, apart);
+    EXPECT_EQ(together, alone);
+    EXPECT_LT(merged, apart);
 }
 
 TEST_F(QuadBatchOrderTest, RandomLayoutsLookAsDrawnInOrder) {
