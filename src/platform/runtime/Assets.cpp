@@ -64,7 +64,7 @@ bool ReadText(const std::filesystem::path& path, std::string& out, std::size_t l
     out.clear();
     const std::uintmax_t said = std::filesystem::file_size(path, ec);
     if (!ec) out.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(said, limit)) + 1);
-    std::array<char, 16 * 1024> step;
+    std::array<char, std::size_t{16} * 1024> step;
     while (out.size() <= limit) {
         const std::size_t want = std::min(step.size(), limit + 1 - out.size());
         in.read(step.data(), static_cast<std::streamsize>(want));
