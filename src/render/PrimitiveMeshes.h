@@ -51,6 +51,8 @@ class PrimitiveMeshes {
     // Draws count instances of a mesh. Instance data the same as this draw's last frame is not
     // sent again (the board at rest).
     void Draw(int mesh, const MeshInstance* instances, int count);
+    // Draws a mesh once, not instanced: the program in use takes the instance's data itself.
+    void DrawOne(int mesh);
     // Puts a mesh of the game's models on the GPU once; its number for Draw. A closed mesh
     // (every edge shared by two triangles wound the same way round) shows only its outside.
     int Upload(const std::string& key, const std::vector<MeshVertex>& vertices,

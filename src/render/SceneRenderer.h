@@ -121,6 +121,10 @@ class SceneRenderer {
     ModelLibrary models_;
     ParticleSprites sprites_;
     GlProgram program_;
+    // The same shading with one instance's data in uniforms, for the moving shapes drawn at
+    // rest; runs of up to kOneByOne of them are drawn one instance a draw.
+    GlProgram oneProgram_;
+    static constexpr size_t kOneByOne = 12;
     std::vector<Item> items_;
     std::vector<Shadow> shadows_;
     std::vector<glm::mat4> nodes_;  // the model being gathered, by node
@@ -143,6 +147,7 @@ class SceneRenderer {
     std::vector<Item*> opaque_, clear_, front_;
     std::vector<Vector3> points_;  // of a line, in world space
     bool ok_ = false;
+    bool oneOk_ = false;
 };
 
 }  // namespace bt
