@@ -240,6 +240,7 @@ void PrimitiveMeshes::Draw(int mesh, const MeshInstance* instances, int count) {
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
     glBindVertexArray(0);
     ++drawCalls_;
+    shapesDrawn_ += count;
 }
 
 void PrimitiveMeshes::DrawOne(int mesh) {
@@ -249,6 +250,7 @@ void PrimitiveMeshes::DrawOne(int mesh) {
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++drawCalls_;
+    ++shapesDrawn_;
 }
 
 }  // namespace bt

@@ -63,7 +63,8 @@ class PrimitiveMeshes {
     }
     void NewFrame() noexcept { instances_.NewFrame(); }  // the instance buffer is written anew
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
-    void ResetCounters() noexcept { drawCalls_ = 0; }
+    [[nodiscard]] int shapesDrawn() const noexcept { return shapesDrawn_; }  // instances
+    void ResetCounters() noexcept { drawCalls_ = shapesDrawn_ = 0; }
 
     // CPU-side geometry, for tests of the shapes.
     [[nodiscard]] static std::vector<MeshVertex> BuildVertices(std::string_view mesh,
@@ -81,6 +82,7 @@ class PrimitiveMeshes {
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
     FrameStream instances_;  // every draw's instances of the frame, one after another
     int drawCalls_ = 0;
+    int shapesDrawn_ = 0;
 };
 
 }  // namespace bt

@@ -38,6 +38,7 @@ class SceneRenderer {
     // A portrait's figure into a rectangle of the logical screen, inside the current viewport.
     void DrawFigure(const FigurePortrait& portrait, const Rect& area);
     [[nodiscard]] int drawCalls() const noexcept { return meshes_.drawCalls() + layerDraws_; }
+    [[nodiscard]] int shapesDrawn() const noexcept { return meshes_.shapesDrawn(); }
     void ResetCounters() noexcept {
         meshes_.ResetCounters();
         layerDraws_ = 0;
