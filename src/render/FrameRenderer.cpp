@@ -49,6 +49,7 @@ void FrameRenderer::Render(World& world, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     text_.EndFrame();
     lastDrawCalls_ = batch_.drawCalls() + scene_.drawCalls();
+    lastShapesDrawn_ = scene_.shapesDrawn();
 }
 
 std::vector<unsigned char> FrameRenderer::Capture(World& world, int width, int height) {

@@ -42,6 +42,8 @@ class FrameRenderer {
     void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
 
     [[nodiscard]] int lastDrawCalls() const noexcept { return lastDrawCalls_; }
+    // The scene's mesh instances the last frame drew (the kept picture's count none).
+    [[nodiscard]] int lastShapesDrawn() const noexcept { return lastShapesDrawn_; }
     void ForgetStill() noexcept { scene_.ForgetStill(); }  // the next frame is drawn whole
     [[nodiscard]] UiRenderer& ui() noexcept { return ui_; }
 
@@ -53,6 +55,7 @@ class FrameRenderer {
     SceneRenderer scene_;
     Overlay overlay_;
     int lastDrawCalls_ = 0;
+    int lastShapesDrawn_ = 0;
 };
 
 // Writes RGBA rows (top first) as PNG; false when the file cannot be written.

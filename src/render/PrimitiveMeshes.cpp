@@ -211,7 +211,9 @@ PrimitiveMeshes::Gpu PrimitiveMeshes::Make(const std::vector<MeshVertex>& vertic
     attribute(13, 3, sizeof(MeshVertex), offsetof(MeshVertex, glow));
 
     for (GLuint i = 4; i <= 11; ++i) {
-        glEnableVertexAttribArray(i);
+        // A buffer from the start: a mesh drawn one instance at a time before any instanced
+        // draw still has every enabled array backed.
+        attribute(i, 4, sizeof(MeshVertex), 0);
         glVertexAttribDivisor(i, 1);
     }
     glBindVertexArray(0);
@@ -238,6 +240,17 @@ void PrimitiveMeshes::Draw(int mesh, const MeshInstance* instances, int count) {
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
     glBindVertexArray(0);
     ++drawCalls_;
+    shapesDrawn_ += count;
+}
+
+void PrimitiveMeshes::DrawOne(int mesh) {
+    if (mesh < 0 || mesh >= static_cast<int>(meshes_.size())) return;
+    const Gpu& gpu = meshes_[static_cast<size_t>(mesh)];
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++drawCalls_;
+    ++shapesDrawn_;
 }
 
 }  // namespace bt

@@ -51,6 +51,8 @@ class PrimitiveMeshes {
     // Draws count instances of a mesh. Instance data the same as this draw's last frame is not
     // sent again (the board at rest).
     void Draw(int mesh, const MeshInstance* instances, int count);
+    // Draws a mesh once, not instanced: the program in use takes the instance's data itself.
+    void DrawOne(int mesh);
     // Puts a mesh of the game's models on the GPU once; its number for Draw. A closed mesh
     // (every edge shared by two triangles wound the same way round) shows only its outside.
     int Upload(const std::string& key, const std::vector<MeshVertex>& vertices,
@@ -61,7 +63,8 @@ class PrimitiveMeshes {
     }
     void NewFrame() noexcept { instances_.NewFrame(); }  // the instance buffer is written anew
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
-    void ResetCounters() noexcept { drawCalls_ = 0; }
+    [[nodiscard]] int shapesDrawn() const noexcept { return shapesDrawn_; }  // instances
+    void ResetCounters() noexcept { drawCalls_ = shapesDrawn_ = 0; }
 
     // CPU-side geometry, for tests of the shapes.
     [[nodiscard]] static std::vector<MeshVertex> BuildVertices(std::string_view mesh,
@@ -79,6 +82,7 @@ class PrimitiveMeshes {
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids_;
     FrameStream instances_;  // every draw's instances of the frame, one after another
     int drawCalls_ = 0;
+    int shapesDrawn_ = 0;
 };
 
 }  // namespace bt

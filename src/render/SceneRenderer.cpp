@@ -29,18 +29,34 @@ namespace bt {
 
 namespace {
 
-constexpr const char* kVertex = R"(
+constexpr const char* kVertexInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec3 aShapeDelta;
+layout(location = 12) in vec4 aTint;
+layout(location = 13) in vec3 aGlow;
+)";
+
+constexpr const char* kInstanceInputs = R"(
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aColor;
 layout(location = 9) in vec4 aUvOffsetScale;
 layout(location = 10) in vec4 aEmission;
 layout(location = 11) in float aShape;
-layout(location = 12) in vec4 aTint;
-layout(location = 13) in vec3 aGlow;
+)";
+
+// One instance's data for a draw of its own: the software driver sizes the buffers it fills
+// for every vertex of every instance by the vertex inputs, six here against fourteen.
+constexpr const char* kInstanceUniforms = R"(
+uniform mat4 aModel;
+uniform vec4 aColor;
+uniform vec4 aUvOffsetScale;
+uniform vec4 aEmission;
+uniform float aShape;
+)";
+
+constexpr const char* kVertexMain = R"(
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -119,8 +135,13 @@ Vector4 V4(const Color& c) {
 SceneRenderer::SceneRenderer(QuadBatch& batch, TextureCache& textures, UiRenderer& ui)
     : batch_(batch), textures_(textures), ui_(ui), models_(meshes_) {
     std::string error;
-    ok_ = program_.Build(kVertex, kFragment, error);
+    ok_ = program_.Build(std::string(kVertexInputs) + kInstanceInputs + kVertexMain, kFragment,
+                         error);
     if (!ok_) Log::Error("scene shader: " + error);
+    // Without it every draw is instanced, as before.
+    oneOk_ = ok_ && oneProgram_.Build(std::string(kVertexInputs) + kInstanceUniforms + kVertexMain,
+                                      kFragment, error);
+    if (ok_ && !oneOk_) Log::Error("scene shader, one instance a draw: " + error);
 }
 
 void SceneRenderer::Gather(World& world) {
@@ -178,17 +199,20 @@ void SceneRenderer::AddRenderer(const Renderer& r, const std::string& mesh, cons
 }
 
 void SceneRenderer::SetLights(const glm::mat4& viewProjection, Vector3 eye) {
-    program_.Use();
-    program_.Set("uViewProjection", viewProjection);
     viewMirrors_ = glm::determinant(viewProjection) > 0;
-    program_.Set("uTexture", 0);
     const Palette& palette = Palette::Game();
-    program_.Set("uLightDirection", glm::normalize(Vector3(0.45f, -1.0f, 0.35f)));
-    program_.Set("uSky", Vector3(palette.skyAbove.r, palette.skyAbove.g, palette.skyAbove.b));
-    program_.Set("uGround",
-                 Vector3(palette.groundBelow.r, palette.groundBelow.g, palette.groundBelow.b));
-    program_.Set("uSun", Vector3(palette.sunlight.r, palette.sunlight.g, palette.sunlight.b));
-    program_.Set("uEye", eye);
+    for (GlProgram* program : {&oneProgram_, &program_}) {  // program_ is left in use
+        if (program == &oneProgram_ && !oneOk_) continue;
+        program->Use();
+        program->Set("uViewProjection", viewProjection);
+        program->Set("uTexture", 0);
+        program->Set("uLightDirection", glm::normalize(Vector3(0.45f, -1.0f, 0.35f)));
+        program->Set("uSky", Vector3(palette.skyAbove.r, palette.skyAbove.g, palette.skyAbove.b));
+        program->Set("uGround",
+                     Vector3(palette.groundBelow.r, palette.groundBelow.g, palette.groundBelow.b));
+        program->Set("uSun", Vector3(palette.sunlight.r, palette.sunlight.g, palette.sunlight.b));
+        program->Set("uEye", eye);
+    }
 }
 
 void SceneRenderer::DrawFigure(const FigurePortrait& portrait, const Rect& area) {
@@ -389,6 +413,7 @@ void SceneRenderer::GatherRuns(std::vector<Item*>& items, bool sortByMesh) {
 
 void SceneRenderer::DrawRuns(Part part, bool opaque) {
     bool culling = false;
+    bool oneInUse = false;  // oneProgram_ is in use, not program_
     for (const Run& run : runs_) {
         const MeshInstance* from = runInstances_.data() + run.begin;
         size_t count = run.end - run.begin;
@@ -424,8 +449,26 @@ void SceneRenderer::DrawRuns(Part part, bool opaque) {
         }
         if (culling) glFrontFace(side > 0 ? GL_CCW : GL_CW);
         glBindTexture(GL_TEXTURE_2D, run.texture);
+        if (part == Part::Moving && oneOk_ && count <= kOneByOne) {
+            // What moves at rest is drawn every frame: a draw of its own for each instance
+            // keeps the driver's per-vertex buffers to the mesh's own inputs.
+            if (!oneInUse) oneProgram_.Use();
+            oneInUse = true;
+            for (size_t i = 0; i < count; ++i) {
+                oneProgram_.Set("aModel", from[i].model);
+                oneProgram_.Set("aColor", from[i].color);
+                oneProgram_.Set("aUvOffsetScale", from[i].uvOffsetScale);
+                oneProgram_.Set("aEmission", from[i].emission);
+                oneProgram_.Set("aShape", from[i].shapeFactor);
+                meshes_.DrawOne(run.mesh);
+            }
+            continue;
+        }
+        if (oneInUse) program_.Use();
+        oneInUse = false;
         meshes_.Draw(run.mesh, from, static_cast<int>(count));
     }
+    if (oneInUse) program_.Use();
     if (culling) glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
 }

@@ -38,6 +38,7 @@ class SceneRenderer {
     // A portrait's figure into a rectangle of the logical screen, inside the current viewport.
     void DrawFigure(const FigurePortrait& portrait, const Rect& area);
     [[nodiscard]] int drawCalls() const noexcept { return meshes_.drawCalls() + layerDraws_; }
+    [[nodiscard]] int shapesDrawn() const noexcept { return meshes_.shapesDrawn(); }
     void ResetCounters() noexcept {
         meshes_.ResetCounters();
         layerDraws_ = 0;
@@ -121,6 +122,10 @@ class SceneRenderer {
     ModelLibrary models_;
     ParticleSprites sprites_;
     GlProgram program_;
+    // The same shading with one instance's data in uniforms, for the moving shapes drawn at
+    // rest; runs of up to kOneByOne of them are drawn one instance a draw.
+    GlProgram oneProgram_;
+    static constexpr size_t kOneByOne = 12;
     std::vector<Item> items_;
     std::vector<Shadow> shadows_;
     std::vector<glm::mat4> nodes_;  // the model being gathered, by node
@@ -143,6 +148,7 @@ class SceneRenderer {
     std::vector<Item*> opaque_, clear_, front_;
     std::vector<Vector3> points_;  // of a line, in world space
     bool ok_ = false;
+    bool oneOk_ = false;
 };
 
 }  // namespace bt

@@ -70,8 +70,8 @@ TEST(StillLayerTest, AKeptPictureShowsWhatAWholeFrameShows) {
 }
 
 // The board's models at rest (the gym, the padlocks, the bin, the fighter) are in the kept
-// picture, not drawn again over it every frame: shown from the layer, a frame needs far fewer
-// draws than drawn whole.
+// picture, not drawn again over it every frame: shown from the layer, a frame draws far fewer
+// shapes than drawn whole (what moves may take a draw a shape, so draws are no measure).
 TEST(StillLayerTest, TheBoardsModelsAtRestComeFromThePicture) {
     test::WindowedGame game;
     if (!game.ok())
@@ -80,11 +80,11 @@ TEST(StillLayerTest, TheBoardsModelsAtRestComeFromThePicture) {
     World& world = game.session().world();
     FrameRenderer& renderer = game.renderer();
     (void)renderer.Capture(world, kWidth, kHeight);
-    const int fromLayer = renderer.lastDrawCalls();
+    const int fromLayer = renderer.lastShapesDrawn();
     renderer.ForgetStill();
     (void)renderer.Capture(world, kWidth, kHeight);
-    const int drawnWhole = renderer.lastDrawCalls();
-    EXPECT_LE(fromLayer, drawnWhole - 4);
+    const int drawnWhole = renderer.lastShapesDrawn();
+    EXPECT_LE(fromLayer, drawnWhole / 2) << drawnWhole << " shapes drawn whole";
 }
 
 }  // namespace
