@@ -33,7 +33,7 @@
 
 // --- the heap allocations of the thread that runs the frames (the store's writer thread commits
 // on its own and is not the frame's cost); BRISKTIDE_ALLOC_TRACE=1 prints who allocates
-#include "BenchFolder.h"
+#include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/ThreadAllocations.h"
 
@@ -72,7 +72,7 @@ class Game {
     bt::World& world() { return session_->world(); }
 
   private:
-    BenchFolder save_;
+    bt::test::TempDir save_;
     std::unique_ptr<bt::GameSession> session_;
     std::unique_ptr<bt::Console> console_;
 };
@@ -204,7 +204,7 @@ double TimeToAnswer(const std::vector<std::string>& argv, const std::string& ans
 // the answer, and each start is paired with one of the floor program (SDL2, a GL context, one
 // clear and swap): "x_floor" is the game's start over the floor's in the same run.
 void TimeStartToMergeFrame(benchmark::State& state, bool windowed) {
-    BenchFolder save;
+    bt::test::TempDir save;
     auto script = save.Path() / "start.console";
     {
         std::ofstream out(script);

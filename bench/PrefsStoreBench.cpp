@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchFolder.h"
 #include "platform/store/CountingVfs.h"
 #include "platform/store/PrefsStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ std::vector<std::string> Keys(int n) {
 // --- memory: read and write
 
 void BM_PrefsStore_GetInt(benchmark::State& state) {
-    BenchFolder dir;
+    bt::test::TempDir dir;
     auto store = bt::PrefsStore::Open(dir.Path());
     auto keys = Keys(200);
     for (size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], static_cast<int>(i));
@@ -93,7 +93,7 @@ void BM_PrefsStore_GetInt(benchmark::State& state) {
 BENCHMARK(BM_PrefsStore_GetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PrefsStore_SetInt(benchmark::State& state) {
-    BenchFolder dir;
+    bt::test::TempDir dir;
     auto store = bt::PrefsStore::Open(dir.Path());
     auto keys = Keys(200);
     for (size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], 0);
@@ -109,7 +109,7 @@ void BM_PrefsStore_SetInt(benchmark::State& state) {
 BENCHMARK(BM_PrefsStore_SetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PrefsStore_SetString(benchmark::State& state) {
-    BenchFolder dir;
+    bt::test::TempDir dir;
     auto store = bt::PrefsStore::Open(dir.Path());
     const std::string texts[2] = {"Player One", "Player Two"};
     int flip = 0;
@@ -120,7 +120,7 @@ BENCHMARK(BM_PrefsStore_SetString)->Repetitions(5)->ReportAggregatesOnly(true);
 // --- the frame's end with 40 changed keys (the writer is drained between frames, off the clock)
 
 void BM_PrefsStore_EndFrame40(benchmark::State& state) {
-    BenchFolder dir;
+    bt::test::TempDir dir;
     auto store = bt::PrefsStore::Open(dir.Path());
     auto keys = Keys(40);
     int value = 0;
@@ -144,7 +144,7 @@ BENCHMARK(BM_PrefsStore_EndFrame40)
 // --- the baseline's read and write
 
 void BM_Autocommit_GetInt(benchmark::State& state) {
-    BenchFolder dir;
+    bt::test::TempDir dir;
     AutocommitStore store(dir.Path() / "save.db");
     auto keys = Keys(200);
     for (size_t i = 0; i < keys.size(); ++i) store.SetInt(keys[i], static_cast<int>(i));
@@ -157,7 +157,7 @@ void BM_Autocommit_GetInt(benchmark::State& state) {
 BENCHMARK(BM_Autocommit_GetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Autocommit_SetInt(benchmark::State& state) {
-    BenchFolder dir;
+    bt::test::TempDir dir;
     AutocommitStore store(dir.Path() / "save.db");
     auto keys = Keys(200);
     int value = 1;
@@ -190,7 +190,7 @@ void FillWalNearCheckpoint(bt::PrefsStore& store) {
 }
 
 PlayFigures PlayStore() {
-    BenchFolder dir;
+    bt::test::TempDir dir;
     auto store = bt::PrefsStore::Open(dir.Path());
     FillWalNearCheckpoint(*store);
     store->Flush();
@@ -216,7 +216,7 @@ PlayFigures PlayStore() {
 }
 
 PlayFigures PlayAutocommit() {
-    BenchFolder dir;
+    bt::test::TempDir dir;
     AutocommitStore store(dir.Path() / "save.db");
     const auto syncs = store.Vfs().Syncs();
     const auto bytes = store.Vfs().BytesWritten();

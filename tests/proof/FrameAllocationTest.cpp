@@ -21,6 +21,7 @@
 #include "platform/input/InputState.h"
 #include "platform/services/Log.h"
 
+#include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/ThreadAllocations.h"
 
@@ -35,12 +36,10 @@ constexpr int kCountedFrames = 120;
 class Game {
   public:
     Game() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bt-alloc-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
         Log::SetStderrEnabled(false);
         HostOptions options;
         options.headless = true;
-        options.saveDir = dir_;
+        options.saveDir = dir_.Path();
         options.saveDirGiven = true;
         options.seed = 1;
         options.clock = "2026-01-01 12:00:00";
@@ -51,8 +50,6 @@ class Game {
         console_.reset();
         session_.reset();
         Log::SetStderrEnabled(true);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     void Run(const std::string& line) {
         std::string error;
@@ -113,7 +110,7 @@ class Game {
     }
 
   private:
-    std::filesystem::path dir_;
+    test::TempDir dir_;
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<Console> console_;
 };

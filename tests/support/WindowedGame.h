@@ -15,6 +15,7 @@
 #include "platform/services/Log.h"
 #include "render/FrameRenderer.h"
 #include "render/GameWindow.h"
+#include "support/TempDir.h"
 
 namespace bt::test {
 
@@ -24,16 +25,13 @@ class WindowedGame {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!window_.Open(WindowSettings{}, true, error_)) return;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bt-window-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        if (save_.Path().empty()) {
             error_ = "no save folder";
             return;
         }
-        save_ = pattern;
         Log::SetStderrEnabled(false);
         HostOptions options;
-        options.saveDir = save_;
+        options.saveDir = save_.Path();
         options.saveDirGiven = true;
         options.seed = 1;
         options.clock = "2026-01-01 12:00:00";
@@ -57,8 +55,6 @@ class WindowedGame {
         renderer_.reset();
         session_.reset();
         Log::SetStderrEnabled(true);
-        std::error_code ec;
-        if (!save_.empty()) std::filesystem::remove_all(save_, ec);
     }
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;
@@ -88,7 +84,7 @@ class WindowedGame {
 
   private:
     GameWindow window_;
-    std::filesystem::path save_;
+    TempDir save_;  // outlives the session, which writes to it
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<FrameRenderer> renderer_;
     std::unique_ptr<Console> console_;

@@ -13,6 +13,7 @@
 #include "render/GameWindow.h"
 #include "render/GlProgram.h"
 #include "render/WindowSettings.h"
+#include "support/TempDir.h"
 
 namespace bt {
 namespace {
@@ -56,9 +57,9 @@ TEST(KeptProgramTest, AKeptProgramDrawsAsBuiltAndARefusedOneIsBuiltAgain) {
     std::string error;
     if (!window.Open(WindowSettings{}, true, error))
         GTEST_SKIP() << "no OpenGL context under the offscreen driver: " << error;
-    std::string pattern = (std::filesystem::temp_directory_path() / "bt-kept-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path folder = pattern;
+    const test::TempDir scratch;
+    ASSERT_FALSE(scratch.Path().empty());
+    const std::filesystem::path& folder = scratch.Path();
     GlProgram::KeepBuiltProgramsIn(folder);
 
     GlProgram built;
@@ -67,7 +68,6 @@ TEST(KeptProgramTest, AKeptProgramDrawsAsBuiltAndARefusedOneIsBuiltAgain) {
     std::filesystem::path kept;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) kept = entry.path();
     if (kept.empty()) {
-        std::filesystem::remove_all(folder);
         GlProgram::KeepBuiltProgramsIn({});
         GTEST_SKIP() << "this driver keeps no program binaries";
     }
@@ -94,7 +94,6 @@ TEST(KeptProgramTest, AKeptProgramDrawsAsBuiltAndARefusedOneIsBuiltAgain) {
               1)
         << "nothing left aside";
     GlProgram::KeepBuiltProgramsIn({});
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

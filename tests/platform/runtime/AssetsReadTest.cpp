@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/runtime/Assets.h"
+#include "support/TempDir.h"
 
 namespace bt {
 namespace {
@@ -16,22 +17,13 @@ constexpr std::size_t kLimit = 1 << 20;
 
 class AssetsReadTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("brisktide-assets-read-" +
-                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::filesystem::path Write(std::size_t bytes) {
-        auto path = folder_ / "file.txt";
+        auto path = folder_.Path() / "file.txt";
         std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
         return path;
     }
 
-    std::filesystem::path folder_;
+    test::TempDir folder_;
 };
 
 TEST_F(AssetsReadTest, ReadsWholeFilesUpToTheLimitAndRefusesLongerOnes) {
@@ -64,9 +56,9 @@ TEST_F(AssetsReadTest, ASmallFileHoldsAboutItsOwnSizeNotTheLimit) {
 TEST_F(AssetsReadTest, AFolderOrAMissingFileIsNotRead) {
     std::string text;
     std::string why;
-    EXPECT_FALSE(Assets::ReadText(folder_, text, kLimit, why));
+    EXPECT_FALSE(Assets::ReadText(folder_.Path(), text, kLimit, why));
     EXPECT_EQ(why, "not a regular file");
-    EXPECT_FALSE(Assets::ReadText(folder_ / "missing.txt", text, kLimit, why));
+    EXPECT_FALSE(Assets::ReadText(folder_.Path() / "missing.txt", text, kLimit, why));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the store tests: a temporary save folder and raw looks at the file.
+// Shared pieces of the store tests: raw looks at the save file (and the temporary folder).
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -11,26 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace bt::test {
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bt-store-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern)
-                                                   : std::filesystem::path();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
