@@ -49,13 +49,21 @@ void ControlUI::OnEnable() {
 
 namespace bt {
 
+void ControlUI::Start() {
+    for (DrivePad* pad : sceneObject().FindComponentsInChildren<DrivePad>(true)) {
+        pads_.emplace_back(pad);
+    }
+}
+
 void ControlUI::Update() {
-    const std::vector<Vector2> points = world().Service<InputState>().HeldPoints();
+    world().Service<InputState>().HeldPoints(held_);
     float h = 0, v = 0;
     bool anyPad = false;
-    for (DrivePad* pad : sceneObject().FindComponentsInChildren<DrivePad>()) {
+    for (const Ref<DrivePad>& ref : pads_) {
+        DrivePad* pad = ref.Get();
+        if (!pad || !pad->sceneObject().liveInTree()) continue;  // a hidden pad holds nothing
         anyPad = true;
-        if (!pad->Hold(points)) continue;
+        if (!pad->Hold(held_)) continue;
         h += pad->horizontal;
         v += pad->vertical;
     }

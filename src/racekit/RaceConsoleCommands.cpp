@@ -16,7 +16,7 @@
 #include "platform/racing/UserControl.h"
 #include "platform/racing/Vehicle.h"
 #include "platform/racing/WorldLoading.h"
-#include "platform/runtime/Assets.h"
+#include "platform/runtime/SceneLoader.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/InvariantText.h"
 #include "racekit/GameController.h"
@@ -82,9 +82,9 @@ void PrintState(ConsoleContext& ctx) {
 // The grid places of a track scene (its race's CarPositions), read from the scene file:
 // a count of cars is checked before any is made.
 std::optional<size_t> GridPlaces(const std::string& sceneName) {
-    auto path = Assets::PathOf("scenes", sceneName, ".json");
     std::string text;
-    if (!path || !Assets::ReadText(*path, text)) return std::nullopt;
+    std::string error;
+    if (!SceneLoader::ReadSceneFile(sceneName, text, error)) return std::nullopt;
     auto scene = nlohmann::json::parse(text, nullptr, false);
     std::optional<size_t> places;
     auto walk = [&](const nlohmann::json& node, auto& self) -> void {

@@ -5,7 +5,6 @@
 #include "foundation/BoardServices.h"
 #include "foundation/LoadoutSlots.h"
 #include "foundation/TutorialProgress.h"
-#include "loadout/IdleCarConfigureController.h"
 #include "platform/runtime/TypeRegistry.h"
 #include "platform/services/Log.h"
 #include "services/FBAnalytics.h"

@@ -58,12 +58,11 @@ void InputState::SetFinger(int fingerId, std::optional<Vector2> position) {
         fingers_.erase(fingerId);
 }
 
-std::vector<Vector2> InputState::HeldPoints() const {
-    std::vector<Vector2> points;
-    if (PointerCaptured()) return points;  // the advert above the game has every finger
-    if (pointerHeld_) points.push_back(pointerPosition_);
-    for (const auto& [id, at] : fingers_) points.push_back(at);
-    return points;
+void InputState::HeldPoints(std::vector<Vector2>& into) const {
+    into.clear();
+    if (PointerCaptured()) return;  // the advert above the game has every finger
+    if (pointerHeld_) into.push_back(pointerPosition_);
+    for (const auto& [id, at] : fingers_) into.push_back(at);
 }
 
 // --- the frame

@@ -60,8 +60,9 @@ class InputState {
     [[nodiscard]] bool PointerCanceled() const noexcept { return pointerCanceled_; }  // with Up
     [[nodiscard]] Vector2 PointerPosition() const noexcept { return pointerPosition_; }
     [[nodiscard]] const std::vector<Touch>& Touches() const noexcept { return touches_; }
-    // Every point held down now: the pointer (unless captured) and the other fingers.
-    [[nodiscard]] std::vector<Vector2> HeldPoints() const;
+    // Every point held down now, into INTO (cleared first; kept by the caller, so a frame
+    // allocates nothing): the pointer (unless captured) and the other fingers.
+    void HeldPoints(std::vector<Vector2>& into) const;
 
     // --- keys and text
     [[nodiscard]] bool KeyDown(KeyCode key) const noexcept;

@@ -25,22 +25,12 @@ float LateralOf(WaypointCircuit& route, float distance, Vector3 position) {
     return glm::dot(position - p.position, glm::cross(kUp, p.direction));
 }
 
-// How far ahead along the route `to` lies from `from`, -length/2..length/2.
-float AheadBy(float from, float to, float length) {
-    float gap = to - from;
-    if (gap > length * 0.5f) gap -= length;
-    if (gap < -length * 0.5f) gap += length;
-    return gap;
-}
-
-constexpr float kCarWidthRoom = 2.4f;  // centre to centre, sideways, under which two cars meet
-constexpr float kTouching = 2.0f;      // sideways, centre to centre: their sides meet
-constexpr float kNoseToTail = 5.2f;
+constexpr float kCarWidthRoom = 2.4f;   // centre to centre, sideways, under which two cars meet
+constexpr float kTouching = 2.0f;       // sideways, centre to centre: their sides meet
+constexpr float kNoseToTail = 5.2f;     // centre to centre, along, at which it brakes hard
 constexpr float kAlongsideRoom = 3.6f;  // sideways, centre to centre, from a car alongside ...
-constexpr float kAlongsideKeep = 3.8f;  // ... and where it then keeps to     //
-                                        // centre to centre, along, at which it brakes hard
+constexpr float kAlongsideKeep = 3.8f;  // ... and where it then keeps to
 constexpr float kRoomToTurnOut = 9.0f;  // behind a standing car, to pass it from a standstill
-constexpr float kFollowTime = 0.0f;     // seconds of its own speed it keeps behind a car it follows
 constexpr float kNearBy = 12;           // metres ahead within which it also looks from where it is
 constexpr float kLaunchTime = 4;        // seconds from the start the pack keeps its lanes
 constexpr float kSeeAhead = 15;         // metres along the route it minds the cars over ...
@@ -73,7 +63,7 @@ AiDriver::Traffic AiDriver::LookAhead(Vehicle& car, WaypointCircuit& route, floa
         if (!other || other == &car) continue;
         Vector3 at = other->transform().position();
         float d = route.GetClosestDistance(at);
-        float gap = AheadBy(distance, d, length);
+        float gap = WaypointCircuit::Gap(distance, d, length);
         if (gap < -kNoseToTail || gap > sight) continue;
         float side = LateralOf(route, d, at);
         float speed = other->CurrentSpeed();
@@ -93,8 +83,7 @@ AiDriver::Traffic AiDriver::LookAhead(Vehicle& car, WaypointCircuit& route, floa
         // Never into one: while their paths overlap, no faster than it, less the closer it is;
         // behind one at a standstill it keeps the room to turn out past it.
         if (apart < kCarWidthRoom + 0.2f) {
-            float stopGap =
-                speed < 3 ? kRoomToTurnOut : kNoseToTail + car.CurrentSpeed() * kFollowTime;
+            float stopGap = speed < 3 ? kRoomToTurnOut : kNoseToTail;
             float follow = speed + (gap - stopGap) * 0.6f;
             // Edging past it once partly out; too close behind it, it brakes whatever it does.
             if (passingTime_ > 0 && apart > 1.4f) follow = std::max(follow, 2.5f);
@@ -118,7 +107,7 @@ bool AiDriver::LaneIsClear(Vehicle& car, WaypointCircuit& route, float distance,
         if (!other || other == &car) continue;
         Vector3 at = other->transform().position();
         float d = route.GetClosestDistance(at);
-        float gap = AheadBy(distance, d, length);
+        float gap = WaypointCircuit::Gap(distance, d, length);
         if (gap < -6 || gap > kSeeAhead + car.CurrentSpeed() * kSeeAheadPerSpeed) continue;
         // One ahead going about as fast as it goes now is no obstacle: it follows that one.
         if (gap > 6 && other->CurrentSpeed() > car.CurrentSpeed() - 1) continue;

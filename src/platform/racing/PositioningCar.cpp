@@ -41,10 +41,7 @@ void PositioningCar::Measure() {
         progress_ = d > length * 0.5f ? d - length : d;
         measured_ = true;
     } else {
-        float delta = d - routeDistance_;
-        if (delta > length * 0.5f) delta -= length;
-        if (delta < -length * 0.5f) delta += length;
-        progress_ += delta;
+        progress_ += WaypointCircuit::Gap(routeDistance_, d, length);
     }
     routeDistance_ = d;
 }

@@ -45,9 +45,7 @@ bool RouteRecovery::Watch(WaypointCircuit* route, const Reading& r, const Tuning
 
     // The route's distance, not the car's path: the way there counts, a fall or a spin does not.
     if (measured_) {
-        float delta = d - routeDistance_;
-        if (delta > length * 0.5f) delta -= length;
-        if (delta < -length * 0.5f) delta += length;
+        const float delta = WaypointCircuit::Gap(routeDistance_, d, length);
         driven_ += std::min(std::abs(delta), r.speed * r.dt + 0.5f);
     }
     routeDistance_ = d;

@@ -48,8 +48,6 @@ class RouteRecovery {
     void PutBack(Vector3 position);  // the car now stands there: the watch starts over
 
     [[nodiscard]] float Driven() const noexcept { return driven_; }  // metres along the route
-    [[nodiscard]] bool HasPassedWaypoint() const noexcept { return onTrackSeen_; }
-    [[nodiscard]] float LastOnTrackDistance() const noexcept { return lastOnTrack_; }
 
   private:
     float driven_ = 0;

@@ -64,7 +64,6 @@ class Vehicle : public Component {
     [[nodiscard]] bool IsGrounded() const;                // any wheel on the ground
     [[nodiscard]] float CurrentSteerAngle() const noexcept { return steerAngle_; }      // degrees
     [[nodiscard]] float DistanceDriven() const noexcept { return recovery_.Driven(); }  // route
-    [[nodiscard]] bool ShowsResetCue() const noexcept { return cueClock_ > 0; }
 
     // --- events
     Signal<> OnBackFireAction;

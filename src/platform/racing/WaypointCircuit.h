@@ -37,6 +37,13 @@ class WaypointCircuit : public Component {
     // The route distance (0..length) closest to a point, on the flat ground plane.
     [[nodiscard]] float GetClosestDistance(Vector3 point);
     [[nodiscard]] static float Wrap(float distance, float length);
+    // How far ahead along a looping route of LENGTH `to` lies from `from`: -length/2..length/2.
+    [[nodiscard]] static float Gap(float from, float to, float length) {
+        float gap = to - from;
+        if (gap > length * 0.5f) gap -= length;
+        if (gap < -length * 0.5f) gap += length;
+        return gap;
+    }
     // The route distance of the last waypoint at or before a distance, `back` waypoints further
     // back still (wrapping round the start).
     [[nodiscard]] float WaypointDistanceAtOrBefore(float distance, int back = 0);
