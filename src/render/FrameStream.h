@@ -23,7 +23,6 @@ class FrameStream {
     size_t Append(const void* data, size_t bytes);
     void NewFrame() noexcept { used_ = 0; }
 
-    [[nodiscard]] size_t capacity() const noexcept { return held_.size(); }
 
   private:
     GLuint buffer_ = 0;

@@ -231,8 +231,10 @@ void SceneRenderer::DrawFigure(const FigurePortrait& portrait, const Rect& area)
     GLint box[4];
     glGetIntegerv(GL_SCISSOR_BOX, box);
     const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
-    const float sx = static_cast<float>(view[2]) / RectLayout::kScreen.width;
-    const float sy = static_cast<float>(view[3]) / RectLayout::kScreen.height;
+    // The area is in the logical screen's units, which grow taller on a tall phone.
+    const Rect screen = RectLayout::ScreenRect();
+    const float sx = static_cast<float>(view[2]) / screen.width;
+    const float sy = static_cast<float>(view[3]) / screen.height;
     const GLint x = view[0] + static_cast<GLint>(std::lround(area.x * sx));
     const GLint y = view[1] + static_cast<GLint>(std::lround(area.y * sy));
     const auto w = static_cast<GLsizei>(std::max(1L, std::lround(area.width * sx)));

@@ -158,7 +158,6 @@ bool SdlInput::Handle(const SDL_Event& event, GameWindow& window, InputState& in
                 return true;
             }
             auto code = MapKey(key);
-            if (code && keyFilter_ && keyFilter_(*code, down)) return true;
             if (code) input.QueueKey(*code, down);
             if (down && key == SDLK_BACKSPACE) input.QueueText("\b");
             if (down && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) input.QueueText("\n");

@@ -29,9 +29,6 @@ class SdlInput {
     enum class PointerPhase { Down, Move, Up };
     using PointerFilter = std::function<bool(Vector2 logical, PointerPhase phase)>;
     void SetPointerFilter(PointerFilter filter) { filter_ = std::move(filter); }
-    // Keys likewise (Escape closing an overlay): return true to keep the key from the game.
-    using KeyFilter = std::function<bool(KeyCode key, bool down)>;
-    void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
     // Opens the first game controller and listens for more. Apart from the constructor: the
     // controllers' scan costs a start milliseconds that its first frame need not wait for.
@@ -48,7 +45,6 @@ class SdlInput {
     void OpenController(int deviceIndex);
 
     PointerFilter filter_;
-    KeyFilter keyFilter_;
     SDL_GameController* controller_ = nullptr;
     bool pointerHeld_ = false;
     bool pointerTaken_ = false;  // the held press belongs to the host's overlay
