@@ -34,6 +34,7 @@
 // --- the heap allocations of the thread that runs the frames (the store's writer thread commits
 // on its own and is not the frame's cost); BRISKTIDE_ALLOC_TRACE=1 prints who allocates
 #include "support/TempDir.h"
+#include "support/TestGameOptions.h"
 #include "support/TestPaths.h"
 #include "support/ThreadAllocations.h"
 
@@ -47,13 +48,7 @@ class Game {
   public:
     Game() {
         bt::Log::SetStderrEnabled(false);  // a failed console line still shows, as the skip reason
-        bt::HostOptions options;
-        options.headless = true;
-        options.saveDir = save_.Path();
-        options.saveDirGiven = true;
-        options.seed = 1;
-        options.clock = "2026-01-01 12:00:00";
-        session_ = std::make_unique<bt::GameSession>(options);
+        session_ = std::make_unique<bt::GameSession>(bt::test::TestGameOptions(1, save_.Path()));
         console_ = std::make_unique<bt::Console>(*session_);
     }
     bool Run(const std::string& line, benchmark::State& state) {

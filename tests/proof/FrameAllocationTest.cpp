@@ -22,6 +22,7 @@
 #include "platform/services/Log.h"
 
 #include "support/TempDir.h"
+#include "support/TestGameOptions.h"
 #include "support/TestPaths.h"
 #include "support/ThreadAllocations.h"
 
@@ -37,13 +38,7 @@ class Game {
   public:
     Game() {
         Log::SetStderrEnabled(false);
-        HostOptions options;
-        options.headless = true;
-        options.saveDir = dir_.Path();
-        options.saveDirGiven = true;
-        options.seed = 1;
-        options.clock = "2026-01-01 12:00:00";
-        session_ = std::make_unique<GameSession>(options);
+        session_ = std::make_unique<GameSession>(test::TestGameOptions(1, dir_.Path()));
         console_ = std::make_unique<Console>(*session_);
     }
     ~Game() {

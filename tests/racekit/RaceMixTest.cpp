@@ -16,6 +16,7 @@
 #include "platform/racing/WorldLoading.h"
 #include "platform/services/Log.h"
 #include "racekit/GameController.h"
+#include "support/TestGameOptions.h"
 
 namespace bt::test {
 namespace {
@@ -26,12 +27,7 @@ class RaceMixTest : public ::testing::Test {
   protected:
     RaceMixTest() {
         Log::SetStderrEnabled(false);
-        HostOptions options;
-        options.headless = true;
-        options.saveInMemory = true;
-        options.seed = 1;
-        options.clock = "2026-01-01 12:00:00";
-        session = std::make_unique<GameSession>(options);
+        session = std::make_unique<GameSession>(TestGameOptions(1));
         console = std::make_unique<Console>(*session);
         auto device = std::make_unique<VoiceMixer>(kRate, 2);
         mixer = device.get();

@@ -25,6 +25,7 @@
 #include "platform/services/Random.h"
 #include "racekit/GameController.h"
 #include "racekit/PositioningSystem.h"
+#include "support/TestGameOptions.h"
 
 namespace bt::test {
 namespace {
@@ -105,12 +106,7 @@ class RivalsRaceTest : public ::testing::Test {
     }
 
     RaceOutcome Race(size_t trackIndex, unsigned seed, Driver driver) {
-        HostOptions options;
-        options.headless = true;
-        options.saveInMemory = true;
-        options.seed = seed;
-        options.clock = "2026-01-01 12:00:00";
-        GameSession session(options);
+        GameSession session(TestGameOptions(seed));
         Console console(session);
         RaceOutcome out;
         UserControl::SetAutopilot(driver == Driver::Autopilot);

@@ -10,19 +10,14 @@
 #include "platform/services/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectLayout.h"
+#include "support/TestGameOptions.h"
 
 namespace fs = std::filesystem;
 
 namespace bt::test {
 
 GameStart::GameStart(const fs::path& dir, unsigned seed, long clockSeconds) {
-    HostOptions options;
-    options.headless = true;
-    options.saveDir = dir;
-    options.saveDirGiven = true;
-    options.seed = seed;
-    options.clock = "2026-01-01 12:00:00";
-    session_ = std::make_unique<GameSession>(options);
+    session_ = std::make_unique<GameSession>(TestGameOptions(seed, dir));
     console_ = std::make_unique<Console>(*session_);
     Application::ClearQuitRequest();
     Run("clock advance " + std::to_string(clockSeconds));

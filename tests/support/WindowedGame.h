@@ -16,6 +16,7 @@
 #include "render/FrameRenderer.h"
 #include "render/GameWindow.h"
 #include "support/TempDir.h"
+#include "support/TestGameOptions.h"
 
 namespace bt::test {
 
@@ -30,11 +31,8 @@ class WindowedGame {
             return;
         }
         Log::SetStderrEnabled(false);
-        HostOptions options;
-        options.saveDir = save_.Path();
-        options.saveDirGiven = true;
-        options.seed = 1;
-        options.clock = "2026-01-01 12:00:00";
+        HostOptions options = TestGameOptions(1, save_.Path());
+        options.headless = false;  // drawn, as the windowed host draws it
         session_ = std::make_unique<GameSession>(options);
         renderer_ = std::make_unique<FrameRenderer>();
         if (!renderer_->ok()) {
