@@ -23,7 +23,6 @@ class FrameStream {
     size_t Append(const void* data, size_t bytes);
     void NewFrame() noexcept { used_ = 0; }
 
-
   private:
     GLuint buffer_ = 0;
     std::vector<unsigned char> held_;  // what the GL storage holds, byte for byte
